@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A subcommand of quarnel-tool. Run gets the arguments after the subcommand's name and returns the exit
+// code: 0 on success; on failure it has printed the reason to standard error.
+namespace quarnel::tool {
+
+using CommandFn = int (*)(const std::vector<std::string>& args);
+
+struct Command {
+    const char* name;
+    const char* usage;
+    CommandFn run;
+};
+
+bool RegisterCommand(const Command& command);
+const std::vector<Command>& Commands();
+
+// Prints "quarnel-tool NAME: MESSAGE" to standard error and returns 1, for `return Fail(...)`.
+int Fail(const char* name, const std::string& message);
+
+} // namespace quarnel::tool
+
+#define QUARNEL_TOOL_COMMAND(ident, name, usage, fn) \
+    static const bool ident##_registered = ::quarnel::tool::RegisterCommand({name, usage, fn})

@@ -1,0 +1,47 @@
+#include "tools/quarnel_tool/tool_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace quarnel::tool {
+
+static std::vector<Command>& Registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+bool RegisterCommand(const Command& command) {
+    Registry().push_back(command);
+    return true;
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+int Fail(const char* name, const std::string& message) {
+    std::fprintf(stderr, "quarnel-tool %s: %s\n", name, message.c_str());
+    return 1;
+}
+
+} // namespace quarnel::tool
+
+static int Usage() {
+    std::fprintf(stderr, "usage: quarnel-tool COMMAND [ARGS...]\ncommands:\n");
+    for (const auto& c : quarnel::tool::Commands()) std::fprintf(stderr, "  %s %s\n", c.name, c.usage);
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    for (const auto& c : quarnel::tool::Commands()) {
+        if (std::strcmp(c.name, argv[1]) != 0) continue;
+        std::vector<std::string> args(argv + 2, argv + argc);
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            return quarnel::tool::Fail(c.name, e.what());
+        }
+    }
+    std::fprintf(stderr, "quarnel-tool: unknown command '%s'\n", argv[1]);
+    return Usage();
+}
