@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text conversions. Strings are UTF-8 throughout; UTF-16 appears where files hold wide strings or text
+// runs hold code units; legacy code pages appear in old SWF files.
+namespace quarnel {
+
+// Malformed input becomes U+FFFD; it never throws.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+std::string CodePointToUtf8(char32_t cp);
+
+// Legacy code page (iconv name, e.g. "WINDOWS-1252") to and from UTF-8. Unconvertible bytes become
+// U+FFFD (to UTF-8) or '?' (from UTF-8).
+std::string CodePageToUtf8(std::string_view bytes, const std::string& codePage = "WINDOWS-1252");
+std::string Utf8ToCodePage(std::string_view utf8, const std::string& codePage = "WINDOWS-1252");
+
+bool IsValidUtf8(std::string_view s);
+
+// The longest prefix of s of at most maxBytes bytes that ends on a character boundary.
+std::string_view CutUtf8(std::string_view s, size_t maxBytes);
+
+// Case folding for name comparisons: ASCII and the simple one-to-one Unicode case pairs.
+std::string FoldCase(std::string_view utf8);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// <0, 0, >0 like strcmp, on folded text.
+int CompareNoCase(std::string_view a, std::string_view b);
+
+} // namespace quarnel
