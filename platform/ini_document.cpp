@@ -88,6 +88,12 @@ IniDocument::Line IniDocument::ParseLine(std::string text) {
     return line;
 }
 
+IniDocument::Line IniDocument::NewLine(std::string text) const {
+    Line line = ParseLine(std::move(text));
+    line.eol = m_eol;
+    return line;
+}
+
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
     if (text.substr(0, kBom.size()) == kBom) {
@@ -100,8 +106,16 @@ IniDocument IniDocument::Parse(std::string_view text) {
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        std::string eol;
+        if (end != std::string_view::npos) {
+            eol = "\n";
+            if (!raw.empty() && raw.back() == '\r') {
+                raw.remove_suffix(1);
+                eol = "\r\n";
+            }
+        }
         doc.m_lines.push_back(ParseLine(std::string(raw)));
+        doc.m_lines.back().eol = std::move(eol);
         if (end == std::string_view::npos) break;
         pos = end + 1;
     }
@@ -111,9 +125,12 @@ IniDocument IniDocument::Parse(std::string_view text) {
 std::string IniDocument::Text() const {
     std::string out;
     if (m_bom) out += kBom;
-    for (const Line& line : m_lines) {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
         out += line.text;
-        out += m_eol;
+        // A former last line without a line end gets the file's once lines follow it.
+        const bool last = i + 1 == m_lines.size();
+        out += (line.eol.empty() && !last) ? m_eol : line.eol;
     }
     return out;
 }
@@ -217,10 +234,12 @@ void IniDocument::SetString(std::string_view section, std::string_view key, std:
         std::string_view t = line.text;
         size_t indent = t.find_first_not_of(" \t");
         std::string name(Trim(Trim(t).substr(0, Trim(t).find('='))));
-        m_lines[index] = ParseLine(std::string(t.substr(0, indent)) + name + "=" + clean);
+        std::string eol = std::move(line.eol);
+        line = ParseLine(std::string(t.substr(0, indent)) + name + "=" + clean);
+        line.eol = std::move(eol);
         return;
     }
-    Line added = ParseLine(std::string(Trim(key)) + "=" + clean);
+    Line added = NewLine(std::string(Trim(key)) + "=" + clean);
     size_t begin, end;
     if (FindSection(section, begin, end)) {
         size_t at = begin + 1;
@@ -229,8 +248,8 @@ void IniDocument::SetString(std::string_view section, std::string_view key, std:
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
         return;
     }
-    if (!m_lines.empty() && !Trim(m_lines.back().text).empty()) m_lines.push_back(ParseLine(""));
-    m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]"));
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty()) m_lines.push_back(NewLine(""));
+    m_lines.push_back(NewLine("[" + std::string(Trim(section)) + "]"));
     m_lines.push_back(std::move(added));
 }
 

@@ -9,8 +9,8 @@
 // ';' comment lines; section and key names compare without case; blanks around names and values are
 // dropped and a value wrapped in matching quotes loses them; the first section and the first key of a
 // name win. Lines before the first header form the section "". Changes touch only the lines they
-// concern: every other line, comment and blank line is written back as it was, with the file's line
-// ends and byte-order mark.
+// concern: every other line, comment and blank line is written back byte for byte, with its line end
+// and the byte-order mark; new lines take the line end of the file's first line.
 namespace quarnel {
 
 class IniDocument {
@@ -51,6 +51,7 @@ private:
     enum class LineKind { Other, Section, Key };
     struct Line {
         std::string text;     // as in the file, without the line end
+        std::string eol;      // its own line end as read ("" for a last line without one, or a new line)
         LineKind kind = LineKind::Other;
         std::string folded;   // folded section or key name
         bool hasValue = false;
@@ -58,6 +59,7 @@ private:
     };
 
     static Line ParseLine(std::string text);
+    Line NewLine(std::string text) const;  // an added line, with the file's line end
     // [begin, end) of the lines of the first section of that name (begin is the header, or 0 for "").
     bool FindSection(std::string_view section, size_t& begin, size_t& end) const;
     const Line* FindKey(std::string_view section, std::string_view key, size_t* index = nullptr) const;

@@ -121,6 +121,15 @@ TEST(IniDocument, WritesTouchOnlyTheirOwnLines) {
     EXPECT_EQ(doc.Text().find("a=1"), std::string::npos);
 }
 
+TEST(IniDocument, UntouchedTextComesBackByteForByte) {
+    for (std::string text : {"", "[S]\na=1", "a\r\r\nb\n", "\xEF\xBB\xBF[S]\r\nx=1\n\r\n", "\x1A\n\r\r", "=\n[\n]"})
+        EXPECT_EQ(IniDocument::Parse(text).Text(), text);
+    IniDocument doc = IniDocument::Parse("[S]\na=1\r\nb=2");
+    doc.SetString("S", "c", "3");
+    doc.SetString("S", "a", "0");
+    EXPECT_EQ(doc.Text(), "[S]\na=0\r\nb=2\nc=3\n");
+}
+
 TEST(IniDocument, NewDocumentAndEmptySection) {
     IniDocument doc;
     doc.SetString("Option", "Class Path", ".");
