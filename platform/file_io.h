@@ -14,7 +14,7 @@ class FileError : public std::runtime_error {
 public:
     FileError(const std::string& message, std::filesystem::path path, int error);
     const std::filesystem::path& Path() const { return m_path; }
-    int Error() const { return m_error; }  // errno, 0 when there is none
+    int Error() const { return m_error; } // errno, 0 when there is none
 
 private:
     std::filesystem::path m_path;

@@ -12,15 +12,21 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 void CheckSectionName(std::string_view section) {
     if (Trim(section).empty() || section.find(']') != std::string_view::npos || HasLineBreak(section))
@@ -37,9 +43,11 @@ void CheckKeyName(std::string_view key) {
 // The Windows profile integer rule (see GetInt).
 int ProfileInteger(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
     bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
     unsigned base = 10;
     if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
         base = 16;
@@ -49,13 +57,18 @@ int ProfileInteger(std::string_view s) {
     for (; i < s.size(); ++i) {
         unsigned digit;
         char c = s[i];
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
         value = value * base + digit;
     }
-    if (negative) value = 0u - value;
+    if (negative)
+        value = 0u - value;
     return static_cast<int>(value);
 }
 
@@ -65,7 +78,8 @@ IniDocument::Line IniDocument::ParseLine(std::string text) {
     Line line;
     line.text = std::move(text);
     std::string_view t = Trim(line.text);
-    if (t.empty() || t.front() == ';') return line;
+    if (t.empty() || t.front() == ';')
+        return line;
     if (t.front() == '[') {
         size_t close = t.rfind(']');
         if (close != std::string_view::npos) {
@@ -84,7 +98,8 @@ IniDocument::Line IniDocument::ParseLine(std::string text) {
         line.hasValue = true;
         line.value = std::string(v);
     }
-    if (line.folded.empty()) line.kind = LineKind::Other;  // "=value" names nothing
+    if (line.folded.empty())
+        line.kind = LineKind::Other; // "=value" names nothing
     return line;
 }
 
@@ -101,7 +116,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
         text.remove_prefix(kBom.size());
     }
     size_t firstBreak = text.find('\n');
-    if (firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') doc.m_eol = "\r\n";
+    if (firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r')
+        doc.m_eol = "\r\n";
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -116,7 +132,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
         }
         doc.m_lines.push_back(ParseLine(std::string(raw)));
         doc.m_lines.back().eol = std::move(eol);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         pos = end + 1;
     }
     return doc;
@@ -124,7 +141,8 @@ IniDocument IniDocument::Parse(std::string_view text) {
 
 std::string IniDocument::Text() const {
     std::string out;
-    if (m_bom) out += kBom;
+    if (m_bom)
+        out += kBom;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const Line& line = m_lines[i];
         out += line.text;
@@ -141,22 +159,27 @@ bool IniDocument::FindSection(std::string_view section, size_t& begin, size_t& e
     if (folded.empty()) {
         begin = 0;
     } else {
-        while (i < m_lines.size() && !(m_lines[i].kind == LineKind::Section && m_lines[i].folded == folded)) ++i;
-        if (i == m_lines.size()) return false;
+        while (i < m_lines.size() && !(m_lines[i].kind == LineKind::Section && m_lines[i].folded == folded))
+            ++i;
+        if (i == m_lines.size())
+            return false;
         begin = i++;
     }
-    while (i < m_lines.size() && m_lines[i].kind != LineKind::Section) ++i;
+    while (i < m_lines.size() && m_lines[i].kind != LineKind::Section)
+        ++i;
     end = i;
     return true;
 }
 
 const IniDocument::Line* IniDocument::FindKey(std::string_view section, std::string_view key, size_t* index) const {
     size_t begin, end;
-    if (!FindSection(section, begin, end)) return nullptr;
+    if (!FindSection(section, begin, end))
+        return nullptr;
     const std::string folded = FoldCase(Trim(key));
     for (size_t i = begin; i < end; ++i) {
         if (m_lines[i].kind == LineKind::Key && m_lines[i].folded == folded) {
-            if (index) *index = i;
+            if (index)
+                *index = i;
             return &m_lines[i];
         }
     }
@@ -165,7 +188,8 @@ const IniDocument::Line* IniDocument::FindKey(std::string_view section, std::str
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
     const Line* line = FindKey(section, key);
-    if (!line || !line->hasValue) return std::nullopt;
+    if (!line || !line->hasValue)
+        return std::nullopt;
     return line->value;
 }
 
@@ -176,7 +200,8 @@ std::string IniDocument::GetString(std::string_view section, std::string_view ke
 
 int IniDocument::GetInt(std::string_view section, std::string_view key, int def) const {
     std::optional<std::string> v = Find(section, key);
-    if (!v || v->empty()) return def;
+    if (!v || v->empty())
+        return def;
     return ProfileInteger(*v);
 }
 
@@ -198,10 +223,13 @@ std::vector<std::string> IniDocument::Sections() const {
     std::vector<std::string> names;
     std::vector<std::string> seen;
     for (const Line& line : m_lines) {
-        if (line.kind != LineKind::Section || line.folded.empty()) continue;
+        if (line.kind != LineKind::Section || line.folded.empty())
+            continue;
         bool repeat = false;
-        for (const std::string& s : seen) repeat = repeat || s == line.folded;
-        if (repeat) continue;
+        for (const std::string& s : seen)
+            repeat = repeat || s == line.folded;
+        if (repeat)
+            continue;
         seen.push_back(line.folded);
         std::string_view t = Trim(line.text);
         names.emplace_back(Trim(t.substr(1, t.rfind(']') - 1)));
@@ -212,9 +240,11 @@ std::vector<std::string> IniDocument::Sections() const {
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     std::vector<std::string> names;
     size_t begin, end;
-    if (!FindSection(section, begin, end)) return names;
+    if (!FindSection(section, begin, end))
+        return names;
     for (size_t i = begin; i < end; ++i) {
-        if (m_lines[i].kind != LineKind::Key) continue;
+        if (m_lines[i].kind != LineKind::Key)
+            continue;
         std::string_view t = Trim(m_lines[i].text);
         names.emplace_back(Trim(t.substr(0, t.find('='))));
     }
@@ -226,7 +256,8 @@ void IniDocument::SetString(std::string_view section, std::string_view key, std:
     CheckKeyName(key);
     std::string clean(value);
     for (char& c : clean)
-        if (c == '\r' || c == '\n') c = ' ';
+        if (c == '\r' || c == '\n')
+            c = ' ';
 
     size_t index;
     if (FindKey(section, key, &index)) {
@@ -244,11 +275,13 @@ void IniDocument::SetString(std::string_view section, std::string_view key, std:
     if (FindSection(section, begin, end)) {
         size_t at = begin + 1;
         for (size_t i = begin + 1; i < end; ++i)
-            if (m_lines[i].kind == LineKind::Key) at = i + 1;
+            if (m_lines[i].kind == LineKind::Key)
+                at = i + 1;
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
         return;
     }
-    if (!m_lines.empty() && !Trim(m_lines.back().text).empty()) m_lines.push_back(NewLine(""));
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
+        m_lines.push_back(NewLine(""));
     m_lines.push_back(NewLine("[" + std::string(Trim(section)) + "]"));
     m_lines.push_back(std::move(added));
 }
@@ -259,16 +292,20 @@ void IniDocument::SetInt(std::string_view section, std::string_view key, int val
 
 bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
     size_t index;
-    if (!FindKey(section, key, &index)) return false;
+    if (!FindKey(section, key, &index))
+        return false;
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
 }
 
 bool IniDocument::RemoveSection(std::string_view section) {
-    if (Trim(section).empty()) return false;
+    if (Trim(section).empty())
+        return false;
     size_t begin, end;
-    if (!FindSection(section, begin, end)) return false;
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin), m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!FindSection(section, begin, end))
+        return false;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(end));
     return true;
 }
 

@@ -50,16 +50,16 @@ public:
 private:
     enum class LineKind { Other, Section, Key };
     struct Line {
-        std::string text;     // as in the file, without the line end
-        std::string eol;      // its own line end as read ("" for a last line without one, or a new line)
+        std::string text; // as in the file, without the line end
+        std::string eol;  // its own line end as read ("" for a last line without one, or a new line)
         LineKind kind = LineKind::Other;
-        std::string folded;   // folded section or key name
+        std::string folded; // folded section or key name
         bool hasValue = false;
-        std::string value;    // trimmed, quotes removed
+        std::string value; // trimmed, quotes removed
     };
 
     static Line ParseLine(std::string text);
-    Line NewLine(std::string text) const;  // an added line, with the file's line end
+    Line NewLine(std::string text) const; // an added line, with the file's line end
     // [begin, end) of the lines of the first section of that name (begin is the header, or 0 for "").
     bool FindSection(std::string_view section, size_t& begin, size_t& end) const;
     const Line* FindKey(std::string_view section, std::string_view key, size_t* index = nullptr) const;

@@ -19,7 +19,8 @@ IniFile::IniFile(std::filesystem::path path) : m_path(std::move(path)) {}
 IniFile::Stamp IniFile::CurrentStamp() const {
     Stamp stamp;
     struct stat st {};
-    if (::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    if (::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
     stamp.exists = true;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
@@ -59,15 +60,25 @@ double IniFile::GetDouble(std::string_view section, std::string_view key, double
     return Current()->GetDouble(section, key, def);
 }
 
-bool IniFile::HasSection(std::string_view section) const { return Current()->HasSection(section); }
+bool IniFile::HasSection(std::string_view section) const {
+    return Current()->HasSection(section);
+}
 
-bool IniFile::HasKey(std::string_view section, std::string_view key) const { return Current()->HasKey(section, key); }
+bool IniFile::HasKey(std::string_view section, std::string_view key) const {
+    return Current()->HasKey(section, key);
+}
 
-std::vector<std::string> IniFile::Sections() const { return Current()->Sections(); }
+std::vector<std::string> IniFile::Sections() const {
+    return Current()->Sections();
+}
 
-std::vector<std::string> IniFile::Keys(std::string_view section) const { return Current()->Keys(section); }
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+    return Current()->Keys(section);
+}
 
-IniDocument IniFile::Load() const { return *Current(); }
+IniDocument IniFile::Load() const {
+    return *Current();
+}
 
 void IniFile::Save(const IniDocument& document) {
     std::lock_guard lock(m_mutex);
@@ -90,7 +101,8 @@ void IniFile::WriteInt(std::string_view section, std::string_view key, int value
 bool IniFile::RemoveKey(std::string_view section, std::string_view key) {
     std::lock_guard lock(g_writeMutex);
     IniDocument doc = *Current();
-    if (!doc.RemoveKey(section, key)) return false;
+    if (!doc.RemoveKey(section, key))
+        return false;
     Save(doc);
     return true;
 }
@@ -98,7 +110,8 @@ bool IniFile::RemoveKey(std::string_view section, std::string_view key) {
 bool IniFile::RemoveSection(std::string_view section) {
     std::lock_guard lock(g_writeMutex);
     IniDocument doc = *Current();
-    if (!doc.RemoveSection(section)) return false;
+    if (!doc.RemoveSection(section))
+        return false;
     Save(doc);
     return true;
 }

@@ -30,8 +30,8 @@ using PluginFunction = void (*)();
 struct PluginEntry {
     int ordinal;
     const char* name;
-    PluginFunction function;  // cast back to its own type by the caller
-    const char* type;         // typeid(function type).name()
+    PluginFunction function; // cast back to its own type by the caller
+    const char* type;        // typeid(function type).name()
 };
 
 struct PluginExportTable {
@@ -41,23 +41,22 @@ struct PluginExportTable {
     const PluginEntry* entries;
 };
 
-inline constexpr std::uint32_t kPluginMagic = 0x51504C47;  // "QPLG"
+inline constexpr std::uint32_t kPluginMagic = 0x51504C47; // "QPLG"
 inline constexpr std::uint32_t kPluginInterfaceVersion = 1;
 inline constexpr char kPluginTableSymbol[] = "QuarnelPluginExports";
 
 } // namespace quarnel
 
-#define QUARNEL_PLUGIN_ENTRY(ordinal, function)                                                              \
-    ::quarnel::PluginEntry {                                                                                 \
-        (ordinal), #function, reinterpret_cast<::quarnel::PluginFunction>(&function),                        \
-            typeid(decltype(function)).name()                                                                \
+#define QUARNEL_PLUGIN_ENTRY(ordinal, function)                                                                        \
+    ::quarnel::PluginEntry {                                                                                           \
+        (ordinal), #function, reinterpret_cast<::quarnel::PluginFunction>(&function),                                  \
+            typeid(decltype(function)).name()                                                                          \
     }
 
-#define QUARNEL_PLUGIN_EXPORTS(...)                                                                          \
-    extern "C" __attribute__((visibility("default"))) const ::quarnel::PluginExportTable* QuarnelPluginExports() { \
-        static const ::quarnel::PluginEntry entries[] = {__VA_ARGS__};                                       \
-        static const ::quarnel::PluginExportTable table{::quarnel::kPluginMagic,                             \
-                                                        ::quarnel::kPluginInterfaceVersion,                  \
-                                                        sizeof entries / sizeof entries[0], entries};        \
-        return &table;                                                                                       \
+#define QUARNEL_PLUGIN_EXPORTS(...)                                                                                    \
+    extern "C" __attribute__((visibility("default"))) const ::quarnel::PluginExportTable* QuarnelPluginExports() {     \
+        static const ::quarnel::PluginEntry entries[] = {__VA_ARGS__};                                                 \
+        static const ::quarnel::PluginExportTable table{::quarnel::kPluginMagic, ::quarnel::kPluginInterfaceVersion,   \
+                                                        sizeof entries / sizeof entries[0], entries};                  \
+        return &table;                                                                                                 \
     }

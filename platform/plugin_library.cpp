@@ -9,7 +9,9 @@ namespace quarnel {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 } // namespace
 
@@ -23,7 +25,8 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
     m_handle = ::dlopen(m_path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* why = ::dlerror();
-        throw PluginError("The plug-in " + Quoted(m_path) + " cannot be loaded: " + (why ? why : "unknown error") + ".");
+        throw PluginError("The plug-in " + Quoted(m_path) + " cannot be loaded: " + (why ? why : "unknown error") +
+                          ".");
     }
     using TableFunction = const PluginExportTable* (*)();
     auto tableFunction = reinterpret_cast<TableFunction>(::dlsym(m_handle, kPluginTableSymbol));
@@ -38,8 +41,10 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
         std::set<int> ordinals;
         for (size_t i = 0; i < table->count && fault.empty(); ++i) {
             const PluginEntry& e = table->entries[i];
-            if (!e.function || !e.name || !e.type) fault = "has an empty entry";
-            else if (!ordinals.insert(e.ordinal).second) fault = "has two entries with ordinal " + std::to_string(e.ordinal);
+            if (!e.function || !e.name || !e.type)
+                fault = "has an empty entry";
+            else if (!ordinals.insert(e.ordinal).second)
+                fault = "has two entries with ordinal " + std::to_string(e.ordinal);
         }
     }
     if (!fault.empty()) {
@@ -50,7 +55,9 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
     m_table = table;
 }
 
-PluginLibrary::~PluginLibrary() { Unload(); }
+PluginLibrary::~PluginLibrary() {
+    Unload();
+}
 
 PluginLibrary::PluginLibrary(PluginLibrary&& other) noexcept
     : m_path(std::move(other.m_path)), m_handle(std::exchange(other.m_handle, nullptr)),
@@ -67,33 +74,41 @@ PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
 }
 
 void PluginLibrary::Unload() {
-    if (m_handle) ::dlclose(m_handle);
+    if (m_handle)
+        ::dlclose(m_handle);
     m_handle = nullptr;
     m_table = nullptr;
 }
 
 const PluginEntry* PluginLibrary::FindRaw(int ordinal) const {
-    if (!m_table) return nullptr;
+    if (!m_table)
+        return nullptr;
     for (size_t i = 0; i < m_table->count; ++i)
-        if (m_table->entries[i].ordinal == ordinal) return &m_table->entries[i];
+        if (m_table->entries[i].ordinal == ordinal)
+            return &m_table->entries[i];
     return nullptr;
 }
 
 const PluginEntry* PluginLibrary::FindRaw(std::string_view name) const {
-    if (!m_table) return nullptr;
+    if (!m_table)
+        return nullptr;
     for (size_t i = 0; i < m_table->count; ++i)
-        if (m_table->entries[i].name == name) return &m_table->entries[i];
+        if (m_table->entries[i].name == name)
+            return &m_table->entries[i];
     return nullptr;
 }
 
 const PluginEntry& PluginLibrary::Require(const PluginEntry* entry, const std::string& what) const {
-    if (!m_handle) throw PluginError("The plug-in " + Quoted(m_path) + " is not loaded.");
-    if (!entry) throw PluginError("The plug-in " + Quoted(m_path) + " has no entry point " + what + ".");
+    if (!m_handle)
+        throw PluginError("The plug-in " + Quoted(m_path) + " is not loaded.");
+    if (!entry)
+        throw PluginError("The plug-in " + Quoted(m_path) + " has no entry point " + what + ".");
     return *entry;
 }
 
 bool PluginLibrary::TypeMatches(const PluginEntry& entry, const char* expected, bool raise) const {
-    if (std::strcmp(entry.type, expected) == 0) return true;
+    if (std::strcmp(entry.type, expected) == 0)
+        return true;
     if (raise)
         throw PluginError("The entry point " + std::to_string(entry.ordinal) + " '" + entry.name + "' of the plug-in " +
                           Quoted(m_path) + " has another type than its caller expects.");

@@ -36,8 +36,12 @@ public:
 
     // The entry as a pointer of function type F, e.g. Entry<int(CTemplateContext*)>(4). Throws
     // PluginError when the plug-in has no such entry or the entry has another type.
-    template <class F> F* Entry(int ordinal) const { return Cast<F>(Require(FindRaw(ordinal), "with ordinal " + std::to_string(ordinal)), true); }
-    template <class F> F* Entry(std::string_view name) const { return Cast<F>(Require(FindRaw(name), "named '" + std::string(name) + "'"), true); }
+    template <class F> F* Entry(int ordinal) const {
+        return Cast<F>(Require(FindRaw(ordinal), "with ordinal " + std::to_string(ordinal)), true);
+    }
+    template <class F> F* Entry(std::string_view name) const {
+        return Cast<F>(Require(FindRaw(name), "named '" + std::string(name) + "'"), true);
+    }
     // The same, null when the entry is missing or of another type.
     template <class F> F* FindEntry(int ordinal) const noexcept { return Cast<F>(FindRaw(ordinal), false); }
     template <class F> F* FindEntry(std::string_view name) const noexcept { return Cast<F>(FindRaw(name), false); }
@@ -49,7 +53,8 @@ private:
     bool TypeMatches(const PluginEntry& entry, const char* expected, bool raise) const;
 
     template <class F> F* Cast(const PluginEntry* entry, bool raise) const {
-        if (!entry || !TypeMatches(*entry, typeid(F).name(), raise)) return nullptr;
+        if (!entry || !TypeMatches(*entry, typeid(F).name(), raise))
+            return nullptr;
         return reinterpret_cast<F*>(entry->function);
     }
     template <class F> F* Cast(const PluginEntry& entry, bool raise) const { return Cast<F>(&entry, raise); }

@@ -26,7 +26,8 @@ void CProgressJob::SetMessages(int progress, int cancelled, int succeeded) {
 void CProgressJob::SignalStart() {
     {
         std::lock_guard lock(m_startMutex);
-        if (m_start == StartState::Waiting) m_start = StartState::Signalled;
+        if (m_start == StartState::Waiting)
+            m_start = StartState::Signalled;
     }
     m_startCondition.notify_all();
 }
@@ -42,15 +43,18 @@ void CProgressJob::AbandonStart() {
 bool CProgressJob::WaitForStart() {
     std::unique_lock lock(m_startMutex);
     m_startCondition.wait(lock, [this] { return m_start != StartState::Waiting; });
-    if (m_start == StartState::Abandoned) return false;
-    m_start = StartState::Waiting;  // manual reset, as the pattern does once the wait succeeded
+    if (m_start == StartState::Abandoned)
+        return false;
+    m_start = StartState::Waiting; // manual reset, as the pattern does once the wait succeeded
     return true;
 }
 
 void CProgressJob::Post(PostKind kind, int position) {
-    if (kind != PostKind::Progress) m_ended = true;
+    if (kind != PostKind::Progress)
+        m_ended = true;
     std::lock_guard lock(m_sinkMutex);
-    if (!m_sink) return;
+    if (!m_sink)
+        return;
     switch (kind) {
     case PostKind::Progress:
         m_sink->PostProgress(*this, m_progressMessage, position);
@@ -65,14 +69,18 @@ void CProgressJob::Post(PostKind kind, int position) {
 }
 
 void CProgressJob::Step(int value, bool post) {
-    if (value > m_max) value = m_max;
-    else if (value < m_min) value = m_min;
+    if (value > m_max)
+        value = m_max;
+    else if (value < m_min)
+        value = m_min;
     int pos = m_pos.load();
     // Only ever upwards, also if two threads of one job report at once.
     do {
-        if (value <= pos) return;
+        if (value <= pos)
+            return;
     } while (!m_pos.compare_exchange_weak(pos, value));
-    if (post) Post(PostKind::Progress, value);
+    if (post)
+        Post(PostKind::Progress, value);
 }
 
 int CProgressJob::StepTo(int value) {
@@ -114,7 +122,8 @@ void CProgressJob::Finish() {
     bool moved = false;
     while (end > pos && !(moved = m_pos.compare_exchange_weak(pos, end))) {
     }
-    if (moved) Post(PostKind::Progress, end);
+    if (moved)
+        Post(PostKind::Progress, end);
     Post(PostKind::Succeeded, 0);
 }
 
@@ -132,19 +141,25 @@ void CProgressJob::ReportCompilerMessages(int, std::shared_ptr<InfsMgr>) {}
 
 namespace quarnel {
 
-JobThread::JobThread(CProgressJob& job, Work work) : m_job(job), m_thread(&JobThread::Run, std::ref(job), std::move(work)) {}
+JobThread::JobThread(CProgressJob& job, Work work)
+    : m_job(job), m_thread(&JobThread::Run, std::ref(job), std::move(work)) {}
 
-JobThread::~JobThread() { Join(); }
+JobThread::~JobThread() {
+    Join();
+}
 
 void JobThread::Join() {
-    if (!m_thread.joinable()) return;
-    if (!m_job.HasEnded()) m_job.RequestCancel();
+    if (!m_thread.joinable())
+        return;
+    if (!m_job.HasEnded())
+        m_job.RequestCancel();
     m_job.AbandonStart();
     m_thread.join();
 }
 
 void JobThread::Run(CProgressJob& job, const Work& work) {
-    if (!job.WaitForStart()) return;
+    if (!job.WaitForStart())
+        return;
     try {
         work(job);
     } catch (const CWorkCancel&) {
@@ -160,7 +175,8 @@ void JobThread::Run(CProgressJob& job, const Work& work) {
             job.PostCancelled();
         }
     }
-    if (!job.HasEnded()) job.PostCancelled();
+    if (!job.HasEnded())
+        job.PostCancelled();
 }
 
 } // namespace quarnel

@@ -9,8 +9,8 @@
 #include <thread>
 
 class CProgressJob;
-class CSystemFontList;  // the font library's installed-font list; the job only carries it
-class InfsMgr;          // the compiler's message list
+class CSystemFontList; // the font library's installed-font list; the job only carries it
+class InfsMgr;         // the compiler's message list
 
 namespace quarnel {
 
@@ -96,7 +96,8 @@ public:
     [[noreturn]] void Cancel();
     // The check every cancel point makes: Cancel when the running flag is clear.
     void CancelIfRequested() {
-        if (!m_running) Cancel();
+        if (!m_running)
+            Cancel();
     }
     // Whether the succeeded or the cancelled message has been posted.
     bool HasEnded() const { return m_ended; }
@@ -123,7 +124,7 @@ private:
     std::atomic<int> m_succeededMessage{0};
     std::atomic<CSystemFontList*> m_fontList{nullptr};
 
-    std::mutex m_sinkMutex;  // held while posting, so that SetSink can detach a sink for good
+    std::mutex m_sinkMutex; // held while posting, so that SetSink can detach a sink for good
     quarnel::IProgressSink* m_sink = nullptr;
 
     mutable std::mutex m_textMutex;

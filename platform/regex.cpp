@@ -15,7 +15,8 @@ std::string ErrorText(int code) {
 
 struct MatchData {
     explicit MatchData(const pcre2_code* code) : data(pcre2_match_data_create_from_pattern(code, nullptr)) {
-        if (!data) throw std::bad_alloc();
+        if (!data)
+            throw std::bad_alloc();
     }
     ~MatchData() { pcre2_match_data_free(data); }
     MatchData(const MatchData&) = delete;
@@ -32,19 +33,23 @@ struct Regex::Code {
 
 Regex::Regex(std::string_view pattern, unsigned options) : m_code(std::make_unique<Code>()) {
     uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
-    if (options & IgnoreCase) flags |= PCRE2_CASELESS;
-    if (options & Multiline) flags |= PCRE2_MULTILINE;
-    if (options & DotAll) flags |= PCRE2_DOTALL;
-    if (options & Extended) flags |= PCRE2_EXTENDED;
+    if (options & IgnoreCase)
+        flags |= PCRE2_CASELESS;
+    if (options & Multiline)
+        flags |= PCRE2_MULTILINE;
+    if (options & DotAll)
+        flags |= PCRE2_DOTALL;
+    if (options & Extended)
+        flags |= PCRE2_EXTENDED;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    m_code->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error, &offset,
-                                 nullptr);
+    m_code->code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error, &offset, nullptr);
     if (!m_code->code)
         throw RegexError("Invalid regular expression '" + std::string(pattern) + "': " + ErrorText(error) +
                              " at offset " + std::to_string(offset),
                          offset);
-    pcre2_jit_compile(m_code->code, PCRE2_JIT_COMPLETE);  // faster when available; plain matching otherwise
+    pcre2_jit_compile(m_code->code, PCRE2_JIT_COMPLETE); // faster when available; plain matching otherwise
 }
 
 Regex::~Regex() = default;
@@ -52,19 +57,23 @@ Regex::Regex(Regex&&) noexcept = default;
 Regex& Regex::operator=(Regex&&) noexcept = default;
 
 std::optional<RegexMatch> Regex::Search(std::string_view subject, size_t start) const {
-    if (start > subject.size()) return std::nullopt;
+    if (start > subject.size())
+        return std::nullopt;
     MatchData md(m_code->code);
     int rc = pcre2_match(m_code->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0, md.data,
                          nullptr);
-    if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-    if (rc < 0) throw RegexError("Regular expression match failed: " + ErrorText(rc), 0);
+    if (rc == PCRE2_ERROR_NOMATCH)
+        return std::nullopt;
+    if (rc < 0)
+        throw RegexError("Regular expression match failed: " + ErrorText(rc), 0);
     uint32_t groups = 0;
     pcre2_pattern_info(m_code->code, PCRE2_INFO_CAPTURECOUNT, &groups);
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.data);
     RegexMatch match;
     match.m_groups.resize(groups + 1);
     for (uint32_t g = 0; g <= groups && g < static_cast<uint32_t>(rc); ++g) {
-        if (ov[2 * g] == PCRE2_UNSET) continue;
+        if (ov[2 * g] == PCRE2_UNSET)
+            continue;
         RegexMatch::Group& group = match.m_groups[g];
         group.matched = true;
         group.position = ov[2 * g];
@@ -83,9 +92,11 @@ std::vector<RegexMatch> Regex::SearchAll(std::string_view subject) const {
         matches.push_back(std::move(*m));
         if (empty) {
             // Step over one whole character so that the next search moves on.
-            if (end >= subject.size()) break;
+            if (end >= subject.size())
+                break;
             ++end;
-            while (end < subject.size() && (static_cast<unsigned char>(subject[end]) & 0xC0) == 0x80) ++end;
+            while (end < subject.size() && (static_cast<unsigned char>(subject[end]) & 0xC0) == 0x80)
+                ++end;
         }
         start = end;
     }
@@ -106,11 +117,12 @@ std::string Regex::Replace(std::string_view subject, std::string_view replacemen
                                   nullptr, nullptr, reinterpret_cast<PCRE2_SPTR>(replacement.data()),
                                   replacement.size(), reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
         if (rc == PCRE2_ERROR_NOMEMORY && pass == 0) {
-            out.assign(length, '\0');  // length now holds the size needed
+            out.assign(length, '\0'); // length now holds the size needed
             continue;
         }
         if (rc < 0)
-            throw RegexError("Regular expression replacement '" + std::string(replacement) + "' failed: " + ErrorText(rc), 0);
+            throw RegexError(
+                "Regular expression replacement '" + std::string(replacement) + "' failed: " + ErrorText(rc), 0);
         out.resize(length);
         return out;
     }

@@ -15,7 +15,7 @@ namespace quarnel {
 class RegexError : public std::runtime_error {
 public:
     RegexError(const std::string& message, size_t offset) : std::runtime_error(message), m_offset(offset) {}
-    size_t Offset() const { return m_offset; }  // where in the pattern the fault lies
+    size_t Offset() const { return m_offset; } // where in the pattern the fault lies
 
 private:
     size_t m_offset;
@@ -25,7 +25,7 @@ class RegexMatch {
 public:
     struct Group {
         bool matched = false;
-        size_t position = 0;  // byte offset in the subject
+        size_t position = 0; // byte offset in the subject
         size_t length = 0;
         std::string text;
     };
@@ -34,7 +34,7 @@ public:
     size_t Length(size_t group = 0) const { return m_groups.at(group).length; }
     const std::string& Text(size_t group = 0) const { return m_groups.at(group).text; }
     bool Matched(size_t group) const { return group < m_groups.size() && m_groups[group].matched; }
-    size_t GroupCount() const { return m_groups.size(); }  // with group 0, the whole match
+    size_t GroupCount() const { return m_groups.size(); } // with group 0, the whole match
 
 private:
     friend class Regex;
@@ -46,9 +46,9 @@ public:
     enum Options : unsigned {
         None = 0,
         IgnoreCase = 1,
-        Multiline = 2,  // ^ and $ at every line
-        DotAll = 4,     // . matches a line break
-        Extended = 8,   // blanks and # comments in the pattern are ignored
+        Multiline = 2, // ^ and $ at every line
+        DotAll = 4,    // . matches a line break
+        Extended = 8,  // blanks and # comments in the pattern are ignored
     };
 
     // Throws RegexError with PCRE2's message and the offset of the fault.

@@ -10,7 +10,9 @@ Settings::Settings() : Settings(DefaultFile()) {}
 
 Settings::Settings(std::filesystem::path file) : m_file(std::move(file)) {}
 
-std::filesystem::path Settings::DefaultFile() { return ConfigFolder() / kSettingsFileName; }
+std::filesystem::path Settings::DefaultFile() {
+    return ConfigFolder() / kSettingsFileName;
+}
 
 int Settings::GetProfileInt(std::string_view section, std::string_view key, int def) const {
     return m_file.GetInt(section, key, def);
@@ -20,9 +22,13 @@ std::string Settings::GetProfileString(std::string_view section, std::string_vie
     return m_file.GetString(section, key, def);
 }
 
-std::vector<std::string> Settings::Keys(std::string_view section) const { return m_file.Keys(section); }
+std::vector<std::string> Settings::Keys(std::string_view section) const {
+    return m_file.Keys(section);
+}
 
-std::vector<std::string> Settings::Sections() const { return m_file.Sections(); }
+std::vector<std::string> Settings::Sections() const {
+    return m_file.Sections();
+}
 
 template <class Write> bool Settings::Report(Write&& write) {
     try {
@@ -34,7 +40,8 @@ template <class Write> bool Settings::Report(Write&& write) {
             first = m_lastError.empty();
             m_lastError = e.what();
         }
-        if (first) ShowMessage("The settings could not be saved. " + std::string(e.what()), MessageKind::Error);
+        if (first)
+            ShowMessage("The settings could not be saved. " + std::string(e.what()), MessageKind::Error);
         return false;
     }
     std::lock_guard lock(m_mutex);

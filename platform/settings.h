@@ -22,7 +22,7 @@ public:
     Settings();
     explicit Settings(std::filesystem::path file);
 
-    static std::filesystem::path DefaultFile();  // ConfigFolder() / "settings.ini"
+    static std::filesystem::path DefaultFile(); // ConfigFolder() / "settings.ini"
     const std::filesystem::path& Path() const { return m_file.Path(); }
 
     // A missing value gives the default.

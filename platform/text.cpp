@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <iconv.h>
+#include <iterator>
 
 namespace quarnel {
 
@@ -20,17 +20,21 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
         return c;
     }
     int len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
     if (c >= 0xC2 && c <= 0xDF) {
         len = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
         len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;  // no surrogates
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F; // no surrogates
     } else if (c >= 0xF0 && c <= 0xF4) {
         len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F; // nothing above U+10FFFF
     } else {
         ++i;
         return kReplacement;
@@ -81,13 +85,16 @@ constexpr FoldPair kFoldTable[] = {
 
 // The simple (one-to-one) Unicode case folding: mostly the lower-case letter.
 char32_t FoldCodePoint(char32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     auto it = std::lower_bound(std::begin(kFoldTable), std::end(kFoldTable), c,
                                [](const FoldPair& p, char32_t v) { return p.from < v; });
     return (it != std::end(kFoldTable) && it->from == c) ? it->to : c;
 }
 
-bool IsUtf8Name(const char* name) { return std::string_view(name) == "UTF-8"; }
+bool IsUtf8Name(const char* name) {
+    return std::string_view(name) == "UTF-8";
+}
 
 // Without a converter for the code page (an unknown name in a setting) ASCII passes and every other
 // byte becomes the replacement, so the result is still valid text in the target.
@@ -99,15 +106,18 @@ std::string ConvertWithoutConverter(std::string_view in, const char* from, const
             continue;
         }
         out += bad;
-        if (IsUtf8Name(from)) DecodeUtf8(in, i);
-        else ++i;
+        if (IsUtf8Name(from))
+            DecodeUtf8(in, i);
+        else
+            ++i;
     }
     return out;
 }
 
 std::string Convert(std::string_view in, const char* to, const char* from, const std::string& bad) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return ConvertWithoutConverter(in, from, bad);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return ConvertWithoutConverter(in, from, bad);
     std::string out;
     out.reserve(in.size() * 2);
     char* src = const_cast<char*>(in.data());
@@ -120,8 +130,10 @@ std::string Convert(std::string_view in, const char* to, const char* from, const
         // After the input, one call without input ends a stateful encoding's shift state.
         size_t r = flushing ? iconv(cd, nullptr, nullptr, &dst, &dstLeft) : iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         out.append(buf, dst - buf);
-        if (r == static_cast<size_t>(-1) && errno == E2BIG) continue;
-        if (flushing) break;
+        if (r == static_cast<size_t>(-1) && errno == E2BIG)
+            continue;
+        if (flushing)
+            break;
         if (r == static_cast<size_t>(-1)) {
             // EILSEQ or EINVAL: replace one input character and go on.
             out += bad;
@@ -134,7 +146,8 @@ std::string Convert(std::string_view in, const char* to, const char* from, const
             src += skip;
             srcLeft -= skip;
         }
-        if (srcLeft == 0) flushing = true;
+        if (srcLeft == 0)
+            flushing = true;
     }
     iconv_close(cd);
     return out;
@@ -192,15 +205,18 @@ bool IsValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         size_t start = i;
         char32_t cp = DecodeUtf8(s, i);
-        if (cp == kReplacement && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD")) return false;
+        if (cp == kReplacement && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD"))
+            return false;
     }
     return true;
 }
 
 std::string_view CutUtf8(std::string_view s, size_t maxBytes) {
-    if (s.size() <= maxBytes) return s;
+    if (s.size() <= maxBytes)
+        return s;
     size_t n = maxBytes;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
     return s.substr(0, n);
 }
 
@@ -211,7 +227,7 @@ std::string FoldCase(std::string_view utf8) {
         size_t start = i;
         char32_t cp = DecodeUtf8(utf8, i);
         if (cp == kReplacement) {
-            out.append(utf8.substr(start, i - start));  // malformed bytes stay as they are
+            out.append(utf8.substr(start, i - start)); // malformed bytes stay as they are
             continue;
         }
         AppendUtf8(out, FoldCodePoint(cp));
@@ -219,8 +235,12 @@ std::string FoldCase(std::string_view utf8) {
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return CompareNoCase(a, b) == 0;
+}
 
-int CompareNoCase(std::string_view a, std::string_view b) { return FoldCase(a).compare(FoldCase(b)); }
+int CompareNoCase(std::string_view a, std::string_view b) {
+    return FoldCase(a).compare(FoldCase(b));
+}
 
 } // namespace quarnel

@@ -12,7 +12,8 @@ namespace quarnel {
 XmlLoadResult LoadXmlText(pugi::xml_document& document, std::string_view text, std::string_view sourceName,
                           unsigned options) {
     pugi::xml_parse_result r = document.load_buffer(text.data(), text.size(), options);
-    if (r) return {true, {}};
+    if (r)
+        return {true, {}};
     // The offset counts bytes of UTF-8 input, which is what the program's files are.
     const size_t offset = std::min(static_cast<size_t>(std::max<std::ptrdiff_t>(r.offset, 0)), text.size());
     const std::string_view before = text.substr(0, offset);
@@ -50,10 +51,13 @@ double XmlDouble(const pugi::xml_attribute& attribute, double def) {
 
 int XmlInt(const pugi::xml_attribute& attribute, int def) {
     const char* v = attribute.value();
-    if (!attribute || !*v) return def;
+    if (!attribute || !*v)
+        return def;
     return static_cast<int>(std::clamp<long long>(LeadingInteger(v), INT_MIN, INT_MAX));
 }
 
-void SetXmlNumber(pugi::xml_attribute attribute, double value) { attribute.set_value(FormatNumber(value).c_str()); }
+void SetXmlNumber(pugi::xml_attribute attribute, double value) {
+    attribute.set_value(FormatNumber(value).c_str());
+}
 
 } // namespace quarnel

@@ -13,7 +13,7 @@ namespace quarnel {
 
 struct XmlLoadResult {
     bool ok = false;
-    std::string message;  // names the file, the fault and its line and column; empty when ok
+    std::string message; // names the file, the fault and its line and column; empty when ok
     explicit operator bool() const { return ok; }
 };
 

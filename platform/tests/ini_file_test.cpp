@@ -14,13 +14,18 @@ namespace quarnel {
 
 namespace {
 
-void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
-std::string ReadText(const std::filesystem::path& path) { return ReadWholeFile(path); }
+std::string ReadText(const std::filesystem::path& path) {
+    return ReadWholeFile(path);
+}
 
 size_t CountFiles(const std::filesystem::path& folder) {
     size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+        ++n;
     return n;
 }
 
@@ -62,7 +67,7 @@ TEST(IniFile, ReadsSeeChangesMadeByOthersAndWritesKeepTheirs) {
     WriteText(path, "; effects\n[12]\nFileCount=1\n");
     IniFile ini(path);
     EXPECT_EQ(ini.GetInt("12", "FileCount", 0), 1);
-    WriteText(path, "; effects\n[12]\nFileCount=2\nRadius=30\n");  // another writer, in place
+    WriteText(path, "; effects\n[12]\nFileCount=2\nRadius=30\n"); // another writer, in place
     EXPECT_EQ(ini.GetInt("12", "FileCount", 0), 2);
     IniFile other(path);
     other.WriteString("12", "Interval", "3");
@@ -85,12 +90,12 @@ TEST(IniFile, AFailedWriteLeavesTheOldFileWhole) {
         EXPECT_THROW(ini.WriteString("Option", "Class Path", std::string(200, 'x')), FileError);
     }
     EXPECT_EQ(ReadText(path), old);
-    EXPECT_EQ(CountFiles(temp.Path()), 1u);  // no temporary file left behind
+    EXPECT_EQ(CountFiles(temp.Path()), 1u); // no temporary file left behind
     EXPECT_EQ(ini.GetString("Option", "Class Path"), ".");
     ini.WriteString("Option", "Class Path", "./classes");
     struct stat st {};
     ::stat(path.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the replaced file keeps its permissions
 }
 
 TEST(IniFile, WriteThroughALinkReplacesItsTarget) {
@@ -126,7 +131,7 @@ TEST(Settings, AFailedWriteIsReportedOnceUntilAWriteSucceeds) {
     const auto blocker = temp.Path() / "not-a-folder";
     WriteText(blocker, "");
     RecordingMessageSink sink;
-    Settings broken(blocker / "settings.ini");  // its folder cannot be made
+    Settings broken(blocker / "settings.ini"); // its folder cannot be made
     EXPECT_FALSE(broken.WriteProfileInt(kOptionSection, "Show Line Number", 0));
     EXPECT_FALSE(broken.WriteProfileInt(kOptionSection, "Auto List Members", 0));
     ASSERT_EQ(sink.Messages().size(), 1u);

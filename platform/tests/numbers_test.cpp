@@ -42,7 +42,7 @@ TEST_F(GermanLocale, FormatsAndParsesInTheCLocale) {
 TEST(Numbers, FormatsSpecialValues) {
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN()), "NaN");
     EXPECT_EQ(FormatNumber(-std::numeric_limits<double>::infinity()), "-Infinity");
-    EXPECT_EQ(FormatNumber(0.1 + 0.2), "0.30000000000000004");  // shortest text that reads back the same
+    EXPECT_EQ(FormatNumber(0.1 + 0.2), "0.30000000000000004"); // shortest text that reads back the same
 }
 
 TEST(Numbers, WholeTextParsing) {
@@ -61,7 +61,8 @@ TEST(Numbers, LeadingPrefixesReadAsTheCLibraryDoes) {
         double value;
     };
     const Case doubles[] = {{"junk", 0}, {"  -1.5e2x", -150}, {"0x10", 16}, {".5", 0.5}, {"+3", 3}, {"1e", 1}};
-    for (const Case& c : doubles) EXPECT_EQ(LeadingDouble(c.text), c.value) << c.text;
+    for (const Case& c : doubles)
+        EXPECT_EQ(LeadingDouble(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isinf(LeadingDouble("1e999")));
     EXPECT_EQ(LeadingInteger("junk"), 0);
     EXPECT_EQ(LeadingInteger(" -12abc"), -12);

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 TEST(Paths, JoinNameRefusesAnythingButOneName) {
     EXPECT_EQ(JoinName("/data/My Resources", "Shapes"), fs::path("/data/My Resources/Shapes"));
     EXPECT_EQ(JoinName("/d", "..hidden"), fs::path("/d/..hidden"));
-    for (const std::string& bad : std::vector<std::string>{"", ".", "..", "a/b", "/etc", "a\\b", std::string("a\0b", 3)}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"", ".", "..", "a/b", "/etc", "a\\b", std::string("a\0b", 3)}) {
         EXPECT_FALSE(IsSafeName(bad)) << bad;
         EXPECT_THROW(JoinName("/d", bad), PathError) << bad;
     }
@@ -29,11 +30,11 @@ TEST(Paths, JoinNameRefusesAnythingButOneName) {
 TEST(Paths, JoinRelativeStaysInsideTheFolder) {
     struct Case {
         const char* relative;
-        const char* expected;  // nullptr: refused
+        const char* expected; // nullptr: refused
     };
     const Case cases[] = {
         {"Templates/Wizard.ini", "/p/Templates/Wizard.ini"},
-        {"Templates\\Wizard.ini", "/p/Templates/Wizard.ini"},  // as written in files from Windows
+        {"Templates\\Wizard.ini", "/p/Templates/Wizard.ini"}, // as written in files from Windows
         {"./Effects//Entrance.ini", "/p/Effects/Entrance.ini"},
         {"a..b/c", "/p/a..b/c"},
         {"../secret", nullptr},
@@ -46,8 +47,10 @@ TEST(Paths, JoinRelativeStaysInsideTheFolder) {
         {".", nullptr},
     };
     for (const Case& c : cases) {
-        if (c.expected) EXPECT_EQ(JoinRelative("/p", c.relative), fs::path(c.expected)) << c.relative;
-        else EXPECT_THROW(JoinRelative("/p", c.relative), PathError) << c.relative;
+        if (c.expected)
+            EXPECT_EQ(JoinRelative("/p", c.relative), fs::path(c.expected)) << c.relative;
+        else
+            EXPECT_THROW(JoinRelative("/p", c.relative), PathError) << c.relative;
     }
     try {
         JoinRelative("/p", "../x");
@@ -99,8 +102,8 @@ TEST(Paths, UserConfigFileIsSeededOnceFromTheProgramData) {
     EXPECT_EQ(user, config.Path() / "Dornwick/Quarnel/Templates/Wizard.ini");
     EXPECT_EQ(ReadWholeFile(user), "[Wizard]\nAuto Show Wizard At Startup=1\n");
     std::ofstream(user) << "changed";
-    EXPECT_EQ(ReadWholeFile(UserConfigFile("Templates/Wizard.ini")), "changed");  // never seeded again
-    EXPECT_FALSE(fs::exists(UserConfigFile("Templates/None.ini")));                 // nothing to seed from
+    EXPECT_EQ(ReadWholeFile(UserConfigFile("Templates/Wizard.ini")), "changed"); // never seeded again
+    EXPECT_FALSE(fs::exists(UserConfigFile("Templates/None.ini")));              // nothing to seed from
     EXPECT_THROW(UserConfigFile("../escape.ini"), PathError);
 }
 

@@ -36,7 +36,8 @@ TEST(PluginLibrary, MissingOrMistypedEntriesAreReported) {
     PluginLibrary plugin(kPluginDir / "platform_test_plugin1.so");
     const std::string file = "'" + plugin.Path().string() + "'";
     EXPECT_EQ(ErrorOf([&] { plugin.Entry<int()>(4); }), "The plug-in " + file + " has no entry point with ordinal 4.");
-    EXPECT_EQ(ErrorOf([&] { plugin.Entry<int()>("ReadAS"); }), "The plug-in " + file + " has no entry point named 'ReadAS'.");
+    EXPECT_EQ(ErrorOf([&] { plugin.Entry<int()>("ReadAS"); }),
+              "The plug-in " + file + " has no entry point named 'ReadAS'.");
     EXPECT_EQ(ErrorOf([&] { plugin.Entry<int(int)>(2); }),
               "The entry point 2 'Add' of the plug-in " + file + " has another type than its caller expects.");
     EXPECT_EQ(plugin.FindEntry<int()>(4), nullptr);
@@ -49,7 +50,8 @@ TEST(PluginLibrary, MissingOrMistypedEntriesAreReported) {
 
 TEST(PluginLibrary, FilesThatAreNoPlugInAreRefused) {
     const auto missing = kPluginDir / "Effects.so";
-    EXPECT_EQ(ErrorOf([&] { PluginLibrary p(missing); }), "The plug-in file '" + missing.string() + "' does not exist.");
+    EXPECT_EQ(ErrorOf([&] { PluginLibrary p(missing); }),
+              "The plug-in file '" + missing.string() + "' does not exist.");
     // A shared library without an entry table: this platform library itself.
     const auto platform = ModuleFolder(reinterpret_cast<const void*>(&JoinName)) / "libQuarnelPlatform.so";
     EXPECT_EQ(ErrorOf([&] { PluginLibrary p(platform); }),

@@ -46,7 +46,8 @@ private:
     }
     int EndMessage() const {
         for (const Post& p : m_posts)
-            if (p.message != kProgress) return p.message;
+            if (p.message != kProgress)
+                return p.message;
         return 0;
     }
 
@@ -78,14 +79,15 @@ TEST(ProgressJob, StepsAreClampedAndNeverGoBack) {
         {0, 200, {10, 10, 5, 20}, {{kProgress, 10}, {kProgress, 20}}, 20},
         {50, 100, {-5}, {{kProgress, 50}}, 50},
         {0, 100, {-5}, {}, 0},
-        {100, 10, {50}, {{kProgress, 10}}, 10},  // above the maximum: the maximum
+        {100, 10, {50}, {{kProgress, 10}}, 10}, // above the maximum: the maximum
     };
     for (const Case& c : cases) {
         CProgressJob job(c.min, c.max);
         RecordingSink sink;
         AttachDialog(job, sink);
         int last = 0;
-        for (int v : c.steps) last = job.StepTo(v);
+        for (int v : c.steps)
+            last = job.StepTo(v);
         EXPECT_EQ(sink.Posts(), c.posts) << c.min << ".." << c.max;
         EXPECT_EQ(job.GetPos(), c.position);
         EXPECT_EQ(last, c.position);
@@ -106,13 +108,14 @@ TEST(ProgressJob, FinishMovesToTheEndAndSucceeds) {
     };
     const Case cases[] = {
         {0, 200, 120, {{kProgress, 200}, {kSucceeded, 0}}, 200},
-        {0, 200, 200, {{kSucceeded, 0}}, 200},             // already at the end: only the success
-        {30, 10, 0, {{kProgress, 30}, {kSucceeded, 0}}, 30},  // maximum below minimum: the minimum
+        {0, 200, 200, {{kSucceeded, 0}}, 200},               // already at the end: only the success
+        {30, 10, 0, {{kProgress, 30}, {kSucceeded, 0}}, 30}, // maximum below minimum: the minimum
     };
     for (const Case& c : cases) {
         CProgressJob job(c.min, c.max);
         RecordingSink sink;
-        if (c.before) job.Step(c.before, false);
+        if (c.before)
+            job.Step(c.before, false);
         AttachDialog(job, sink);
         EXPECT_FALSE(job.HasEnded());
         job.Finish();
@@ -132,7 +135,7 @@ TEST(ProgressJob, StatusTextsAndCancelling) {
     EXPECT_EQ(job.GetStatusText(), "Build text");
     EXPECT_EQ(job.GetLastStatusText(), "Build text");
     EXPECT_NO_THROW(job.CancelIfRequested());
-    job.RequestCancel();  // the dialog's Cancel: nothing is posted yet
+    job.RequestCancel(); // the dialog's Cancel: nothing is posted yet
     EXPECT_TRUE(job.IsCancelled());
     EXPECT_EQ(sink.Posts(), (Posts{{kProgress, 100}, {kProgress, 100}}));
     EXPECT_THROW(job.CancelIfRequested(), CWorkCancel);
@@ -162,14 +165,16 @@ TEST(JobThread, RunsTheWorkOnceTheDialogIsUp) {
     bool started = false;
     quarnel::JobThread worker(job, [&](CProgressJob& j) {
         started = true;
-        for (int i = 1; i <= 4; ++i) j.StepTo(i * 50);
+        for (int i = 1; i <= 4; ++i)
+            j.StepTo(i * 50);
         j.Finish();
     });
     AttachDialog(job, sink);
     EXPECT_EQ(sink.WaitForEnd(), kSucceeded);
     worker.Join();
     EXPECT_TRUE(started);
-    EXPECT_EQ(sink.Posts(), (Posts{{kProgress, 50}, {kProgress, 100}, {kProgress, 150}, {kProgress, 200}, {kSucceeded, 0}}));
+    EXPECT_EQ(sink.Posts(),
+              (Posts{{kProgress, 50}, {kProgress, 100}, {kProgress, 150}, {kProgress, 200}, {kSucceeded, 0}}));
 }
 
 TEST(JobThread, ACancelBeforeTheFirstCheckEndsWithTheCancelledMessage) {
@@ -228,7 +233,7 @@ TEST(JobThread, EveryOtherEndStillEndsTheDialog) {
         EXPECT_EQ(sink.WaitForEnd(), kCancelled) << c.name;
         worker.Join();
         EXPECT_EQ(messages.Texts(), c.messages) << c.name;
-        EXPECT_EQ(sink.Posts().size(), 1u) << c.name;  // exactly one end message
+        EXPECT_EQ(sink.Posts().size(), 1u) << c.name; // exactly one end message
     }
 }
 

@@ -4,17 +4,27 @@
 
 // Exported on purpose under the same name in both builds: under RTLD_LOCAL each build's Initialize
 // still reaches its own.
-extern "C" __attribute__((visibility("default"))) int TestPluginVariant() { return TEST_PLUGIN_VARIANT; }
+extern "C" __attribute__((visibility("default"))) int TestPluginVariant() {
+    return TEST_PLUGIN_VARIANT;
+}
 
 namespace {
 
-int Initialize() { return TestPluginVariant(); }
+int Initialize() {
+    return TestPluginVariant();
+}
 
-int Add(int a, int b) { return a + b; }
+int Add(int a, int b) {
+    return a + b;
+}
 
-const char* Describe() { return TEST_PLUGIN_VARIANT == 1 ? "first" : "second"; }
+const char* Describe() {
+    return TEST_PLUGIN_VARIANT == 1 ? "first" : "second";
+}
 
-void CancelWork(CProgressJob* job) { job->Cancel(); }
+void CancelWork(CProgressJob* job) {
+    job->Cancel();
+}
 
 } // namespace
 
