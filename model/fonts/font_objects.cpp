@@ -24,7 +24,8 @@ struct FontRegistry {
     std::vector<Entry> entries;
     ~FontRegistry() {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            if (it->owned) delete it->object;
+            if (it->owned)
+                delete it->object;
         }
     }
 };
@@ -38,7 +39,8 @@ CSingleton* RegistryFind(std::string_view name) {
     FontRegistry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     for (const auto& e : r.entries) {
-        if (e.name == name) return e.object;
+        if (e.name == name)
+            return e.object;
     }
     return nullptr;
 }
@@ -49,8 +51,12 @@ void RegistryAdd(CSingleton* object, const char* name) {
     r.entries.push_back({object, name, true});
 }
 #else
-CSingleton* RegistryFind(std::string_view name) { return ObjectRegistry::Find(name); }
-void RegistryAdd(CSingleton* object, const char* name) { ObjectRegistry::Add(object, name, true); }
+CSingleton* RegistryFind(std::string_view name) {
+    return ObjectRegistry::Find(name);
+}
+void RegistryAdd(CSingleton* object, const char* name) {
+    ObjectRegistry::Add(object, name, true);
+}
 #endif
 
 // Makes the find-or-create step atomic, so two threads asking first never build two lists.
@@ -61,7 +67,8 @@ std::mutex& CreationMutex() {
 
 template <class T> T* FindOrCreate(const char* name) {
     std::lock_guard lock(CreationMutex());
-    if (auto* found = dynamic_cast<T*>(RegistryFind(name))) return found;
+    if (auto* found = dynamic_cast<T*>(RegistryFind(name)))
+        return found;
     auto* made = new T();
     RegistryAdd(made, name);
     return made;
@@ -69,6 +76,10 @@ template <class T> T* FindOrCreate(const char* name) {
 
 } // namespace
 
-CSystemFontList* GetSystemFontList() { return FindOrCreate<CSystemFontList>("CSystemFontList"); }
+CSystemFontList* GetSystemFontList() {
+    return FindOrCreate<CSystemFontList>("CSystemFontList");
+}
 
-CFTLibrary* GetFontLibrary() { return FindOrCreate<CFTLibrary>("CFTLibrary"); }
+CFTLibrary* GetFontLibrary() {
+    return FindOrCreate<CFTLibrary>("CFTLibrary");
+}

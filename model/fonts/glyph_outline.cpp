@@ -19,8 +19,10 @@ int32_t Scaled(double scale, FT_Pos v) {
     double s = std::trunc(scale * static_cast<double>(v));
     constexpr double lo = std::numeric_limits<int32_t>::min() + 1.0;
     constexpr double hi = std::numeric_limits<int32_t>::max();
-    if (s < lo) s = lo;
-    if (s > hi) s = hi;
+    if (s < lo)
+        s = lo;
+    if (s > hi)
+        s = hi;
     return static_cast<int32_t>(s);
 }
 
@@ -62,13 +64,16 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 } // namespace
 
 void ApplySyntheticStyle(FT_Outline& outline, unsigned unitsPerEm, uint8_t styleBits) {
-    if (styleBits & kFontStyleBold) FT_Outline_Embolden(&outline, static_cast<FT_Pos>(unitsPerEm / 56));
-    if (styleBits & kFontStyleItalic) FT_Outline_Transform(&outline, &kItalicShear);
+    if (styleBits & kFontStyleBold)
+        FT_Outline_Embolden(&outline, static_cast<FT_Pos>(unitsPerEm / 56));
+    if (styleBits & kFontStyleItalic)
+        FT_Outline_Transform(&outline, &kItalicShear);
 }
 
 bool DecomposeOutline(const FT_Outline& outline, unsigned unitsPerEm, std::vector<GlyphOutlinePoint>& points) {
     points.clear();
-    if (unitsPerEm == 0) return false;
+    if (unitsPerEm == 0)
+        return false;
     static const FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     DecomposeTarget target{&points, 1024.0 / unitsPerEm};
     if (FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &target) != 0) {

@@ -13,14 +13,20 @@
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
 // The name as the list holds it, and the key under which lookups find it.
-std::string HeldName(std::string_view name) { return std::string(quarnel::CutUtf8(Trim(name), kFaceNameBytes)); }
-std::string NameKey(std::string_view name) { return quarnel::FoldCase(HeldName(name)); }
+std::string HeldName(std::string_view name) {
+    return std::string(quarnel::CutUtf8(Trim(name), kFaceNameBytes));
+}
+std::string NameKey(std::string_view name) {
+    return quarnel::FoldCase(HeldName(name));
+}
 
 } // namespace
 
@@ -62,11 +68,16 @@ uint8_t CSystemFontList::CharsetClassFromLanguages(const std::vector<std::string
         return std::find(languages.begin(), languages.end(), tag) != languages.end();
     };
     // A face made for an East Asian script covers Latin too, so those scripts are asked first.
-    if (covers("ja")) return 2;
-    if (covers("ko")) return 3;
-    if (covers("zh-cn")) return 4;
-    if (covers("zh-tw") || covers("zh-hk")) return 5;
-    if (covers("en")) return 1;
+    if (covers("ja"))
+        return 2;
+    if (covers("ko"))
+        return 3;
+    if (covers("zh-cn"))
+        return 4;
+    if (covers("zh-tw") || covers("zh-hk"))
+        return 5;
+    if (covers("en"))
+        return 1;
     return 0;
 }
 
@@ -85,10 +96,12 @@ void CSystemFontList::AddFaces(const std::vector<InstalledFace>& faces) {
     std::vector<std::pair<std::string, size_t>> byKey; // folded name -> index in pending, sorted
 
     for (const InstalledFace& face : faces) {
-        if (face.path.empty()) continue;
+        if (face.path.empty())
+            continue;
         for (const std::string& rawName : face.families) {
             std::string name = HeldName(rawName);
-            if (name.empty()) continue;
+            if (name.empty())
+                continue;
             std::string key = quarnel::FoldCase(name);
             auto at = std::lower_bound(byKey.begin(), byKey.end(), key,
                                        [](const auto& e, const std::string& k) { return e.first < k; });
@@ -100,7 +113,8 @@ void CSystemFontList::AddFaces(const std::vector<InstalledFace>& faces) {
             bool known = std::any_of(family.candidates.begin(), family.candidates.end(), [&](const Candidate& c) {
                 return c.entry.path == face.path && c.entry.faceIndex == face.faceIndex;
             });
-            if (known) continue;
+            if (known)
+                continue;
             const int nominalWeight = (face.style & kFontStyleBold) ? 700 : 400;
             family.candidates.push_back({{face.style, std::abs(face.width - 100), std::abs(face.weight - nominalWeight),
                                           face.path, face.faceIndex},
@@ -109,22 +123,23 @@ void CSystemFontList::AddFaces(const std::vector<InstalledFace>& faces) {
         }
     }
 
-    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
-        return quarnel::CompareNoCase(a.name, b.name) < 0;
-    });
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return quarnel::CompareNoCase(a.name, b.name) < 0; });
     for (Pending& p : pending) {
         std::sort(p.candidates.begin(), p.candidates.end(),
                   [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
         FontFamilyEntry family;
         family.name = std::move(p.name);
-        for (Candidate& c : p.candidates) family.styles.push_back(std::move(c.entry));
+        for (Candidate& c : p.candidates)
+            family.styles.push_back(std::move(c.entry));
         family.languages.assign(p.languages.begin(), p.languages.end());
         family.charsetClass = CharsetClassFromLanguages(family.languages);
         m_families.push_back(std::move(family));
     }
     // Families were merged by folded name above, so each key names one family.
     m_keys.clear();
-    for (size_t i = 0; i < m_families.size(); ++i) m_keys.emplace_back(quarnel::FoldCase(m_families[i].name), i);
+    for (size_t i = 0; i < m_families.size(); ++i)
+        m_keys.emplace_back(quarnel::FoldCase(m_families[i].name), i);
     std::sort(m_keys.begin(), m_keys.end());
 }
 
@@ -147,11 +162,14 @@ std::vector<std::string> PatternStrings(FcPattern* pattern, const char* object) 
 std::vector<std::string> PatternLanguages(FcPattern* pattern) {
     std::vector<std::string> languages;
     FcLangSet* langs = nullptr;
-    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch || !langs) return languages;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch || !langs)
+        return languages;
     FcStrSet* set = FcLangSetGetLangs(langs);
-    if (!set) return languages;
+    if (!set)
+        return languages;
     if (FcStrList* list = FcStrListCreate(set)) {
-        while (FcChar8* lang = FcStrListNext(list)) languages.emplace_back(reinterpret_cast<const char*>(lang));
+        while (FcChar8* lang = FcStrListNext(list))
+            languages.emplace_back(reinterpret_cast<const char*>(lang));
         FcStrListDone(list);
     }
     FcStrSetDestroy(set);
@@ -171,15 +189,19 @@ std::vector<InstalledFace> CSystemFontList::ListInstalledFaces() {
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* p = set->fonts[i];
             FcBool outline = FcFalse, variable = FcFalse;
-            if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
-            if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) continue;
+            if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
+                continue;
+            if (FcPatternGetBool(p, FC_VARIABLE, 0, &variable) == FcResultMatch && variable)
+                continue;
             FcChar8* file = nullptr;
-            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || !file)
+                continue;
             InstalledFace face;
             face.path = reinterpret_cast<const char*>(file);
             face.families = PatternStrings(p, FC_FAMILY);
             int index = 0;
-            if (FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch) face.faceIndex = index;
+            if (FcPatternGetInteger(p, FC_INDEX, 0, &index) == FcResultMatch)
+                face.faceIndex = index;
             double weight = FC_WEIGHT_REGULAR, width = FC_WIDTH_NORMAL;
             int slant = FC_SLANT_ROMAN;
             FcPatternGetDouble(p, FC_WEIGHT, 0, &weight);
@@ -194,18 +216,23 @@ std::vector<InstalledFace> CSystemFontList::ListInstalledFaces() {
         }
         FcFontSetDestroy(set);
     }
-    if (objects) FcObjectSetDestroy(objects);
-    if (query) FcPatternDestroy(query);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (query)
+        FcPatternDestroy(query);
     return faces;
 }
 
-void CSystemFontList::Build() { AddFaces(ListInstalledFaces()); }
+void CSystemFontList::Build() {
+    AddFaces(ListInstalledFaces());
+}
 
 // The family the system's font configuration picks for plain sans-serif text in the user's language.
 void CSystemFontList::ReadDefaultFont() {
     m_defaultFont.clear();
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (!pattern) return;
+    if (!pattern)
+        return;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

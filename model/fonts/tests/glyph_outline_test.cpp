@@ -40,14 +40,15 @@ struct Pt {
 
 std::vector<Pt> Simple(const std::vector<GlyphOutlinePoint>& points) {
     std::vector<Pt> out;
-    for (const auto& p : points) out.push_back({p.x, p.y, p.flags});
+    for (const auto& p : points)
+        out.push_back({p.x, p.y, p.flags});
     return out;
 }
 
 std::string Show(const std::vector<Pt>& pts) {
     std::string s;
-    for (const auto& p : pts) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + " f" +
-                                   std::to_string(p.flags) + ") ";
+    for (const auto& p : pts)
+        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + " f" + std::to_string(p.flags) + ") ";
     return s;
 }
 
@@ -83,7 +84,8 @@ TEST(DecomposeOutline, SegmentsBecomeFlaggedPointsIn1024thsOfAnEmWithYDown) {
         std::vector<GlyphOutlinePoint> points(3); // stale content must go
         ASSERT_TRUE(quarnel::DecomposeOutline(hand.outline, c.unitsPerEm, points)) << c.name;
         EXPECT_EQ(Simple(points), c.expected) << c.name << ": " << Show(Simple(points));
-        for (const auto& p : points) EXPECT_EQ(p.styleSet, 0) << c.name;
+        for (const auto& p : points)
+            EXPECT_EQ(p.styleSet, 0) << c.name;
     }
 }
 
