@@ -7,18 +7,17 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-// One point of a glyph outline, the same 11-byte record as the points of the SWF-side shapes, so the SWF
-// writer can encode glyphs with its shape code. Coordinates are in 1/1024 em, y pointing down, origin at
-// the start of the baseline.
-#pragma pack(push, 1)
+// One point of a glyph outline, with the fields of the SWF-side shape points, so the SWF writer encodes
+// glyphs with its shape code. Coordinates are in 1/1024 em, y pointing down, origin at the start of the
+// baseline.
 struct GlyphOutlinePoint {
     int32_t x = 0;
     int32_t y = 0;
     uint16_t styleSet = 0; // style-set index of the shape record; always 0 in a glyph
     uint8_t flags = 0;     // kGlyphOnCurve, kGlyphMoveTo or kGlyphControl
+
+    bool operator==(const GlyphOutlinePoint&) const = default;
 };
-#pragma pack(pop)
-static_assert(sizeof(GlyphOutlinePoint) == 11);
 
 inline constexpr uint8_t kGlyphOnCurve = 0; // reached by a straight line, or the end of a curve
 inline constexpr uint8_t kGlyphMoveTo = 1;  // starts a contour
