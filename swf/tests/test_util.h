@@ -1,0 +1,40 @@
+#pragma once
+
+#include "swf/tags/tag_base.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace swftest {
+
+using Bytes = std::vector<uint8_t>;
+
+// "0F A0 00" to bytes.
+inline Bytes Hex(const std::string& text) {
+    Bytes out;
+    std::istringstream in(text);
+    std::string byte;
+    while (in >> byte) out.push_back(uint8_t(std::stoul(byte, nullptr, 16)));
+    return out;
+}
+
+inline std::string ToHex(const uint8_t* data, size_t n) {
+    std::string s;
+    static const char* digits = "0123456789ABCDEF";
+    for (size_t i = 0; i < n; ++i) {
+        if (i) s += ' ';
+        s += digits[data[i] >> 4];
+        s += digits[data[i] & 15];
+    }
+    return s;
+}
+inline std::string ToHex(const Bytes& b) {
+    return ToHex(b.data(), b.size());
+}
+inline Bytes RecordBytes(const TagBase& tag) {
+    return Bytes(tag.GetBuffer(), tag.GetBuffer() + tag.GetTotalSize());
+}
+
+} // namespace swftest
