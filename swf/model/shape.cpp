@@ -8,7 +8,8 @@ namespace SWFMovieData {
 void QuadraticCurve::PointAt(float t, int32_t& x, int32_t& y) const {
     const long double tt = t, s = 1.0L - tt;
     const auto at = [&](int32_t start, int32_t control, int32_t end) {
-        return int32_t(s * s * start + 2 * tt * s * control + tt * tt * end + 0.5L);
+        // floor, not truncation, so that negative coordinates round to the nearest twip as well
+        return int32_t(std::floor(s * s * start + 2 * tt * s * control + tt * tt * end + 0.5L));
     };
     x = at(v[0], v[1], v[2]);
     y = at(v[3], v[4], v[5]);
