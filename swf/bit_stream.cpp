@@ -49,21 +49,8 @@ size_t BitStream::BytesLeft() const {
 
 // --- writing
 
-void BitStream::WriteBits(uint32_t value, int n) {
-    if (n <= 0) return;
-    if (n < 32) value &= (1u << n) - 1;
-    const uint64_t end = m_bitPos + unsigned(n);
-    if (!m_writable || end > uint64_t(m_size) * 8) {
-        m_failed = true;
-        m_bitPos = end;
-        return;
-    }
-    const int shift = int(m_bitPos & 7);
-    uint8_t* p = m_data + (m_bitPos >> 3);
-    // The field, placed left-aligned after the bits already used in the first byte.
-    const uint64_t chunk = uint64_t(value) << (64 - shift - n);
-    const int bytes = (shift + n + 7) >> 3;
-    for (int i = 0; i < bytes; ++i) p[i] |= uint8_t(chunk >> (56 - 8 * i));
+void BitStream::WriteBitsFailed(uint64_t end) {
+    m_failed = true;
     m_bitPos = end;
 }
 
@@ -74,18 +61,9 @@ void BitStream::Advance(int n) {
     m_bitPos = end;
 }
 
-void BitStream::WriteUI16(uint32_t value) {
-    WriteBits(value & 0xFF, 8);
-    WriteBits((value >> 8) & 0xFF, 8);
-}
-
 void BitStream::WriteUI32(uint32_t value) {
     WriteUI16(value & 0xFFFF);
     WriteUI16(value >> 16);
-}
-
-void BitStream::AlignWrite() {
-    if (m_bitPos & 7) Advance(int(8 - (m_bitPos & 7)));
 }
 
 void BitStream::FlushWord(bool) {
@@ -110,51 +88,20 @@ void BitStream::WriteBytes(const void* data, size_t n) {
 
 // --- reading
 
-uint32_t BitStream::PeekBits(int n) const {
-    if (n <= 0) return 0;
+uint32_t BitStream::PeekBitsNearEnd(int n) const {
+    // Only the bytes the field touches, and of those only what the stream holds: zeros beyond.
     const uint64_t byte = m_bitPos >> 3;
     const int shift = int(m_bitPos & 7);
-    uint64_t window;
-    if (byte + 8 <= m_size) {
-        std::memcpy(&window, m_data + byte, 8);
-        window = __builtin_bswap64(window);
-    } else {
-        // Near the end: what remains, then zeros.
-        window = 0;
-        for (uint64_t i = 0; i < 8 && byte + i < m_size; ++i) window |= uint64_t(m_data[byte + i]) << (56 - 8 * i);
-    }
+    const uint64_t need = uint64_t(shift + n + 7) >> 3;
+    const uint64_t have = byte < m_size ? std::min<uint64_t>(need, m_size - byte) : 0;
+    uint64_t window = 0;
+    for (uint64_t i = 0; i < have; ++i) window |= uint64_t(m_data[byte + i]) << (56 - 8 * i);
     return uint32_t((window << shift) >> (64 - n));
-}
-
-void BitStream::SkipBits(uint64_t n) {
-    m_bitPos += n;
-    if (m_bitPos > uint64_t(m_size) * 8) m_failed = true;
-}
-
-uint32_t BitStream::ReadBits(int n) {
-    if (n <= 0) return 0;
-    uint32_t v = PeekBits(n);
-    SkipBits(unsigned(n));
-    return v;
-}
-
-int32_t BitStream::ReadSignedBits(int n) {
-    if (n <= 0) return 0;
-    return SignExtend(ReadBits(n), n);
-}
-
-uint32_t BitStream::ReadUI16() {
-    uint32_t lo = ReadBits(8);
-    return lo | (ReadBits(8) << 8);
 }
 
 uint32_t BitStream::ReadUI32() {
     uint32_t lo = ReadUI16();
     return lo | (ReadUI16() << 16);
-}
-
-void BitStream::AlignRead() {
-    if (m_bitPos & 7) SkipBits(8 - (m_bitPos & 7));
 }
 
 const uint8_t* BitStream::ReadPosition() const {
@@ -173,14 +120,6 @@ int BitsNeeded(int64_t v) {
     uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
     if (magnitude == 0) return 1;
     return 64 - __builtin_clzll(magnitude);
-}
-
-int32_t SignExtend(uint32_t v, int n) {
-    if (n <= 0) return 0;
-    if (n >= 32) return int32_t(v);
-    const uint32_t sign = 1u << (n - 1);
-    v &= (1u << n) - 1;
-    return int32_t((v ^ sign) - sign);
 }
 
 uint32_t MaskToBits(int32_t v, int n) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 
 // Buffers handed to bit streams: zeroed, with 8 spare zero bytes beyond the stated size, as the SWF
@@ -44,13 +46,18 @@ public:
     size_t BytesLeft() const;
 
     // --- writing
-    void WriteBits(uint32_t value, int n);  // the low n bits of value, n from 0 to 32
+    inline void WriteBits(uint32_t value, int n);  // the low n bits of value, n from 0 to 32
     void Advance(int n);                    // n bits left as they are
     void WriteFlag(bool flag) { WriteBits(flag ? 1u : 0u, 1); }
     void WriteUI8(uint32_t value) { WriteBits(value & 0xFF, 8); }
-    void WriteUI16(uint32_t value);
+    void WriteUI16(uint32_t value) {
+        WriteBits(value & 0xFF, 8);
+        WriteBits((value >> 8) & 0xFF, 8);
+    }
     void WriteUI32(uint32_t value);
-    void AlignWrite();
+    void AlignWrite() {
+        if (m_bitPos & 7) Advance(int(8 - (m_bitPos & 7)));
+    }
     // Aligns; kept for callers that embed raw bytes the way the word-based stream needed it.
     void FlushWord(bool clear = false);
     // Bytes written since the start (a partial last byte counts).
@@ -61,20 +68,35 @@ public:
     void WriteBytes(const void* data, size_t n);
 
     // --- reading
-    uint32_t PeekBits(int n) const;  // n from 0 to 32
-    void SkipBits(uint64_t n);
-    uint32_t ReadBits(int n);
-    int32_t ReadSignedBits(int n);  // n-bit two's complement
+    inline uint32_t PeekBits(int n) const;  // n from 0 to 32
+    void SkipBits(uint64_t n) {
+        m_bitPos += n;
+        if (m_bitPos > uint64_t(m_size) * 8) m_failed = true;
+    }
+    uint32_t ReadBits(int n) {
+        const uint32_t v = PeekBits(n);
+        SkipBits(n > 0 ? unsigned(n) : 0u);
+        return v;
+    }
+    inline int32_t ReadSignedBits(int n);  // n-bit two's complement
     bool ReadFlag() { return ReadBits(1) != 0; }
     uint32_t ReadUI8() { return ReadBits(8); }
-    uint32_t ReadUI16();
+    uint32_t ReadUI16() {
+        const uint32_t lo = ReadBits(8);
+        return lo | ReadBits(8) << 8;
+    }
     uint32_t ReadUI32();
-    void AlignRead();
+    void AlignRead() {
+        if (m_bitPos & 7) SkipBits(8 - (m_bitPos & 7));
+    }
     // The next byte to read, or null when not on a byte boundary or past the end.
     const uint8_t* ReadPosition() const;
     void SkipBytes(size_t n);
 
 private:
+    uint32_t PeekBitsNearEnd(int n) const;
+    void WriteBitsFailed(uint64_t end);
+
     uint8_t* m_data = nullptr;
     size_t m_size = 0;
     uint64_t m_bitPos = 0;
@@ -88,10 +110,47 @@ private:
 // only: a signed field takes BitsNeeded + 1 bits.
 int BitsNeeded(int64_t v);
 // The n-bit two's complement field v as a signed integer (n from 1 to 32).
-int32_t SignExtend(uint32_t v, int n);
+inline int32_t SignExtend(uint32_t v, int n) {
+    if (n <= 0) return 0;
+    if (n >= 32) return int32_t(v);
+    const uint32_t sign = 1u << (n - 1);
+    v &= (1u << n) - 1;
+    return int32_t((v ^ sign) - sign);
+}
 // Negative v with every bit from n upward cleared; non-negative v unchanged.
 uint32_t MaskToBits(int32_t v, int n);
 int MaxOfInts(std::initializer_list<int> values);
 // Copies byteCount bytes as 32-bit words, reversing the bytes of each word; a last partial word is
 // copied with its bytes reversed in place of the missing ones.
 void SwapWordsCopy(uint8_t* destination, const uint8_t* source, size_t byteCount);
+
+// --- the hot paths, inline: every record codec runs through them
+
+inline void BitStream::WriteBits(uint32_t value, int n) {
+    if (n <= 0) return;
+    if (n < 32) value &= (1u << n) - 1;
+    const uint64_t end = m_bitPos + unsigned(n);
+    if (!m_writable || end > uint64_t(m_size) * 8) return WriteBitsFailed(end);
+    const int shift = int(m_bitPos & 7);
+    uint8_t* p = m_data + (m_bitPos >> 3);
+    // The field, placed left-aligned after the bits already used in the first byte.
+    const uint64_t chunk = uint64_t(value) << (64 - shift - n);
+    const int bytes = (shift + n + 7) >> 3;
+    for (int i = 0; i < bytes; ++i) p[i] |= uint8_t(chunk >> (56 - 8 * i));
+    m_bitPos = end;
+}
+
+inline uint32_t BitStream::PeekBits(int n) const {
+    if (n <= 0) return 0;
+    const uint64_t byte = m_bitPos >> 3;
+    if (byte + 8 > m_size) return PeekBitsNearEnd(n);
+    uint64_t window;
+    std::memcpy(&window, m_data + byte, 8);
+    window = __builtin_bswap64(window);
+    return uint32_t((window << (m_bitPos & 7)) >> (64 - n));
+}
+
+inline int32_t BitStream::ReadSignedBits(int n) {
+    if (n <= 0) return 0;
+    return SignExtend(ReadBits(n), n);
+}

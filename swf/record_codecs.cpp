@@ -29,15 +29,12 @@ struct FixedSplit {
 };
 
 FixedSplit SplitFixed(double value, int fractionBits, double lo, double hi) {
-    value = Clamp(value, lo, hi);
-    const double scale = double(1u << fractionBits);
-    double i = std::floor(value);
-    double f = std::trunc((value - i) * scale);
-    if (f >= scale) {  // rounding just below an integer: carry into the integer part
-        i += 1;
-        f = 0;
-    }
-    return {int32_t(i), uint32_t(f)};
+    // value x 2^fractionBits is exact, so its floor is the two's complement field: the integer part
+    // floor(value) above the fraction bits trunc((value - floor(value)) x 2^fractionBits).
+    const double scaled = Clamp(value, lo, hi) * double(1u << fractionBits);
+    int64_t q = int64_t(scaled);
+    if (double(q) > scaled) --q;
+    return {int32_t(q >> fractionBits), uint32_t(q & ((int64_t(1) << fractionBits) - 1))};
 }
 
 int FixedBits(double value, int fractionBits, double lo, double hi) {

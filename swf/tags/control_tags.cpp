@@ -3,6 +3,8 @@
 #include "swf/swf_strings.h"
 #include "swf/tags/global_temp_buffer.h"
 
+#include <algorithm>
+
 int TagEnd::Build() {
     BeginTag(kCode, 0);
     return 1;
@@ -73,11 +75,13 @@ void TagExportAssets::Add(uint16_t characterId, std::string name) {
 int TagExportAssets::Build(int version) {
     size_t estimate = 2;
     for (const Entry& e : m_entries) estimate += 3 + e.name.size() * 3;
+    // The count is a UI16: entries beyond it could not be read back, so they are not written.
+    const size_t count = std::min<size_t>(m_entries.size(), 0xFFFF);
     auto body = WriteToScratch(estimate, [&](BitStream& s) {
-        s.WriteUI16(uint32_t(m_entries.size()));
-        for (const Entry& e : m_entries) {
-            s.WriteUI16(e.characterId);
-            WriteSwfString(s, e.name, version);
+        s.WriteUI16(uint32_t(count));
+        for (size_t i = 0; i < count; ++i) {
+            s.WriteUI16(m_entries[i].characterId);
+            WriteSwfString(s, m_entries[i].name, version);
         }
     });
     if (!body) return 0;
