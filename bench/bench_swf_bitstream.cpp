@@ -81,7 +81,8 @@ int main() {
     TagRecord record;
     while (ReadTagRecord(body.data(), body.size(), offset, record)) {
         std::unique_ptr<TagBase> tag = MakeTag(record);
-        if (auto* place = dynamic_cast<CPlaceObjectTagBase*>(tag.get())) place->Read(7);
+        if (auto* place = dynamic_cast<CPlaceObjectTagBase*>(tag.get()))
+            place->Read(7);
         offset += record.headerSize + record.length;
         ++tags;
     }

@@ -30,7 +30,8 @@ struct Registry {
         }
         // Deleting outside the lock lets a destructor look up other entries.
         for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-            if (it->owned) delete it->object;
+            if (it->owned)
+                delete it->object;
         }
     }
 };
@@ -51,10 +52,12 @@ void ObjectRegistry::Add(CSingleton* object, std::string name, bool owned) {
 
 CSingleton* ObjectRegistry::Find(std::string_view name) {
     Registry& r = TheRegistry();
-    if (!r.alive) return nullptr;
+    if (!r.alive)
+        return nullptr;
     std::lock_guard lock(r.mutex);
     for (const Entry& e : r.entries) {
-        if (e.name == name) return e.object;
+        if (e.name == name)
+            return e.object;
     }
     return nullptr;
 }

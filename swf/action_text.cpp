@@ -8,7 +8,8 @@ std::atomic<ActionDecompiler> g_decompiler{nullptr};
 
 std::string DecompileActions(const uint8_t* code, uint32_t length, int kind, int version, int mode) {
     ActionDecompiler decompiler = g_decompiler.load();
-    if (!decompiler || !code || length == 0) return {};
+    if (!decompiler || !code || length == 0)
+        return {};
     return decompiler(code, length, kind, version, mode);
 }
 

@@ -12,7 +12,8 @@ void StreamBufferDeleter::operator()(uint8_t* p) const noexcept {
 StreamBuffer AllocStreamBuffer(size_t n) {
     // calloc gives at least 16-byte alignment and zeroed memory.
     void* p = std::calloc(n + 8, 1);
-    if (!p) throw std::bad_alloc();
+    if (!p)
+        throw std::bad_alloc();
     return StreamBuffer(static_cast<uint8_t*>(p));
 }
 
@@ -55,9 +56,11 @@ void BitStream::WriteBitsFailed(uint64_t end) {
 }
 
 void BitStream::Advance(int n) {
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     const uint64_t end = m_bitPos + unsigned(n);
-    if (end > uint64_t(m_size) * 8) m_failed = true;
+    if (end > uint64_t(m_size) * 8)
+        m_failed = true;
     m_bitPos = end;
 }
 
@@ -71,7 +74,8 @@ void BitStream::FlushWord(bool) {
 }
 
 uint8_t* BitStream::WritePosition() {
-    if ((m_bitPos & 7) || !m_writable || (m_bitPos >> 3) > m_size) return nullptr;
+    if ((m_bitPos & 7) || !m_writable || (m_bitPos >> 3) > m_size)
+        return nullptr;
     return m_data + (m_bitPos >> 3);
 }
 
@@ -95,7 +99,8 @@ uint32_t BitStream::PeekBitsNearEnd(int n) const {
     const uint64_t need = uint64_t(shift + n + 7) >> 3;
     const uint64_t have = byte < m_size ? std::min<uint64_t>(need, m_size - byte) : 0;
     uint64_t window = 0;
-    for (uint64_t i = 0; i < have; ++i) window |= uint64_t(m_data[byte + i]) << (56 - 8 * i);
+    for (uint64_t i = 0; i < have; ++i)
+        window |= uint64_t(m_data[byte + i]) << (56 - 8 * i);
     return uint32_t((window << shift) >> (64 - n));
 }
 
@@ -105,7 +110,8 @@ uint32_t BitStream::ReadUI32() {
 }
 
 const uint8_t* BitStream::ReadPosition() const {
-    if ((m_bitPos & 7) || (m_bitPos >> 3) > m_size) return nullptr;
+    if ((m_bitPos & 7) || (m_bitPos >> 3) > m_size)
+        return nullptr;
     return m_data + (m_bitPos >> 3);
 }
 
@@ -118,13 +124,16 @@ void BitStream::SkipBytes(size_t n) {
 
 int BitsNeeded(int64_t v) {
     uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-    if (magnitude == 0) return 1;
+    if (magnitude == 0)
+        return 1;
     return 64 - __builtin_clzll(magnitude);
 }
 
 uint32_t MaskToBits(int32_t v, int n) {
-    if (v >= 0 || n >= 32) return uint32_t(v);
-    if (n <= 0) return 0;
+    if (v >= 0 || n >= 32)
+        return uint32_t(v);
+    if (n <= 0)
+        return 0;
     return uint32_t(v) & ((1u << n) - 1);
 }
 
@@ -140,5 +149,6 @@ void SwapWordsCopy(uint8_t* destination, const uint8_t* source, size_t byteCount
         destination[i + 2] = source[i + 1];
         destination[i + 3] = source[i];
     }
-    for (size_t k = 0; i + k < byteCount; ++k) destination[i + k] = source[byteCount - 1 - k];
+    for (size_t k = 0; i + k < byteCount; ++k)
+        destination[i + k] = source[byteCount - 1 - k];
 }

@@ -32,7 +32,7 @@ public:
 
     // --- stream control
     void Init(uint8_t* address, size_t size);
-    void Init(const uint8_t* address, size_t size);  // read only: every write fails
+    void Init(const uint8_t* address, size_t size); // read only: every write fails
     // Continues at another byte address inside the stream (after raw bytes were placed there);
     // ByteLength still counts from the first start.
     void ResumeAt(const uint8_t* address);
@@ -46,8 +46,8 @@ public:
     size_t BytesLeft() const;
 
     // --- writing
-    inline void WriteBits(uint32_t value, int n);  // the low n bits of value, n from 0 to 32
-    void Advance(int n);                    // n bits left as they are
+    inline void WriteBits(uint32_t value, int n); // the low n bits of value, n from 0 to 32
+    void Advance(int n);                          // n bits left as they are
     void WriteFlag(bool flag) { WriteBits(flag ? 1u : 0u, 1); }
     void WriteUI8(uint32_t value) { WriteBits(value & 0xFF, 8); }
     void WriteUI16(uint32_t value) {
@@ -56,7 +56,8 @@ public:
     }
     void WriteUI32(uint32_t value);
     void AlignWrite() {
-        if (m_bitPos & 7) Advance(int(8 - (m_bitPos & 7)));
+        if (m_bitPos & 7)
+            Advance(int(8 - (m_bitPos & 7)));
     }
     // Aligns; kept for callers that embed raw bytes the way the word-based stream needed it.
     void FlushWord(bool clear = false);
@@ -68,17 +69,18 @@ public:
     void WriteBytes(const void* data, size_t n);
 
     // --- reading
-    inline uint32_t PeekBits(int n) const;  // n from 0 to 32
+    inline uint32_t PeekBits(int n) const; // n from 0 to 32
     void SkipBits(uint64_t n) {
         m_bitPos += n;
-        if (m_bitPos > uint64_t(m_size) * 8) m_failed = true;
+        if (m_bitPos > uint64_t(m_size) * 8)
+            m_failed = true;
     }
     uint32_t ReadBits(int n) {
         const uint32_t v = PeekBits(n);
         SkipBits(n > 0 ? unsigned(n) : 0u);
         return v;
     }
-    inline int32_t ReadSignedBits(int n);  // n-bit two's complement
+    inline int32_t ReadSignedBits(int n); // n-bit two's complement
     bool ReadFlag() { return ReadBits(1) != 0; }
     uint32_t ReadUI8() { return ReadBits(8); }
     uint32_t ReadUI16() {
@@ -87,7 +89,8 @@ public:
     }
     uint32_t ReadUI32();
     void AlignRead() {
-        if (m_bitPos & 7) SkipBits(8 - (m_bitPos & 7));
+        if (m_bitPos & 7)
+            SkipBits(8 - (m_bitPos & 7));
     }
     // The next byte to read, or null when not on a byte boundary or past the end.
     const uint8_t* ReadPosition() const;
@@ -111,8 +114,10 @@ private:
 int BitsNeeded(int64_t v);
 // The n-bit two's complement field v as a signed integer (n from 1 to 32).
 inline int32_t SignExtend(uint32_t v, int n) {
-    if (n <= 0) return 0;
-    if (n >= 32) return int32_t(v);
+    if (n <= 0)
+        return 0;
+    if (n >= 32)
+        return int32_t(v);
     const uint32_t sign = 1u << (n - 1);
     v &= (1u << n) - 1;
     return int32_t((v ^ sign) - sign);
@@ -127,23 +132,29 @@ void SwapWordsCopy(uint8_t* destination, const uint8_t* source, size_t byteCount
 // --- the hot paths, inline: every record codec runs through them
 
 inline void BitStream::WriteBits(uint32_t value, int n) {
-    if (n <= 0) return;
-    if (n < 32) value &= (1u << n) - 1;
+    if (n <= 0)
+        return;
+    if (n < 32)
+        value &= (1u << n) - 1;
     const uint64_t end = m_bitPos + unsigned(n);
-    if (!m_writable || end > uint64_t(m_size) * 8) return WriteBitsFailed(end);
+    if (!m_writable || end > uint64_t(m_size) * 8)
+        return WriteBitsFailed(end);
     const int shift = int(m_bitPos & 7);
     uint8_t* p = m_data + (m_bitPos >> 3);
     // The field, placed left-aligned after the bits already used in the first byte.
     const uint64_t chunk = uint64_t(value) << (64 - shift - n);
     const int bytes = (shift + n + 7) >> 3;
-    for (int i = 0; i < bytes; ++i) p[i] |= uint8_t(chunk >> (56 - 8 * i));
+    for (int i = 0; i < bytes; ++i)
+        p[i] |= uint8_t(chunk >> (56 - 8 * i));
     m_bitPos = end;
 }
 
 inline uint32_t BitStream::PeekBits(int n) const {
-    if (n <= 0) return 0;
+    if (n <= 0)
+        return 0;
     const uint64_t byte = m_bitPos >> 3;
-    if (byte + 8 > m_size) return PeekBitsNearEnd(n);
+    if (byte + 8 > m_size)
+        return PeekBitsNearEnd(n);
     uint64_t window;
     std::memcpy(&window, m_data + byte, 8);
     window = __builtin_bswap64(window);
@@ -151,6 +162,7 @@ inline uint32_t BitStream::PeekBits(int n) const {
 }
 
 inline int32_t BitStream::ReadSignedBits(int n) {
-    if (n <= 0) return 0;
+    if (n <= 0)
+        return 0;
     return SignExtend(ReadBits(n), n);
 }

@@ -14,7 +14,7 @@
 
 struct GlyphRange {
     int32_t first;
-    int32_t last;  // inclusive
+    int32_t last; // inclusive
 };
 
 class GlyphSet {

@@ -14,7 +14,8 @@ constexpr double kMaxFixed8 = 63.0 + 255.0 / 256.0;
 constexpr double kMinFixed8 = -63.0;
 
 double Clamp(double v, double lo, double hi) {
-    if (!(v == v)) return 0;  // NaN
+    if (!(v == v))
+        return 0; // NaN
     return std::clamp(v, lo, hi);
 }
 
@@ -33,13 +34,15 @@ FixedSplit SplitFixed(double value, int fractionBits, double lo, double hi) {
     // floor(value) above the fraction bits trunc((value - floor(value)) x 2^fractionBits).
     const double scaled = Clamp(value, lo, hi) * double(1u << fractionBits);
     int64_t q = int64_t(scaled);
-    if (double(q) > scaled) --q;
+    if (double(q) > scaled)
+        --q;
     return {int32_t(q >> fractionBits), uint32_t(q & ((int64_t(1) << fractionBits) - 1))};
 }
 
 int FixedBits(double value, int fractionBits, double lo, double hi) {
     FixedSplit s = SplitFixed(value, fractionBits, lo, hi);
-    if (s.integer != 0) return BitsNeeded(s.integer) + fractionBits + 1;
+    if (s.integer != 0)
+        return BitsNeeded(s.integer) + fractionBits + 1;
     return BitsNeeded(s.fraction) + 1;
 }
 
@@ -62,7 +65,8 @@ void WriteRect(const RectRecord& rect, BitStream& stream) {
     const int n = MaxOfInts({BitsNeeded(v[0]), BitsNeeded(v[1]), BitsNeeded(v[2]), BitsNeeded(v[3])}) + 1;
     stream.AlignWrite();
     stream.WriteBits(unsigned(n), 5);
-    for (int32_t value : v) stream.WriteBits(MaskToBits(value, n), n);
+    for (int32_t value : v)
+        stream.WriteBits(MaskToBits(value, n), n);
 }
 
 void ReadRect(RectRecord& rect, BitStream& stream) {
@@ -172,22 +176,26 @@ void WriteColorTransform(const ColorTransformRecord& t, BitStream& stream) {
     const double mult[4] = {t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier};
     // The add terms go through the 8.8 encoder scaled down, so that it writes them as plain integers.
     const double add[4] = {t.redAdd / 256.0, t.greenAdd / 256.0, t.blueAdd / 256.0, t.alphaAdd / 256.0};
-    const bool hasMult = t.redMultiplier != 1.0f || t.greenMultiplier != 1.0f || t.blueMultiplier != 1.0f ||
-                         t.alphaMultiplier != 1.0f;
+    const bool hasMult =
+        t.redMultiplier != 1.0f || t.greenMultiplier != 1.0f || t.blueMultiplier != 1.0f || t.alphaMultiplier != 1.0f;
     const bool hasAdd = add[0] != 0 || add[1] != 0 || add[2] != 0 || add[3] != 0;
     int n = 0;
     for (int i = 0; i < 4; ++i) {
-        if (hasMult) n = std::max(n, Fixed8Bits(mult[i]));
-        if (hasAdd) n = std::max(n, Fixed8Bits(add[i]));
+        if (hasMult)
+            n = std::max(n, Fixed8Bits(mult[i]));
+        if (hasAdd)
+            n = std::max(n, Fixed8Bits(add[i]));
     }
     stream.AlignWrite();
     stream.WriteFlag(hasAdd);
     stream.WriteFlag(hasMult);
     stream.WriteBits(unsigned(n), 4);
     if (hasMult)
-        for (double v : mult) WriteFixed8(stream, v, n);
+        for (double v : mult)
+            WriteFixed8(stream, v, n);
     if (hasAdd)
-        for (double v : add) WriteFixed8(stream, v, n);
+        for (double v : add)
+            WriteFixed8(stream, v, n);
 }
 
 namespace {
@@ -201,13 +209,15 @@ void ReadCxform(ColorTransformRecord& t, BitStream& stream, bool withAlpha) {
         t.redMultiplier = float(ReadFixed8(stream, n));
         t.greenMultiplier = float(ReadFixed8(stream, n));
         t.blueMultiplier = float(ReadFixed8(stream, n));
-        if (withAlpha) t.alphaMultiplier = float(ReadFixed8(stream, n));
+        if (withAlpha)
+            t.alphaMultiplier = float(ReadFixed8(stream, n));
     }
     if (hasAdd) {
         t.redAdd = float(stream.ReadSignedBits(n));
         t.greenAdd = float(stream.ReadSignedBits(n));
         t.blueAdd = float(stream.ReadSignedBits(n));
-        if (withAlpha) t.alphaAdd = float(stream.ReadSignedBits(n));
+        if (withAlpha)
+            t.alphaAdd = float(stream.ReadSignedBits(n));
     }
 }
 
@@ -236,7 +246,8 @@ void WriteGradient(const GradientRecord& g, BitStream& stream, int shapeVersion)
         stream.WriteUI8(s.red);
         stream.WriteUI8(s.green);
         stream.WriteUI8(s.blue);
-        if (shapeVersion > 2) stream.WriteUI8(s.alpha);
+        if (shapeVersion > 2)
+            stream.WriteUI8(s.alpha);
     }
 }
 

@@ -27,14 +27,16 @@ void MatrixRecord::Decompose() {
         thetaX = b > 0 ? kPi / 2 : -kPi / 2;
     } else {
         thetaX = std::atan(b / a);
-        if (a < 0) thetaX += b < 0 ? -kPi : kPi;
+        if (a < 0)
+            thetaX += b < 0 ? -kPi : kPi;
     }
     long double thetaY;
     if (NearZero(d)) {
         thetaY = c > 0 ? -kPi / 2 : kPi / 2;
     } else {
         thetaY = std::atan(-c / d);
-        if (d < 0) thetaY += -c < 0 ? -kPi : kPi;
+        if (d < 0)
+            thetaY += -c < 0 ? -kPi : kPi;
     }
     rotationX = ToDegrees(thetaX);
     rotationY = ToDegrees(thetaY);

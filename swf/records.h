@@ -20,14 +20,14 @@ using BoundsRecord = RectRecord;
 // A placement or fill transform. The last six floats are the SWF MATRIX (the factors plain, the
 // translation in twips); the first four hold its decomposition, filled by Decompose.
 struct MatrixRecord {
-    float rotationX = 0;  // degrees
-    float rotationY = 0;  // degrees
-    float xScale = 0;     // magnitude
-    float yScale = 0;     // magnitude
-    float scaleX = 1;        // a
-    float rotateSkew1 = 0;   // c
-    float scaleY = 1;        // d
-    float rotateSkew0 = 0;   // b
+    float rotationX = 0;   // degrees
+    float rotationY = 0;   // degrees
+    float xScale = 0;      // magnitude
+    float yScale = 0;      // magnitude
+    float scaleX = 1;      // a
+    float rotateSkew1 = 0; // c
+    float scaleY = 1;      // d
+    float rotateSkew0 = 0; // b
     float translateX = 0;
     float translateY = 0;
 

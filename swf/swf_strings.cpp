@@ -17,7 +17,8 @@ std::string_view CutAtZero(std::string_view text) {
 
 // Malformed UTF-8 is made well-formed (U+FFFD), so that a file never carries broken sequences.
 std::string WellFormed(std::string_view utf8) {
-    if (quarnel::IsValidUtf8(utf8)) return std::string(utf8);
+    if (quarnel::IsValidUtf8(utf8))
+        return std::string(utf8);
     return quarnel::Utf16ToUtf8(quarnel::Utf8ToUtf16(utf8));
 }
 
@@ -34,13 +35,15 @@ std::string LegacyCodePage() {
 }
 
 std::string DecodeSwfString(std::string_view bytes, int version) {
-    if (version >= 6) return WellFormed(bytes);
+    if (version >= 6)
+        return WellFormed(bytes);
     return quarnel::CodePageToUtf8(bytes, LegacyCodePage());
 }
 
 std::string EncodeSwfString(std::string_view text, int version) {
     text = CutAtZero(text);
-    if (version >= 6) return WellFormed(text);
+    if (version >= 6)
+        return WellFormed(text);
     return quarnel::Utf8ToCodePage(text, LegacyCodePage());
 }
 
@@ -61,7 +64,7 @@ bool ReadSwfString(BitStream& stream, int version, std::string& out) {
     const size_t left = stream.BytesLeft();
     const void* zero = start ? std::memchr(start, 0, left) : nullptr;
     if (!zero) {
-        stream.SkipBytes(left + 1);  // marks the stream failed
+        stream.SkipBytes(left + 1); // marks the stream failed
         return false;
     }
     const size_t n = size_t(static_cast<const uint8_t*>(zero) - start);

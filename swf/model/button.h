@@ -14,7 +14,7 @@ struct ButtonRecord {
     enum States : uint8_t { kUp = 0x01, kOver = 0x02, kDown = 0x04, kHitTest = 0x08 };
 
     uint8_t stateFlags = 0;
-    uint16_t characterId = 0;  // the symbol index to show (the character id after an import)
+    uint16_t characterId = 0; // the symbol index to show (the character id after an import)
     uint16_t depth = 0;
     MatrixRecord matrix;
     ColorTransformRecord colorTransform;
@@ -30,8 +30,8 @@ public:
 
     bool m_trackAsMenu = false;
     std::vector<ButtonRecord> m_records;
-    std::string m_actionScript;  // the condition actions as text (import)
-    ActionBytes m_actions;       // the BUTTONCONDACTION list
+    std::string m_actionScript; // the condition actions as text (import)
+    ActionBytes m_actions;      // the BUTTONCONDACTION list
     std::array<SoundInfo, 4> m_sounds;
 };
 

@@ -20,15 +20,15 @@ public:
     void AllocAdvances();
     uint32_t CharacterCount() const { return m_characters.empty() ? 0 : uint32_t(m_characters.size() - 1); }
 
-    std::string m_fontName;  // compared ignoring case
-    uint8_t m_style = 0;     // bit 0 bold, bit 1 italic
-    int32_t m_layout = 0;    // an edit text uses the font: written with its layout
+    std::string m_fontName; // compared ignoring case
+    uint8_t m_style = 0;    // bit 0 bold, bit 1 italic
+    int32_t m_layout = 0;   // an edit text uses the font: written with its layout
     int16_t m_ascent = 0;
     int16_t m_descent = 0;
     int16_t m_leading = 0;
-    std::string m_collectedText;  // text gathered from the fields that use the font
-    std::vector<uint16_t> m_characters;  // UTF-16 code units, ascending, unique; plus a 0 entry
-    std::vector<int16_t> m_advances;     // one per character
+    std::string m_collectedText;        // text gathered from the fields that use the font
+    std::vector<uint16_t> m_characters; // UTF-16 code units, ascending, unique; plus a 0 entry
+    std::vector<int16_t> m_advances;    // one per character
 };
 
 } // namespace SWFMovieData

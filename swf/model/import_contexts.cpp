@@ -4,8 +4,10 @@ namespace SWFMovieData {
 
 CFrameTagContext::~CFrameTagContext() {
     m_closingTag.reset();
-    while (!m_displayListTags.empty()) m_displayListTags.pop_back();
-    while (!m_actionTags.empty()) m_actionTags.pop_back();
+    while (!m_displayListTags.empty())
+        m_displayListTags.pop_back();
+    while (!m_actionTags.empty())
+        m_actionTags.pop_back();
 }
 
 } // namespace SWFMovieData

@@ -18,10 +18,10 @@ class CElementContext {
 public:
     virtual ~CElementContext() = default;
 
-    PlaceRecord* m_placeRecord = nullptr;  // not owned
-    CMovieClip* m_clip = nullptr;          // not owned
+    PlaceRecord* m_placeRecord = nullptr; // not owned
+    CMovieClip* m_clip = nullptr;         // not owned
     int32_t m_depth = 0;
-    int32_t m_frame = 0;  // 1-based
+    int32_t m_frame = 0; // 1-based
 };
 
 // One per frame label.
@@ -29,10 +29,10 @@ class CFrameContext {
 public:
     virtual ~CFrameContext() = default;
 
-    FrameRecord* m_frameRecord = nullptr;  // not owned
-    CMovieClip* m_clip = nullptr;          // not owned
-    int32_t m_labelLayer = 0;              // 1-based among the clip's label layers
-    int32_t m_frame = 0;                   // 1-based
+    FrameRecord* m_frameRecord = nullptr; // not owned
+    CMovieClip* m_clip = nullptr;         // not owned
+    int32_t m_labelLayer = 0;             // 1-based among the clip's label layers
+    int32_t m_frame = 0;                  // 1-based
 };
 
 // The tags of one frame as read: the ShowFrame (or, for the last frame, End) that closed it, its

@@ -13,7 +13,8 @@ void CMovieClip::SetInitAction(std::unique_ptr<TagDoInitAction> tag) {
 
 int32_t CMovieClip::FrameCount() const {
     int32_t count = 0;
-    for (const auto& layer : m_layers) count = std::max(count, layer->frameCount);
+    for (const auto& layer : m_layers)
+        count = std::max(count, layer->frameCount);
     return count;
 }
 

@@ -25,13 +25,13 @@ public:
     int32_t FrameCount() const;
 
     bool m_isSprite = false;
-    ActionBytes m_initAction;  // written as the clip's DoInitAction
+    ActionBytes m_initAction; // written as the clip's DoInitAction
     std::string m_initActionScript;
     bool m_exported = false;
-    std::vector<std::unique_ptr<LayerRecord>> m_layers;  // bottom layer first
-    std::string m_name;         // the timeline's name
-    std::string m_libraryName;  // the name in the editor's library
-    std::vector<std::unique_ptr<CFrameTagContext>> m_frameTagContexts;  // one per frame read
+    std::vector<std::unique_ptr<LayerRecord>> m_layers;                // bottom layer first
+    std::string m_name;                                                // the timeline's name
+    std::string m_libraryName;                                         // the name in the editor's library
+    std::vector<std::unique_ptr<CFrameTagContext>> m_frameTagContexts; // one per frame read
     std::unique_ptr<TagDoInitAction> m_initActionTag;
 };
 

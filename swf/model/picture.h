@@ -15,9 +15,9 @@ struct PictureBitmap {
     Format format = kArgb32;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t stride = 0;              // bytes per row, a multiple of 4
-    std::vector<uint8_t> pixels;     // 32-bit pixels as blue, green, red, alpha bytes
-    std::vector<uint32_t> palette;   // 0xAARRGGBB, for kIndexed8
+    int32_t stride = 0;            // bytes per row, a multiple of 4
+    std::vector<uint8_t> pixels;   // 32-bit pixels as blue, green, red, alpha bytes
+    std::vector<uint32_t> palette; // 0xAARRGGBB, for kIndexed8
 };
 
 class CPicture : public CSymbol {
@@ -29,8 +29,8 @@ public:
 
     bool m_hasAlpha = false;
     std::unique_ptr<PictureBitmap> m_image;
-    int32_t m_jpegQuality = 100;       // percent
-    int32_t m_compression = kJpeg;  // any other value than kJpeg: lossless
+    int32_t m_jpegQuality = 100;   // percent
+    int32_t m_compression = kJpeg; // any other value than kJpeg: lossless
 };
 
 } // namespace SWFMovieData

@@ -38,7 +38,7 @@ int32_t Saturate(int64_t v) {
 
 void CShape::ComputeBounds(BoundsRecord& out) const {
     Box box;
-    int64_t cx = 0, cy = 0;  // the current point
+    int64_t cx = 0, cy = 0; // the current point
     const size_t n = m_points.size();
     for (size_t i = 0; i < n; ++i) {
         const ShapePoint& p = m_points[i];
@@ -60,8 +60,8 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
             box.Add(ax, ay);
             if (!box.Contains(ctrlX, ctrlY)) {
                 // The curve bulges out of the box: sample it every 40 twips of its chord.
-                const QuadraticCurve curve{{Saturate(cx), Saturate(ctrlX), Saturate(ax), Saturate(cy),
-                                            Saturate(ctrlY), Saturate(ay)}};
+                const QuadraticCurve curve{
+                    {Saturate(cx), Saturate(ctrlX), Saturate(ax), Saturate(cy), Saturate(ctrlY), Saturate(ay)}};
                 const double dx = double(ax - cx), dy = double(ay - cy);
                 const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
                 for (int64_t offset = 0; offset < chord; offset += 40) {
@@ -79,7 +79,8 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
         }
     }
     int64_t w = 0;
-    for (const LineStyleRecord& l : m_lineStyles) w = std::max<int64_t>(w, l.width);
+    for (const LineStyleRecord& l : m_lineStyles)
+        w = std::max<int64_t>(w, l.width);
     out.xMin = Saturate(box.xMin + 1 - w);
     out.xMax = Saturate(box.xMax + w + 1);
     out.yMin = Saturate(box.yMin + 1 - w);

@@ -8,7 +8,7 @@
 namespace SWFMovieData {
 
 struct LineStyleRecord {
-    uint16_t width = 0;  // twips
+    uint16_t width = 0; // twips
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
@@ -35,8 +35,8 @@ struct FillStyleRecord {
     uint8_t green = 0;
     uint8_t blue = 0;
     uint8_t alpha = 255;
-    MatrixRecord matrix;      // gradient or bitmap matrix
-    GradientRecord gradient;  // spread and interpolation modes with the stops
+    MatrixRecord matrix;     // gradient or bitmap matrix
+    GradientRecord gradient; // spread and interpolation modes with the stops
     // The symbol index of the bitmap (its character id after an import; the writer turns it into the
     // written id).
     uint16_t bitmap = kNoBitmap;
@@ -53,14 +53,14 @@ struct StyleSetRecord {
 
 struct ShapePoint {
     enum Flags : uint8_t {
-        kMoveTo = 1,   // starts a sub-path at x, y
-        kDelta = 2,    // x, y are deltas (writer); the end of a straight edge (reader)
-        kControl = 4,  // control point of a quadratic curve whose anchor is the next point
+        kMoveTo = 1,  // starts a sub-path at x, y
+        kDelta = 2,   // x, y are deltas (writer); the end of a straight edge (reader)
+        kControl = 4, // control point of a quadratic curve whose anchor is the next point
     };
 
-    int32_t x = 0;  // twips
+    int32_t x = 0; // twips
     int32_t y = 0;
-    uint16_t styleSet = 0;  // 1-based style set that becomes current here; 0 keeps the current one
+    uint16_t styleSet = 0; // 1-based style set that becomes current here; 0 keeps the current one
     uint8_t flags = 0;
 
     bool operator==(const ShapePoint&) const = default;

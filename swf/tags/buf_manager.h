@@ -18,8 +18,8 @@ public:
     BufManager& operator=(const BufManager&) = delete;
 
     // Each Append returns the new piece count.
-    int Append(const uint8_t* data, uint32_t length);  // not owned
-    int Append(StreamBuffer data, uint32_t length);    // owned
+    int Append(const uint8_t* data, uint32_t length); // not owned
+    int Append(StreamBuffer data, uint32_t length);   // owned
     // The record a tag wrote, owned; a tag without a record of its own is appended by reference.
     int Append(TagBase& tag);
     // An owned piece after the first n pieces (at the end when n is beyond them).

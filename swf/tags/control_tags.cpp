@@ -74,7 +74,8 @@ void TagExportAssets::Add(uint16_t characterId, std::string name) {
 
 int TagExportAssets::Build(int version) {
     size_t estimate = 2;
-    for (const Entry& e : m_entries) estimate += 3 + e.name.size() * 3;
+    for (const Entry& e : m_entries)
+        estimate += 3 + e.name.size() * 3;
     // The count is a UI16: entries beyond it could not be read back, so they are not written.
     const size_t count = std::min<size_t>(m_entries.size(), 0xFFFF);
     auto body = WriteToScratch(estimate, [&](BitStream& s) {
@@ -84,7 +85,8 @@ int TagExportAssets::Build(int version) {
             WriteSwfString(s, m_entries[i].name, version);
         }
     });
-    if (!body) return 0;
+    if (!body)
+        return 0;
     WriteRecord(kCode, body->data(), uint32_t(body->size()));
     return 1;
 }
@@ -95,7 +97,8 @@ int TagExportAssets::Read(int version) {
     const uint32_t count = s.ReadUI16();
     for (uint32_t i = 0; i < count && !s.Failed(); ++i) {
         Entry e{uint16_t(s.ReadUI16()), {}};
-        if (!ReadSwfString(s, version, e.name)) break;
+        if (!ReadSwfString(s, version, e.name))
+            break;
         m_entries.push_back(std::move(e));
     }
     return s.Failed() ? 0 : 1;

@@ -13,7 +13,7 @@ void CGlobalTempBuffer::Reserve(size_t n) {
         m_buffer.reset();
         m_buffer = AllocStreamBuffer(n);
         m_size = n;
-        return;  // fresh and zeroed
+        return; // fresh and zeroed
     }
     std::memset(m_buffer.get(), 0, n + 8);
 }

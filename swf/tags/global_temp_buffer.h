@@ -31,16 +31,17 @@ CGlobalTempBuffer& GetGlobalTempBuffer();
 // Runs write(stream) on the scratch buffer, starting with `estimate` bytes and growing the buffer until
 // the content fits, and returns the bytes written (valid until the next use of the scratch buffer).
 // Empty when the write failed for another reason than room.
-template <class Write>
-std::optional<std::span<const uint8_t>> WriteToScratch(size_t estimate, Write&& write) {
+template <class Write> std::optional<std::span<const uint8_t>> WriteToScratch(size_t estimate, Write&& write) {
     CGlobalTempBuffer& scratch = GetGlobalTempBuffer();
     size_t size = estimate ? estimate : 16;
     for (;;) {
         scratch.Reserve(size);
         BitStream stream(scratch.Data(), size);
         write(stream);
-        if (!stream.Failed()) return std::span<const uint8_t>(scratch.Data(), stream.ByteLength());
-        if (stream.ByteLength() <= size) return std::nullopt;
+        if (!stream.Failed())
+            return std::span<const uint8_t>(scratch.Data(), stream.ByteLength());
+        if (stream.ByteLength() <= size)
+            return std::nullopt;
         size = stream.ByteLength() + 64;
     }
 }

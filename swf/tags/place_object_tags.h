@@ -56,12 +56,14 @@ public:
     uint16_t m_ratio = 0;
     std::string m_name;
     uint16_t m_clipDepth = 0;
-    std::string m_clipActionText;  // filled on import
+    std::string m_clipActionText; // filled on import
     const uint8_t* m_clipActions = nullptr;
     uint32_t m_clipActionLength = 0;
 
 protected:
     void ClearPlacementFlags();
+    // The eight flags of PlaceObject2, in their order.
+    void ReadPlacementFlags(BitStream& s);
     // The fields shared by PlaceObject2 and PlaceObject3 after the flags (and, for PlaceObject3,
     // the class name), up to the clip depth.
     int ReadPlacementFields(BitStream& s, int version);

@@ -58,7 +58,8 @@ void TagBase::BeginTag(uint32_t code, uint32_t length) {
 
 void TagBase::WriteRecord(uint32_t code, const uint8_t* body, uint32_t length) {
     BeginTag(code, length);
-    if (length) std::memcpy(MutableBody(), body, length);
+    if (length)
+        std::memcpy(MutableBody(), body, length);
 }
 
 void CDefinitionTag::Reset() {

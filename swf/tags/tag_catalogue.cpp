@@ -64,8 +64,7 @@ constexpr TagInfo kCatalogue[] = {
     {84, "DefineMorphShape2", false},
 };
 
-template <class T>
-std::unique_ptr<TagBase> Make(const TagRecord& r) {
+template <class T> std::unique_ptr<TagBase> Make(const TagRecord& r) {
     return std::make_unique<T>(r);
 }
 
@@ -82,14 +81,16 @@ const TagInfo* FindTagInfo(uint32_t code) {
 }
 
 bool ReadTagRecord(const uint8_t* data, size_t size, size_t offset, TagRecord& record) {
-    if (!data || offset > size || size - offset < 2) return false;
+    if (!data || offset > size || size - offset < 2)
+        return false;
     const uint8_t* p = data + offset;
     const uint32_t word = uint32_t(p[0]) | uint32_t(p[1]) << 8;
     record.code = word >> 6;
     record.length = word & 0x3F;
     record.headerSize = 2;
     if (record.length == 0x3F) {
-        if (size - offset < 6) return false;
+        if (size - offset < 6)
+            return false;
         record.length = uint32_t(p[2]) | uint32_t(p[3]) << 8 | uint32_t(p[4]) << 16 | uint32_t(p[5]) << 24;
         record.headerSize = 6;
     }
@@ -99,50 +100,95 @@ bool ReadTagRecord(const uint8_t* data, size_t size, size_t offset, TagRecord& r
 
 std::unique_ptr<TagBase> MakeTag(const TagRecord& r) {
     switch (r.code) {
-    case TagEnd::kCode: return Make<TagEnd>(r);
-    case TagShowFrame::kCode: return Make<TagShowFrame>(r);
-    case TagDefineShape::kCode: return Make<TagDefineShape>(r);
-    case TagPlaceObject::kCode: return Make<TagPlaceObject>(r);
-    case TagRemoveObject::kCode: return Make<TagRemoveObject>(r);
-    case TagDefBits::kCode: return Make<TagDefBits>(r);
-    case TagDefineButton::kCode: return Make<TagDefineButton>(r);
-    case TagJpegTables::kCode: return Make<TagJpegTables>(r);
-    case TagBackGroundColor::kCode: return Make<TagBackGroundColor>(r);
-    case TagDefineFont::kCode: return Make<TagDefineFont>(r);
-    case TagDefineText::kCode: return Make<TagDefineText>(r);
-    case TagDoAction::kCode: return Make<TagDoAction>(r);
-    case TagDefineFontInfo::kCode: return Make<TagDefineFontInfo>(r);
-    case TagDefineSound::kCode: return Make<TagDefineSound>(r);
-    case TagStartSound::kCode: return Make<TagStartSound>(r);
-    case TagDefineButtonSound::kCode: return Make<TagDefineButtonSound>(r);
-    case TagSoundStreamHead::kCode: return Make<TagSoundStreamHead>(r);
-    case TagSoundStreamBlock::kCode: return Make<TagSoundStreamBlock>(r);
-    case TagDefBitsLossless::kCode: return Make<TagDefBitsLossless>(r);
-    case TagDefBitsJpeg2::kCode: return Make<TagDefBitsJpeg2>(r);
-    case TagDefineShape2::kCode: return Make<TagDefineShape2>(r);
-    case TagPlaceObject2::kCode: return Make<TagPlaceObject2>(r);
-    case TagRemoveObject2::kCode: return Make<TagRemoveObject2>(r);
-    case TagDefineShape3::kCode: return Make<TagDefineShape3>(r);
-    case TagDefineText2::kCode: return Make<TagDefineText2>(r);
-    case TagDefineButton2::kCode: return Make<TagDefineButton2>(r);
-    case TagDefBitsJpeg3::kCode: return Make<TagDefBitsJpeg3>(r);
-    case TagDefBitsLossLess2::kCode: return Make<TagDefBitsLossLess2>(r);
-    case TagDefineEditText::kCode: return Make<TagDefineEditText>(r);
-    case TagDefineSprite::kCode: return Make<TagDefineSprite>(r);
-    case TagFrameLabel::kCode: return Make<TagFrameLabel>(r);
-    case TagSoundStreamHead2::kCode: return Make<TagSoundStreamHead2>(r);
-    case TagDefineMorphShape::kCode: return Make<TagDefineMorphShape>(r);
-    case TagDefineFont2::kCode: return Make<TagDefineFont2>(r);
-    case TagExportAssets::kCode: return Make<TagExportAssets>(r);
-    case TagDoInitAction::kCode: return Make<TagDoInitAction>(r);
-    case TagDefineVideoStream::kCode: return Make<TagDefineVideoStream>(r);
-    case TagVideoFrame::kCode: return Make<TagVideoFrame>(r);
-    case TagDefineFontInfo2::kCode: return Make<TagDefineFontInfo2>(r);
-    case TagPlaceObject3::kCode: return Make<TagPlaceObject3>(r);
-    case TagDefineFont3::kCode: return Make<TagDefineFont3>(r);
-    case TagDoABC::kCode: return Make<TagDoABC>(r);
-    case TagDefineShape4::kCode: return Make<TagDefineShape4>(r);
-    case TagDefineMorphShape2::kCode: return Make<TagDefineMorphShape2>(r);
-    default: return std::make_unique<TagBase>(r);
+    case TagEnd::kCode:
+        return Make<TagEnd>(r);
+    case TagShowFrame::kCode:
+        return Make<TagShowFrame>(r);
+    case TagDefineShape::kCode:
+        return Make<TagDefineShape>(r);
+    case TagPlaceObject::kCode:
+        return Make<TagPlaceObject>(r);
+    case TagRemoveObject::kCode:
+        return Make<TagRemoveObject>(r);
+    case TagDefBits::kCode:
+        return Make<TagDefBits>(r);
+    case TagDefineButton::kCode:
+        return Make<TagDefineButton>(r);
+    case TagJpegTables::kCode:
+        return Make<TagJpegTables>(r);
+    case TagBackGroundColor::kCode:
+        return Make<TagBackGroundColor>(r);
+    case TagDefineFont::kCode:
+        return Make<TagDefineFont>(r);
+    case TagDefineText::kCode:
+        return Make<TagDefineText>(r);
+    case TagDoAction::kCode:
+        return Make<TagDoAction>(r);
+    case TagDefineFontInfo::kCode:
+        return Make<TagDefineFontInfo>(r);
+    case TagDefineSound::kCode:
+        return Make<TagDefineSound>(r);
+    case TagStartSound::kCode:
+        return Make<TagStartSound>(r);
+    case TagDefineButtonSound::kCode:
+        return Make<TagDefineButtonSound>(r);
+    case TagSoundStreamHead::kCode:
+        return Make<TagSoundStreamHead>(r);
+    case TagSoundStreamBlock::kCode:
+        return Make<TagSoundStreamBlock>(r);
+    case TagDefBitsLossless::kCode:
+        return Make<TagDefBitsLossless>(r);
+    case TagDefBitsJpeg2::kCode:
+        return Make<TagDefBitsJpeg2>(r);
+    case TagDefineShape2::kCode:
+        return Make<TagDefineShape2>(r);
+    case TagPlaceObject2::kCode:
+        return Make<TagPlaceObject2>(r);
+    case TagRemoveObject2::kCode:
+        return Make<TagRemoveObject2>(r);
+    case TagDefineShape3::kCode:
+        return Make<TagDefineShape3>(r);
+    case TagDefineText2::kCode:
+        return Make<TagDefineText2>(r);
+    case TagDefineButton2::kCode:
+        return Make<TagDefineButton2>(r);
+    case TagDefBitsJpeg3::kCode:
+        return Make<TagDefBitsJpeg3>(r);
+    case TagDefBitsLossLess2::kCode:
+        return Make<TagDefBitsLossLess2>(r);
+    case TagDefineEditText::kCode:
+        return Make<TagDefineEditText>(r);
+    case TagDefineSprite::kCode:
+        return Make<TagDefineSprite>(r);
+    case TagFrameLabel::kCode:
+        return Make<TagFrameLabel>(r);
+    case TagSoundStreamHead2::kCode:
+        return Make<TagSoundStreamHead2>(r);
+    case TagDefineMorphShape::kCode:
+        return Make<TagDefineMorphShape>(r);
+    case TagDefineFont2::kCode:
+        return Make<TagDefineFont2>(r);
+    case TagExportAssets::kCode:
+        return Make<TagExportAssets>(r);
+    case TagDoInitAction::kCode:
+        return Make<TagDoInitAction>(r);
+    case TagDefineVideoStream::kCode:
+        return Make<TagDefineVideoStream>(r);
+    case TagVideoFrame::kCode:
+        return Make<TagVideoFrame>(r);
+    case TagDefineFontInfo2::kCode:
+        return Make<TagDefineFontInfo2>(r);
+    case TagPlaceObject3::kCode:
+        return Make<TagPlaceObject3>(r);
+    case TagDefineFont3::kCode:
+        return Make<TagDefineFont3>(r);
+    case TagDoABC::kCode:
+        return Make<TagDoABC>(r);
+    case TagDefineShape4::kCode:
+        return Make<TagDefineShape4>(r);
+    case TagDefineMorphShape2::kCode:
+        return Make<TagDefineMorphShape2>(r);
+    default:
+        return std::make_unique<TagBase>(r);
     }
 }

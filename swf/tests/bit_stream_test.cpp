@@ -16,7 +16,7 @@ TEST(BitStream, WritesMostSignificantBitFirstAndUI16WithoutAligning) {
     s.WriteBits(0b101, 3);
     s.WriteBits(0b00001, 5);
     s.WriteBits(0b10011, 5);
-    s.WriteUI16(0x1234);  // low byte first, straddling the byte boundaries
+    s.WriteUI16(0x1234); // low byte first, straddling the byte boundaries
     EXPECT_EQ(s.ByteLength(), 4u);
     EXPECT_EQ(ToHex(buf.data(), 4), "A1 99 A0 90");
 
@@ -57,7 +57,7 @@ TEST(BitStream, RawBytesAtTheWritePositionAndResume) {
     Bytes buf(16);
     BitStream s(buf.data(), buf.size());
     s.WriteBits(1, 3);
-    EXPECT_EQ(s.WritePosition(), nullptr);  // not on a byte boundary
+    EXPECT_EQ(s.WritePosition(), nullptr); // not on a byte boundary
     s.FlushWord();
     uint8_t* at = s.WritePosition();
     ASSERT_EQ(at, buf.data() + 1);
@@ -66,7 +66,7 @@ TEST(BitStream, RawBytesAtTheWritePositionAndResume) {
     at[2] = 0;
     s.ResumeAt(at + 3);
     s.WriteUI16(0x0A0B);
-    EXPECT_EQ(s.ByteLength(), 6u);  // still counted from the first start
+    EXPECT_EQ(s.ByteLength(), 6u); // still counted from the first start
     EXPECT_EQ(ToHex(buf.data(), 6), "20 68 69 00 0B 0A");
 }
 
@@ -75,7 +75,7 @@ TEST(BitStream, ReadsPastTheEndYieldZerosAndFailForGood) {
     BitStream r(buf.data(), buf.size());
     EXPECT_EQ(r.ReadBits(12), 0xFF8u);
     EXPECT_FALSE(r.Failed());
-    EXPECT_EQ(r.ReadBits(8), 0u);  // four real zero bits, four beyond the end
+    EXPECT_EQ(r.ReadBits(8), 0u); // four real zero bits, four beyond the end
     EXPECT_TRUE(r.Failed());
     r.Rewind();
     EXPECT_TRUE(r.Failed());
@@ -97,7 +97,7 @@ TEST(BitStream, WritesPastTheEndAreDroppedAndTellTheNeededLength) {
     s.WriteBits(1, 3);
     EXPECT_TRUE(s.Failed());
     EXPECT_EQ(s.ByteLength(), 5u);
-    EXPECT_EQ(ToHex(buf), "FF FF FF 77");  // nothing written beyond the stated size
+    EXPECT_EQ(ToHex(buf), "FF FF FF 77"); // nothing written beyond the stated size
 
     const Bytes readOnly(4);
     BitStream r(readOnly.data(), readOnly.size());
@@ -109,21 +109,23 @@ TEST(BitStream, IntegerUtilities) {
     struct Bits {
         int64_t v;
         int bits;
-    } needed[] = {{0, 1}, {1, 1}, {-1, 1}, {2, 2}, {-2, 2}, {3, 2}, {4, 3}, {255, 8}, {-256, 9}, {32768, 16},
-                  {INT32_MIN, 32}, {INT32_MAX, 31}};
-    for (const Bits& b : needed) EXPECT_EQ(BitsNeeded(b.v), b.bits) << b.v;
+    } needed[] = {{0, 1}, {1, 1},   {-1, 1},   {2, 2},      {-2, 2},         {3, 2},
+                  {4, 3}, {255, 8}, {-256, 9}, {32768, 16}, {INT32_MIN, 32}, {INT32_MAX, 31}};
+    for (const Bits& b : needed)
+        EXPECT_EQ(BitsNeeded(b.v), b.bits) << b.v;
 
     struct Extend {
         uint32_t v;
         int n;
         int32_t result;
-    } extend[] = {{0b11, 2, -1}, {0b01, 2, 1}, {0b110, 3, -2}, {0x80, 8, -128}, {0x7F, 8, 127}, {0xFFFFFFFF, 32, -1},
-                  {0x1FF, 8, -1}};
-    for (const Extend& e : extend) EXPECT_EQ(SignExtend(e.v, e.n), e.result) << e.v << " in " << e.n;
+    } extend[] = {{0b11, 2, -1},  {0b01, 2, 1},         {0b110, 3, -2}, {0x80, 8, -128},
+                  {0x7F, 8, 127}, {0xFFFFFFFF, 32, -1}, {0x1FF, 8, -1}};
+    for (const Extend& e : extend)
+        EXPECT_EQ(SignExtend(e.v, e.n), e.result) << e.v << " in " << e.n;
 
     EXPECT_EQ(MaskToBits(-1, 2), 0b11u);
     EXPECT_EQ(MaskToBits(-2, 3), 0b110u);
-    EXPECT_EQ(MaskToBits(5, 2), 5u);  // non-negative values are left alone
+    EXPECT_EQ(MaskToBits(5, 2), 5u); // non-negative values are left alone
     EXPECT_EQ(MaxOfInts({3, -7, 12, 0}), 12);
 }
 
@@ -136,7 +138,8 @@ TEST(BitStream, SwapWordsCopyReversesEachWord) {
 
 TEST(BitStream, StreamBuffersCarryZeroedSlack) {
     StreamBuffer b = AllocStreamBuffer(5);
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(b[i], 0) << i;
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(b[i], 0) << i;
 }
 
 } // namespace

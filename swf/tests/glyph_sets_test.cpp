@@ -36,7 +36,8 @@ std::u16string Collected(const std::string& font, uint8_t style, const std::vect
     record.m_fontName = font;
     record.m_style = style;
     CollectFontChars(record, symbols);
-    if (layout) *layout = record.m_layout;
+    if (layout)
+        *layout = record.m_layout;
     EXPECT_EQ(record.m_characters.back(), 0);
     return std::u16string(record.m_characters.begin(), record.m_characters.end() - 1);
 }
@@ -70,7 +71,7 @@ TEST(GlyphSets, ExpandsNamedRangesIgnoringCase) {
 TEST(GlyphSets, EditTextEmbedsItsSetsAndCharactersOnceAscending) {
     std::vector<std::unique_ptr<CSymbol>> symbols;
     symbols.push_back(EditText("Arial", 0, {"numerals"}, "A1"));
-    symbols.push_back(nullptr);  // an empty position of the symbol list
+    symbols.push_back(nullptr); // an empty position of the symbol list
     int32_t layout = 0;
     EXPECT_EQ(Collected("arial", 0, symbols, &layout), u"0123456789A");
     EXPECT_EQ(layout, 1);
@@ -97,7 +98,7 @@ TEST(GlyphSets, FieldsWithNothingToEmbedAddNothing) {
 
     symbols.push_back(EditText("Arial", 0, {"NoSuchSet"}, ""));
     EXPECT_EQ(Collected("Arial", 0, symbols, &layout), u"");
-    EXPECT_EQ(layout, 1);  // the field asked for outlines
+    EXPECT_EQ(layout, 1); // the field asked for outlines
 }
 
 TEST(GlyphSets, SpacesAndRepeatsAreEmbeddedOnce) {
@@ -113,7 +114,7 @@ TEST(GlyphSets, HtmlTextsEmbedOncePerMatchingFontAndTextGoesThroughUtf16) {
     auto html = std::make_unique<CTextField>();
     html->m_textKind = CTextField::kHtmlEdit;
     html->m_htmlFonts = {{"Arial", 0}, {"Times", 0}};
-    html->m_embeddedChars = "\xC3\xA9\xE4\xB8\xAD";  // é and a CJK character
+    html->m_embeddedChars = "\xC3\xA9\xE4\xB8\xAD"; // é and a CJK character
     std::vector<std::unique_ptr<CSymbol>> symbols;
     symbols.push_back(std::move(html));
     int32_t layout = 0;

@@ -18,6 +18,7 @@ namespace {
 
 using swftest::Bytes;
 using swftest::Hex;
+using swftest::MatrixOf;
 using swftest::ToHex;
 
 struct Case {
@@ -43,7 +44,8 @@ bool IsRefusal(const std::string& result) {
 // --- record entries
 
 std::string Diff(const char* field, double got, double want) {
-    if (got == want) return {};
+    if (got == want)
+        return {};
     std::ostringstream s;
     s << field << " read " << got << ", expected " << want << "; ";
     return s.str();
@@ -72,21 +74,43 @@ std::string Compare(double g, double w) {
     return Diff("value", g, w);
 }
 
-void Write(BitStream& s, const RectRecord& v, int) { WriteRect(v, s); }
-void Read(BitStream& s, RectRecord& v, int) { ReadRect(v, s); }
-void Write(BitStream& s, const MatrixRecord& v, int) { WriteMatrix(v, s); }
-void Read(BitStream& s, MatrixRecord& v, int) { ReadMatrix(v, s); }
-void Write(BitStream& s, const ColorTransformRecord& v, int) { WriteColorTransform(v, s); }
-void Read(BitStream& s, ColorTransformRecord& v, int) { ReadColorTransform(v, s); }
+void Write(BitStream& s, const RectRecord& v, int) {
+    WriteRect(v, s);
+}
+void Read(BitStream& s, RectRecord& v, int) {
+    ReadRect(v, s);
+}
+void Write(BitStream& s, const MatrixRecord& v, int) {
+    WriteMatrix(v, s);
+}
+void Read(BitStream& s, MatrixRecord& v, int) {
+    ReadMatrix(v, s);
+}
+void Write(BitStream& s, const ColorTransformRecord& v, int) {
+    WriteColorTransform(v, s);
+}
+void Read(BitStream& s, ColorTransformRecord& v, int) {
+    ReadColorTransform(v, s);
+}
 // For gradients the "version" of a case is the shape version.
-void Write(BitStream& s, const GradientRecord& v, int shape) { WriteGradient(v, s, shape); }
-void Read(BitStream& s, GradientRecord& v, int shape) { ReadGradient(v, s, shape); }
+void Write(BitStream& s, const GradientRecord& v, int shape) {
+    WriteGradient(v, s, shape);
+}
+void Read(BitStream& s, GradientRecord& v, int shape) {
+    ReadGradient(v, s, shape);
+}
 struct FrameRate {
     double value;
 };
-void Write(BitStream& s, const FrameRate& v, int) { WriteFrameRate(s, v.value); }
-void Read(BitStream& s, FrameRate& v, int) { v.value = ReadFrameRate(s); }
-std::string Compare(const FrameRate& g, const FrameRate& w) { return Compare(g.value, w.value); }
+void Write(BitStream& s, const FrameRate& v, int) {
+    WriteFrameRate(s, v.value);
+}
+void Read(BitStream& s, FrameRate& v, int) {
+    v.value = ReadFrameRate(s);
+}
+std::string Compare(const FrameRate& g, const FrameRate& w) {
+    return Compare(g.value, w.value);
+}
 
 template <class T>
 Case RecordCase(std::string name, const T& written, const T& readBack, const char* hex, int version = 7) {
@@ -103,27 +127,18 @@ Case RecordCase(std::string name, const T& written, const T& readBack, const cha
         T got{};
         BitStream s(b.data(), b.size());
         Read(s, got, v);
-        if (s.Failed()) return Refused("reader ran past the end");
-        if (s.ByteLength() != b.size()) return std::string("reader stopped at byte ") + std::to_string(s.ByteLength());
+        if (s.Failed())
+            return Refused("reader ran past the end");
+        if (s.ByteLength() != b.size())
+            return std::string("reader stopped at byte ") + std::to_string(s.ByteLength());
         return Compare(got, readBack);
     };
     return c;
 }
-template <class T>
-Case RecordCase(std::string name, const T& value, const char* hex, int version = 7) {
+template <class T> Case RecordCase(std::string name, const T& value, const char* hex, int version = 7) {
     return RecordCase(std::move(name), value, value, hex, version);
 }
 
-MatrixRecord Matrix(float sx, float sy, float r0, float r1, float tx, float ty) {
-    MatrixRecord m;
-    m.scaleX = sx;
-    m.scaleY = sy;
-    m.rotateSkew0 = r0;
-    m.rotateSkew1 = r1;
-    m.translateX = tx;
-    m.translateY = ty;
-    return m;
-}
 ColorTransformRecord Cxform(float rm, float gm, float bm, float am, float ra, float ga, float ba, float aa) {
     return {rm, gm, bm, am, ra, ga, ba, aa};
 }
@@ -132,7 +147,8 @@ GradientRecord Gradient(uint8_t spread, uint8_t interpolation, std::vector<Gradi
 }
 std::vector<GradientStop> GreyStops(int n) {
     std::vector<GradientStop> s;
-    for (int i = 0; i < n; ++i) s.push_back({uint8_t(i * 20), uint8_t(i), uint8_t(i), uint8_t(i), 255});
+    for (int i = 0; i < n; ++i)
+        s.push_back({uint8_t(i * 20), uint8_t(i), uint8_t(i), uint8_t(i), 255});
     return s;
 }
 
@@ -144,7 +160,8 @@ Case TagCase(std::string name, int version, const std::string& hex, std::functio
              std::function<std::string(T&, int)> check, std::optional<size_t> refusedBelow = std::nullopt) {
     Case c{std::move(name), version, Hex(hex), 0, nullptr, nullptr};
     TagRecord header;
-    if (ReadTagRecord(c.bytes.data(), c.bytes.size(), 0, header)) c.refusedBelow = refusedBelow.value_or(header.length);
+    if (ReadTagRecord(c.bytes.data(), c.bytes.size(), 0, header))
+        c.refusedBelow = refusedBelow.value_or(header.length);
     if (build) {
         c.write = [build](int v) {
             T tag;
@@ -154,11 +171,14 @@ Case TagCase(std::string name, int version, const std::string& hex, std::functio
     }
     c.read = [check](const Bytes& b, int v) {
         TagRecord record;
-        if (!ReadTagRecord(b.data(), b.size(), 0, record)) return Refused("record header");
-        if (record.headerSize + record.length != b.size()) return std::string("record size differs");
+        if (!ReadTagRecord(b.data(), b.size(), 0, record))
+            return Refused("record header");
+        if (record.headerSize + record.length != b.size())
+            return std::string("record size differs");
         std::unique_ptr<TagBase> tag = MakeTag(record);
         T* typed = dynamic_cast<T*>(tag.get());
-        if (!typed) return std::string("made a ") + tag->GetName();
+        if (!typed)
+            return std::string("made a ") + tag->GetName();
         return check(*typed, v);
     };
     return c;
@@ -170,19 +190,22 @@ std::string Expect(bool ok, const std::string& what) {
 
 std::string CheckPlacement(CPlaceObjectTagBase& t, int version, uint16_t depth, std::optional<uint16_t> character,
                            const MatrixRecord& matrix, std::optional<ColorTransformRecord> cx) {
-    if (!t.Read(version)) return Refused("Read");
+    if (!t.Read(version))
+        return Refused("Read");
     std::string r = Expect(t.m_depth == depth, "depth " + std::to_string(t.m_depth));
     r += Expect(t.m_hasCharacter == character.has_value(), "has character");
-    if (character) r += Expect(t.m_characterId == *character, "character " + std::to_string(t.m_characterId));
+    if (character)
+        r += Expect(t.m_characterId == *character, "character " + std::to_string(t.m_characterId));
     r += Compare(t.m_matrix, matrix);
     r += Expect(t.m_hasColorTransform == cx.has_value(), "has colour transform");
-    if (cx) r += Compare(t.m_colorTransform, *cx);
+    if (cx)
+        r += Compare(t.m_colorTransform, *cx);
     return r;
 }
 
-const uint8_t kClipActions[] = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00,
-                                0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-const uint8_t kThreeActions[] = {0x96, 0x00, 0x00};  // a Push with no values, ahead of no end flag
+const uint8_t kClipActions[] = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06,
+                                0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const uint8_t kThreeActions[] = {0x96, 0x00, 0x00}; // a Push with no values, ahead of no end flag
 
 std::vector<Case> Table() {
     const MatrixRecord identity;
@@ -200,16 +223,16 @@ std::vector<Case> Table() {
         RecordCase("rate 0.5", FrameRate{0.5}, "80 00"),
         // MATRIX
         RecordCase("matrix identity", identity, "04 00"),
-        RecordCase("matrix translate", Matrix(1, 1, 0, 0, 100, -50), "10 C9 9C"),
-        RecordCase("matrix negative translate", Matrix(1, 1, 0, 0, -1, -1), "05 E0"),
-        RecordCase("matrix translate truncated", Matrix(1, 1, 0, 0, 100.9f, -50.9f), Matrix(1, 1, 0, 0, 100, -50),
+        RecordCase("matrix translate", MatrixOf(1, 0, 0, 1, 100, -50), "10 C9 9C"),
+        RecordCase("matrix negative translate", MatrixOf(1, 0, 0, 1, -1, -1), "05 E0"),
+        RecordCase("matrix translate truncated", MatrixOf(1, 0, 0, 1, 100.9f, -50.9f), MatrixOf(1, 0, 0, 1, 100, -50),
                    "10 C9 9C"),
-        RecordCase("matrix scale", Matrix(2, 0.5f, 0, 0, 0, 0), "CD 00 00 08 00 00 80"),
-        RecordCase("matrix scale -0.5 takes 18 bits", Matrix(-0.5f, 1, 0, 0, 0, 0), "CB 80 00 40 00 02 00"),
-        RecordCase("matrix scale just above one", Matrix(1 + 1.0f / 65536, 1, 0, 0, 0, 0), "C9 00 01 40 00 02 00"),
-        RecordCase("matrix quarter turn", Matrix(0, 0, 1, -1, 2000, -3000), "88 32 40 00 30 00 06 9F 42 89 00"),
-        RecordCase("matrix scale rounds down", Matrix(0.3f, 0.3f, 0, 0, 0, 0),
-                   Matrix(19660.0f / 65536, 19660.0f / 65536, 0, 0, 0, 0), "C1 33 31 33 30 20"),
+        RecordCase("matrix scale", MatrixOf(2, 0, 0, 0.5f, 0, 0), "CD 00 00 08 00 00 80"),
+        RecordCase("matrix scale -0.5 takes 18 bits", MatrixOf(-0.5f, 0, 0, 1, 0, 0), "CB 80 00 40 00 02 00"),
+        RecordCase("matrix scale just above one", MatrixOf(1 + 1.0f / 65536, 0, 0, 1, 0, 0), "C9 00 01 40 00 02 00"),
+        RecordCase("matrix quarter turn", MatrixOf(0, 1, -1, 0, 2000, -3000), "88 32 40 00 30 00 06 9F 42 89 00"),
+        RecordCase("matrix scale rounds down", MatrixOf(0.3f, 0, 0, 0.3f, 0, 0),
+                   MatrixOf(19660.0f / 65536, 0, 0, 19660.0f / 65536, 0, 0), "C1 33 31 33 30 20"),
         // CXFORMWITHALPHA: add terms are plain integers, multipliers 8.8.
         RecordCase("cxform identity", noColor, "00"),
         RecordCase("cxform alpha multiplier", Cxform(1, 1, 1, 0.5f, 0, 0, 0, 0), "69 00 40 10 02 00"),
@@ -240,36 +263,40 @@ std::vector<Case> Table() {
         "ShowFrame", 7, "40 00", [](TagShowFrame& tag, int) { tag.Build(); },
         [](TagShowFrame& tag, int) { return Expect(tag.GetLength() == 0, "body not empty"); }));
     const auto label = [](const char* text) {
-        return std::make_pair(std::function<void(TagFrameLabel&, int)>(
-                                  [text](TagFrameLabel& tag, int v) { tag.Build(text, v); }),
-                              std::function<std::string(TagFrameLabel&, int)>([text](TagFrameLabel& tag, int v) {
-                                  std::string got;
-                                  if (!tag.GetLabel(got, v)) return Refused("GetLabel");
-                                  return Expect(got == text, "label " + got);
-                              }));
+        return std::make_pair(
+            std::function<void(TagFrameLabel&, int)>([text](TagFrameLabel& tag, int v) { tag.Build(text, v); }),
+            std::function<std::string(TagFrameLabel&, int)>([text](TagFrameLabel& tag, int v) {
+                std::string got;
+                if (!tag.GetLabel(got, v))
+                    return Refused("GetLabel");
+                return Expect(got == text, "label " + got);
+            }));
     };
     auto abc = label("abc");
     t.push_back(TagCase<TagFrameLabel>("FrameLabel", 7, "C4 0A 61 62 63 00", abc.first, abc.second));
     auto cafe = label("caf\xC3\xA9");
-    t.push_back(TagCase<TagFrameLabel>("FrameLabel UTF-8 from SWF 6", 6, "C6 0A 63 61 66 C3 A9 00", cafe.first,
-                                       cafe.second));
-    t.push_back(TagCase<TagFrameLabel>("FrameLabel code page up to SWF 5", 5, "C5 0A 63 61 66 E9 00", cafe.first,
-                                       cafe.second));
+    t.push_back(
+        TagCase<TagFrameLabel>("FrameLabel UTF-8 from SWF 6", 6, "C6 0A 63 61 66 C3 A9 00", cafe.first, cafe.second));
+    t.push_back(
+        TagCase<TagFrameLabel>("FrameLabel code page up to SWF 5", 5, "C5 0A 63 61 66 E9 00", cafe.first, cafe.second));
     t.push_back(TagCase<TagBackGroundColor>(
         "SetBackgroundColor", 7, "43 02 11 22 33", [](TagBackGroundColor& tag, int) { tag.Build(0x00332211); },
         [](TagBackGroundColor& tag, int) {
-            if (!tag.ReadBody()) return Refused("ReadBody");
+            if (!tag.ReadBody())
+                return Refused("ReadBody");
             return Expect(tag.m_red == 0x11 && tag.m_green == 0x22 && tag.m_blue == 0x33, "colour");
         }));
     t.push_back(TagCase<TagRemoveObject2>(
         "RemoveObject2", 7, "02 07 01 00", [](TagRemoveObject2& tag, int) { tag.Build(1); },
         [](TagRemoveObject2& tag, int) {
-            if (!tag.ReadBody()) return Refused("ReadBody");
+            if (!tag.ReadBody())
+                return Refused("ReadBody");
             return Expect(tag.m_depth == 1, "depth");
         }));
     t.push_back(TagCase<TagRemoveObject>("RemoveObject (read only)", 7, "44 01 05 00 03 00", nullptr,
                                          [](TagRemoveObject& tag, int) {
-                                             if (!tag.ReadBody()) return Refused("ReadBody");
+                                             if (!tag.ReadBody())
+                                                 return Refused("ReadBody");
                                              return Expect(tag.m_characterId == 5 && tag.m_depth == 3, "fields");
                                          }));
     t.push_back(TagCase<TagExportAssets>(
@@ -279,7 +306,8 @@ std::vector<Case> Table() {
             tag.Build(v);
         },
         [](TagExportAssets& tag, int v) {
-            if (!tag.Read(v)) return Refused("Read");
+            if (!tag.Read(v))
+                return Refused("Read");
             return Expect(tag.m_entries == std::vector<TagExportAssets::Entry>{{5, "abc"}}, "entries");
         }));
     t.push_back(TagCase<TagExportAssets>(
@@ -290,7 +318,8 @@ std::vector<Case> Table() {
             tag.Build(v);
         },
         [](TagExportAssets& tag, int v) {
-            if (!tag.Read(v)) return Refused("Read");
+            if (!tag.Read(v))
+                return Refused("Read");
             return Expect(tag.m_entries == std::vector<TagExportAssets::Entry>{{1, "__Packages.Foo"}, {2, "b"}},
                           "entries");
         }));
@@ -313,13 +342,13 @@ std::vector<Case> Table() {
             tag.m_hasCharacter = tag.m_hasMatrix = tag.m_hasName = tag.m_hasClipDepth = true;
             tag.m_depth = 1;
             tag.m_characterId = 2;
-            tag.m_matrix = Matrix(1, 1, 0, 0, 100, -50);
+            tag.m_matrix = MatrixOf(1, 0, 0, 1, 100, -50);
             tag.m_name = "ball";
             tag.m_clipDepth = 10;
             tag.Build(v);
         },
         [](TagPlaceObject2& tag, int v) {
-            std::string r = CheckPlacement(tag, v, 1, 2, Matrix(1, 1, 0, 0, 100, -50), std::nullopt);
+            std::string r = CheckPlacement(tag, v, 1, 2, MatrixOf(1, 0, 0, 1, 100, -50), std::nullopt);
             return r + Expect(tag.m_name == "ball", "name " + tag.m_name) +
                    Expect(tag.m_hasClipDepth && tag.m_clipDepth == 10, "clip depth") +
                    Expect(!tag.m_hasClipActions && tag.m_clipActionLength == 0, "clip actions");
@@ -330,14 +359,14 @@ std::vector<Case> Table() {
         [](TagPlaceObject2& tag, int v) {
             tag.m_move = tag.m_hasMatrix = tag.m_hasColorTransform = tag.m_hasRatio = true;
             tag.m_depth = 5;
-            tag.m_matrix = Matrix(2, 0.5f, 0, 0, -20, 40);
+            tag.m_matrix = MatrixOf(2, 0, 0, 0.5f, -20, 40);
             tag.m_colorTransform = Cxform(1, 1, 1, 0.5f, 0, 0, 0, 0);
             tag.m_ratio = 300;
             tag.Build(v);
-            tag.Build(v);  // building twice gives the same record: the transform is not changed by writing
+            tag.Build(v); // building twice gives the same record: the transform is not changed by writing
         },
         [](TagPlaceObject2& tag, int v) {
-            std::string r = CheckPlacement(tag, v, 5, std::nullopt, Matrix(2, 0.5f, 0, 0, -20, 40),
+            std::string r = CheckPlacement(tag, v, 5, std::nullopt, MatrixOf(2, 0, 0, 0.5f, -20, 40),
                                            Cxform(1, 1, 1, 0.5f, 0, 0, 0, 0));
             return r + Expect(tag.m_hasRatio && tag.m_ratio == 300, "ratio");
         }));
@@ -361,25 +390,25 @@ std::vector<Case> Table() {
                           "clip action bytes") +
                    Expect(tag.m_clipActionText.empty(), "text without a decompiler");
         },
-        5));  // the clip actions run to the end of the body, whatever their length
-    t.push_back(TagCase<TagPlaceObject>("PlaceObject without colour transform (read only)", 7,
-                                        "06 01 01 00 01 00 04 00", nullptr, [identity](TagPlaceObject& tag, int v) {
-                                            return CheckPlacement(tag, v, 1, 1, identity, std::nullopt);
-                                        }));
+        5)); // the clip actions run to the end of the body, whatever their length
+    t.push_back(TagCase<TagPlaceObject>(
+        "PlaceObject without colour transform (read only)", 7, "06 01 01 00 01 00 04 00", nullptr,
+        [identity](TagPlaceObject& tag, int v) { return CheckPlacement(tag, v, 1, 1, identity, std::nullopt); }));
     t.push_back(TagCase<TagPlaceObject>(
         "PlaceObject with multipliers only keeps alpha (read only)", 7, "0C 01 07 00 02 00 0F 60 A0 68 80 40 04 00",
-        nullptr, [](TagPlaceObject& tag, int v) {
-            return CheckPlacement(tag, v, 2, 7, Matrix(1, 1, 0, 0, -40, 20), Cxform(0.5f, 1, 0.25f, 1, 0, 0, 0, 0));
+        nullptr,
+        [](TagPlaceObject& tag, int v) {
+            return CheckPlacement(tag, v, 2, 7, MatrixOf(1, 0, 0, 1, -40, 20), Cxform(0.5f, 1, 0.25f, 1, 0, 0, 0, 0));
         },
-        7));  // without the colour transform the placement is complete
-    t.push_back(TagCase<TagPlaceObject3>(
-        "PlaceObject3 class name, name and blend mode (read only)", 8,
-        "8E 11 22 0A 04 00 46 6F 6F 00 09 00 6D 63 00 03", nullptr, [identity](TagPlaceObject3& tag, int v) {
-            std::string r = CheckPlacement(tag, v, 4, 9, identity, std::nullopt);
-            return r + Expect(tag.m_className == "Foo", "class " + tag.m_className) +
-                   Expect(tag.m_name == "mc", "name " + tag.m_name) +
-                   Expect(tag.m_hasBlendMode && tag.m_blendMode == 3, "blend mode");
-        }));
+        7)); // without the colour transform the placement is complete
+    t.push_back(TagCase<TagPlaceObject3>("PlaceObject3 class name, name and blend mode (read only)", 8,
+                                         "8E 11 22 0A 04 00 46 6F 6F 00 09 00 6D 63 00 03", nullptr,
+                                         [identity](TagPlaceObject3& tag, int v) {
+                                             std::string r = CheckPlacement(tag, v, 4, 9, identity, std::nullopt);
+                                             return r + Expect(tag.m_className == "Foo", "class " + tag.m_className) +
+                                                    Expect(tag.m_name == "mc", "name " + tag.m_name) +
+                                                    Expect(tag.m_hasBlendMode && tag.m_blendMode == 3, "blend mode");
+                                         }));
 
     // --- actions: always the long header
     t.push_back(TagCase<TagDoAction>(
@@ -387,7 +416,8 @@ std::vector<Case> Table() {
         [](TagDoAction& tag, int) { tag.Build(kThreeActions, 3); },
         [](TagDoAction& tag, int v) {
             std::string text;
-            if (!tag.GetScript(text, v)) return Refused("GetScript");
+            if (!tag.GetScript(text, v))
+                return Refused("GetScript");
             return Expect(tag.m_actionLength == 3 && tag.m_actions == tag.GetBody(), "action bytes") +
                    Expect(text.empty(), "text without a decompiler");
         },
@@ -401,7 +431,8 @@ std::vector<Case> Table() {
         },
         [](TagDoInitAction& tag, int v) {
             std::string text;
-            if (!tag.GetScript(text, v)) return Refused("GetScript");
+            if (!tag.GetScript(text, v))
+                return Refused("GetScript");
             return Expect(tag.m_spriteId == 7, "sprite id") +
                    Expect(tag.m_actionLength == 1 && tag.m_actions == tag.GetBody() + 2, "action bytes");
         },
@@ -436,7 +467,8 @@ TEST(SwfBytes, EveryEntryCutShortIsRefused) {
 TEST(SwfBytes, EveryTagBodyCutShortIsRefusedByItsReader) {
     for (const Case& c : Table()) {
         TagRecord full;
-        if (!ReadTagRecord(c.bytes.data(), c.bytes.size(), 0, full)) continue;  // a record entry
+        if (!ReadTagRecord(c.bytes.data(), c.bytes.size(), 0, full))
+            continue; // a record entry
         for (size_t n = 0; n < c.refusedBelow; ++n) {
             SCOPED_TRACE(c.name + " with a body of " + std::to_string(n) + " bytes");
             const uint32_t word = full.code << 6 | 0x3F;

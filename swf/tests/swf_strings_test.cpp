@@ -18,7 +18,7 @@ TEST(SwfStrings, VersionSixOnIsUtf8AndEarlierTheLegacyCodePage) {
         {"abc", 7, "61 62 63"},
         {"caf\xC3\xA9", 6, "63 61 66 C3 A9"},
         {"caf\xC3\xA9", 5, "63 61 66 E9"},
-        {"\xE2\x82\xAC", 4, "80"},  // the euro sign of Windows-1252
+        {"\xE2\x82\xAC", 4, "80"}, // the euro sign of Windows-1252
         {"", 7, ""},
     };
     for (const Case& c : cases) {
@@ -30,9 +30,9 @@ TEST(SwfStrings, VersionSixOnIsUtf8AndEarlierTheLegacyCodePage) {
 }
 
 TEST(SwfStrings, WhatCannotTravelIsReplacedOrCut) {
-    EXPECT_EQ(EncodeSwfString("a\xE4\xB8\xAD", 5), "a?");            // not in the code page
-    EXPECT_EQ(DecodeSwfString("a\xFF", 6), "a\xEF\xBF\xBD");          // broken UTF-8 in the file
-    EXPECT_EQ(EncodeSwfString(std::string("ab\0cd", 5), 7), "ab");   // a zero would end the string early
+    EXPECT_EQ(EncodeSwfString("a\xE4\xB8\xAD", 5), "a?");          // not in the code page
+    EXPECT_EQ(DecodeSwfString("a\xFF", 6), "a\xEF\xBF\xBD");       // broken UTF-8 in the file
+    EXPECT_EQ(EncodeSwfString(std::string("ab\0cd", 5), 7), "ab"); // a zero would end the string early
 }
 
 TEST(SwfStrings, TheLegacyCodePageIsASetting) {

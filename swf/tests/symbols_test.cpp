@@ -53,13 +53,14 @@ TEST(Symbols, AddDependencyKeepsEachIdOnceInOrderOfFirstUse) {
         std::vector<int32_t> list;
     } cases[] = {
         {{3, 1, 3, 2, 1}, {3, 1, 2}},
-        {{0, 1, 1}, {0, 1}},           // position 1 holds 1: the quick check finds it
-        {{-4, 0, -4, 0}, {-4, 0}},      // zero and negative ids are kept like any other
+        {{0, 1, 1}, {0, 1}},       // position 1 holds 1: the quick check finds it
+        {{-4, 0, -4, 0}, {-4, 0}}, // zero and negative ids are kept like any other
         {{5, 5, 5}, {5}},
     };
     for (const Case& c : cases) {
         CSymbol s;
-        for (int32_t id : c.added) s.AddDependency(id);
+        for (int32_t id : c.added)
+            s.AddDependency(id);
         EXPECT_EQ(s.m_dependencies, c.list);
     }
 }
@@ -143,9 +144,15 @@ TEST(ActionBytes, CopiesOwnTheirBytesAndViewsFollowTheirTag) {
 
 // --- shape bounds
 
-ShapePoint Move(int32_t x, int32_t y) { return {x, y, 0, ShapePoint::kMoveTo}; }
-ShapePoint Line(int32_t x, int32_t y, uint8_t flags = 0) { return {x, y, 0, flags}; }
-ShapePoint Control(int32_t x, int32_t y, uint8_t flags = 0) { return {x, y, 0, uint8_t(ShapePoint::kControl | flags)}; }
+ShapePoint Move(int32_t x, int32_t y) {
+    return {x, y, 0, ShapePoint::kMoveTo};
+}
+ShapePoint Line(int32_t x, int32_t y, uint8_t flags = 0) {
+    return {x, y, 0, flags};
+}
+ShapePoint Control(int32_t x, int32_t y, uint8_t flags = 0) {
+    return {x, y, 0, uint8_t(ShapePoint::kControl | flags)};
+}
 
 TEST(ShapeBounds, BoxOfThePointsWidenedForTheWidestLine) {
     struct Case {
@@ -157,12 +164,16 @@ TEST(ShapeBounds, BoxOfThePointsWidenedForTheWidestLine) {
         {"straight edge, width 20", {Move(100, 200), Line(300, 400)}, {20}, {81, 321, 181, 421}},
         {"lone move-to, no lines", {Move(-50, -50)}, {}, {-49, -49, -49, -49}},
         {"empty shape", {}, {}, {1, 1, 1, 1}},
-        {"deltas from the pen", {Move(10, 10), Line(100, 0, ShapePoint::kDelta), Line(0, 50, ShapePoint::kDelta)},
-         {}, {11, 111, 11, 61}},
+        {"deltas from the pen",
+         {Move(10, 10), Line(100, 0, ShapePoint::kDelta), Line(0, 50, ShapePoint::kDelta)},
+         {},
+         {11, 111, 11, 61}},
         {"an edge before any move starts from the origin", {Line(30, -20)}, {}, {1, 31, -19, 1}},
         {"widest of several lines", {Move(0, 0), Line(10, 10)}, {4, 40, 2}, {-39, 51, -39, 51}},
-        {"curve inside its end points adds the anchor only", {Move(0, 0), Line(100, 100), Control(50, 50), Line(0, 100)},
-         {}, {1, 101, 1, 101}},
+        {"curve inside its end points adds the anchor only",
+         {Move(0, 0), Line(100, 100), Control(50, 50), Line(0, 100)},
+         {},
+         {1, 101, 1, 101}},
         // The control point at (100, -200) is outside: the curve is sampled every 40 twips of the 200-twip
         // chord; its top sample at t = 0.4 lies at y = -96.
         {"curve bulging out is sampled", {Move(0, 0), Control(100, -200), Line(200, 0)}, {}, {1, 201, -95, 1}},
@@ -171,11 +182,11 @@ TEST(ShapeBounds, BoxOfThePointsWidenedForTheWidestLine) {
     for (const Case& c : cases) {
         CShape shape;
         shape.m_points = c.points;
-        for (uint16_t w : c.widths) shape.m_lineStyles.push_back({w, 0, 0, 0, 255});
+        for (uint16_t w : c.widths)
+            shape.m_lineStyles.push_back({w, 0, 0, 0, 255});
         RectRecord got;
         shape.ComputeBounds(got);
-        EXPECT_EQ(got, c.bounds) << c.name << ": " << got.xMin << " " << got.xMax << " " << got.yMin << " "
-                                 << got.yMax;
+        EXPECT_EQ(got, c.bounds) << c.name << ": " << got.xMin << " " << got.xMax << " " << got.yMin << " " << got.yMax;
     }
 }
 

@@ -33,7 +33,7 @@ TEST(TagFramework, HeaderFormFollowsTheBodyLength) {
     } cases[] = {
         {1, 0, "40 00"},
         {43, 62, "FE 0A"},
-        {43, 63, "FF 0A 3F 00 00 00"},  // code x 64 + 63, then the length
+        {43, 63, "FF 0A 3F 00 00 00"}, // code x 64 + 63, then the length
         {32, 70000, "3F 08 70 11 01 00"},
         {1023, 0, "C0 FF"},
     };
@@ -44,7 +44,8 @@ TEST(TagFramework, HeaderFormFollowsTheBodyLength) {
         EXPECT_EQ(ToHex(tag.GetBuffer(), tag.GetHeaderSize()), c.header) << c.code << "/" << c.length;
         EXPECT_EQ(tag.GetTotalSize(), header.size() + c.length);
         EXPECT_EQ(tag.GetBody(), tag.GetBuffer() + header.size());
-        for (uint32_t i = 0; i < c.length; ++i) ASSERT_EQ(tag.GetBody()[i], 0);
+        for (uint32_t i = 0; i < c.length; ++i)
+            ASSERT_EQ(tag.GetBody()[i], 0);
     }
 }
 
@@ -59,7 +60,7 @@ TEST(TagFramework, ActionAndLosslessTagsAlwaysTakeTheLongHeader) {
     lossless.BeginTag(TagDefBitsLossless::kCode, 10);
     EXPECT_EQ(lossless.GetHeaderSize(), 6u);
 
-    TagExportAssets exports;  // an ordinary tag keeps the short form
+    TagExportAssets exports; // an ordinary tag keeps the short form
     exports.Build(7);
     EXPECT_EQ(ToHex(swftest::RecordBytes(exports)), "02 0E 00 00");
 }
@@ -73,10 +74,10 @@ TEST(TagFramework, PlaceObject2ReachingSixtyThreeBytesTakesTheLongHeader) {
     tag.m_clipActions = clipActions.data();
     tag.m_clipActionLength = uint32_t(clipActions.size());
     ASSERT_EQ(tag.Build(7), 1);
-    EXPECT_EQ(tag.GetLength(), 60u);  // flags, depth and id take 5 bytes
+    EXPECT_EQ(tag.GetLength(), 60u); // flags, depth and id take 5 bytes
     EXPECT_EQ(tag.GetHeaderSize(), 2u);
     tag.m_hasName = true;
-    tag.m_name = "ab";  // three more bytes: 63
+    tag.m_name = "ab"; // three more bytes: 63
     ASSERT_EQ(tag.Build(7), 1);
     EXPECT_EQ(tag.GetLength(), 63u);
     EXPECT_EQ(tag.GetHeaderSize(), 6u);
@@ -84,8 +85,8 @@ TEST(TagFramework, PlaceObject2ReachingSixtyThreeBytesTakesTheLongHeader) {
 
 TEST(TagFramework, EveryCatalogueCodeMakesItsClassWithItsName) {
     // Codes of the definition tags and of the control tags of the class tree.
-    const std::set<uint32_t> definitions = {2, 6, 7, 10, 11, 14, 18, 20, 21, 22, 32, 33, 34,
-                                            35, 36, 37, 39, 45, 46, 48, 60, 75, 83, 84};
+    const std::set<uint32_t> definitions = {2,  6,  7,  10, 11, 14, 18, 20, 21, 22, 32, 33,
+                                            34, 35, 36, 37, 39, 45, 46, 48, 60, 75, 83, 84};
     const std::set<uint32_t> controls = {0, 1, 4, 5, 9, 26, 28, 43, 70};
     size_t written = 0;
     for (const TagInfo& info : TagCatalogue()) {
@@ -147,16 +148,16 @@ TEST(TagFramework, RecordHeadersThatRunPastTheBytesAreRefused) {
         uint32_t length;
     } cases[] = {
         {"", 0, false, 0},
-        {"40", 0, false, 0},                   // half a header
-        {"40 00", 0, true, 0},                 // ShowFrame
-        {"43 02 11 22", 0, false, 0},          // the body needs three bytes
+        {"40", 0, false, 0},          // half a header
+        {"40 00", 0, true, 0},        // ShowFrame
+        {"43 02 11 22", 0, false, 0}, // the body needs three bytes
         {"43 02 11 22 33", 0, true, 3},
-        {"3F 03 03 00 00", 0, false, 0},       // long header cut short
+        {"3F 03 03 00 00", 0, false, 0}, // long header cut short
         {"3F 03 03 00 00 00 01 02", 0, false, 0},
         {"3F 03 02 00 00 00 01 02", 0, true, 2},
-        {"3F 03 FF FF FF FF 00", 0, false, 0},  // a length beyond any buffer
+        {"3F 03 FF FF FF FF 00", 0, false, 0}, // a length beyond any buffer
         {"40 00 02 07 01 00", 2, true, 2},
-        {"40 00", 3, false, 0},                // an offset beyond the bytes
+        {"40 00", 3, false, 0}, // an offset beyond the bytes
     };
     for (const Case& c : cases) {
         const Bytes b = Hex(c.bytes);
@@ -190,7 +191,7 @@ TEST(BufManager, KeepsPiecesInOrderAndFreesOnlyOwnedOnes) {
 
     TagShowFrame show;
     show.Build();
-    EXPECT_EQ(pieces.Append(show), 1);  // the record now belongs to the pieces
+    EXPECT_EQ(pieces.Append(show), 1); // the record now belongs to the pieces
     EXPECT_EQ(pieces.Append(kept.data(), 3), 2);
     StreamBuffer owned = AllocStreamBuffer(2);
     owned[0] = 0xAB;
@@ -204,7 +205,7 @@ TEST(BufManager, KeepsPiecesInOrderAndFreesOnlyOwnedOnes) {
     Bytes file(7);
     EXPECT_EQ(pieces.CopyTo(file.data()), 3u);
     EXPECT_EQ(ToHex(file), "40 00 AB CD 01 02 03");
-    pieces.Release();  // the sanitizer build reports a leak or a double free here
+    pieces.Release(); // the sanitizer build reports a leak or a double free here
     EXPECT_EQ(pieces.Count(), 0u);
     EXPECT_EQ(ToHex(kept), "01 02 03");
 }
@@ -216,7 +217,8 @@ TEST(GlobalTempBuffer, ReserveGrowsButNeverShrinksAndZeroesWhatIsAskedFor) {
     std::fill(data, data + 100, 0x5A);
     scratch.Reserve(100);
     EXPECT_EQ(scratch.Data(), data);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(data[i], 0);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(data[i], 0);
 
     scratch.Reserve(100000);
     EXPECT_EQ(scratch.Size(), 100000u);
@@ -234,7 +236,8 @@ TEST(GlobalTempBuffer, EachThreadHasItsOwn) {
 
 TEST(GlobalTempBuffer, WriteToScratchGrowsUntilTheBodyFits) {
     auto body = WriteToScratch(1, [](BitStream& s) {
-        for (int i = 0; i < 50000; ++i) s.WriteUI8(uint32_t(i));
+        for (int i = 0; i < 50000; ++i)
+            s.WriteUI8(uint32_t(i));
     });
     ASSERT_TRUE(body.has_value());
     ASSERT_EQ(body->size(), 50000u);
@@ -280,7 +283,7 @@ TEST(ActionText, TagsAskTheDecompilerWithTheirBlockKind) {
 
     TagDoInitAction init;
     init.m_spriteId = 3;
-    init.Build(nullptr, 0);  // sprite id only: nothing to decompile
+    init.Build(nullptr, 0); // sprite id only: nothing to decompile
     TagDoInitAction initRead(init.Record());
     text = "stale";
     EXPECT_EQ(initRead.GetScript(text, 7), 1);

@@ -1,4 +1,5 @@
 #include "swf/transform_tests.h"
+#include "test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@ namespace {
 using SWFMovieData::FrameRecord;
 using SWFMovieData::PlaceRecord;
 
-MatrixRecord M(float a, float b, float c, float d, float tx = 0, float ty = 0) {
-    MatrixRecord m;
-    m.scaleX = a;
-    m.rotateSkew0 = b;
-    m.rotateSkew1 = c;
-    m.scaleY = d;
-    m.translateX = tx;
-    m.translateY = ty;
-    return m;
-}
+using swftest::MatrixOf;
 
 TEST(TransformTests, Decomposition) {
     const float c30 = std::cos(float(M_PI) / 6), s30 = std::sin(float(M_PI) / 6);
@@ -27,14 +19,14 @@ TEST(TransformTests, Decomposition) {
         MatrixRecord m;
         float rotationX, rotationY, xScale, yScale;
     } cases[] = {
-        {"identity", M(1, 0, 0, 1), 0, 0, 1, 1},
-        {"a and d near zero", M(0, 2, -3, 0), 90, 90, 2, 3},
-        {"half turn adds pi to both", M(-1, 0, 0, -1), 180, 180, 1, 1},
-        {"rotation by 30 degrees", M(c30, s30, -s30, c30), 30, 30, 1, 1},
-        {"scale and rotation", M(2 * c30, 2 * s30, -0.5f * s30, 0.5f * c30), 30, 30, 2, 0.5f},
-        {"flipped x", M(-2, -0.0f, 0, 1), 180, 0, 2, 1},
-        {"b negative, a negative", M(-1, -1, 0, 1), -135, 0, std::sqrt(2.0f), 1},
-        {"skewed", M(1, 1, 0, 1), 45, 0, std::sqrt(2.0f), 1},
+        {"identity", MatrixOf(1, 0, 0, 1), 0, 0, 1, 1},
+        {"a and d near zero", MatrixOf(0, 2, -3, 0), 90, 90, 2, 3},
+        {"half turn adds pi to both", MatrixOf(-1, 0, 0, -1), 180, 180, 1, 1},
+        {"rotation by 30 degrees", MatrixOf(c30, s30, -s30, c30), 30, 30, 1, 1},
+        {"scale and rotation", MatrixOf(2 * c30, 2 * s30, -0.5f * s30, 0.5f * c30), 30, 30, 2, 0.5f},
+        {"flipped x", MatrixOf(-2, -0.0f, 0, 1), 180, 0, 2, 1},
+        {"b negative, a negative", MatrixOf(-1, -1, 0, 1), -135, 0, std::sqrt(2.0f), 1},
+        {"skewed", MatrixOf(1, 1, 0, 1), 45, 0, std::sqrt(2.0f), 1},
     };
     for (Case c : cases) {
         c.m.Decompose();
@@ -54,28 +46,33 @@ TEST(TransformTests, LinearMotion) {
         int frames;
         bool linear;
     } cases[] = {
-        {"even steps", M(1, 0, 0, 1, 0, 0), M(1, 0, 0, 1, 100, 0), M(1, 0, 0, 1, 200, 0), 1, true},
-        {"step 100 then 150", M(1, 0, 0, 1, 0, 0), M(1, 0, 0, 1, 100, 0), M(1, 0, 0, 1, 250, 0), 1, false},
-        {"small steps within 20 twips", M(1, 0, 0, 1, 0, 0), M(1, 0, 0, 1, 10, 0), M(1, 0, 0, 1, 29, 0), 1, true},
-        {"backward steps take the absolute test", M(1, 0, 0, 1, 0, 0), M(1, 0, 0, 1, -100, 0),
-         M(1, 0, 0, 1, -170, 0), 1, false},
-        {"forward residual of one percent", M(1, 0, 0, 1, 0, 0), M(1, 0, 0, 1, 100, 0), M(1, 0, 0, 1, 201, 0), 1,
+        {"even steps", MatrixOf(1, 0, 0, 1, 0, 0), MatrixOf(1, 0, 0, 1, 100, 0), MatrixOf(1, 0, 0, 1, 200, 0), 1, true},
+        {"step 100 then 150", MatrixOf(1, 0, 0, 1, 0, 0), MatrixOf(1, 0, 0, 1, 100, 0), MatrixOf(1, 0, 0, 1, 250, 0), 1,
+         false},
+        {"small steps within 20 twips", MatrixOf(1, 0, 0, 1, 0, 0), MatrixOf(1, 0, 0, 1, 10, 0),
+         MatrixOf(1, 0, 0, 1, 29, 0), 1, true},
+        {"backward steps take the absolute test", MatrixOf(1, 0, 0, 1, 0, 0), MatrixOf(1, 0, 0, 1, -100, 0),
+         MatrixOf(1, 0, 0, 1, -170, 0), 1, false},
+        {"forward residual of one percent", MatrixOf(1, 0, 0, 1, 0, 0), MatrixOf(1, 0, 0, 1, 100, 0),
+         MatrixOf(1, 0, 0, 1, 201, 0), 1, true},
+        {"over two frames", MatrixOf(1, 0, 0, 1, 0, 0), MatrixOf(1, 0, 0, 1, 0, 400), MatrixOf(1, 0, 0, 1, 0, 600), 2,
          true},
-        {"over two frames", M(1, 0, 0, 1, 0, 0), M(1, 0, 0, 1, 0, 400), M(1, 0, 0, 1, 0, 600), 2, true},
-        {"growing evenly", M(1, 0, 0, 1), M(2, 0, 0, 2), M(3, 0, 0, 3), 1, true},
-        {"growing slower", M(1, 0, 0, 1), M(2, 0, 0, 2), M(2.5f, 0, 0, 2.5f), 1, false},
-        {"turning evenly", M(1, 0, 0, 1), M(c10, s10, -s10, c10), M(c20, s20, -s20, c20), 1, true},
-        {"turning then stopping", M(1, 0, 0, 1), M(c10, s10, -s10, c10), M(c10, s10, -s10, c10), 1, false},
-        {"no frames between", M(1, 0, 0, 1), M(1, 0, 0, 1), M(1, 0, 0, 1), 0, false},
+        {"growing evenly", MatrixOf(1, 0, 0, 1), MatrixOf(2, 0, 0, 2), MatrixOf(3, 0, 0, 3), 1, true},
+        {"growing slower", MatrixOf(1, 0, 0, 1), MatrixOf(2, 0, 0, 2), MatrixOf(2.5f, 0, 0, 2.5f), 1, false},
+        {"turning evenly", MatrixOf(1, 0, 0, 1), MatrixOf(c10, s10, -s10, c10), MatrixOf(c20, s20, -s20, c20), 1, true},
+        {"turning then stopping", MatrixOf(1, 0, 0, 1), MatrixOf(c10, s10, -s10, c10), MatrixOf(c10, s10, -s10, c10), 1,
+         false},
+        {"no frames between", MatrixOf(1, 0, 0, 1), MatrixOf(1, 0, 0, 1), MatrixOf(1, 0, 0, 1), 0, false},
     };
-    for (Case c : cases) EXPECT_EQ(IsLinearMotion(c.first, c.second, c.third, c.frames), c.linear) << c.name;
+    for (Case c : cases)
+        EXPECT_EQ(IsLinearMotion(c.first, c.second, c.third, c.frames), c.linear) << c.name;
 }
 
 std::unique_ptr<FrameRecord> Keyframe(int start, float alphaAdd, float redMultiplier = 1, float tx = 0) {
     auto frame = std::make_unique<FrameRecord>();
     frame->startFrame = start;
     auto place = std::make_unique<PlaceRecord>();
-    place->matrix = M(1, 0, 0, 1, tx, 0);
+    place->matrix = MatrixOf(1, 0, 0, 1, tx, 0);
     ColorTransformRecord cx;
     cx.alphaAdd = alphaAdd;
     cx.redMultiplier = redMultiplier;
@@ -115,7 +112,7 @@ TEST(TransformTests, TweenExtension) {
 }
 
 TEST(TransformTests, EqualityIgnoresTheDecompositionAndAbsenceDiffers) {
-    MatrixRecord a = M(1, 0, 0, 1, 10, 20), b = a;
+    MatrixRecord a = MatrixOf(1, 0, 0, 1, 10, 20), b = a;
     b.Decompose();
     b.rotationX = 45;
     EXPECT_TRUE(MatricesEqual(a, b));
