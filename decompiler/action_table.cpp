@@ -120,10 +120,16 @@ constexpr std::array<const char*, 256> kNames = MakeNames();
 
 } // namespace
 
-std::span<const ActionCodeEntry> ActionCodeTable() { return kActions; }
+std::span<const ActionCodeEntry> ActionCodeTable() {
+    return kActions;
+}
 
-bool IsKnownAction(uint8_t code) { return kNames[code] != nullptr; }
+bool IsKnownAction(uint8_t code) {
+    return kNames[code] != nullptr;
+}
 
-const char* ActionName(uint8_t code) { return kNames[code]; }
+const char* ActionName(uint8_t code) {
+    return kNames[code];
+}
 
 } // namespace scriptlens

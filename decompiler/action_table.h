@@ -20,7 +20,9 @@ const char* ActionName(uint8_t code);
 
 // Action records: a code byte; codes above 0x80 are followed by a 16-bit little-endian length and that many
 // payload bytes (0x80 itself has no length).
-constexpr bool HasLengthField(uint8_t code) { return code > 0x80; }
+constexpr bool HasLengthField(uint8_t code) {
+    return code > 0x80;
+}
 
 // The codes the translator and the structurer name in their rules.
 namespace action {

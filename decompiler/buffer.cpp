@@ -89,7 +89,9 @@ bool CBuffer::Grow(int32_t blocks) {
     return true;
 }
 
-uint32_t CBuffer::GetLength() const { return static_cast<uint32_t>(m_pbuffercur - m_pbufferhead); }
+uint32_t CBuffer::GetLength() const {
+    return static_cast<uint32_t>(m_pbuffercur - m_pbufferhead);
+}
 
 void CBuffer::SetLength(uint32_t length) {
     if (m_nbufferkind == kWrapped || length >= GetLength())

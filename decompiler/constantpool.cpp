@@ -13,7 +13,9 @@ bool CConstantPool::Clear() {
     return true;
 }
 
-bool CConstantPool::Add(std::string_view text) { return AddEx(text, -1, 0); }
+bool CConstantPool::Add(std::string_view text) {
+    return AddEx(text, -1, 0);
+}
 
 bool CConstantPool::AddEx(std::string_view text, int32_t value, uint8_t flag) {
     ++m_ncount;
@@ -21,7 +23,9 @@ bool CConstantPool::AddEx(std::string_view text, int32_t value, uint8_t flag) {
     return true;
 }
 
-bool CConstantPool::AppendAt(uint32_t key, std::string_view text) { return AppendAtEx(key, text, -1, 0); }
+bool CConstantPool::AppendAt(uint32_t key, std::string_view text) {
+    return AppendAtEx(key, text, -1, 0);
+}
 
 bool CConstantPool::AppendAtEx(uint32_t key, std::string_view text, int32_t value, uint8_t flag) {
     m_entries.push_back({key, value, flag, std::string(text)});
@@ -88,8 +92,8 @@ void CConstantPool::RemoveDuplicates() {
     std::vector<Entry> kept;
     kept.reserve(m_entries.size());
     for (auto& entry : m_entries) {
-        const bool seen = std::any_of(kept.begin(), kept.end(),
-                                      [&](const Entry& k) { return k.m_strtext == entry.m_strtext; });
+        const bool seen =
+            std::any_of(kept.begin(), kept.end(), [&](const Entry& k) { return k.m_strtext == entry.m_strtext; });
         if (seen)
             --m_ncount;
         else

@@ -44,9 +44,9 @@ int CDecompileState::BlockByte(int64_t position) const {
 
 CDecompiler::CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersion, bool inFunction,
                          CDecompileState& state)
-    : m_state(state), m_pCode(code), m_nCodeLen(code ? length : 0), m_code(code, m_nCodeLen, CBuffer::kWrapped,
-                                                                            &state.s_asCodePos),
-      m_out(CBuffer::kSource), m_listing(CBuffer::kListing), m_bInFunction(inFunction), m_nSwfVersion(swfVersion),
+    : m_state(state), m_pCode(code), m_nCodeLen(code ? length : 0),
+      m_code(code, m_nCodeLen, CBuffer::kWrapped, &state.s_asCodePos), m_out(CBuffer::kSource),
+      m_listing(CBuffer::kListing), m_bInFunction(inFunction), m_nSwfVersion(swfVersion),
       m_nStartPosition(state.s_asCodePos) {
     m_out.Allocate(CBuffer::kBlock);
     m_listing.Allocate(CBuffer::kBlock);
@@ -76,7 +76,9 @@ void CDecompiler::EmitStatement(std::string_view text) {
     m_statement.clear();
 }
 
-void CDecompiler::EmitRaw(std::string_view text) { m_out.Write(text); }
+void CDecompiler::EmitRaw(std::string_view text) {
+    m_out.Write(text);
+}
 
 void CDecompiler::ListActionName(uint8_t code) {
     if (m_bTrial)
@@ -122,7 +124,9 @@ bool CDecompiler::ReadOperand(void* dest, uint32_t n) {
     return m_code.Read(dest, 1, n) == n;
 }
 
-bool CDecompiler::ReadU8(uint8_t& out) { return ReadOperand(&out, 1); }
+bool CDecompiler::ReadU8(uint8_t& out) {
+    return ReadOperand(&out, 1);
+}
 
 bool CDecompiler::ReadU16(uint16_t& out) {
     uint8_t b[2];

@@ -34,17 +34,17 @@ struct CDecompileState {
     // Running position: bytes consumed in the block. Every read and relative move of any pass's reader adds
     // to it; a nested pass leaves it at the parent's absolute offset (see CDecompiler::AdoptChild).
     uint32_t s_asCodePos = 0;
-    uint32_t s_nFunctionBase = 0;   // sum of the start offsets of the function and loop bodies entered (loop base)
-    uint32_t s_nForInLimit = 0;     // tells break from continue inside a for-in loop over a register
-    uint32_t s_nIfTarget = 0;       // target of the last conditional jump (last case target)
-    bool s_bForInRegister = false;  // a for-in loop over a register variable is open (for-in active)
-    bool s_bForInPending = false;   // a for-in loop over a register awaits its header
-    std::string s_strClassHeader;   // class being rebuilt: its name, or name + " implements " + interfaces
-    std::string s_strExtendsHeader; // class name + " extends " + superclass
-    CConstantPool s_constants;      // strings of the last ActionConstantPool, keys 1..n, quoted
-    CConstantPool s_classRegisters; // register number -> text stored in it while a class body is rebuilt
-    CConstantPool s_members;        // member names used on `this` while a class is rebuilt
-    CConstantPool s_declared;       // member names already declared with var / static var
+    uint32_t s_nFunctionBase = 0;        // sum of the start offsets of the function and loop bodies entered (loop base)
+    uint32_t s_nForInLimit = 0;          // tells break from continue inside a for-in loop over a register
+    uint32_t s_nIfTarget = 0;            // target of the last conditional jump (last case target)
+    bool s_bForInRegister = false;       // a for-in loop over a register variable is open (for-in active)
+    bool s_bForInPending = false;        // a for-in loop over a register awaits its header
+    std::string s_strClassHeader;        // class being rebuilt: its name, or name + " implements " + interfaces
+    std::string s_strExtendsHeader;      // class name + " extends " + superclass
+    CConstantPool s_constants;           // strings of the last ActionConstantPool, keys 1..n, quoted
+    CConstantPool s_classRegisters;      // register number -> text stored in it while a class body is rebuilt
+    CConstantPool s_members;             // member names used on `this` while a class is rebuilt
+    CConstantPool s_declared;            // member names already declared with var / static var
     std::vector<uint32_t> s_forInStarts; // open loops' start positions
     std::vector<uint32_t> s_forInEnds;   // open loops' end positions
 
@@ -156,9 +156,9 @@ public:
     CDecompileState& m_state;
     CExprStack m_exprStack; // value texts, top = last pushed
     CActionNameList m_actionNames;
-    uint8_t m_actionCode = 0;   // the action the driver is reading
-    std::string m_statement;    // the statement of the current action, emitted at its end
-    std::string m_loopHeader;   // loop header assembled by the structuring (return inserts it)
+    uint8_t m_actionCode = 0; // the action the driver is reading
+    std::string m_statement;  // the statement of the current action, emitted at its end
+    std::string m_loopHeader; // loop header assembled by the structuring (return inserts it)
     const uint8_t* m_pCode = nullptr;
     uint32_t m_nCodeLen = 0;
     uint32_t m_nActionLen = 0;  // length field of the current long record (0 for short records)
@@ -167,9 +167,9 @@ public:
     int32_t m_nIndent = 0;      // depth: tabs before each line
     uint32_t m_nLastAction = 0; // the previous action handled by the translator
     uint32_t m_nActionCount = 0;
-    CBuffer m_code;             // kind 1 over the range
-    CBuffer m_out;              // decompiled source
-    CBuffer m_listing;          // the action listing (trace)
+    CBuffer m_code;    // kind 1 over the range
+    CBuffer m_out;     // decompiled source
+    CBuffer m_listing; // the action listing (trace)
     int32_t m_bNoElse = 0;
     int32_t m_nJumpContext = 1; // switch state: 1 none open / jump outside the cases, 2 inside, 3 before the front case
     int32_t m_bLoopOpen = 0;    // in-loop flag: a loop body is being decompiled
@@ -181,28 +181,28 @@ public:
     CConstantPool m_params;    // parameter names of the DefineFunction2 being translated
     CConstantPool m_locals;    // "_localN" names outside DefineFunction2 bodies; flag = declared
     bool m_bStatementStart = true;
-    int32_t m_nLoopEnd = 0;    // end of the innermost for-in body (for-in end)
-    int32_t m_nLoopBase = 0;   // base used with m_nLoopEnd (loop start)
-    CExprStack m_kindStack;    // origin stack: the kind text of each value, in step with m_exprStack
+    int32_t m_nLoopEnd = 0;       // end of the innermost for-in body (for-in end)
+    int32_t m_nLoopBase = 0;      // base used with m_nLoopEnd (loop start)
+    CExprStack m_kindStack;       // origin stack: the kind text of each value, in step with m_exprStack
     bool m_bForInPending = false; // for-in flag: the next variable store completes a for-in header
     bool m_bInTellTarget = false;
     bool m_bTellTargetOpen = false;
-    bool m_bClassMode = false;    // class-body flag
+    bool m_bClassMode = false; // class-body flag
     bool m_bInClassMethod = false;
     bool m_bInterface = false;
     bool m_bConstructorDone = false;
     bool m_bCatchPending = false;
     bool m_bNewArrayPending = false;
     bool m_bSetterSeen = false;
-    bool m_bExtends = false;      // pending-extends flag
-    CActionChecker m_validator;   // diagnostics
-    bool m_bJumpEmitted = false;  // jumped-out flag: break or continue written
-    uint32_t m_nSwfVersion = 0;   // above 5, strings are UTF-8
+    bool m_bExtends = false;     // pending-extends flag
+    CActionChecker m_validator;  // diagnostics
+    bool m_bJumpEmitted = false; // jumped-out flag: break or continue written
+    uint32_t m_nSwfVersion = 0;  // above 5, strings are UTF-8
     CCaseTracker m_caseTracker;
     std::vector<uint32_t> m_history; // code of every action read in this range
 
     // Structuring state (conditions, loops, switch, classes).
-    std::string m_condition;           // pending condition text
+    std::string m_condition; // pending condition text
     int32_t m_bConditionContinues = 0;
     int32_t m_bLoopConditionContinues = 0;
     uint32_t m_nSwitchEnd = 0;
@@ -210,15 +210,16 @@ public:
     uint32_t m_nDefaultCase = 0;
     bool m_bDefaultEmitted = false;
     uint32_t m_nClassEnd = 0;
-    bool m_bTrial = false;          // only tests whether a range forms an expression: writes nothing
+    bool m_bTrial = false; // only tests whether a range forms an expression: writes nothing
     uint8_t m_nTrialBranches = 0;
     bool m_bDoWhile = false;
-    bool m_bNested = false;         // break and continue are written only in nested passes
+    bool m_bNested = false; // break and continue are written only in nested passes
     bool m_bLogicalChain = false;
     bool m_bLoopBody = false;
     bool m_bInTry = false;
-    bool m_bKeepCursor = false;     // the translator placed the cursor itself; the driver does not move it to the record's end
-    uint32_t m_nStartPosition = 0;  // running position when the pass was made (at its first byte)
+    bool m_bKeepCursor =
+        false; // the translator placed the cursor itself; the driver does not move it to the record's end
+    uint32_t m_nStartPosition = 0; // running position when the pass was made (at its first byte)
 
 private:
     bool ReadOperand(void* dest, uint32_t n);
@@ -226,6 +227,9 @@ private:
     bool ReadRecordHeader(uint8_t& code, uint32_t& recordStart);
     // After Translate: an unread payload is skipped, as the record's length says.
     void FinishRecord();
+    // One record whose header was read: history, listing line, translation, post-action step. False when a
+    // trial pass refused it.
+    bool TranslateRecord(uint8_t code, uint32_t recordStart, bool validate);
     // The translator's value actions.
     void TranslatePush();
     void TranslateConstantPool();

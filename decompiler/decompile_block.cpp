@@ -17,10 +17,18 @@ std::string DecompileBlock(const uint8_t* code, uint32_t length, uint32_t kind, 
     state.s_asCodeLen = length;
 
     switch (kind) {
-    case kActionBlockButtonConditions: decompiler.DecompileButtonActions(); break;
-    case kActionBlockClipActions: decompiler.DecompileClipActions(); break;
-    case kActionBlockButtonRelease: decompiler.DecompileButtonReleaseActions(); break;
-    default: decompiler.DecompileFrameActions(); break;
+    case kActionBlockButtonConditions:
+        decompiler.DecompileButtonActions();
+        break;
+    case kActionBlockClipActions:
+        decompiler.DecompileClipActions();
+        break;
+    case kActionBlockButtonRelease:
+        decompiler.DecompileButtonReleaseActions();
+        break;
+    default:
+        decompiler.DecompileFrameActions();
+        break;
     }
     state.ResetShared();
 

@@ -38,6 +38,21 @@ void CDecompiler::FinishRecord() {
     m_bKeepCursor = false;
 }
 
+bool CDecompiler::TranslateRecord(uint8_t code, uint32_t recordStart, bool validate) {
+    m_history.push_back(code);
+    ++m_nActionCount;
+    if (validate && HasLengthField(code))
+        m_validator.ValidateActionLength(code, m_nActionLen, recordStart + 3);
+    if (!m_bTrial)
+        TraceRecord(recordStart, code, m_nActionLen);
+    if (!Translate(code))
+        return false;
+    FinishRecord();
+    if (!m_bTrial)
+        CloseDueBlocks();
+    return true;
+}
+
 bool CDecompiler::DecompileFrameActions() {
     uint8_t code = 0;
     uint32_t start = 0;
@@ -49,14 +64,7 @@ bool CDecompiler::DecompileFrameActions() {
             ended = true;
             break;
         }
-        m_history.push_back(code);
-        ++m_nActionCount;
-        if (HasLengthField(code))
-            m_validator.ValidateActionLength(code, m_nActionLen, start + 3);
-        TraceRecord(start, code, m_nActionLen);
-        Translate(code);
-        FinishRecord();
-        CloseDueBlocks();
+        TranslateRecord(code, start, true);
         if (!ReadRecordHeader(code, start))
             break;
     }
@@ -82,15 +90,8 @@ bool CDecompiler::DecompileRange() {
         uint32_t start = 0;
         if (!ReadRecordHeader(code, start))
             break;
-        m_history.push_back(code);
-        ++m_nActionCount;
-        if (!m_bTrial)
-            TraceRecord(start, code, m_nActionLen);
-        if (!Translate(code))
+        if (!TranslateRecord(code, start, false))
             return false;
-        FinishRecord();
-        if (!m_bTrial)
-            CloseDueBlocks();
     }
     m_nActionCount = 0;
     m_history.clear();
@@ -106,15 +107,8 @@ bool CDecompiler::DecompileActionCount(uint32_t count) {
             break;
         uint8_t code = 0;
         uint32_t start = 0;
-        if (!ReadRecordHeader(code, start))
+        if (!ReadRecordHeader(code, start) || !TranslateRecord(code, start, false))
             break;
-        m_history.push_back(code);
-        ++m_nActionCount;
-        if (!m_bTrial)
-            TraceRecord(start, code, m_nActionLen);
-        Translate(code);
-        FinishRecord();
-        CloseDueBlocks();
     }
     return true;
 }

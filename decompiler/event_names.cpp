@@ -7,10 +7,10 @@ namespace scriptlens {
 namespace {
 
 constexpr const char* kKeyNames[33] = {
-    nullptr,     "<Left>",   "<Right>",    "<Home>", "<End>", "<Insert>", "<Delete>", "BEL",         "<Backspace>",
-    "HT",        "LF",       "VT",         "FF",     "<Enter>", "<Up>",   "<Down>",   "<PageUp>",    "<PageDown>",
-    "<Tab>",     "<Escape>", "DC4",        "NAK",    "SYN",   "ETB",      "CAN",      "EM",          "SUB",
-    "ESC",       "FS",       "GS",         "RS",     "US",    "<Space>",
+    nullptr, "<Left>",   "<Right>", "<Home>", "<End>",   "<Insert>", "<Delete>", "BEL",      "<Backspace>",
+    "HT",    "LF",       "VT",      "FF",     "<Enter>", "<Up>",     "<Down>",   "<PageUp>", "<PageDown>",
+    "<Tab>", "<Escape>", "DC4",     "NAK",    "SYN",     "ETB",      "CAN",      "EM",       "SUB",
+    "ESC",   "FS",       "GS",      "RS",     "US",      "<Space>",
 };
 
 void AddOnce(std::vector<std::string>& names, const char* name) {
@@ -28,7 +28,9 @@ std::string Join(const std::vector<std::string>& names) {
     return text;
 }
 
-std::string KeyPressText(uint8_t code) { return "keyPress \"" + KeyName(code) + "\""; }
+std::string KeyPressText(uint8_t code) {
+    return "keyPress \"" + KeyName(code) + "\"";
+}
 
 } // namespace
 
@@ -70,12 +72,12 @@ std::vector<std::string> ClipEventHeaders(uint8_t flags1, uint8_t flags2, uint8_
         bool clipEvent; // an onClipEvent event, else one of on()
     };
     static constexpr Event kEvents[] = {
-        {1, 7, "keyUp", true},      {1, 6, "keyDown", true},         {1, 5, "mouseUp", true},
-        {1, 4, "mouseDown", true},  {1, 3, "mouseMove", true},       {1, 2, "unload", true},
-        {1, 1, "enterFrame", true}, {1, 0, "load", true},            {2, 7, "dragOver", false},
-        {2, 6, "rollOut", false},   {2, 5, "rollOver", false},       {2, 4, "releaseOutside", false},
-        {2, 3, "release", false},   {2, 2, "press", false},          {2, 1, "initialize", true},
-        {2, 0, "data", true},       {3, 2, "construct", true},       {3, 1, "keyPress", false},
+        {1, 7, "keyUp", true},      {1, 6, "keyDown", true},   {1, 5, "mouseUp", true},
+        {1, 4, "mouseDown", true},  {1, 3, "mouseMove", true}, {1, 2, "unload", true},
+        {1, 1, "enterFrame", true}, {1, 0, "load", true},      {2, 7, "dragOver", false},
+        {2, 6, "rollOut", false},   {2, 5, "rollOver", false}, {2, 4, "releaseOutside", false},
+        {2, 3, "release", false},   {2, 2, "press", false},    {2, 1, "initialize", true},
+        {2, 0, "data", true},       {3, 2, "construct", true}, {3, 1, "keyPress", false},
         {3, 0, "dragOut", false},
     };
     const uint8_t bytes[4] = {0, flags1, flags2, flags3};

@@ -22,6 +22,8 @@ std::string ButtonConditionText(uint8_t flags1, uint8_t flags2);
 std::vector<std::string> ClipEventHeaders(uint8_t flags1, uint8_t flags2, uint8_t flags3, uint8_t key);
 
 // The keyPress flag of a clip event record (third flags byte, bit 1).
-constexpr bool ClipEventHasKeyPress(uint8_t flags3) { return (flags3 & 0x02) != 0; }
+constexpr bool ClipEventHasKeyPress(uint8_t flags3) {
+    return (flags3 & 0x02) != 0;
+}
 
 } // namespace scriptlens

@@ -11,7 +11,9 @@ bool IsNameChar(char c) {
            c == '$';
 }
 
-bool IsQuoted(std::string_view text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
+bool IsQuoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
 
 } // namespace
 
@@ -55,9 +57,13 @@ bool StripParens(std::string_view text, std::string& out) {
     return false;
 }
 
-bool IsZero(std::string_view text) { return text == "0" || text == "0."; }
+bool IsZero(std::string_view text) {
+    return text == "0" || text == "0.";
+}
 
-std::string TrimZero(std::string_view text) { return text == "0." ? std::string("0") : std::string(text); }
+std::string TrimZero(std::string_view text) {
+    return text == "0." ? std::string("0") : std::string(text);
+}
 
 bool IsNumeric(std::string_view text) {
     for (char c : text)
@@ -66,7 +72,9 @@ bool IsNumeric(std::string_view text) {
     return true;
 }
 
-bool IsEmptyText(std::string_view text) { return text.empty() || text == "\"\""; }
+bool IsEmptyText(std::string_view text) {
+    return text.empty() || text == "\"\"";
+}
 
 bool IsUsableName(std::string_view text) {
     if (IsEmptyText(text))
@@ -75,7 +83,9 @@ bool IsUsableName(std::string_view text) {
     return !name.empty() && name != "null" && name != "undefined";
 }
 
-bool HasTab(std::string_view text) { return text.find('\t') != std::string_view::npos; }
+bool HasTab(std::string_view text) {
+    return text.find('\t') != std::string_view::npos;
+}
 
 std::string MapInfinity(std::string_view text) {
     if (text == "1.#INF")
@@ -115,7 +125,9 @@ bool ParseInt(std::string_view text, int32_t& out) {
     return true;
 }
 
-bool FindText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool FindText(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 bool ContainsText(std::string_view text, std::string_view part) {
     return part.size() <= text.size() && text.find(part) != std::string_view::npos;

@@ -21,10 +21,10 @@ bool UnquoteString(std::string_view text, std::string& out);
 // When the text begins with "(" and ends with ")": `out` receives the inner part, true.
 bool StripParens(std::string_view text, std::string& out);
 
-bool IsZero(std::string_view text);           // "0" or "0."
-std::string TrimZero(std::string_view text);  // "0." -> "0"
-bool IsNumeric(std::string_view text);        // digits and "." only (true for "")
-bool IsEmptyText(std::string_view text);      // "" or "\"\""
+bool IsZero(std::string_view text);          // "0" or "0."
+std::string TrimZero(std::string_view text); // "0." -> "0"
+bool IsNumeric(std::string_view text);       // digits and "." only (true for "")
+bool IsEmptyText(std::string_view text);     // "" or "\"\""
 // False for "" and "\"\""; otherwise UnquoteSimple(text) must be neither empty, "null" nor "undefined".
 bool IsUsableName(std::string_view text);
 bool HasTab(std::string_view text);

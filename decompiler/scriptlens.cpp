@@ -22,6 +22,8 @@ __attribute__((visibility("default"))) char* ReadAS(const unsigned char* code, u
     }
 }
 
-__attribute__((visibility("default"))) void FreeAS(char* text) { std::free(text); }
+__attribute__((visibility("default"))) void FreeAS(char* text) {
+    std::free(text);
+}
 
 } // extern "C"

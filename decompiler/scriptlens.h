@@ -8,7 +8,7 @@
 
 // The kind argument of ReadAS.
 enum ActionBlockKind : uint32_t {
-    kActionBlockFrame = 0,           // DoAction body, DoInitAction body after its sprite id; any other value
+    kActionBlockFrame = 0,            // DoAction body, DoInitAction body after its sprite id; any other value
     kActionBlockButtonConditions = 1, // the BUTTONCONDACTION records of a DefineButton2
     kActionBlockClipActions = 2,      // the CLIPACTIONS of a PlaceObject2 or PlaceObject3
     kActionBlockButtonRelease = 3,    // the action list of a DefineButton, run on release

@@ -7,12 +7,24 @@ namespace scriptlens {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsOperatorChar(char c) { return c != '\0' && std::strchr("(){}+-*/=<>!~,:?&|%^", c) != nullptr; }
-bool MayStartOperator(char c) { return c != '\0' && std::strchr("+-=*/%><&|!:", c) != nullptr; }
-bool MayContinueOperator(char c) { return c != '\0' && std::strchr("+-=<>&|:", c) != nullptr; }
-bool IsWordDelimiter(char c) { return c != '\0' && std::strchr("(){}+-*/=<>! ;&|:?'%\t\r\n", c) != nullptr; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsOperatorChar(char c) {
+    return c != '\0' && std::strchr("(){}+-*/=<>!~,:?&|%^", c) != nullptr;
+}
+bool MayStartOperator(char c) {
+    return c != '\0' && std::strchr("+-=*/%><&|!:", c) != nullptr;
+}
+bool MayContinueOperator(char c) {
+    return c != '\0' && std::strchr("+-=<>&|:", c) != nullptr;
+}
+bool IsWordDelimiter(char c) {
+    return c != '\0' && std::strchr("(){}+-*/=<>! ;&|:?'%\t\r\n", c) != nullptr;
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A number so far such as "5.e" or "12E", whose exponent sign must not end the token.
 bool IsNumberBeforeExponent(const std::string& token) {
@@ -38,7 +50,9 @@ bool HasOperatorChar(const std::string& token) {
     return false;
 }
 
-bool StartsWithText(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWithText(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // The printer's state over the token array; tokens past the end read as empty.
 class Printer {
@@ -73,6 +87,21 @@ private:
             Tabs(m_level + m_extra);
         } else {
             m_out += ' ';
+        }
+    }
+
+    // The token alone ("*", or before ";", ",", "~" or "!"), with a space, or joined with a following
+    // "++" or "--".
+    void AppendPlain(const std::string& t) {
+        if (t == "*" || EndsNoSpace(Next())) {
+            m_out += t;
+            ++m_pos;
+        } else if (!IsIncDec(Next())) {
+            m_out += t + " ";
+            ++m_pos;
+        } else {
+            m_out += t + (HasOperatorChar(t) ? " " : "") + Next();
+            m_pos += 2;
         }
     }
 
@@ -130,21 +159,11 @@ bool Printer::Keywords() {
                     m_pos += 2;
                     continue;
                 }
-                if (h == "*") {
-                    m_out += h;
-                    ++m_pos;
-                } else if (StartsWithText(h, "//")) {
+                if (StartsWithText(h, "//")) {
                     AppendSpaced(h);
                     ++m_pos;
-                } else if (EndsNoSpace(Next())) {
-                    m_out += h;
-                    ++m_pos;
-                } else if (!IsIncDec(Next())) {
-                    m_out += h + " ";
-                    ++m_pos;
                 } else {
-                    m_out += h + (HasOperatorChar(h) ? " " : "") + Next();
-                    m_pos += 2;
+                    AppendPlain(h);
                 }
             }
             if (StartsWithText(Cur(), "//")) {
@@ -263,8 +282,8 @@ void Printer::Punctuation() {
     case '{': {
         const std::string& prev = m_pos > 0 ? Tok(m_pos - 1) : m_empty;
         // After a line comment the brace must start a line of its own.
-        const bool plain = m_pos == 0 || StartsWithText(prev, "//") ||
-                           (First(prev) != '(' && prev.find(',') == std::string::npos);
+        const bool plain =
+            m_pos == 0 || StartsWithText(prev, "//") || (First(prev) != '(' && prev.find(',') == std::string::npos);
         if (!m_out.empty() && plain)
             Eol();
         if (m_opened == m_closed || m_bFunctionLiteral)
@@ -297,18 +316,14 @@ void Printer::Punctuation() {
     default:
         break;
     }
-    if (t == "*" || IsIncDec(t) || EndsNoSpace(Next())) {
+    if (IsIncDec(t)) { // a prefix operator sticks to its operand
         m_out += t;
         ++m_pos;
-    } else if (t == "::") {
+    } else if (t == "::" && !EndsNoSpace(Next())) {
         m_out += t + Next();
         m_pos += 2;
-    } else if (!IsIncDec(Next())) {
-        m_out += t + " ";
-        ++m_pos;
     } else {
-        m_out += t + (HasOperatorChar(t) ? " " : "") + Next();
-        m_pos += 2;
+        AppendPlain(t);
     }
 }
 

@@ -18,7 +18,9 @@ std::string Hex2(uint8_t b) {
     return {kHex[b >> 4], kHex[b & 15]};
 }
 
-std::string LocalName(uint8_t reg) { return "_local" + IntToText(reg); }
+std::string LocalName(uint8_t reg) {
+    return "_local" + IntToText(reg);
+}
 
 } // namespace
 
@@ -47,8 +49,12 @@ void CDecompiler::TranslatePush() {
             text = FormatActionNumber(f, 7);
             break;
         }
-        case 2: text = "null"; break;
-        case 3: text = "undefined"; break;
+        case 2:
+            text = "null";
+            break;
+        case 3:
+            text = "undefined";
+            break;
         case 4: {
             uint8_t reg = 0;
             ok = ReadU8(reg);

@@ -17,10 +17,10 @@ TEST(BufferTest, ReadStopsExactlyAtTheEndAndCountsEveryAttempt) {
     EXPECT_EQ(cursor.GetLength(), 4u);
     out[0] = 9;
     EXPECT_EQ(cursor.Read(out, 1, 1), 0u);
-    EXPECT_EQ(out[0], 9);                 // nothing copied
-    EXPECT_EQ(cursor.GetLength(), 4u);    // cursor stays at the end
-    EXPECT_EQ(position, 5u);              // the failed read still counts
-    EXPECT_EQ(bytes[0], 1);               // wrapped bytes untouched
+    EXPECT_EQ(out[0], 9);              // nothing copied
+    EXPECT_EQ(cursor.GetLength(), 4u); // cursor stays at the end
+    EXPECT_EQ(position, 5u);           // the failed read still counts
+    EXPECT_EQ(bytes[0], 1);            // wrapped bytes untouched
 }
 
 TEST(BufferTest, SeekClampsTheCursorButNotThePosition) {

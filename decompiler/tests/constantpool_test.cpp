@@ -95,8 +95,8 @@ TEST(ActionNameListTest, NamesAsStoredAndUnknownCodesLeaveTheOutputAlone) {
     struct Case {
         uint32_t code;
         const char* name;
-    } cases[] = {{0x96, "ActionPush"},       {0x12, "ActonNot"}, {0x46, "ActionEnumerate "},
-                 {0x00, "End"},              {0x9F, "ActionGotoFrame2"}, {0x8E, "ActionDefineFunction2"}};
+    } cases[] = {{0x96, "ActionPush"}, {0x12, "ActonNot"},         {0x46, "ActionEnumerate "},
+                 {0x00, "End"},        {0x9F, "ActionGotoFrame2"}, {0x8E, "ActionDefineFunction2"}};
     for (const auto& c : cases) {
         char out[32] = "untouched";
         names.GetName(c.code, out);

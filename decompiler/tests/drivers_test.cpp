@@ -18,7 +18,9 @@ std::string Decompile(const Bytes& block, uint32_t kind, uint32_t version = 7, u
 }
 
 // One statement per handler, to see which actions landed where.
-Bytes Statement(int32_t n) { return Cat({Push({PInt(n)}), Pop()}); }
+Bytes Statement(int32_t n) {
+    return Cat({Push({PInt(n)}), Pop()});
+}
 
 // BUTTONCONDACTION: size (0 for the last), two condition bytes, actions ending in End.
 Bytes Condition(bool last, uint8_t flags1, uint8_t flags2, const Bytes& actions) {
@@ -57,13 +59,13 @@ TEST(ButtonEventsTest, EveryConditionIsNamed) {
         {0x0C, 0x00, "release, press"},
         {0x03, 0x00, "rollOut, rollOver"},
         {0x40, 0x00, "releaseOutside"},
-        {0xA0, 0x00, "dragOver"},            // both drag-over transitions, named once
-        {0x10, 0x01, "dragOut"},             // both drag-out transitions
-        {0x00, 0x01, "dragOut"},             // over-down to idle alone
+        {0xA0, 0x00, "dragOver"}, // both drag-over transitions, named once
+        {0x10, 0x01, "dragOut"},  // both drag-out transitions
+        {0x00, 0x01, "dragOut"},  // over-down to idle alone
         {0x00, 0x40, "keyPress \"<Space>\""},
         {0x00, 0xFE, "keyPress \"DEL\""},
-        {0x00, 0x44, "keyPress \"\\\"\""},   // a double quote key, escaped
-        {0x00, 0xB8, "keyPress \"\\\\\""},   // a backslash key
+        {0x00, 0x44, "keyPress \"\\\"\""}, // a double quote key, escaped
+        {0x00, 0xB8, "keyPress \"\\\\\""}, // a backslash key
         {0x00, 0x00, ""},
     };
     for (const auto& c : cases)
@@ -128,10 +130,9 @@ TEST(ClipEventsTest, HeadersOfEachEventRecord) {
 TEST(ClipDriverTest, OneHandlerPerEvent) {
     const Bytes block = Clip({ClipRecord({0x02, 0, 0, 0}, Statement(1)), ClipRecord({0, 0x0C, 0, 0}, Statement(2)),
                               ClipRecord({0, 0, 0x02, 0}, Statement(3), 97)});
-    EXPECT_EQ(Decompile(block, kActionBlockClipActions),
-              "onClipEvent(enterFrame){\r\n\t1;\r\n}\r\n"
-              "on(release, press){\r\n\t2;\r\n}\r\n"
-              "on(keyPress \"a\"){\r\n\t3;\r\n}\r\n");
+    EXPECT_EQ(Decompile(block, kActionBlockClipActions), "onClipEvent(enterFrame){\r\n\t1;\r\n}\r\n"
+                                                         "on(release, press){\r\n\t2;\r\n}\r\n"
+                                                         "on(keyPress \"a\"){\r\n\t3;\r\n}\r\n");
     EXPECT_EQ(Decompile(block, kActionBlockClipActions, 7, kActionTextFormatted),
               "onClipEvent ( enterFrame ) \r\n{\r\n\t1;\r\n}\r\n"
               "on ( release, press ) \r\n{\r\n\t2;\r\n}\r\n"

@@ -24,8 +24,8 @@ TEST(NumberTextTest, FixedAndExponentFormsWithThePointKept) {
         {4294967296.0, 7, "4.294967e+009"},
         {1234567.0, 7, "1234567."},
         {12345678.0, 7, "1.234568e+007"},
-        {9999999.6, 7, "1.e+007"},       // rounding raises the exponent
-        {0.099999999, 7, "0.1"},         // and brings the value into fixed notation
+        {9999999.6, 7, "1.e+007"}, // rounding raises the exponent
+        {0.099999999, 7, "0.1"},   // and brings the value into fixed notation
         {16384.0, 20, "16384."},
         {0.1, 20, "0.10000000000000000555"},
         {1e21, 20, "1.e+021"},

@@ -49,8 +49,9 @@ const Bytes kFrame = Frame({Push({PString("x")}), StoreRegister(1), Pop()});
 
 TEST_F(ReadAsTest, ExportsOnlyItsTwoFunctions) {
     EXPECT_EQ(dlsym(m_library, "_ZN10scriptlens14DecompileBlockEPKhjjjj"), nullptr);
-    EXPECT_EQ(dlsym(m_library, "_ZN10scriptlens16CSourceFormatter12FormatScriptESt17basic_string_viewIcSt11char_traitsIcEE"),
-              nullptr);
+    EXPECT_EQ(
+        dlsym(m_library, "_ZN10scriptlens16CSourceFormatter12FormatScriptESt17basic_string_viewIcSt11char_traitsIcEE"),
+        nullptr);
 }
 
 TEST_F(ReadAsTest, TextInEachModeWithZerosAfterIt) {
@@ -93,8 +94,8 @@ TEST_F(ReadAsTest, ThreadsMayDecompileAtOnce) {
             for (int i = 0; i < 200; ++i) {
                 const bool frame = (i + t) % 2 == 0;
                 const Bytes& block = frame ? kFrame : button;
-                char* text = m_readAS(block.data(), static_cast<uint32_t>(block.size()), frame ? 0 : 1,
-                                      frame ? 7 : 5, 0);
+                char* text =
+                    m_readAS(block.data(), static_cast<uint32_t>(block.size()), frame ? 0 : 1, frame ? 7 : 5, 0);
                 if (!text || (frame ? frameText : buttonText) != text)
                     ++failures[t];
                 m_freeAS(text);

@@ -9,9 +9,9 @@ TEST(ScriptTextTest, ParenthesesOnlyForCompoundExpressions) {
     struct Case {
         const char* text;
         bool needs;
-    } cases[] = {{"", false},          {"x", false},        {"_root.clip_1", false}, {"$a.b", false},
-                 {"12.5", false},      {"(a+b)", false},    {"(a)+(b)", false},      {"a+b", true},
-                 {"a b", true},        {"\"s\"", true},     {"f()", true},           {"caf\xC3\xA9", true}};
+    } cases[] = {{"", false},     {"x", false},     {"_root.clip_1", false}, {"$a.b", false},
+                 {"12.5", false}, {"(a+b)", false}, {"(a)+(b)", false},      {"a+b", true},
+                 {"a b", true},   {"\"s\"", true},  {"f()", true},           {"caf\xC3\xA9", true}};
     for (const auto& c : cases) {
         EXPECT_EQ(NeedsParens(c.text), c.needs) << c.text;
         EXPECT_EQ(Parenthesize(c.text), c.needs ? "(" + std::string(c.text) + ")" : std::string(c.text));
@@ -22,8 +22,8 @@ TEST(ScriptTextTest, UnquotingRules) {
     struct Case {
         const char* text;
         const char* simple;
-    } cases[] = {{"\"name\"", "name"}, {"\"\"", ""},         {"\"a b\"", "\"a b\""}, {"\"_x.y\"", "_x.y"},
-                 {"name", "name"},     {"\"", "\""},         {"\"a\\\"b\"", "\"a\\\"b\""}};
+    } cases[] = {{"\"name\"", "name"}, {"\"\"", ""}, {"\"a b\"", "\"a b\""},      {"\"_x.y\"", "_x.y"},
+                 {"name", "name"},     {"\"", "\""}, {"\"a\\\"b\"", "\"a\\\"b\""}};
     for (const auto& c : cases)
         EXPECT_EQ(UnquoteSimple(c.text), c.simple) << c.text;
 
@@ -61,8 +61,13 @@ TEST(ScriptTextTest, ParseIntReadsLikePercentD) {
         const char* text;
         bool result;
         int32_t value;
-    } cases[] = {{"12", true, 12},   {"  -7x", true, -7}, {"x", true, 0},        {"", false, 99},
-                 {"   ", false, 99}, {"+3", true, 3},     {"99999999999", true, 2147483647}};
+    } cases[] = {{"12", true, 12},
+                 {"  -7x", true, -7},
+                 {"x", true, 0},
+                 {"", false, 99},
+                 {"   ", false, 99},
+                 {"+3", true, 3},
+                 {"99999999999", true, 2147483647}};
     for (const auto& c : cases) {
         int32_t out = 99;
         EXPECT_EQ(ParseInt(c.text, out), c.result) << c.text;
@@ -111,9 +116,12 @@ TEST(ActionStringTest, LegacyCodePageBeforeVersionSixUtf8After) {
     CActionStringDecoder decoder;
     EXPECT_EQ(decoder.Decode("caf\xE9", 5), "caf\xC3\xA9");
     EXPECT_EQ(decoder.Decode("\x80", 4), "\xE2\x82\xAC"); // the euro sign of the legacy code page
-    EXPECT_EQ(decoder.Decode("a\x81z", 5), "a?z");         // a byte the code page leaves undefined
+    EXPECT_EQ(decoder.Decode("a\x81z", 5), "a?z");        // a byte the code page leaves undefined
     EXPECT_EQ(decoder.Decode("caf\xC3\xA9", 6), "caf\xC3\xA9");
-    EXPECT_EQ(decoder.Decode("a\xFF" "b", 7), "a?b");
+    EXPECT_EQ(decoder.Decode("a\xFF"
+                             "b",
+                             7),
+              "a?b");
     EXPECT_EQ(decoder.Decode("\xE2\x82", 7), "??"); // a cut sequence
     EXPECT_EQ(decoder.Decode("plain", 5), "plain");
 }

@@ -66,15 +66,14 @@ TEST(TranslateTest, PushedValuesOfEveryType) {
 
 TEST(TranslateTest, StoreRegisterDeclaresOnceAndLeavesTheRegisterName) {
     const Bytes block = Frame({
-        Push({PString("x")}), StoreRegister(1), Pop(),  // var _local1 = "x"
-        Push({PString("y")}), StoreRegister(1), Pop(),  // _local1 = "y"
-        Push({PRegister(1)}), StoreRegister(1), Pop(),  // its own name: nothing
-        Push({PUndefined()}), StoreRegister(2), Pop(),  // var _local2
-        Push({PInt(5)}), StoreRegister(3), Pop(),       // the stack then holds the name, which Pop drops
+        Push({PString("x")}), StoreRegister(1), Pop(), // var _local1 = "x"
+        Push({PString("y")}), StoreRegister(1), Pop(), // _local1 = "y"
+        Push({PRegister(1)}), StoreRegister(1), Pop(), // its own name: nothing
+        Push({PUndefined()}), StoreRegister(2), Pop(), // var _local2
+        Push({PInt(5)}), StoreRegister(3), Pop(),      // the stack then holds the name, which Pop drops
     });
     EXPECT_EQ(Raw(block), "var _local1 = \"x\";\r\n_local1 = \"y\";\r\nvar _local2;\r\nvar _local3 = 5;\r\n");
-    EXPECT_EQ(Formatted(block),
-              "var _local1 = \"x\";\r\n_local1 = \"y\";\r\nvar _local2;\r\nvar _local3 = 5;\r\n\r\n");
+    EXPECT_EQ(Formatted(block), "var _local1 = \"x\";\r\n_local1 = \"y\";\r\nvar _local2;\r\nvar _local3 = 5;\r\n\r\n");
 }
 
 TEST(TranslateTest, StoredRegisterIsReadBackByName) {
@@ -88,8 +87,7 @@ TEST(TranslateTest, DuplicateAndSwap) {
         {"duplicate", Frame({Push({PString("a")}), PushDuplicate(), Pop(), Pop()}), "\"a\";\r\n\"a\";\r\n"},
         {"swap", Frame({Push({PInt(1), PInt(2)}), StackSwap(), Pop(), Pop()}), "1;\r\n2;\r\n"},
         {"swap needs two", Frame({Push({PInt(1)}), StackSwap(), Pop()}), "1;\r\n"},
-        {"pop on an empty stack", Frame({Pop(), PushDuplicate(), StoreRegister(1), Push({PInt(1)}), Pop()}),
-         "1;\r\n"},
+        {"pop on an empty stack", Frame({Pop(), PushDuplicate(), StoreRegister(1), Push({PInt(1)}), Pop()}), "1;\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Raw(c.block), c.text) << c.name;
@@ -109,8 +107,11 @@ TEST(TranslateTest, RecordsAndCodesTheTranslatorDoesNotKnow) {
 }
 
 TEST(TranslateTest, ListingLinesPerRecord) {
-    const Bytes block = Frame({ConstantPool({"a"}), Push({PString("s"), PInt(1), PConst8(0), PRegister(2)}),
-                               StoreRegister(1), Pop(), {0x06}});
+    const Bytes block = Frame({ConstantPool({"a"}),
+                               Push({PString("s"), PInt(1), PConst8(0), PRegister(2)}),
+                               StoreRegister(1),
+                               Pop(),
+                               {0x06}});
     EXPECT_EQ(Listing(block), "//88 04 00 01 00 61 00 \r\n"
                               "ActionConstantPool \"a\" \r\n"
                               "//96 0C 00 00 73 00 07 01 00 00 00 08 00 04 02 \r\n"
