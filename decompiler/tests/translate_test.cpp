@@ -60,8 +60,15 @@ TEST(TranslateTest, PushedValuesOfEveryType) {
          Frame({ConstantPool({"old"}), ConstantPool({"new"}), Push({PConst8(0)}), Pop()}), "\"new\";\r\n"},
         {"type out of range", Frame({Push({{10}, PInt(3)}), Pop(), Pop()}), "3;\r\nundefined;\r\n"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Raw(c.block), c.text) << c.name;
+        // Formatting keeps every literal whole (exponents, escapes) and ends the text with a line end.
+        if (c.text[0] != '-') {
+            EXPECT_EQ(Formatted(c.block), std::string(c.text) + "\r\n") << c.name;
+        }
+    }
+    // The formatter writes a minus sign as an operator of its own.
+    EXPECT_EQ(Formatted(Frame({Push({PInt(-42)}), Pop()})), "- 42;\r\n\r\n");
 }
 
 TEST(TranslateTest, StoreRegisterDeclaresOnceAndLeavesTheRegisterName) {
