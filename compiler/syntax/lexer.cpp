@@ -69,7 +69,7 @@ struct Punct {
     Tok tok;
 };
 
-// Longest first within each leading character, so the first match wins.
+// The spellings of the punctuation tokens, for messages.
 constexpr Punct kPuncts[] = {
     {">>>=", Tok::UShrAssign}, {"===", Tok::StrictEqual}, {"!==", Tok::StrictNotEqual}, {"<<=", Tok::ShlAssign},
     {">>=", Tok::ShrAssign},   {">>>", Tok::UShr},        {"==", Tok::EqualEqual},       {"!=", Tok::NotEqual},
@@ -510,15 +510,51 @@ void Lexer::LexDirective(Token& t) {
 }
 
 bool Lexer::LexPunctuation(Token& t) {
-    std::string_view rest = m_text.substr(m_pos, 4);
-    for (const auto& p : kPuncts) {
-        if (rest.substr(0, p.text.size()) == p.text) {
-            t.kind = p.tok;
-            m_pos += p.text.size();
-            return true;
-        }
+    auto at = [&](size_t i) { return m_pos + i < m_text.size() ? m_text[m_pos + i] : '\0'; };
+    auto emit = [&](Tok kind, size_t length) {
+        t.kind = kind;
+        m_pos += length;
+        return true;
+    };
+    const char c1 = at(1), c2 = at(2);
+    switch (at(0)) {
+    case '(': return emit(Tok::LParen, 1);
+    case ')': return emit(Tok::RParen, 1);
+    case '{': return emit(Tok::LBrace, 1);
+    case '}': return emit(Tok::RBrace, 1);
+    case '[': return emit(Tok::LBracket, 1);
+    case ']': return emit(Tok::RBracket, 1);
+    case ';': return emit(Tok::Semicolon, 1);
+    case ',': return emit(Tok::Comma, 1);
+    case '.': return emit(Tok::Dot, 1);
+    case ':': return emit(Tok::Colon, 1);
+    case '?': return emit(Tok::Question, 1);
+    case '~': return emit(Tok::Tilde, 1);
+    case '+': return c1 == '+' ? emit(Tok::PlusPlus, 2) : c1 == '=' ? emit(Tok::PlusAssign, 2) : emit(Tok::Plus, 1);
+    case '-':
+        return c1 == '-' ? emit(Tok::MinusMinus, 2) : c1 == '=' ? emit(Tok::MinusAssign, 2) : emit(Tok::Minus, 1);
+    case '*': return c1 == '=' ? emit(Tok::StarAssign, 2) : emit(Tok::Star, 1);
+    case '/': return c1 == '=' ? emit(Tok::SlashAssign, 2) : emit(Tok::Slash, 1);
+    case '%': return c1 == '=' ? emit(Tok::PercentAssign, 2) : emit(Tok::Percent, 1);
+    case '^': return c1 == '=' ? emit(Tok::CaretAssign, 2) : emit(Tok::Caret, 1);
+    case '&': return c1 == '&' ? emit(Tok::AmpAmp, 2) : c1 == '=' ? emit(Tok::AmpAssign, 2) : emit(Tok::Amp, 1);
+    case '|': return c1 == '|' ? emit(Tok::PipePipe, 2) : c1 == '=' ? emit(Tok::PipeAssign, 2) : emit(Tok::Pipe, 1);
+    case '!':
+        return c1 != '=' ? emit(Tok::Bang, 1) : c2 == '=' ? emit(Tok::StrictNotEqual, 3) : emit(Tok::NotEqual, 2);
+    case '=':
+        return c1 != '=' ? emit(Tok::Assign, 1) : c2 == '=' ? emit(Tok::StrictEqual, 3) : emit(Tok::EqualEqual, 2);
+    case '<':
+        if (c1 == '<')
+            return c2 == '=' ? emit(Tok::ShlAssign, 3) : emit(Tok::Shl, 2);
+        return c1 == '=' ? emit(Tok::LessEqual, 2) : emit(Tok::Less, 1);
+    case '>':
+        if (c1 == '>' && c2 == '>')
+            return at(3) == '=' ? emit(Tok::UShrAssign, 4) : emit(Tok::UShr, 3);
+        if (c1 == '>')
+            return c2 == '=' ? emit(Tok::ShrAssign, 3) : emit(Tok::Shr, 2);
+        return c1 == '=' ? emit(Tok::GreaterEqual, 2) : emit(Tok::Greater, 1);
+    default: return false;
     }
-    return false;
 }
 
 } // namespace scriptloom

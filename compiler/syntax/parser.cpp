@@ -239,14 +239,17 @@ private:
 
     // ----------------------------------------------------------------------------------------------- top level
 
+    // A class or interface keyword outside braces (o.class = 1 is no class).
     bool HasTopLevelClass() const {
         int depth = 0;
-        for (const Token& t : m_tokens) {
-            if (t.kind == Tok::LBrace)
+        for (size_t i = 0; i < m_tokens.size(); ++i) {
+            const Tok k = m_tokens[i].kind;
+            if (k == Tok::LBrace)
                 ++depth;
-            else if (t.kind == Tok::RBrace)
+            else if (k == Tok::RBrace)
                 --depth;
-            else if (depth == 0 && (t.kind == Tok::KwClass || t.kind == Tok::KwInterface))
+            else if (depth == 0 && (k == Tok::KwClass || k == Tok::KwInterface) &&
+                     (i == 0 || m_tokens[i - 1].kind != Tok::Dot))
                 return true;
         }
         return false;

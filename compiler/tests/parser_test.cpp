@@ -261,7 +261,7 @@ TEST(Parser, BuildsClassDeclarations) {
 }
 
 TEST(Parser, ScriptFileIsPlainScriptWithoutATopLevelClass) {
-    ParseResult plain = Parse(CODE_SCRIPT_FILE, "var o = {class: 1};\nfunction f() {}");
+    ParseResult plain = Parse(CODE_SCRIPT_FILE, "var o = {class: 1};\no.class = 2;\nfunction f() {}");
     ASSERT_TRUE(plain.script) << FirstMessage(plain);
     EXPECT_FALSE(plain.script->isClassFile);
     ParseResult cls = Parse(CODE_SCRIPT_FILE, "// c\nclass A {}");
