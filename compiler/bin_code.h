@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 // The bytes one compile call produced. The caller copies them out (binSize bytes from getBin) and then

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 CompilationInf::CompilationInf(const CompilationInf& other)
-    : kind(other.kind), line(other.line), column(other.column), file(other.file),
-      description(other.description), source(other.source), location(other.location),
-      includedFile(other.includedFile), next(nullptr) {}
+    : kind(other.kind), line(other.line), column(other.column), file(other.file), description(other.description),
+      source(other.source), location(other.location), includedFile(other.includedFile), next(nullptr) {}
 
 CompilationInf& CompilationInf::operator=(const CompilationInf& other) {
     // The link is left alone: it belongs to the list that holds this message.
@@ -49,4 +48,6 @@ int InfsMgr::ErrorCount() const {
                                           [](const auto& m) { return m->kind != CompilationInf::KIND_WARNING; }));
 }
 
-int InfsMgr::WarningCount() const { return Count() - ErrorCount(); }
+int InfsMgr::WarningCount() const {
+    return Count() - ErrorCount();
+}

@@ -62,7 +62,9 @@ public:
 
     bool HasErrors() const { return m_errors; }
     int Result() const {
-        return m_errors ? SWFCompiler::RESULT_FAILED : m_warnings ? SWFCompiler::RESULT_MESSAGES : SWFCompiler::RESULT_OK;
+        return m_errors     ? SWFCompiler::RESULT_FAILED
+               : m_warnings ? SWFCompiler::RESULT_MESSAGES
+                            : SWFCompiler::RESULT_OK;
     }
     const std::string& Path() const { return m_path; }
 
@@ -117,14 +119,12 @@ SWFCompiler::SWFCompiler(int swfVersion, int asVersion, bool omitTrace, bool tes
 
 SWFCompiler::~SWFCompiler() = default;
 
-void SWFCompiler::initialize(SceneByNameProc sceneByName, SceneByIndexProc sceneByIndex,
-                             LabelInSceneProc labelInScene, ClassFileProc classFile, IncludeFileProc includeFile,
-                             void* context) {
+void SWFCompiler::initialize(SceneByNameProc sceneByName, SceneByIndexProc sceneByIndex, LabelInSceneProc labelInScene,
+                             ClassFileProc classFile, IncludeFileProc includeFile, void* context) {
     m_impl->callbacks = {sceneByName, sceneByIndex, labelInScene, classFile, includeFile, context};
 }
 
-int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs, int /*sceneNumber*/,
-                             void* location) {
+int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs, int /*sceneNumber*/, void* location) {
     CallMessages messages(infs, srcPath ? srcPath : "", location);
     m_impl->Parse(type, messages);
     return messages.Result();

@@ -69,6 +69,7 @@ struct Punct {
     Tok tok;
 };
 
+// clang-format off
 // The spellings of the punctuation tokens, for messages.
 constexpr Punct kPuncts[] = {
     {">>>=", Tok::UShrAssign}, {"===", Tok::StrictEqual}, {"!==", Tok::StrictNotEqual}, {"<<=", Tok::ShlAssign},
@@ -84,15 +85,24 @@ constexpr Punct kPuncts[] = {
     {"&", Tok::Amp},           {"|", Tok::Pipe},          {"^", Tok::Caret},             {"~", Tok::Tilde},
     {"!", Tok::Bang},          {"<", Tok::Less},          {">", Tok::Greater},           {"=", Tok::Assign},
 };
+// clang-format on
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(unsigned char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int HexValue(unsigned char c) {
+    return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
 // Bytes of multi-byte UTF-8 characters count as letters, so names may use any script.
 bool IsIdentStart(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
 }
-bool IsIdentPart(unsigned char c) { return IsIdentStart(c) || IsDigit(c); }
+bool IsIdentPart(unsigned char c) {
+    return IsIdentStart(c) || IsDigit(c);
+}
 
 void AppendUtf8(std::string& out, unsigned cp) {
     if (cp < 0x80) {
@@ -144,7 +154,9 @@ std::string Printable(unsigned char c) {
 
 } // namespace
 
-bool IsKeyword(Tok t) { return t >= Tok::KwBreak; }
+bool IsKeyword(Tok t) {
+    return t >= Tok::KwBreak;
+}
 
 std::string_view Spelling(Tok t) {
     for (const auto& p : kPuncts)
@@ -412,12 +424,24 @@ void Lexer::LexString(Token& t) {
             return Fail(t, msg::kUnterminatedString);
         char e = m_text[m_pos++];
         switch (e) {
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'v': out.push_back('\v'); break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'b':
+            out.push_back('\b');
+            break;
+        case 'f':
+            out.push_back('\f');
+            break;
+        case 'v':
+            out.push_back('\v');
+            break;
         case 'x':
             if (IsHexDigit(at(m_pos)) && IsHexDigit(at(m_pos + 1))) {
                 AppendUtf8(out, HexValue(at(m_pos)) * 16 + HexValue(at(m_pos + 1)));
@@ -509,6 +533,7 @@ void Lexer::LexDirective(Token& t) {
     t.value = std::string(name);
 }
 
+// clang-format off
 bool Lexer::LexPunctuation(Token& t) {
     auto at = [&](size_t i) { return m_pos + i < m_text.size() ? m_text[m_pos + i] : '\0'; };
     auto emit = [&](Tok kind, size_t length) {
@@ -556,5 +581,6 @@ bool Lexer::LexPunctuation(Token& t) {
     default: return false;
     }
 }
+// clang-format on
 
 } // namespace scriptloom

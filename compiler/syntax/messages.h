@@ -9,7 +9,8 @@ namespace scriptloom::msg {
 // Reading the source
 inline constexpr const char* kCannotRead = "Cannot read the script file '%s'";
 inline constexpr const char* kNoCodeGeneration = "Code generation is not available in this version of the compiler";
-inline constexpr const char* kClassNotCompiled = "Class '%s' was not compiled: code generation is not available in this version of the compiler";
+inline constexpr const char* kClassNotCompiled =
+    "Class '%s' was not compiled: code generation is not available in this version of the compiler";
 
 // Lexical
 inline constexpr const char* kUnterminatedString = "String literal is not terminated before the end of the line";
@@ -38,7 +39,8 @@ inline constexpr const char* kTooDeep = "Script is nested too deeply";
 inline constexpr const char* kTooComplex = "Expression is too complex";
 
 // Handlers
-inline constexpr const char* kHandlerInFrame = "on() and onClipEvent() handlers are allowed only in button and movie clip actions";
+inline constexpr const char* kHandlerInFrame =
+    "on() and onClipEvent() handlers are allowed only in button and movie clip actions";
 inline constexpr const char* kClipEventOnButton = "onClipEvent() handlers are allowed only in movie clip actions";
 inline constexpr const char* kHandlerNested = "Handlers must stand at the top level of the script";
 inline constexpr const char* kOutsideButtonHandler = "Statements must be inside an on() handler";
@@ -50,9 +52,11 @@ inline constexpr const char* kKeyExpected = "Key name in quotes expected after k
 inline constexpr const char* kUnknownKey = "Unknown key name '%s'";
 
 // Classes
-inline constexpr const char* kClassOutsideClassFile = "Classes and interfaces may be defined only in external class files";
+inline constexpr const char* kClassOutsideClassFile =
+    "Classes and interfaces may be defined only in external class files";
 inline constexpr const char* kClassNeedsAs2 = "Classes and interfaces need ActionScript 2.0";
-inline constexpr const char* kClassFileContent = "A class file may hold only import statements and one class or interface";
+inline constexpr const char* kClassFileContent =
+    "A class file may hold only import statements and one class or interface";
 inline constexpr const char* kSecondClass = "Only one class or interface may be defined in a file";
 inline constexpr const char* kInterfaceBody = "Interface methods may not have a body";
 inline constexpr const char* kInterfaceVariable = "Interfaces may not declare variables";

@@ -15,16 +15,23 @@ struct SyntaxError {
     Diagnostic diagnostic;
 };
 
-int DepthOf(const ExprPtr& e) { return e ? e->depth : 0; }
-int DepthOf(const StmtPtr& s) { return s ? s->depth : 0; }
+int DepthOf(const ExprPtr& e) {
+    return e ? e->depth : 0;
+}
+int DepthOf(const StmtPtr& s) {
+    return s ? s->depth : 0;
+}
 int DepthOf(const StmtList& list) {
     int d = 0;
     for (const auto& s : list)
         d = std::max(d, s->depth);
     return d;
 }
-int Max(std::initializer_list<int> values) { return std::max(values); }
+int Max(std::initializer_list<int> values) {
+    return std::max(values);
+}
 
+// clang-format off
 bool AssignOpOf(Tok t, AssignOp& op) {
     switch (t) {
     case Tok::Assign: op = AssignOp::Assign; return true;
@@ -42,7 +49,9 @@ bool AssignOpOf(Tok t, AssignOp& op) {
     default: return false;
     }
 }
+// clang-format on
 
+// clang-format off
 // Binding strength of a binary operator, 0 for a token that is none.
 int BinaryPrecedence(Tok t, BinaryOp& op) {
     switch (t) {
@@ -80,7 +89,9 @@ int BinaryPrecedence(Tok t, BinaryOp& op) {
     default: return 0;
     }
 }
+// clang-format on
 
+// clang-format off
 bool UnaryOpOf(Tok t, UnaryOp& op) {
     switch (t) {
     case Tok::Bang: op = UnaryOp::Not; return true;
@@ -94,6 +105,7 @@ bool UnaryOpOf(Tok t, UnaryOp& op) {
     default: return false;
     }
 }
+// clang-format on
 
 class Parser {
 public:
@@ -267,8 +279,7 @@ private:
                 ++depth;
             else if (k == Tok::RParen && --depth == 0)
                 return i + 1 < m_tokens.size() && m_tokens[i + 1].kind == Tok::LBrace;
-            else if (k == Tok::End || k == Tok::Error || k == Tok::LBrace || k == Tok::RBrace ||
-                     k == Tok::Semicolon)
+            else if (k == Tok::End || k == Tok::Error || k == Tok::LBrace || k == Tok::RBrace || k == Tok::Semicolon)
                 return false;
         }
         return false;
@@ -282,7 +293,7 @@ private:
 
     [[noreturn]] void FailClassHere(const Token& t) const {
         Fail(t, m_options.codeType == CODE_SCRIPT_FILE && !m_options.allowClasses ? msg::kClassNeedsAs2
-                                                                                   : msg::kClassOutsideClassFile);
+                                                                                  : msg::kClassOutsideClassFile);
     }
 
     bool HandlerCode() const {
@@ -301,8 +312,7 @@ private:
                 return ParseStatement();
             if (t.kind == Tok::RBrace || t.kind == Tok::Error)
                 Unexpected(t);
-            Fail(t, m_options.codeType == CODE_BUTTON_ACTIONS ? msg::kOutsideButtonHandler
-                                                              : msg::kOutsideClipHandler);
+            Fail(t, m_options.codeType == CODE_BUTTON_ACTIONS ? msg::kOutsideButtonHandler : msg::kOutsideClipHandler);
         }
         return ParseStatement();
     }
@@ -320,8 +330,7 @@ private:
                 FailAtNext(msg::kEventExpected);
             Next();
             std::optional<HandlerEvent> event =
-                clip ? ClipEventByName(ev.value)
-                     : ButtonEventByName(ev.value, m_options.codeType == CODE_CLIP_ACTIONS);
+                clip ? ClipEventByName(ev.value) : ButtonEventByName(ev.value, m_options.codeType == CODE_CLIP_ACTIONS);
             if (!event)
                 Fail(ev, msg::Format(clip ? msg::kUnknownClipEvent : msg::kUnknownButtonEvent, ev.value));
             HandlerStmt::Event entry{*event, 0, PosOf(ev)};
@@ -539,11 +548,16 @@ private:
             if (Peek(1).kind != Tok::LParen)
                 return ParseFunctionDeclaration();
             break;
-        case Tok::KwIf: return ParseIf();
-        case Tok::KwWhile: return ParseWhile();
-        case Tok::KwDo: return ParseDoWhile();
-        case Tok::KwFor: return ParseFor();
-        case Tok::KwSwitch: return ParseSwitch();
+        case Tok::KwIf:
+            return ParseIf();
+        case Tok::KwWhile:
+            return ParseWhile();
+        case Tok::KwDo:
+            return ParseDoWhile();
+        case Tok::KwFor:
+            return ParseFor();
+        case Tok::KwSwitch:
+            return ParseSwitch();
         case Tok::KwBreak:
         case Tok::KwContinue: {
             Next();
@@ -571,12 +585,17 @@ private:
             SetDepth(*stmt, DepthOf(stmt->value));
             return stmt;
         }
-        case Tok::KwWith: return ParseWithLike(StmtKind::With);
-        case Tok::KwTry: return ParseTry();
-        case Tok::KwImport: return ParseImport();
+        case Tok::KwWith:
+            return ParseWithLike(StmtKind::With);
+        case Tok::KwTry:
+            return ParseTry();
+        case Tok::KwImport:
+            return ParseImport();
         case Tok::KwClass:
-        case Tok::KwInterface: FailClassHere(t);
-        case Tok::Directive: return ParseDirective();
+        case Tok::KwInterface:
+            FailClassHere(t);
+        case Tok::Directive:
+            return ParseDirective();
         case Tok::Identifier:
             if (Peek(1).kind == Tok::LParen) {
                 if (t.value == "tellTarget")
@@ -1063,6 +1082,7 @@ private:
         return node;
     }
 
+    // clang-format off
     ExprPtr ParsePrimary() {
         const Token& t = Peek();
         SourcePos pos = PosOf(t);
@@ -1093,6 +1113,7 @@ private:
         default: Unexpected(t);
         }
     }
+    // clang-format on
 
     ExprPtr ParseArray() {
         const Token& open = Next();

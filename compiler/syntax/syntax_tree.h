@@ -125,14 +125,16 @@ struct FunctionExpr : Expr {
 
 // object.name
 struct MemberExpr : Expr {
-    MemberExpr(SourcePos p, ExprPtr o, std::string n) : Expr(ExprKind::Member, p), object(std::move(o)), name(std::move(n)) {}
+    MemberExpr(SourcePos p, ExprPtr o, std::string n)
+        : Expr(ExprKind::Member, p), object(std::move(o)), name(std::move(n)) {}
     ExprPtr object;
     std::string name;
 };
 
 // object[index]
 struct IndexExpr : Expr {
-    IndexExpr(SourcePos p, ExprPtr o, ExprPtr i) : Expr(ExprKind::Index, p), object(std::move(o)), index(std::move(i)) {}
+    IndexExpr(SourcePos p, ExprPtr o, ExprPtr i)
+        : Expr(ExprKind::Index, p), object(std::move(o)), index(std::move(i)) {}
     ExprPtr object;
     ExprPtr index;
 };

@@ -7,6 +7,7 @@
 namespace scriptloom {
 namespace {
 
+// clang-format off
 const char* UnaryName(UnaryOp op) {
     switch (op) {
     case UnaryOp::Negate: return "-";
@@ -20,7 +21,9 @@ const char* UnaryName(UnaryOp op) {
     }
     return "?";
 }
+// clang-format on
 
+// clang-format off
 const char* BinaryName(BinaryOp op) {
     switch (op) {
     case BinaryOp::Add: return "+";
@@ -57,7 +60,9 @@ const char* BinaryName(BinaryOp op) {
     }
     return "?";
 }
+// clang-format on
 
+// clang-format off
 const char* AssignName(AssignOp op) {
     switch (op) {
     case AssignOp::Assign: return "=";
@@ -75,6 +80,7 @@ const char* AssignName(AssignOp op) {
     }
     return "?";
 }
+// clang-format on
 
 class Dumper {
 public:
@@ -88,14 +94,30 @@ public:
             out.append(buf, r.ptr);
             break;
         }
-        case ExprKind::String: Quoted(e.as<StringExpr>().value); break;
-        case ExprKind::Boolean: out += e.as<BooleanExpr>().value ? "true" : "false"; break;
-        case ExprKind::Null: out += "null"; break;
-        case ExprKind::Undefined: out += "undefined"; break;
-        case ExprKind::This: out += "this"; break;
-        case ExprKind::Super: out += "super"; break;
-        case ExprKind::Identifier: out += e.as<IdentifierExpr>().name; break;
-        case ExprKind::SlashPath: out += e.as<SlashPathExpr>().path; break;
+        case ExprKind::String:
+            Quoted(e.as<StringExpr>().value);
+            break;
+        case ExprKind::Boolean:
+            out += e.as<BooleanExpr>().value ? "true" : "false";
+            break;
+        case ExprKind::Null:
+            out += "null";
+            break;
+        case ExprKind::Undefined:
+            out += "undefined";
+            break;
+        case ExprKind::This:
+            out += "this";
+            break;
+        case ExprKind::Super:
+            out += "super";
+            break;
+        case ExprKind::Identifier:
+            out += e.as<IdentifierExpr>().name;
+            break;
+        case ExprKind::SlashPath:
+            out += e.as<SlashPathExpr>().path;
+            break;
         case ExprKind::Array:
             out += "([";
             for (const auto& x : e.as<ArrayExpr>().elements)
@@ -113,7 +135,9 @@ public:
             }
             out += ')';
             break;
-        case ExprKind::Function: FunctionNode(*e.as<FunctionExpr>().function); break;
+        case ExprKind::Function:
+            FunctionNode(*e.as<FunctionExpr>().function);
+            break;
         case ExprKind::Member: {
             const auto& m = e.as<MemberExpr>();
             out += "(. ";
@@ -203,11 +227,21 @@ public:
 
     void Statement(const Stmt& s) {
         switch (s.kind) {
-        case StmtKind::Empty: out += "(empty)"; break;
-        case StmtKind::Break: out += "(break)"; break;
-        case StmtKind::Continue: out += "(continue)"; break;
-        case StmtKind::Block: List("block", s.as<BlockStmt>().body); break;
-        case StmtKind::Expression: Expression(*s.as<ExpressionStmt>().expression); break;
+        case StmtKind::Empty:
+            out += "(empty)";
+            break;
+        case StmtKind::Break:
+            out += "(break)";
+            break;
+        case StmtKind::Continue:
+            out += "(continue)";
+            break;
+        case StmtKind::Block:
+            List("block", s.as<BlockStmt>().body);
+            break;
+        case StmtKind::Expression:
+            Expression(*s.as<ExpressionStmt>().expression);
+            break;
         case StmtKind::Var:
             out += "(var";
             for (const auto& b : s.as<VarStmt>().bindings) {
@@ -222,7 +256,9 @@ public:
             }
             out += ')';
             break;
-        case StmtKind::Function: FunctionNode(*s.as<FunctionStmt>().function); break;
+        case StmtKind::Function:
+            FunctionNode(*s.as<FunctionStmt>().function);
+            break;
         case StmtKind::If: {
             const auto& i = s.as<IfStmt>();
             out += "(if ";
@@ -366,7 +402,9 @@ public:
             out += ')';
             break;
         }
-        case StmtKind::Class: ClassNode(*s.as<ClassStmt>().decl); break;
+        case StmtKind::Class:
+            ClassNode(*s.as<ClassStmt>().decl);
+            break;
         }
     }
 

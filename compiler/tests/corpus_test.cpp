@@ -34,8 +34,8 @@ TEST(Corpus, EveryTestScriptOfThePlayerTestsParses) {
         classFiles += isClass;
         SWFCompiler compiler(7, 2, false, false, "");
         InfsMgr infs;
-        int result = compiler.CheckSyntax(isClass ? CODE_SCRIPT_FILE : CODE_FRAME_ACTIONS, script.c_str(), infs, -1,
-                                          nullptr);
+        int result =
+            compiler.CheckSyntax(isClass ? CODE_SCRIPT_FILE : CODE_FRAME_ACTIONS, script.c_str(), infs, -1, nullptr);
         EXPECT_EQ(result, 0) << script;
         for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next)
             ADD_FAILURE() << script << ":" << m->line << ":" << m->column << ": " << m->description << "\n  "

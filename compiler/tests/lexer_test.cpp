@@ -9,7 +9,9 @@
 namespace scriptloom {
 namespace {
 
-std::vector<Token> Lex(std::string_view text) { return Lexer(text).Tokenize(); }
+std::vector<Token> Lex(std::string_view text) {
+    return Lexer(text).Tokenize();
+}
 
 // The tokens as "kind:value" words, for compact expectations.
 std::string Describe(std::string_view text) {
@@ -18,19 +20,33 @@ std::string Describe(std::string_view text) {
         if (!out.empty())
             out += ' ';
         switch (t.kind) {
-        case Tok::End: out += "END"; break;
-        case Tok::Error: out += "ERROR(" + t.value + ")"; break;
-        case Tok::Identifier: out += "id:" + t.value; break;
-        case Tok::String: out += "str:" + t.value; break;
-        case Tok::SlashPath: out += "path:" + t.value; break;
-        case Tok::Directive: out += "#" + t.value; break;
+        case Tok::End:
+            out += "END";
+            break;
+        case Tok::Error:
+            out += "ERROR(" + t.value + ")";
+            break;
+        case Tok::Identifier:
+            out += "id:" + t.value;
+            break;
+        case Tok::String:
+            out += "str:" + t.value;
+            break;
+        case Tok::SlashPath:
+            out += "path:" + t.value;
+            break;
+        case Tok::Directive:
+            out += "#" + t.value;
+            break;
         case Tok::Number: {
             char buf[40];
             std::snprintf(buf, sizeof buf, "num:%.17g", t.number);
             out += buf;
             break;
         }
-        default: out += std::string(Spelling(t.kind)); break;
+        default:
+            out += std::string(Spelling(t.kind));
+            break;
         }
     }
     return out;
@@ -44,9 +60,10 @@ TEST(Lexer, ReadsTheTokensOfScripts) {
     const Case cases[] = {
         // numbers, including the forms imported actions come back with
         {"2. 5.e-002 .5 1e3 0x1F 0XfF 0723 09 1e400", "num:2 num:0.050000000000000003 num:0.5 num:1000 num:31 "
-                                                       "num:255 num:467 num:9 num:inf END"},
+                                                      "num:255 num:467 num:9 num:inf END"},
         // strings and their escapes; unknown escapes stand for the character
-        {R"("a\"b" 'it\'s' "\n\t\\" "\x41\u00e9" "\|" "\101")", "str:a\"b str:it's str:\n\t\\ str:A\xC3\xA9 str:| str:A END"},
+        {R"("a\"b" 'it\'s' "\n\t\\" "\x41\u00e9" "\|" "\101")",
+         "str:a\"b str:it's str:\n\t\\ str:A\xC3\xA9 str:| str:A END"},
         {R"("\ud83d\ude00")", "str:\xF0\x9F\x98\x80 END"},
         // '/' divides after a value and starts a target path where a value begins
         {"a / b", "id:a / id:b END"},
@@ -60,7 +77,10 @@ TEST(Lexer, ReadsTheTokensOfScripts) {
         {"if add eq not get set on", "if add eq not id:get id:set id:on END"},
         {"#include \"a.as\" #initclip #endinitclip", "#include str:a.as #initclip #endinitclip END"},
         // names in any script; a non-breaking space separates
-        {"gr\xC3\xB6\xC3\x9F" "e\xC2\xA0x", "id:gr\xC3\xB6\xC3\x9F" "e id:x END"},
+        {"gr\xC3\xB6\xC3\x9F"
+         "e\xC2\xA0x",
+         "id:gr\xC3\xB6\xC3\x9F"
+         "e id:x END"},
         {"", "END"},
     };
     for (const Case& c : cases)

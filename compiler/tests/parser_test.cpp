@@ -59,10 +59,14 @@ const ValidCase kValid[] = {
     {CODE_FRAME_ACTIONS, "comments and blank lines", "/* block\n comment */ a = 1; // line\n\n// end"},
     {CODE_FRAME_ACTIONS, "other line ends", "a = 1;\r\nb = 2;\rc = 3;\r\n"},
     {CODE_FRAME_ACTIONS, "names and strings in any script",
-     "var gr\xC3\xB6\xC3\x9F" "e = \"\xC3\xBC\";\nvar $x_1 = '\xE6\x97\xA5\xE6\x9C\xAC';"},
-    {CODE_FRAME_ACTIONS, "import in a frame script", "import com.site.Ball;\nimport mx.utils.*;\nvar b:Ball = new Ball();"},
-    {CODE_FRAME_ACTIONS, "directives", "#include \"lib/tools.as\"\n#initclip 2\nObject.registerClass(\"ball\", Ball);\n#endinitclip"},
-    {CODE_FRAME_ACTIONS, "a function named on is called, not a handler", "function on(x) { return x; }\non(1);\nonClipEvent(2);"},
+     "var gr\xC3\xB6\xC3\x9F"
+     "e = \"\xC3\xBC\";\nvar $x_1 = '\xE6\x97\xA5\xE6\x9C\xAC';"},
+    {CODE_FRAME_ACTIONS, "import in a frame script",
+     "import com.site.Ball;\nimport mx.utils.*;\nvar b:Ball = new Ball();"},
+    {CODE_FRAME_ACTIONS, "directives",
+     "#include \"lib/tools.as\"\n#initclip 2\nObject.registerClass(\"ball\", Ball);\n#endinitclip"},
+    {CODE_FRAME_ACTIONS, "a function named on is called, not a handler",
+     "function on(x) { return x; }\non(1);\nonClipEvent(2);"},
 
     // Expressions
     {CODE_FRAME_ACTIONS, "arithmetic and bits",
@@ -70,7 +74,8 @@ const ValidCase kValid[] = {
     {CODE_FRAME_ACTIONS, "comparisons and logic",
      "x = a < b && a > b || a <= b && a >= b;\nx = a == b || a != b || a === b || a !== b;\n"
      "x = !a;\nx = o instanceof MovieClip;\nx = a ? b : c ? d : e;"},
-    {CODE_FRAME_ACTIONS, "unary words", "x = typeof a;\nx = typeof(a);\nx = void 0;\ndelete o.p;\ndelete a[0];\ndelete v;"},
+    {CODE_FRAME_ACTIONS, "unary words",
+     "x = typeof a;\nx = typeof(a);\nx = void 0;\ndelete o.p;\ndelete a[0];\ndelete v;"},
     {CODE_FRAME_ACTIONS, "update and compound assignment",
      "i++; i--; ++i; --i; o.n++; a[i]--;\n"
      "a = b = c;\na += 1; a -= 1; a *= 2; a /= 2; a %= 3; a <<= 1; a >>= 1; a >>>= 1; a &= 1; a |= 1; a ^= 1;"},
@@ -88,7 +93,8 @@ const ValidCase kValid[] = {
 
     // Flash 4 and 5 forms
     {CODE_FRAME_ACTIONS, "tellTarget",
-     "tellTarget(\"/clip\") { gotoAndStop(2); }\ntellTarget(_root.clip) nextFrame();\ntellTarget(\" /clip\"){\nplay();\n}"},
+     "tellTarget(\"/clip\") { gotoAndStop(2); }\ntellTarget(_root.clip) nextFrame();\ntellTarget(\" "
+     "/clip\"){\nplay();\n}"},
     {CODE_FRAME_ACTIONS, "ifFrameLoaded",
      "ifFrameLoaded(10) { gotoAndPlay(2); }\nifFrameLoaded(\"Scene 2\", 5) { nextScene(); }\nifFrameLoaded ( 5) {\n}"},
     {CODE_FRAME_ACTIONS, "slash paths",
@@ -107,7 +113,8 @@ const ValidCase kValid[] = {
      "getURL(\"http://example.org\", \"_blank\", \"GET\");\ngotoAndPlay(\"Scene 2\", 3);\ngotoAndStop(\"end\");\n"
      "nextScene();\nprevScene();\nnextFrame();\nprevFrame();\nplay();\nstop();\nt = getTimer();\n"
      "trace(\"x\");\nupdateAfterEvent();"},
-    {CODE_FRAME_ACTIONS, "snippets", "_root.stop();\n_root.gotoAndPlay(\"start\");\n_root.getURL(\"http://a.b\", \"_blank\");"},
+    {CODE_FRAME_ACTIONS, "snippets",
+     "_root.stop();\n_root.gotoAndPlay(\"start\");\n_root.getURL(\"http://a.b\", \"_blank\");"},
     {CODE_FRAME_ACTIONS, "init script with its registerClass line",
      "stop();Object.registerClass(\"ball\", com.site.Ball);"},
     {CODE_FRAME_ACTIONS, "imported actions",
@@ -130,21 +137,22 @@ const ValidCase kValid[] = {
     {CODE_CLIP_ACTIONS, "functions inside handlers",
      "onClipEvent (load) { function f() { return 1; } var v = f(); #include \"more.as\"\n }"},
     {CODE_BUTTON_ACTIONS, "button events",
-     "on (release) { getURL(\"http://a.b\", \"_blank\"); }\non (press, keyPress \"a\") {}\non (keyPress \"<Enter>\") {}\n"
+     "on (release) { getURL(\"http://a.b\", \"_blank\"); }\non (press, keyPress \"a\") {}\non (keyPress \"<Enter>\") "
+     "{}\n"
      "on (keyPress \"<Space>\", keyPress \" \", keyPress \"<pageup>\") {}\non (rollOver) { } on(rollOut) { }"},
     {CODE_BUTTON_ACTIONS, "the Actions panel's form", "on(release){\ngotoAndPlay(2);\n}\non(press){\nstop();\n}"},
 
     // Script files
     {CODE_SCRIPT_FILE, "class file",
-     "import a.b.C;\nimport a.b.*;\n/** A ball. */\nclass com.site.Ball extends MovieClip implements IThing, a.IOther {\n"
+     "import a.b.C;\nimport a.b.*;\n/** A ball. */\nclass com.site.Ball extends MovieClip implements IThing, a.IOther "
+     "{\n"
      "  private var speed:Number = 5;\n  public static var count:Number = 0;\n  var x, y:Number;\n"
      "  static public var names:Array = [\"a\", \"b\"];\n  function Ball() { super(); count++; }\n"
      "  public function move(dx:Number):Void { _x += dx; }\n  static function create():Ball { return new Ball(); }\n"
      "  function get speedValue():Number { return speed; }\n  function set speedValue(v:Number):Void { speed = v; }\n"
      "  private static function helper(a, b) { return function () { return a; }; }\n"
      "  function get():Number { return 0; }\n  function set(v) { }\n  ;\n}\n"},
-    {CODE_SCRIPT_FILE, "dynamic and intrinsic classes",
-     "dynamic class Foo {}"},
+    {CODE_SCRIPT_FILE, "dynamic and intrinsic classes", "dynamic class Foo {}"},
     {CODE_SCRIPT_FILE, "intrinsic declarations",
      "intrinsic dynamic class MovieClip {\n  var _x:Number;\n  static var x;\n"
      "  function attachMovie(id:String, name:String, depth:Number, init:Object):MovieClip;\n"
@@ -153,7 +161,8 @@ const ValidCase kValid[] = {
      "interface com.IThing extends IBase, a.IOther {\n  function run(a:Number):Void;\n  public function stop();\n"
      "  function get x():Number;\n}"},
     {CODE_SCRIPT_FILE, "the test movies' main class",
-     "class Test {\n    static function main(mc) {\n        var o = new Object();\n        o.f = function() { trace(1) }\n    }\n}"},
+     "class Test {\n    static function main(mc) {\n        var o = new Object();\n        o.f = function() { trace(1) "
+     "}\n    }\n}"},
     {CODE_SCRIPT_FILE, "an include file", "function helper() { return 1; }\nvar x = 2;\ntrace(helper() + x);"},
 };
 
@@ -201,7 +210,8 @@ TEST(Parser, BuildsTheTreeWithTheRightGroupingAndNames) {
         {"for (i = 0; i < n; i++) {}", "(for (= i 0) (< i n) (post++ i) (block))"},
         {"for (;;) break;", "(for - - - (break))"},
         {"switch (x) { case 1: a(); default: }", "(switch x (case 1 (call a)) (default))"},
-        {"try { a(); } catch (e:Error) { } finally { b(); }", "(try (block (call a)) (catch e:Error) (finally (call b)))"},
+        {"try { a(); } catch (e:Error) { } finally { b(); }",
+         "(try (block (call a)) (catch e:Error) (finally (call b)))"},
         {"function f(a, b:Number):Void { return a; }", "(function f (a b:Number):Void (return a))"},
         {"tellTarget(\"/c\") stop();", "(tellTarget \"/c\" (call stop))"},
         {"ifFrameLoaded(\"S\", 5) play();", "(ifFrameLoaded \"S\" 5 (call play))"},
@@ -240,20 +250,18 @@ TEST(Parser, BuildsHandlersWithTheirEventsAndKeyCodes) {
 }
 
 TEST(Parser, BuildsClassDeclarations) {
-    ParseResult r = Parse(CODE_SCRIPT_FILE,
-                          "import a.B;\n"
-                          "intrinsic class a.b.C extends a.D implements I, J {\n"
-                          "  private static var n:Number = 1;\n"
-                          "  public function get v():String;\n"
-                          "  function set v(x:String):Void;\n"
-                          "  function C(a) { super(a); }\n"
-                          "}");
+    ParseResult r = Parse(CODE_SCRIPT_FILE, "import a.B;\n"
+                                            "intrinsic class a.b.C extends a.D implements I, J {\n"
+                                            "  private static var n:Number = 1;\n"
+                                            "  public function get v():String;\n"
+                                            "  function set v(x:String):Void;\n"
+                                            "  function C(a) { super(a); }\n"
+                                            "}");
     ASSERT_TRUE(r.script) << FirstMessage(r);
     EXPECT_TRUE(r.script->isClassFile);
-    EXPECT_EQ(DumpScript(*r.script),
-              "(import a.B) (intrinsic class a.b.C extends a.D implements I implements J "
-              "(private static var n:Number = 1) (public get (function v ():String nobody)) "
-              "(set (function v (x:String):Void nobody)) ((function C (a) (call super a))))");
+    EXPECT_EQ(DumpScript(*r.script), "(import a.B) (intrinsic class a.b.C extends a.D implements I implements J "
+                                     "(private static var n:Number = 1) (public get (function v ():String nobody)) "
+                                     "(set (function v (x:String):Void nobody)) ((function C (a) (call super a))))");
     const ClassDecl& c = *r.script->statements[1]->as<ClassStmt>().decl;
     EXPECT_EQ(c.namePos.line, 2);
     EXPECT_EQ(c.namePos.column, 17);
@@ -360,7 +368,8 @@ const BrokenCase kBroken[] = {
     {CODE_FRAME_ACTIONS, "x = 1;\nintrinsic class A {}",
      "2:1 Classes and interfaces may be defined only in external class files"},
     {CODE_SCRIPT_FILE, "class A {}\nclass B {}", "2:1 Only one class or interface may be defined in a file"},
-    {CODE_SCRIPT_FILE, "trace(1);\nclass A {}", "1:1 A class file may hold only import statements and one class or interface"},
+    {CODE_SCRIPT_FILE, "trace(1);\nclass A {}",
+     "1:1 A class file may hold only import statements and one class or interface"},
     {CODE_SCRIPT_FILE, "class A {\n}\n}", "3:1 Unexpected '}'"},
     {CODE_SCRIPT_FILE, "interface I { var x; }", "1:15 Interfaces may not declare variables"},
     {CODE_SCRIPT_FILE, "interface I {\n  function f() {}\n}", "2:16 Interface methods may not have a body"},

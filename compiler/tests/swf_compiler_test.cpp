@@ -17,9 +17,8 @@ namespace fs = std::filesystem;
 class ScriptFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("scriptloom-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("scriptloom-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -82,7 +81,8 @@ TEST_F(ScriptFiles, CheckSyntaxResultsAndMessagesByCase) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        std::string path = c.text ? Write("case" + std::to_string(n++) + ".as", c.text) : (m_dir / "missing.as").string();
+        std::string path =
+            c.text ? Write("case" + std::to_string(n++) + ".as", c.text) : (m_dir / "missing.as").string();
         SWFCompiler compiler(7, c.asVersion, false, false, "");
         InfsMgr infs;
         EXPECT_EQ(compiler.CheckSyntax(c.type, path.c_str(), infs, -1, nullptr), c.result) << path;
