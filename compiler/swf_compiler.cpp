@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,11 @@ void SWFCompiler::initialize(SceneByNameProc sceneByName, SceneByIndexProc scene
 
 int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs, int /*sceneNumber*/, void* location) {
     CallMessages messages(infs, srcPath ? srcPath : "", location);
-    m_impl->Parse(type, messages);
+    try {
+        m_impl->Parse(type, messages);
+    } catch (const std::exception& e) { // out of memory: the caller's thread must not end here
+        messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
+    }
     return messages.Result();
 }
 
@@ -134,8 +139,12 @@ int SWFCompiler::Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsM
                        void* location) {
     bin.clear();
     CallMessages messages(infs, srcPath ? srcPath : "", location);
-    if (m_impl->Parse(type, messages))
-        messages.AddError(scriptloom::msg::kNoCodeGeneration);
+    try {
+        if (m_impl->Parse(type, messages))
+            messages.AddError(scriptloom::msg::kNoCodeGeneration);
+    } catch (const std::exception& e) {
+        messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
+    }
     return messages.Result();
 }
 

@@ -12,6 +12,8 @@ inline constexpr const char* kNoCodeGeneration = "Code generation is not availab
 inline constexpr const char* kClassNotCompiled =
     "Class '%s' was not compiled: code generation is not available in this version of the compiler";
 
+inline constexpr const char* kInternalError = "The compiler could not finish: %s";
+
 // Lexical
 inline constexpr const char* kUnterminatedString = "String literal is not terminated before the end of the line";
 inline constexpr const char* kUnterminatedComment = "Comment is not closed: '*/' expected";

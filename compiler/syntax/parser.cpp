@@ -1036,7 +1036,7 @@ private:
                     FailAtNext(msg::kIdentifierExpected);
                 Next();
                 SourcePos pos = e->pos;
-                auto node = std::make_unique<MemberExpr>(pos, std::move(e), std::move(text));
+                auto node = std::make_unique<MemberExpr>(pos, std::move(e), std::move(text), PosOf(name));
                 SetDepth(*node, node->object->depth);
                 e = std::move(node);
             } else if (t.kind == Tok::LBracket) {

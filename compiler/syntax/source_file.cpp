@@ -1,10 +1,14 @@
 #include "compiler/syntax/source_file.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace scriptloom {
 
 bool ReadScriptFile(const std::string& path, std::string& text) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) // a folder opens, but has no length to read
+        return false;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;

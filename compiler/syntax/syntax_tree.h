@@ -125,10 +125,11 @@ struct FunctionExpr : Expr {
 
 // object.name
 struct MemberExpr : Expr {
-    MemberExpr(SourcePos p, ExprPtr o, std::string n)
-        : Expr(ExprKind::Member, p), object(std::move(o)), name(std::move(n)) {}
+    MemberExpr(SourcePos p, ExprPtr o, std::string n, SourcePos np)
+        : Expr(ExprKind::Member, p), object(std::move(o)), name(std::move(n)), namePos(np) {}
     ExprPtr object;
     std::string name;
+    SourcePos namePos; // of the name after the dot, for messages about the member
 };
 
 // object[index]

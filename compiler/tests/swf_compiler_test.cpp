@@ -78,11 +78,13 @@ TEST_F(ScriptFiles, CheckSyntaxResultsAndMessagesByCase) {
         {CODE_SCRIPT_FILE, 1, "class A { function f() {} }", -1, "Classes and interfaces need ActionScript 2.0"},
         {CODE_SCRIPT_FILE, 1, "function f() {}", 0, ""},
         {CODE_FRAME_ACTIONS, 2, nullptr, -1, "Cannot read the script file '%s'"},
+        {CODE_FRAME_ACTIONS, 2, "/", -1, "Cannot read the script file '%s'"}, // "/": the folder itself
     };
     int n = 0;
     for (const Case& c : cases) {
-        std::string path =
-            c.text ? Write("case" + std::to_string(n++) + ".as", c.text) : (m_dir / "missing.as").string();
+        std::string path = !c.text                      ? (m_dir / "missing.as").string()
+                           : std::string(c.text) == "/" ? m_dir.string()
+                                                        : Write("case" + std::to_string(n++) + ".as", c.text);
         SWFCompiler compiler(7, c.asVersion, false, false, "");
         InfsMgr infs;
         EXPECT_EQ(compiler.CheckSyntax(c.type, path.c_str(), infs, -1, nullptr), c.result) << path;
