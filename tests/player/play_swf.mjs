@@ -13,12 +13,13 @@
 //   movie <index> / stage <width> <height> <frameRate> <frameCount> <version> / trace <line> /
 //   fscommand <command> <args> / screenshot <path> / problem <text> / error <text> / end
 //
-// Timing. The page runs on Playwright's fake clock, so a movie plays the same frames however busy the machine
-// is. The clock runs freely while Ruffle starts (its first tick takes the whole start-up as one step), then
-// stops before the movie arrives; from there on the movie time only moves when we advance it. Ruffle runs
-// frame k once k frame intervals have passed and only on an animation frame (every 16 ms of clock time), so
-// N frames have run, and frame N+1 has not, at N intervals plus half an interval but at least 17 ms: exact
-// up to about 58 frames a second. Events "at frame k" happen at that same point after frame k.
+// Timing. Each page runs on Playwright's fake clock, so a movie plays the same frames however busy the machine is.
+// The clock runs freely while Ruffle starts; the movie's bytes are held back meanwhile. Then the clock stops and
+// makes one long step, after which Ruffle has no time left over from starting, and only then does the movie
+// arrive: from there on movie time moves only when we advance it. Ruffle runs frame k once k frame intervals have
+// passed, on an animation frame (every 16 ms of clock time), so at N intervals plus half an interval, but at least
+// 17 ms, N frames have run and frame N+1 has not: exact up to about 58 frames a second. An event "at frame k"
+// happens at that point after frame k.
 
 import fs from 'node:fs';
 import http from 'node:http';
@@ -266,7 +267,7 @@ async function playMovie(browser, port, movie, index) {
 
         await page.goto(`http://127.0.0.1:${port}/page/${index}`);
         await withTimeout(movie.wasRequested, LOAD_TIMEOUT_MS, 'the player did not start');
-        // Let Ruffle take a few animation frames on the free clock, then stop the clock before the movie arrives.
+        // Ruffle's animation loop is running once it asks for the movie; let it take a frame or two on the free clock.
         await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
         await stopClock(page, context);
         // One long step: Ruffle runs at most five frames per step and then drops the time left over, so the
@@ -286,7 +287,11 @@ async function playMovie(browser, port, movie, index) {
         const end = movie.frames > 0 ? afterFrame(movie.frames, frameRate) : movie.seconds * 1000;
         const events = (movie.events || [])
             .map((e) => ({ ...e, at: e.frame !== undefined ? afterFrame(e.frame, frameRate) : e.ms }))
-            .filter((e) => e.at <= end)
+            .filter((e) => {
+                if (e.at <= end) return true;
+                result.problems.push(`a ${e.type} event at ${Math.round(e.at)} ms comes after the run's end and was not sent`);
+                return false;
+            })
             .sort((a, b) => a.at - b.at);
         let clock = 0;
         const advanceTo = async (t) => {

@@ -97,8 +97,7 @@ const char* EventType(PointerEvent::Kind kind) {
     return "click";
 }
 
-std::string RequestJson(const std::vector<PlayRequest>& requests, const std::vector<fs::path>& shots,
-                        int parallel) {
+std::string RequestJson(const std::vector<PlayRequest>& requests, const std::vector<fs::path>& shots, int parallel) {
     std::string out = "{\"parallel\":" + std::to_string(parallel) + ",\"movies\":[";
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const PlayRequest& r = requests[i];
@@ -115,8 +114,8 @@ std::string RequestJson(const std::vector<PlayRequest>& requests, const std::vec
             const PointerEvent& e = r.events[k];
             if (k)
                 out += ',';
-            out += std::string("{\"type\":\"") + EventType(e.kind) + "\",\"x\":" + Number(e.x) +
-                   ",\"y\":" + Number(e.y);
+            out +=
+                std::string("{\"type\":\"") + EventType(e.kind) + "\",\"x\":" + Number(e.x) + ",\"y\":" + Number(e.y);
             out += e.ms >= 0 ? ",\"ms\":" + Number(e.ms) : ",\"frame\":" + std::to_string(e.frame);
             out += '}';
         }
@@ -162,8 +161,8 @@ int RunNode(const std::vector<std::string>& args, const fs::path& log, std::chro
             // Chromium talks to node over a pipe and quits when node goes.
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            throw PlayerError("the player run took longer than " + std::to_string(limit.count()) +
-                              " s:\n" + ReadText(log));
+            throw PlayerError("the player run took longer than " + std::to_string(limit.count()) + " s:\n" +
+                              ReadText(log));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -276,8 +275,9 @@ std::vector<PlayResult> PlayAll(const std::vector<PlayRequest>& requests, int pa
     std::vector<fs::path> shots;
     double movieSeconds = 0;
     for (const PlayRequest& r : requests) {
-        shots.push_back(!r.screenshot ? fs::path() : !r.screenshotPath.empty() ? r.screenshotPath
-                                                                                : folder.NewFile("shot", ".png"));
+        shots.push_back(!r.screenshot               ? fs::path()
+                        : !r.screenshotPath.empty() ? r.screenshotPath
+                                                    : folder.NewFile("shot", ".png"));
         movieSeconds += (r.seconds > 0 ? r.seconds : r.frames / 12.0) + static_cast<double>(r.events.size());
     }
     const fs::path requestFile = folder.NewFile("request", ".json");
@@ -292,8 +292,8 @@ std::vector<PlayResult> PlayAll(const std::vector<PlayRequest>& requests, int pa
     const int lanes = std::max(1, std::min<int>(parallel, static_cast<int>(requests.size())));
     const auto limit = std::chrono::seconds(
         60 + static_cast<long>((20.0 * static_cast<double>(requests.size()) + movieSeconds) / lanes));
-    int status = RunNode({QUARNEL_PLAYER_NODE, QUARNEL_PLAYER_SCRIPT, "--modules", QUARNEL_PLAYER_MODULES,
-                          "--request", requestFile.string(), "--output", outputFile.string()},
+    int status = RunNode({QUARNEL_PLAYER_NODE, QUARNEL_PLAYER_SCRIPT, "--modules", QUARNEL_PLAYER_MODULES, "--request",
+                          requestFile.string(), "--output", outputFile.string()},
                          logFile, limit);
     if (status != 0)
         throw PlayerError("the player failed (exit " + std::to_string(status) + "):\n" + ReadText(logFile));

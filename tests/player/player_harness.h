@@ -32,14 +32,14 @@ struct PointerEvent {
     Kind kind = Kind::Click;
     double x = 0; // stage pixels (twips / 20) from the stage's top left corner
     double y = 0;
-    int frame = 0;     // after frame `frame` (1-based) has run and before the next one, when ms < 0
-    double ms = -1;    // otherwise at this movie time in milliseconds
+    int frame = 0;  // after frame `frame` (1-based) has run and before the next one, when ms < 0
+    double ms = -1; // otherwise at this movie time in milliseconds
 };
 
 struct PlayRequest {
     std::filesystem::path swf;
-    int frames = 1;       // play this many frames ...
-    double seconds = 0;   // ... or, when above zero, this much movie time
+    int frames = 1;     // play this many frames ...
+    double seconds = 0; // ... or, when above zero, this much movie time
     std::vector<PointerEvent> events;
     bool screenshot = true;
     std::filesystem::path screenshotPath; // empty: a temporary file removed when the process ends

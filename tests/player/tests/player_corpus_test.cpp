@@ -87,18 +87,9 @@ std::vector<std::string> Listed(const std::string& file) {
 // SWF versions 4 to 15, compressed and plain files, and long outputs.
 TEST(PlayerCorpus, ChosenMoviesPrintWhatTheRealPlayerPrinted) {
     const std::vector<std::string> movies = {
-        "trace",
-        "uncaught_exception",
-        "execution_order3",
-        "goto_frame",
-        "rewind_depth",
-        "tell_target",
-        "textfield_variable",
-        "looping_real_2_declared_1",
-        "equals_swf4",
-        "swf7_global_funcs",
-        "logical_ops_swf8",
-        "string_methods",
+        "trace",        "uncaught_exception", "execution_order3",   "goto_frame",
+        "rewind_depth", "tell_target",        "textfield_variable", "looping_real_2_declared_1",
+        "equals_swf4",  "swf7_global_funcs",  "logical_ops_swf8",   "string_methods",
         "xml_idmap",
     };
     std::vector<PlayResult> results = PlayCorpus(movies);

@@ -43,18 +43,18 @@ protected:
 // The smallest movie a real player shows: SWF 7, 550 x 400 pixels, 12 frames a second, one frame that sets a
 // background colour and traces "hello". Written out by hand, byte by byte.
 const Bytes kHelloMovie = {
-    'F', 'W', 'S', 0x07,                               // uncompressed, SWF version 7
-    0x2C, 0x00, 0x00, 0x00,                            // file length 44
-    0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, // RECT: Nbits 15, 0..11000 x 0..8000 twips
-    0x00, 0x0C,                                        // frame rate 12.0 (8.8 fixed point)
-    0x01, 0x00,                                        // 1 frame
-    0x43, 0x02, 0x2E, 0x8B, 0x57,                      // SetBackgroundColor (9), length 3: RGB 2E 8B 57
-    0x0C, 0x03,                                        // DoAction (12), length 12:
-    0x96, 0x07, 0x00, 0x00, 'h', 'e', 'l', 'l', 'o', 0x00, //   ActionPush, length 7: string "hello"
-    0x26,                                              //   ActionTrace
-    0x00,                                              //   ActionEnd
-    0x40, 0x00,                                        // ShowFrame (1)
-    0x00, 0x00,                                        // End (0)
+    'F',  'W',  'S',  0x07,                                     // uncompressed, SWF version 7
+    0x2C, 0x00, 0x00, 0x00,                                     // file length 44
+    0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00,       // RECT: Nbits 15, 0..11000 x 0..8000 twips
+    0x00, 0x0C,                                                 // frame rate 12.0 (8.8 fixed point)
+    0x01, 0x00,                                                 // 1 frame
+    0x43, 0x02, 0x2E, 0x8B, 0x57,                               // SetBackgroundColor (9), length 3: RGB 2E 8B 57
+    0x0C, 0x03,                                                 // DoAction (12), length 12:
+    0x96, 0x07, 0x00, 0x00, 'h',  'e',  'l',  'l',  'o',  0x00, //   ActionPush, length 7: string "hello"
+    0x26,                                                       //   ActionTrace
+    0x00,                                                       //   ActionEnd
+    0x40, 0x00,                                                 // ShowFrame (1)
+    0x00, 0x00,                                                 // End (0)
 };
 
 TEST_F(PlayerHarness, HandMadeSwf7TracesHelloOnItsBackgroundColour) {
@@ -165,8 +165,8 @@ TEST_F(PlayerHarness, ReportsFsCommandsWithTheirArguments) {
 
     ASSERT_TRUE(result.Played()) << result.error;
     EXPECT_THAT(result.traces, ElementsAre("between"));
-    EXPECT_THAT(result.fscommands, ElementsAre(FsCommand{"save", "a b, \"c\""}, FsCommand{"showmenu", "false"},
-                                               FsCommand{"empty", ""}));
+    EXPECT_THAT(result.fscommands,
+                ElementsAre(FsCommand{"save", "a b, \"c\""}, FsCommand{"showmenu", "false"}, FsCommand{"empty", ""}));
 }
 
 // The movie's mouse handlers trace where the player saw the pointer, in stage pixels.

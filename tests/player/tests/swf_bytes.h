@@ -70,8 +70,12 @@ inline Bytes Tag(unsigned code, const Bytes& body) {
     return out;
 }
 
-inline Bytes ShowFrame() { return Tag(1, {}); }
-inline Bytes SetBackgroundColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Tag(9, {r, g, b}); }
+inline Bytes ShowFrame() {
+    return Tag(1, {});
+}
+inline Bytes SetBackgroundColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return Tag(9, {r, g, b});
+}
 inline Bytes DoAction(const Bytes& actions) {
     Bytes body = actions;
     body.push_back(0x00); // ActionEnd
@@ -104,11 +108,21 @@ inline Bytes PushString(const std::string& text) {
     CString(payload, text);
     return Record(0x96, payload);
 }
-inline Bytes Trace() { return {0x26}; }
-inline Bytes Add2() { return {0x47}; }
-inline Bytes GetVariable() { return {0x1C}; }
-inline Bytes SetVariable() { return {0x1D}; }
-inline Bytes Stop() { return {0x07}; }
+inline Bytes Trace() {
+    return {0x26};
+}
+inline Bytes Add2() {
+    return {0x47};
+}
+inline Bytes GetVariable() {
+    return {0x1C};
+}
+inline Bytes SetVariable() {
+    return {0x1D};
+}
+inline Bytes Stop() {
+    return {0x07};
+}
 inline Bytes GetUrl(const std::string& url, const std::string& target) {
     Bytes payload;
     CString(payload, url);
