@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/fonts/singleton.h"
+#include "platform/object_registry.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,7 +1,9 @@
 #include "model/fonts/system_font_list.h"
 
 #include "model/fonts/font_objects.h"
+#include "model/fonts/ft_library.h"
 #include "model/fonts/glyph_outline.h"
+#include "platform/object_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,15 @@ TEST(SystemFontList, ListsTheInstalledDejaVuFamiliesWithTheirRegularAndBoldFiles
     }
     EXPECT_FALSE(list.GetDefaultFont().empty());
     EXPECT_NE(list.FindFamily(list.GetDefaultFont()), nullptr);
+}
+
+TEST(SystemFontList, TheProcessWideObjectsAreRegisteredUnderTheirClassNames) {
+    // The SWF library finds the editor's list by this name, so a wrong name would build a second list.
+    CSystemFontList* list = GetSystemFontList();
+    CFTLibrary* library = GetFontLibrary();
+    EXPECT_EQ(ObjectRegistry::Find("CSystemFontList"), list);
+    EXPECT_EQ(ObjectRegistry::Find("CFTLibrary"), library);
+    EXPECT_NE(library->GetLibrary(), nullptr);
 }
 
 TEST(SystemFontList, FindsFamiliesIgnoringCaseAndAnswersNullForOthers) {
