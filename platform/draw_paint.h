@@ -68,14 +68,21 @@ enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 
 struct StrokeStyle {
-    double width = 1;  // user units; 0 draws nothing
-    LineCap cap = LineCap::Butt;
-    LineJoin join = LineJoin::Miter;
-    double miterLimit = 10;
+    // A constructor rather than an aggregate, so that {width, cap, join} leaves the rest at its default
+    // without warnings.
+    StrokeStyle(double width_ = 1, LineCap cap_ = LineCap::Butt, LineJoin join_ = LineJoin::Miter,
+                double miterLimit_ = 10, std::vector<double> dashes_ = {}, double dashOffset_ = 0)
+        : width(width_), cap(cap_), join(join_), miterLimit(miterLimit_), dashes(std::move(dashes_)),
+          dashOffset(dashOffset_) {}
+
+    double width;  // user units; 0 draws nothing
+    LineCap cap;
+    LineJoin join;
+    double miterLimit;
     // On and off lengths in user units (a pattern given in multiples of the width must be scaled by the
     // caller). An empty, negative or all-zero pattern draws a solid line.
     std::vector<double> dashes;
-    double dashOffset = 0;
+    double dashOffset;
 };
 
 } // namespace quarnel
