@@ -47,10 +47,13 @@ DrawContext::DrawContext(PixelBuffer& target, const IntRect& tile) : m_tile(tile
         m_cr = nullptr;
         return;
     }
+    m_pixels = pixman_image_create_bits(PIXMAN_a8r8g8b8, m_tile.width, m_tile.height,
+                                        reinterpret_cast<uint32_t*>(data), target.Stride());
     ApplyMatrix();
 }
 
 DrawContext::~DrawContext() {
+    if (m_pixels) pixman_image_unref(m_pixels);
     if (m_cr) cairo_destroy(m_cr);
 }
 
@@ -91,9 +94,16 @@ void DrawContext::Transform(const Matrix& m) {
     ApplyMatrix();
 }
 
-void DrawContext::SetAntialias(bool on) {
-    m_state.antialias = on;
-    if (m_cr) cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+void DrawContext::SetAntialias(Antialias mode) {
+    m_state.antialias = mode;
+    if (m_cr)
+        cairo_set_antialias(m_cr, mode == Antialias::None   ? CAIRO_ANTIALIAS_NONE
+                                  : mode == Antialias::Fast ? CAIRO_ANTIALIAS_FAST
+                                                            : CAIRO_ANTIALIAS_DEFAULT);
+}
+
+void DrawContext::SetTolerance(double pixels) {
+    if (m_cr && std::isfinite(pixels)) cairo_set_tolerance(m_cr, std::clamp(pixels, 0.01, 10.0));
 }
 
 void DrawContext::UpdateClipBounds() {
@@ -254,6 +264,10 @@ void DrawContext::Stroke(const DrawPath& path, const Paint& paint, const StrokeS
 
 void DrawContext::FillRegion(const Region& region, const Paint& paint) {
     if (!CanDraw() || region.IsEmpty() || !region.Intersects(m_state.clipBounds)) return;
+    if (paint.GetKind() == Paint::Kind::Solid && m_state.clipExact && m_pixels) {
+        FillRegionDirect(region, paint.Colour());
+        return;
+    }
     if (!SetSource(paint)) return;  // the source keeps the user space it was set in
     DeviceMatrix();
     AppendRegion(region);
@@ -261,6 +275,37 @@ void DrawContext::FillRegion(const Region& region, const Paint& paint) {
     cairo_fill(m_cr);
     ApplyMatrix();
     ReleaseSource();
+}
+
+// Composites a solid colour box by box with pixman, skipping cairo's path machinery.
+void DrawContext::FillRegionDirect(const Region& region, Rgba colour) {
+    if (colour.a == 0) return;
+    Region area = region;
+    area.Intersect(m_tile);
+    if (m_state.clipRegion) area.Intersect(*m_state.clipRegion);
+    if (area.IsEmpty()) return;
+    area.Offset(-m_tile.x, -m_tile.y);
+    cairo_surface_t* surface = cairo_get_target(m_cr);
+    cairo_surface_flush(surface);
+    const uint32_t pixel = PremultipliedFrom(colour);
+    if (colour.a == 255) {
+        auto* bits = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+        const int strideWords = cairo_image_surface_get_stride(surface) / 4;
+        for (const RegionBox& b : area.Boxes()) pixman_fill(bits, strideWords, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1, pixel);
+    } else {
+        // Premultiplied 16-bit channels, rounded as cairo rounds a colour of its own.
+        auto channel = [&](uint8_t v) { return uint16_t((v * colour.a * 257 + 127) / 255); };
+        const pixman_color_t c{channel(colour.r), channel(colour.g), channel(colour.b), uint16_t(colour.a * 257)};
+        pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+        // One call over the bounding box with the region as the destination's clip: pixman walks the boxes
+        // itself, far cheaper than a call per box.
+        pixman_image_set_clip_region32(m_pixels, static_cast<pixman_region32_t*>(area.Native()));
+        const IntRect b = area.Bounds();
+        pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, m_pixels, 0, 0, 0, 0, b.x, b.y, b.width, b.height);
+        pixman_image_set_clip_region32(m_pixels, nullptr);
+        pixman_image_unref(solid);
+    }
+    cairo_surface_mark_dirty(surface);
 }
 
 void DrawContext::PaintAll(const Paint& paint) {
@@ -293,6 +338,7 @@ void DrawContext::ClipPath(const DrawPath& path, FillRule rule) {
     AppendPath(path);
     cairo_set_fill_rule(m_cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_clip(m_cr);
+    m_state.clipExact = false;
     UpdateClipBounds();
 }
 
@@ -313,6 +359,8 @@ void DrawContext::ClipRegion(const Region& region) {
     cairo_clip(m_cr);  // an empty path clips everything away
     cairo_set_fill_rule(m_cr, rule);
     if (!m_state.singular) ApplyMatrix();
+    m_state.clipRegion =
+        std::make_shared<const Region>(m_state.clipRegion ? *m_state.clipRegion & region : region);
     UpdateClipBounds();
 }
 
@@ -320,6 +368,8 @@ void DrawContext::ResetClip() {
     if (!m_cr) return;
     cairo_reset_clip(m_cr);
     m_state.clipBounds = m_tile;
+    m_state.clipExact = true;
+    m_state.clipRegion.reset();
 }
 
 } // namespace quarnel

@@ -6,12 +6,19 @@
 #include "platform/pixel_buffer.h"
 #include "platform/region.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
 struct _cairo;
+union pixman_image;
 
 namespace quarnel {
+
+// Edge smoothing: None gives whole pixels (pixel centres inside, as Windows fills without smoothing);
+// Fast samples 4 × 4 per pixel (about twice as fast as Good on curves and strokes, close to what a
+// Windows anti-aliased pen shows); Good is cairo's finest coverage.
+enum class Antialias { None, Fast, Good };
 
 // Draws into a PixelBuffer with cairo: fills, strokes, clips and transforms, anti-aliased unless turned
 // off. A context may be limited to a tile of the buffer: coordinates stay those of the whole buffer, and
@@ -35,8 +42,8 @@ public:
     // False once cairo has failed (out of memory): drawing then does nothing.
     bool IsValid() const;
 
-    // Saves and restores the matrix, the clip and the anti-aliasing setting. A Restore without its Save is
-    // ignored.
+    // Saves and restores the matrix, the clip, the anti-aliasing and the tolerance. A Restore without its
+    // Save is ignored.
     void Save();
     void Restore();
 
@@ -48,20 +55,24 @@ public:
     void Scale(double sx, double sy) { Transform(Matrix::Scaling(sx, sy)); }
     void Rotate(double radians) { Transform(Matrix::Rotation(radians)); }
 
-    void SetAntialias(bool on);
-    bool Antialias() const { return m_state.antialias; }
+    void SetAntialias(Antialias mode);
+    Antialias GetAntialias() const { return m_state.antialias; }
+    // How far flattened curves may stray from the true ones, in pixels (0.1 at first): 0.25 is hard to
+    // see and makes curved strokes cheaper.
+    void SetTolerance(double pixels);
 
     void Fill(const DrawPath& path, const Paint& paint, FillRule rule = FillRule::EvenOdd);
     void Stroke(const DrawPath& path, const Paint& paint, const StrokeStyle& style);
     // Fills the region's pixels (buffer coordinates, whatever the matrix) with the paint, which stays in
-    // user space; the clip applies.
+    // user space; the clip applies. A solid colour under a whole-pixel clip (none, regions, unions of
+    // paths) goes straight to pixman, as fast as a Windows region fill.
     void FillRegion(const Region& region, const Paint& paint);
     // Covers the whole clip.
     void PaintAll(const Paint& paint);
     // Sets every pixel of the tile to `premultiplied`, ignoring the clip.
     void ClearTile(uint32_t premultiplied = 0);
 
-    // Intersects the clip with the path (anti-aliased edges when anti-aliasing is on).
+    // Intersects the clip with the path (smoothed edges unless anti-aliasing is None).
     void ClipPath(const DrawPath& path, FillRule rule = FillRule::EvenOdd);
     // Intersects the clip with the union of the paths, each filled by the rule, at whole pixels (pixel
     // centres inside, as Region::FromPath).
@@ -76,8 +87,10 @@ private:
     struct State {
         Matrix matrix;
         bool singular = false;
-        bool antialias = true;
+        Antialias antialias = Antialias::Good;
         IntRect clipBounds;
+        bool clipExact = true;                      // the clip is whole pixels: the tile within clipRegion
+        std::shared_ptr<const Region> clipRegion;  // buffer coordinates; null: no clip but the tile
     };
 
     void ApplyMatrix();
@@ -89,8 +102,10 @@ private:
     void AppendPath(const DrawPath& path);
     void AppendRegion(const Region& region);
     bool CanDraw() const { return m_cr && !m_state.singular; }
+    void FillRegionDirect(const Region& region, Rgba colour);
 
     _cairo* m_cr = nullptr;
+    pixman_image* m_pixels = nullptr;  // the tile, for direct fills
     IntRect m_tile;
     State m_state;
     std::vector<State> m_saved;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <new>
 #include <pixman.h>
 
 namespace quarnel {
 
 static_assert(sizeof(pixman_region32_t) <= 24 && alignof(pixman_region32_t) <= 8);
+static_assert(sizeof(RegionBox) == sizeof(pixman_box32_t) && offsetof(pixman_box32_t, x2) == offsetof(RegionBox, x2) &&
+              offsetof(pixman_box32_t, y2) == offsetof(RegionBox, y2));
 
 namespace {
 
@@ -197,6 +200,12 @@ std::vector<IntRect> Region::Rects() const {
     out.reserve(size_t(n));
     for (int i = 0; i < n; ++i) out.push_back(IntRect::FromEdges(boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2));
     return out;
+}
+
+std::span<const RegionBox> Region::Boxes() const {
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(R(*this), &n);
+    return {reinterpret_cast<const RegionBox*>(boxes), size_t(n)};
 }
 
 size_t Region::RectCount() const { return size_t(pixman_region32_n_rects(R(*this))); }

@@ -3,10 +3,17 @@
 #include "platform/draw_path.h"
 #include "platform/pixel_rect.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quarnel {
+
+// One rectangle of a region by its edges; right and bottom are one past.
+struct RegionBox {
+    int32_t x1, y1, x2, y2;
+};
 
 // A set of whole pixels held as y-x banded rectangles (a pixman region): what a Windows region is to the
 // frame renderer and the hit tests. A plain value: copy it, combine it, share it read-only between threads.
@@ -38,6 +45,8 @@ public:
     bool Intersects(const IntRect& rect) const;
     // The rectangles, top band first, each band from the left.
     std::vector<IntRect> Rects() const;
+    // The same without copying, valid until the region changes: for loops over pixels.
+    std::span<const RegionBox> Boxes() const;
     size_t RectCount() const;
 
     Region& Union(const Region& other);

@@ -48,7 +48,7 @@ TEST(DrawContext, SolidFillCoversItsPixelsWithAntialiasedEdges) {
 
     PixelBuffer aliased(40, 40, kWhitePixel);
     DrawContext dc(aliased);
-    dc.SetAntialias(false);
+    dc.SetAntialias(Antialias::None);
     dc.Fill(Rect(10, 10, 20.5, 20), Paint::Solid(kRed));
     const Rgba edge = aliased.PixelRgba(30, 15);
     EXPECT_TRUE(edge == kRed || edge == kWhite);
@@ -311,6 +311,51 @@ TEST(DrawContext, FillRegionPaintsExactlyTheRegionWithThePaintInUserSpace) {
     e.FillRegion(r, Paint::Solid(kRed));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) EXPECT_EQ(exact.PixelRgba(x, y), r.Contains(x, y) ? kRed : kWhite) << x << "," << y;
+}
+
+TEST(DrawContext, RegionFillsBlendLikePathFillsAndHonourEveryClip) {
+    // The direct (pixman) fill of a solid colour gives what cairo gives for the same pixels.
+    PixelBuffer background(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) background.SetPixelRgba(x, y, {uint8_t(8 * x), uint8_t(8 * y), 100, 255});
+    for (Rgba colour : {Rgba{200, 50, 0, 255}, Rgba{200, 50, 0, 77}, Rgba{0, 0, 0, 0}}) {
+        SCOPED_TRACE(int(colour.a));
+        PixelBuffer byPath = background, byRegion = background;
+        DrawContext whole(byPath), r(byRegion, {3, 3, 20, 20});
+        whole.Fill(Rect(3, 3, 20, 20), Paint::Solid(colour));
+        r.FillRegion(Region(IntRect{0, 0, 30, 30}), Paint::Solid(colour));  // cut to the tile
+        EXPECT_EQ(byPath, byRegion);
+    }
+
+    const Region everything(IntRect{0, 0, 30, 30});
+    struct Case {
+        const char* name;
+        void (*clip)(DrawContext&);
+        int x, y;
+        bool painted;
+    } cases[] = {
+        {"region clip", [](DrawContext& dc) { dc.ClipRegion(Region(IntRect{5, 5, 10, 10})); }, 4, 10, false},
+        {"inside the region clip", [](DrawContext& dc) { dc.ClipRegion(Region(IntRect{5, 5, 10, 10})); }, 5, 10, true},
+        {"two region clips intersect",
+         [](DrawContext& dc) {
+             dc.ClipRegion(Region(IntRect{5, 5, 10, 10}));
+             dc.ClipRegion(Region(IntRect{10, 0, 10, 30}));
+         },
+         7, 10, false},
+        {"path clip", [](DrawContext& dc) { dc.ClipPath(Rect(5, 5, 10, 10)); }, 16, 10, false},
+        {"inside the path clip", [](DrawContext& dc) { dc.ClipPath(Rect(5, 5, 10, 10)); }, 14, 14, true},
+        {"reset", [](DrawContext& dc) { dc.ClipPath(Rect(5, 5, 10, 10)), dc.ResetClip(); }, 25, 25, true},
+    };
+    for (const Case& c : cases) {
+        for (Rgba colour : {kRed, Rgba{255, 0, 0, 128}}) {
+            SCOPED_TRACE(std::string(c.name) + (colour.a == 255 ? ", opaque" : ", translucent"));
+            PixelBuffer buf(30, 30, kWhitePixel);
+            DrawContext dc(buf);
+            c.clip(dc);
+            dc.FillRegion(everything, Paint::Solid(colour));
+            EXPECT_EQ(buf.PixelRgba(c.x, c.y) != kWhite, c.painted);
+        }
+    }
 }
 
 // A scene that crosses tile seams: filled and stroked curves, a gradient and a translucent colour.

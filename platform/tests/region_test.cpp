@@ -39,6 +39,9 @@ TEST(Region, SetOperations) {
 TEST(Region, OffsetRectsAndQueries) {
     Region r = Region::FromRects({{0, 0, 2, 2}, {4, 0, 2, 2}, {0, 0, 0, 5}});  // the empty rectangle is ignored
     EXPECT_EQ(r.Rects(), (std::vector<IntRect>{{0, 0, 2, 2}, {4, 0, 2, 2}}));
+    ASSERT_EQ(r.Boxes().size(), 2u);
+    EXPECT_EQ(r.Boxes()[1].x1, 4);
+    EXPECT_EQ(r.Boxes()[1].y2, 2);
     r.Offset(10, -1);
     EXPECT_EQ(r.Bounds(), (IntRect{10, -1, 6, 2}));
     EXPECT_TRUE(r.Contains(11, 0));
