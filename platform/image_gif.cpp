@@ -66,10 +66,26 @@ ImageInfo ReadGifInfo(std::span<const uint8_t> bytes) {
     MemoryInput input{bytes};
     GifPtr gif = Open(input);
     if (gif->SWidth > 0 && gif->SHeight > 0) return {kGif, gif->SWidth, gif->SHeight};
-    DecodeOptions first;
-    first.allFrames = false;
-    const DecodedImage decoded = DecodeGif(bytes, first);
-    return {kGif, decoded.First().Width(), decoded.First().Height()};
+    // A screen of size 0 takes the first frame's extent, as decoding does: read up to its descriptor.
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) FailFrom(gif, "truncated file");
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) FailFrom(gif, "truncated extension");
+            while (block)
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) FailFrom(gif, "truncated extension");
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) Fail(kGif, "no image in the file");
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) FailFrom(gif, "truncated image descriptor");
+        const GifImageDesc& desc = gif->Image;
+        const int64_t w = std::max<int64_t>(gif->SWidth, int64_t(desc.Left) + desc.Width);
+        const int64_t h = std::max<int64_t>(gif->SHeight, int64_t(desc.Top) + desc.Height);
+        if (w <= 0 || h <= 0) Fail(kGif, "invalid image size");
+        return {kGif, int(w), int(h)};
+    }
 }
 
 DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& options) {

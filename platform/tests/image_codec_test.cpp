@@ -337,6 +337,9 @@ TEST(ImageCodec, GifInterlacedRowsLandInPlaceAndFramesAreClippedToTheScreen) {
     EXPECT_EQ(GifFrame(d, 1), MakeImage(2, 1, {kRed, kGreen}));
     const Bytes big = MakeGif(1, 1, {{0, 0, 2, 1, {2, 2}}});
     EXPECT_EQ(DecodeImage(big).First(), MakeImage(2, 1, {kBlue, kBlue}));
+    const Bytes noScreen = MakeGif(0, 0, {{1, 0, 2, 1, {2, 2}}});
+    EXPECT_EQ(DecodeImage(noScreen).First(), MakeImage(3, 1, {0, kBlue, kBlue}));
+    EXPECT_EQ(ReadImageInfo(noScreen).width, 3);
 }
 
 Bytes Truncated(Bytes b, size_t keep) {
