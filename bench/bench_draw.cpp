@@ -21,7 +21,7 @@ struct Shape {
     DrawPath path;
     Paint fill;
     Paint line;
-    Region region;  // the filled pixels, for frames drawn as the renderer does: region fill, then stroke
+    Region region; // the filled pixels, for frames drawn as the renderer does: region fill, then stroke
 };
 
 std::vector<Shape> MakeShapes(int count, int width, int height, double minRadius, double maxRadius) {
@@ -57,7 +57,7 @@ struct Quality {
     const char* name;
     Antialias antialias;
     double tolerance;
-    bool regionFills;  // fill the prepared regions (whole pixels) instead of the anti-aliased paths
+    bool regionFills; // fill the prepared regions (whole pixels) instead of the anti-aliased paths
 };
 
 void DrawAll(DrawContext& dc, const std::vector<Shape>& shapes, const Quality& q) {
@@ -72,10 +72,11 @@ void DrawAll(DrawContext& dc, const std::vector<Shape>& shapes, const Quality& q
     }
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
-template <class F>
-double MedianMs(int runs, F&& f) {
+template <class F> double MedianMs(int runs, F&& f) {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
@@ -91,7 +92,8 @@ void DrawTiled(PixelBuffer& buf, const std::vector<Shape>& shapes, const Quality
                int tileH) {
     std::vector<IntRect> tiles;
     for (int y = 0; y < buf.Height(); y += tileH)
-        for (int x = 0; x < buf.Width(); x += tileW) tiles.push_back({x, y, tileW, tileH});
+        for (int x = 0; x < buf.Width(); x += tileW)
+            tiles.push_back({x, y, tileW, tileH});
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < tiles.size();) {
@@ -101,9 +103,11 @@ void DrawTiled(PixelBuffer& buf, const std::vector<Shape>& shapes, const Quality
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
     work();
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
 }
 
 } // namespace
@@ -121,8 +125,7 @@ int main() {
         for (const Quality& q :
              {Quality{"path fills and strokes, good anti-aliasing, tolerance 0.1", Antialias::Good, 0.1, false},
               Quality{"path fills and strokes, fast anti-aliasing, tolerance 0.25", Antialias::Fast, 0.25, false},
-              Quality{"region fills, strokes with fast anti-aliasing, tolerance 0.25", Antialias::Fast, 0.25,
-                      true}}) {
+              Quality{"region fills, strokes with fast anti-aliasing, tolerance 0.25", Antialias::Fast, 0.25, true}}) {
             std::printf(" %s\n", q.name);
             const double one = MedianMs(5, [&] {
                 DrawContext dc(buf);
@@ -131,7 +134,8 @@ int main() {
             });
             std::printf("  one context, one thread:        %6.1f ms a frame\n", one);
             for (int threads : {2, 4, 8, 12}) {
-                if (unsigned(threads) > cores) break;
+                if (unsigned(threads) > cores)
+                    break;
                 const double ms = MedianMs(5, [&] { DrawTiled(buf, shapes, q, threads, 240, 270); });
                 std::printf("  tiles 240 x 270 on %2d threads:  %6.1f ms a frame\n", threads, ms);
             }
@@ -140,11 +144,13 @@ int main() {
 
     const int contexts = 10000;
     const auto start = Clock::now();
-    for (int i = 0; i < contexts; ++i) DrawContext dc(buf, {i % 1800, 0, 120, 120});
+    for (int i = 0; i < contexts; ++i)
+        DrawContext dc(buf, {i % 1800, 0, 120, 120});
     std::printf(" making a tile context: %.2f us\n", Ms(Clock::now() - start) * 1000 / contexts);
 
     const double regions = MedianMs(5, [&] {
-        for (const Shape& s : shapes) (void)Region::FromPath(s.path);
+        for (const Shape& s : shapes)
+            (void)Region::FromPath(s.path);
     });
     std::printf(" regions from the %d shapes: %.1f ms\n", count, regions);
     return 0;

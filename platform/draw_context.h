@@ -89,8 +89,8 @@ private:
         bool singular = false;
         Antialias antialias = Antialias::Good;
         IntRect clipBounds;
-        bool clipExact = true;                      // the clip is whole pixels: the tile within clipRegion
-        std::shared_ptr<const Region> clipRegion;  // buffer coordinates; null: no clip but the tile
+        bool clipExact = true;                    // the clip is whole pixels: the tile within clipRegion
+        std::shared_ptr<const Region> clipRegion; // buffer coordinates; null: no clip but the tile
     };
 
     void ApplyMatrix();
@@ -105,7 +105,7 @@ private:
     void FillRegionDirect(const Region& region, Rgba colour);
 
     _cairo* m_cr = nullptr;
-    pixman_image* m_pixels = nullptr;  // the tile, for direct fills
+    pixman_image* m_pixels = nullptr; // the tile, for direct fills
     IntRect m_tile;
     State m_state;
     std::vector<State> m_saved;

@@ -28,9 +28,9 @@ struct Matrix {
 
     // This transform followed by `next`.
     constexpr Matrix Then(const Matrix& next) const {
-        return {next.xx * xx + next.xy * yx,      next.yx * xx + next.yy * yx,      next.xx * xy + next.xy * yy,
-                next.yx * xy + next.yy * yy,      next.xx * x0 + next.xy * y0 + next.x0,
-                next.yx * x0 + next.yy * y0 + next.y0};
+        return {next.xx * xx + next.xy * yx,           next.yx * xx + next.yy * yx,
+                next.xx * xy + next.xy * yy,           next.yx * xy + next.yy * yy,
+                next.xx * x0 + next.xy * y0 + next.x0, next.yx * x0 + next.yy * y0 + next.y0};
     }
 
     constexpr double Determinant() const { return xx * yy - yx * xy; }
@@ -40,7 +40,8 @@ struct Matrix {
         return std::isfinite(det) && det != 0 && std::isfinite(x0) && std::isfinite(y0);
     }
     std::optional<Matrix> Inverted() const {
-        if (!IsInvertible()) return std::nullopt;
+        if (!IsInvertible())
+            return std::nullopt;
         const double det = Determinant();
         const double ixx = yy / det, iyx = -yx / det, ixy = -xy / det, iyy = xx / det;
         return Matrix{ixx, iyx, ixy, iyy, -(ixx * x0 + ixy * y0), -(iyx * x0 + iyy * y0)};

@@ -14,8 +14,8 @@ namespace quarnel {
 enum class Extend { None, Pad, Repeat, Reflect };
 
 struct GradientStop {
-    double offset = 0;  // 0..1
-    Rgba colour;        // straight alpha
+    double offset = 0; // 0..1
+    Rgba colour;       // straight alpha
 };
 
 // How a fill or stroke is coloured. Gradient geometry and bitmap pixels live in the paint's own space,
@@ -25,7 +25,7 @@ class Paint {
 public:
     enum class Kind { Solid, Linear, Radial, Bitmap };
 
-    Paint() = default;  // opaque black
+    Paint() = default; // opaque black
     static Paint Solid(Rgba colour);
     // Colours run from `from` (offset 0) to `to` (offset 1).
     static Paint Linear(PathPoint from, PathPoint to, std::vector<GradientStop> stops, Extend extend = Extend::Pad,
@@ -75,7 +75,7 @@ struct StrokeStyle {
         : width(width_), cap(cap_), join(join_), miterLimit(miterLimit_), dashes(std::move(dashes_)),
           dashOffset(dashOffset_) {}
 
-    double width;  // user units; 0 draws nothing
+    double width; // user units; 0 draws nothing
     LineCap cap;
     LineJoin join;
     double miterLimit;

@@ -8,7 +8,8 @@ namespace quarnel {
 void DrawPath::Add(PathOp op, std::initializer_list<PathPoint> points) {
     m_ops.push_back(op);
     for (const PathPoint& p : points) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) m_finite = false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            m_finite = false;
         if (m_points.empty()) {
             m_bounds = {p.x, p.y, p.x, p.y};
         } else {
@@ -28,7 +29,8 @@ void DrawPath::MoveTo(double x, double y) {
 }
 
 void DrawPath::EnsureCurrent(double x, double y) {
-    if (!m_hasCurrent) MoveTo(x, y);
+    if (!m_hasCurrent)
+        MoveTo(x, y);
 }
 
 void DrawPath::LineTo(double x, double y) {
@@ -51,7 +53,8 @@ void DrawPath::CubicTo(double c1x, double c1y, double c2x, double c2y, double x,
 }
 
 void DrawPath::Close() {
-    if (!m_hasCurrent) return;
+    if (!m_hasCurrent)
+        return;
     Add(PathOp::Close, {});
     m_current = m_start;
 }
@@ -81,15 +84,25 @@ void DrawPath::Append(const DrawPath& other) {
     for (PathOp op : other.m_ops) {
         const PathPoint* pts = other.m_points.data() + p;
         switch (op) {
-        case PathOp::Move: MoveTo(pts[0].x, pts[0].y), p += 1; break;
-        case PathOp::Line: LineTo(pts[0].x, pts[0].y), p += 1; break;
-        case PathOp::Cubic: CubicTo(pts[0].x, pts[0].y, pts[1].x, pts[1].y, pts[2].x, pts[2].y), p += 3; break;
-        case PathOp::Close: Close(); break;
+        case PathOp::Move:
+            MoveTo(pts[0].x, pts[0].y), p += 1;
+            break;
+        case PathOp::Line:
+            LineTo(pts[0].x, pts[0].y), p += 1;
+            break;
+        case PathOp::Cubic:
+            CubicTo(pts[0].x, pts[0].y, pts[1].x, pts[1].y, pts[2].x, pts[2].y), p += 3;
+            break;
+        case PathOp::Close:
+            Close();
+            break;
         }
     }
 }
 
-void DrawPath::Clear() { *this = DrawPath(); }
+void DrawPath::Clear() {
+    *this = DrawPath();
+}
 
 DrawPath DrawPath::Transformed(const Matrix& m) const {
     DrawPath out;
@@ -112,7 +125,9 @@ DrawPath DrawPath::Transformed(const Matrix& m) const {
             out.CubicTo(a.x, a.y, b.x, b.y, c.x, c.y), p += 3;
             break;
         }
-        case PathOp::Close: out.Close(); break;
+        case PathOp::Close:
+            out.Close();
+            break;
         }
     }
     return out;
@@ -123,7 +138,8 @@ std::vector<std::vector<PathPoint>> DrawPath::Flatten(const Matrix& m, double to
     std::vector<PathPoint> figure;
     PathPoint current{}, start{};
     auto flush = [&] {
-        if (!figure.empty()) polygons.push_back(std::move(figure));
+        if (!figure.empty())
+            polygons.push_back(std::move(figure));
         figure.clear();
     };
     tolerance = std::max(tolerance, 1e-3);
@@ -136,12 +152,14 @@ std::vector<std::vector<PathPoint>> DrawPath::Flatten(const Matrix& m, double to
             figure.push_back(current);
             break;
         case PathOp::Line:
-            if (figure.empty()) figure.push_back(current);
+            if (figure.empty())
+                figure.push_back(current);
             current = m.Apply(m_points[p++]);
             figure.push_back(current);
             break;
         case PathOp::Cubic: {
-            if (figure.empty()) figure.push_back(current);
+            if (figure.empty())
+                figure.push_back(current);
             const PathPoint p0 = current, p1 = m.Apply(m_points[p]), p2 = m.Apply(m_points[p + 1]),
                             p3 = m.Apply(m_points[p + 2]);
             p += 3;
@@ -153,7 +171,8 @@ std::vector<std::vector<PathPoint>> DrawPath::Flatten(const Matrix& m, double to
             for (int i = 1; i <= n; ++i) {
                 const double t = double(i) / n, u = 1 - t;
                 const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-                figure.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+                figure.push_back(
+                    {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
             }
             current = p3;
             break;

@@ -11,10 +11,10 @@ namespace quarnel {
 enum class FillRule { EvenOdd, Winding };
 
 enum class PathOp : uint8_t {
-    Move,   // 1 point
-    Line,   // 1 point
-    Cubic,  // 3 points: two controls, then the end
-    Close,  // no point: a line back to the figure's start
+    Move,  // 1 point
+    Line,  // 1 point
+    Cubic, // 3 points: two controls, then the end
+    Close, // no point: a line back to the figure's start
 };
 
 // A path of figures made of lines and cubic Béziers (quadratic ones are raised to cubic as they are

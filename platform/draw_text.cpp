@@ -28,17 +28,18 @@ std::pair<std::string, int> FindFont(const FontSpec& spec) {
         found.first = reinterpret_cast<const char*>(file);
         FcPatternGetInteger(match, FC_INDEX, 0, &found.second);
     }
-    if (match) FcPatternDestroy(match);
+    if (match)
+        FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return found;
 }
 
 // UTF-16 code units to code points; the input came from Utf8ToUtf16, so pairs are well formed.
-template <class F>
-void ForEachCodePoint(const std::u16string& s, F&& f) {
+template <class F> void ForEachCodePoint(const std::u16string& s, F&& f) {
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
         f(c);
     }
 }
@@ -46,9 +47,11 @@ void ForEachCodePoint(const std::u16string& s, F&& f) {
 } // namespace
 
 TextMeasurer::TextMeasurer(const FontSpec& font) {
-    if (!(std::isfinite(font.size) && font.size > 0 && font.size < 10000)) return;
+    if (!(std::isfinite(font.size) && font.size > 0 && font.size < 10000))
+        return;
     const auto [file, index] = FindFont(font);
-    if (file.empty() || FT_Init_FreeType(&m_library) != 0) return;
+    if (file.empty() || FT_Init_FreeType(&m_library) != 0)
+        return;
     if (FT_New_Face(m_library, file.c_str(), index, &m_face) != 0) {
         m_face = nullptr;
         return;
@@ -58,30 +61,33 @@ TextMeasurer::TextMeasurer(const FontSpec& font) {
         m_face = nullptr;
         return;
     }
-    if (m_face->family_name) m_family = m_face->family_name;
+    if (m_face->family_name)
+        m_family = m_face->family_name;
     // Rounded outwards to whole pixels by FreeType, like the ascent and descent of a Windows font.
     m_ascent = m_face->size->metrics.ascender / 64.0;
     m_descent = -m_face->size->metrics.descender / 64.0;
 }
 
 TextMeasurer::~TextMeasurer() {
-    if (m_face) FT_Done_Face(m_face);
-    if (m_library) FT_Done_FreeType(m_library);
+    if (m_face)
+        FT_Done_Face(m_face);
+    if (m_library)
+        FT_Done_FreeType(m_library);
 }
 
 TextExtents TextMeasurer::Measure(std::string_view utf8) const {
     TextExtents out{0, m_ascent + m_descent, m_ascent, m_descent};
-    if (!m_face || utf8.empty()) return out;
-    int64_t width = 0;  // 26.6
+    if (!m_face || utf8.empty())
+        return out;
+    int64_t width = 0; // 26.6
     std::lock_guard lock(m_mutex);
     ForEachCodePoint(Utf8ToUtf16(utf8), [&](char32_t c) {
         const FT_UInt glyph = FT_Get_Char_Index(m_face, c);
         auto it = m_advances.find(glyph);
         if (it == m_advances.end()) {
             // Hinted loading gives advances in whole pixels.
-            const int32_t advance = FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) == 0
-                                        ? int32_t(m_face->glyph->advance.x)
-                                        : 0;
+            const int32_t advance =
+                FT_Load_Glyph(m_face, glyph, FT_LOAD_DEFAULT) == 0 ? int32_t(m_face->glyph->advance.x) : 0;
             it = m_advances.emplace(glyph, advance).first;
         }
         width += it->second;
@@ -90,6 +96,8 @@ TextExtents TextMeasurer::Measure(std::string_view utf8) const {
     return out;
 }
 
-TextExtents MeasureText(const FontSpec& font, std::string_view utf8) { return TextMeasurer(font).Measure(utf8); }
+TextExtents MeasureText(const FontSpec& font, std::string_view utf8) {
+    return TextMeasurer(font).Measure(utf8);
+}
 
 } // namespace quarnel

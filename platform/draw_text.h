@@ -12,8 +12,8 @@ struct FT_FaceRec_;
 namespace quarnel {
 
 struct FontSpec {
-    std::string family = "Sans";  // a fontconfig family name; a missing font gives its closest match
-    double size = 12;             // em size in pixels
+    std::string family = "Sans"; // a fontconfig family name; a missing font gives its closest match
+    double size = 12;            // em size in pixels
     bool bold = false;
     bool italic = false;
 };
@@ -50,8 +50,8 @@ private:
     std::string m_family;
     double m_ascent = 0;
     double m_descent = 0;
-    mutable std::mutex m_mutex;  // a FreeType face is not thread-safe
-    mutable std::unordered_map<uint32_t, int32_t> m_advances;  // glyph index → 26.6 advance
+    mutable std::mutex m_mutex;                               // a FreeType face is not thread-safe
+    mutable std::unordered_map<uint32_t, int32_t> m_advances; // glyph index → 26.6 advance
 };
 
 TextExtents MeasureText(const FontSpec& font, std::string_view utf8);

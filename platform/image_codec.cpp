@@ -34,11 +34,16 @@ using namespace image_detail;
 
 const char* ImageFormatName(ImageFormat format) {
     switch (format) {
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Jpeg: return "JPEG";
-    case ImageFormat::Gif: return "GIF";
-    case ImageFormat::Png: return "PNG";
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Bmp:
+        return "BMP";
+    case ImageFormat::Jpeg:
+        return "JPEG";
+    case ImageFormat::Gif:
+        return "GIF";
+    case ImageFormat::Png:
+        return "PNG";
+    case ImageFormat::Unknown:
+        break;
     }
     return "unknown";
 }
@@ -47,10 +52,14 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> b) {
     auto starts = [b](std::initializer_list<uint8_t> sig) {
         return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
     };
-    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return ImageFormat::Png;
-    if (starts({0xFF, 0xD8, 0xFF})) return ImageFormat::Jpeg;
-    if (starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'})) return ImageFormat::Gif;
-    if (starts({'B', 'M'})) return ImageFormat::Bmp;
+    if (starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}))
+        return ImageFormat::Png;
+    if (starts({0xFF, 0xD8, 0xFF}))
+        return ImageFormat::Jpeg;
+    if (starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'}))
+        return ImageFormat::Gif;
+    if (starts({'B', 'M'}))
+        return ImageFormat::Bmp;
     return ImageFormat::Unknown;
 }
 
@@ -58,34 +67,47 @@ static const char kNotAnImage[] = "not a BMP, JPEG, GIF or PNG image";
 
 DecodedImage DecodeImage(std::span<const uint8_t> bytes, const DecodeOptions& options) {
     switch (DetectImageFormat(bytes)) {
-    case ImageFormat::Bmp: return DecodeBmp(bytes, options);
-    case ImageFormat::Jpeg: return DecodeJpeg(bytes, options);
-    case ImageFormat::Gif: return DecodeGif(bytes, options);
-    case ImageFormat::Png: return DecodePng(bytes, options);
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Bmp:
+        return DecodeBmp(bytes, options);
+    case ImageFormat::Jpeg:
+        return DecodeJpeg(bytes, options);
+    case ImageFormat::Gif:
+        return DecodeGif(bytes, options);
+    case ImageFormat::Png:
+        return DecodePng(bytes, options);
+    case ImageFormat::Unknown:
+        break;
     }
     throw ImageError(bytes.empty() ? "empty image data" : kNotAnImage);
 }
 
 ImageInfo ReadImageInfo(std::span<const uint8_t> bytes) {
     switch (DetectImageFormat(bytes)) {
-    case ImageFormat::Bmp: return ReadBmpInfo(bytes);
-    case ImageFormat::Jpeg: return ReadJpegInfo(bytes);
-    case ImageFormat::Gif: return ReadGifInfo(bytes);
-    case ImageFormat::Png: return ReadPngInfo(bytes);
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Bmp:
+        return ReadBmpInfo(bytes);
+    case ImageFormat::Jpeg:
+        return ReadJpegInfo(bytes);
+    case ImageFormat::Gif:
+        return ReadGifInfo(bytes);
+    case ImageFormat::Png:
+        return ReadPngInfo(bytes);
+    case ImageFormat::Unknown:
+        break;
     }
     throw ImageError(bytes.empty() ? "empty image data" : kNotAnImage);
 }
 
 static std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImageError("cannot open image file " + path.string() + ": " + std::strerror(errno));
+    if (!in)
+        throw ImageError("cannot open image file " + path.string() + ": " + std::strerror(errno));
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (size < 0) throw ImageError("cannot read image file " + path.string());
+    if (size < 0)
+        throw ImageError("cannot read image file " + path.string());
     // A picture file beyond 1 GB is not something we can hold decoded anyway.
-    if (size > (std::streamoff(1) << 30)) throw ImageError("image file too large: " + path.string());
+    if (size > (std::streamoff(1) << 30))
+        throw ImageError("image file too large: " + path.string());
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
@@ -103,23 +125,27 @@ DecodedImage DecodeImageFile(const std::filesystem::path& path, const DecodeOpti
 }
 
 std::vector<uint8_t> EncodePng(const Image& image) {
-    if (image.IsEmpty()) Fail(ImageFormat::Png, "cannot encode an empty image");
+    if (image.IsEmpty())
+        Fail(ImageFormat::Png, "cannot encode an empty image");
     return WritePng(image);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
-    if (image.IsEmpty()) Fail(ImageFormat::Jpeg, "cannot encode an empty image");
+    if (image.IsEmpty())
+        Fail(ImageFormat::Jpeg, "cannot encode an empty image");
     return WriteJpeg(image, std::clamp(quality, 0, 100));
 }
 
 std::vector<uint8_t> EncodeBmp(const Image& image) {
-    if (image.IsEmpty()) Fail(ImageFormat::Bmp, "cannot encode an empty image");
+    if (image.IsEmpty())
+        Fail(ImageFormat::Bmp, "cannot encode an empty image");
     return WriteBmp(image);
 }
 
 void WriteImageFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw ImageError("cannot create " + path.string() + ": " + std::strerror(errno));
+    if (!f)
+        throw ImageError("cannot create " + path.string() + ": " + std::strerror(errno));
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int writeErrno = errno;
     const bool closed = std::fclose(f) == 0;
@@ -127,6 +153,8 @@ void WriteImageFile(const std::filesystem::path& path, std::span<const uint8_t> 
         throw ImageError("cannot write " + path.string() + ": " + std::strerror(written ? errno : writeErrno));
 }
 
-void SavePng(const Image& image, const std::filesystem::path& path) { WriteImageFile(path, EncodePng(image)); }
+void SavePng(const Image& image, const std::filesystem::path& path) {
+    WriteImageFile(path, EncodePng(image));
+}
 
 } // namespace quarnel

@@ -26,14 +26,14 @@ public:
 };
 
 struct ImageLimits {
-    int maxSide = Image::kMaxSide;                  // width or height
-    uint64_t maxFramePixels = uint64_t(1) << 27;    // one frame: 128 M pixels, 512 MB
-    uint64_t maxTotalPixels = uint64_t(1) << 28;    // all frames of an animation together
+    int maxSide = Image::kMaxSide;               // width or height
+    uint64_t maxFramePixels = uint64_t(1) << 27; // one frame: 128 M pixels, 512 MB
+    uint64_t maxTotalPixels = uint64_t(1) << 28; // all frames of an animation together
 };
 
 struct ImageFrame {
-    Image image;      // the whole picture as shown at this frame (for a GIF: the logical screen)
-    int delayMs = 0;  // GIF frame delay; 0 elsewhere
+    Image image;     // the whole picture as shown at this frame (for a GIF: the logical screen)
+    int delayMs = 0; // GIF frame delay; 0 elsewhere
 };
 
 struct DecodedImage {
@@ -44,7 +44,7 @@ struct DecodedImage {
     // A GIF frame names a transparent palette index (its pixels decode to alpha 0). GIF keeps an indexed
     // pixel format, so this is reported apart from hasAlpha.
     bool hasTransparentColour = false;
-    std::vector<ImageFrame> frames;  // at least one after a successful decode
+    std::vector<ImageFrame> frames; // at least one after a successful decode
 
     const Image& First() const { return frames.front().image; }
 };
@@ -59,7 +59,7 @@ struct ImageInfo {
 ImageFormat DetectImageFormat(std::span<const uint8_t> bytes);
 
 struct DecodeOptions {
-    bool allFrames = true;  // false: a GIF gives its first frame only
+    bool allFrames = true; // false: a GIF gives its first frame only
     ImageLimits limits;
 };
 
@@ -72,7 +72,8 @@ ImageInfo ReadImageInfo(std::span<const uint8_t> bytes);
 
 // Encoders. An opaque image is written without alpha (PNG RGB, BMP 24-bit); otherwise PNG RGBA and a
 // 32-bit BMP with an alpha mask, so decoding gives the same pixels back. JPEG has no alpha: it keeps each
-// pixel's colour and drops its alpha; quality is 0-100 (clamped). Throws ImageError for an empty image or a failing library.
+// pixel's colour and drops its alpha; quality is 0-100 (clamped). Throws ImageError for an empty image or a failing
+// library.
 std::vector<uint8_t> EncodePng(const Image& image);
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 90);
 std::vector<uint8_t> EncodeBmp(const Image& image);

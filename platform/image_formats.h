@@ -12,8 +12,7 @@ namespace quarnel::image_detail {
 
 // Refuses a size that is zero or negative, or beyond the limits; `decodedSoFar` counts the pixels of
 // earlier frames against maxTotalPixels.
-void CheckSize(ImageFormat format, int64_t width, int64_t height, const ImageLimits& limits,
-               uint64_t decodedSoFar = 0);
+void CheckSize(ImageFormat format, int64_t width, int64_t height, const ImageLimits& limits, uint64_t decodedSoFar = 0);
 
 DecodedImage DecodeBmp(std::span<const uint8_t> bytes, const DecodeOptions& options);
 ImageInfo ReadBmpInfo(std::span<const uint8_t> bytes);

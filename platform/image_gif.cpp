@@ -22,7 +22,8 @@ struct MemoryInput {
 
 int ReadInput(GifFileType* gif, GifByteType* buffer, int length) {
     auto* in = static_cast<MemoryInput*>(gif->UserData);
-    if (length <= 0) return 0;
+    if (length <= 0)
+        return 0;
     const size_t n = std::min(size_t(length), in->bytes.size() - in->pos);
     std::memcpy(buffer, in->bytes.data() + in->pos, n);
     in->pos += n;
@@ -49,7 +50,8 @@ GifPtr Open(MemoryInput& input) {
 
 [[noreturn]] void FailFrom(const GifPtr& gif, const char* fallback) {
     // A read failure is the end of the data: say so in plain words.
-    if (gif->Error == D_GIF_ERR_READ_FAILED || gif->Error == 0) Fail(kGif, fallback);
+    if (gif->Error == D_GIF_ERR_READ_FAILED || gif->Error == 0)
+        Fail(kGif, fallback);
     const char* text = GifErrorString(gif->Error);
     Fail(kGif, text ? text : fallback);
 }
@@ -65,25 +67,32 @@ struct Control {
 ImageInfo ReadGifInfo(std::span<const uint8_t> bytes) {
     MemoryInput input{bytes};
     GifPtr gif = Open(input);
-    if (gif->SWidth > 0 && gif->SHeight > 0) return {kGif, gif->SWidth, gif->SHeight};
+    if (gif->SWidth > 0 && gif->SHeight > 0)
+        return {kGif, gif->SWidth, gif->SHeight};
     // A screen of size 0 takes the first frame's extent, as decoding does: read up to its descriptor.
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) FailFrom(gif, "truncated file");
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
+            FailFrom(gif, "truncated file");
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) FailFrom(gif, "truncated extension");
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+                FailFrom(gif, "truncated extension");
             while (block)
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) FailFrom(gif, "truncated extension");
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                    FailFrom(gif, "truncated extension");
             continue;
         }
-        if (type != IMAGE_DESC_RECORD_TYPE) Fail(kGif, "no image in the file");
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) FailFrom(gif, "truncated image descriptor");
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            Fail(kGif, "no image in the file");
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+            FailFrom(gif, "truncated image descriptor");
         const GifImageDesc& desc = gif->Image;
         const int64_t w = std::max<int64_t>(gif->SWidth, int64_t(desc.Left) + desc.Width);
         const int64_t h = std::max<int64_t>(gif->SHeight, int64_t(desc.Top) + desc.Height);
-        if (w <= 0 || h <= 0) Fail(kGif, "invalid image size");
+        if (w <= 0 || h <= 0)
+            Fail(kGif, "invalid image size");
         return {kGif, int(w), int(h)};
     }
 }
@@ -94,7 +103,7 @@ DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& opti
     DecodedImage out;
     out.format = kGif;
     Image canvas;
-    Image beforeFrame;  // for "restore to previous"
+    Image beforeFrame; // for "restore to previous"
     Control control;
     uint64_t decodedPixels = 0;
     std::vector<GifPixelType> line;
@@ -102,30 +111,37 @@ DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& opti
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
-            if (!out.frames.empty() && gif->Error == D_GIF_ERR_READ_FAILED) break;  // only the trailer is missing
+            if (!out.frames.empty() && gif->Error == D_GIF_ERR_READ_FAILED)
+                break; // only the trailer is missing
             FailFrom(gif, "truncated file");
         }
-        if (type == TERMINATE_RECORD_TYPE) break;
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) FailFrom(gif, "truncated extension");
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+                FailFrom(gif, "truncated extension");
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
                 GraphicsControlBlock gcb{};
                 DGifExtensionToGCB(block[0], block + 1, &gcb);
                 control = {gcb.DisposalMode, gcb.TransparentColor, gcb.DelayTime * 10};
             }
             while (block) {
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) FailFrom(gif, "truncated extension");
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                    FailFrom(gif, "truncated extension");
             }
             continue;
         }
-        if (type != IMAGE_DESC_RECORD_TYPE) Fail(kGif, "unknown record");
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) FailFrom(gif, "truncated image descriptor");
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            Fail(kGif, "unknown record");
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+            FailFrom(gif, "truncated image descriptor");
 
         const GifImageDesc& desc = gif->Image;
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        if (!map || !map->Colors) Fail(kGif, "no colour table");
+        if (!map || !map->Colors)
+            Fail(kGif, "no colour table");
         CheckSize(kGif, desc.Width, desc.Height, options.limits);
         if (canvas.IsEmpty()) {
             // A screen smaller than the first frame (or of size 0) grows to hold it.
@@ -136,8 +152,10 @@ DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& opti
         }
         CheckSize(kGif, canvas.Width(), canvas.Height(), options.limits, decodedPixels);
         decodedPixels += uint64_t(canvas.Width()) * uint64_t(canvas.Height());
-        if (control.disposal == DISPOSE_PREVIOUS) beforeFrame = canvas;
-        if (control.transparent != NO_TRANSPARENT_COLOR) out.hasTransparentColour = true;
+        if (control.disposal == DISPOSE_PREVIOUS)
+            beforeFrame = canvas;
+        if (control.transparent != NO_TRANSPARENT_COLOR)
+            out.hasTransparentColour = true;
 
         static constexpr int kPassStart[] = {0, 4, 2, 1};
         static constexpr int kPassStep[] = {8, 8, 4, 2};
@@ -146,21 +164,26 @@ DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& opti
         for (int i = 0; i < desc.Height; ++i) {
             int row = i;
             if (desc.Interlace) {
-                while (next >= desc.Height) next = kPassStart[++pass];
+                while (next >= desc.Height)
+                    next = kPassStart[++pass];
                 row = next;
                 next += kPassStep[pass];
             }
-            if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) FailFrom(gif, "truncated image data");
+            if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR)
+                FailFrom(gif, "truncated image data");
             const int64_t y = int64_t(desc.Top) + row;
-            if (y >= canvas.Height()) continue;
+            if (y >= canvas.Height())
+                continue;
             uint32_t* dst = canvas.Row(int(y));
             for (int x = 0; x < desc.Width; ++x) {
                 const int64_t cx = int64_t(desc.Left) + x;
-                if (cx >= canvas.Width()) break;
+                if (cx >= canvas.Width())
+                    break;
                 const int index = line[size_t(x)];
-                if (index == control.transparent) continue;
+                if (index == control.transparent)
+                    continue;
                 if (index >= map->ColorCount) {
-                    dst[cx] = 0xFF000000;  // an index past the table shows black
+                    dst[cx] = 0xFF000000; // an index past the table shows black
                     continue;
                 }
                 const GifColorType& c = map->Colors[index];
@@ -168,11 +191,12 @@ DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& opti
             }
         }
         out.frames.push_back({canvas, control.delayMs});
-        if (!options.allFrames) break;
+        if (!options.allFrames)
+            break;
 
         if (control.disposal == DISPOSE_BACKGROUND) {
-            const IntRect clear =
-                IntRect{desc.Left, desc.Top, desc.Width, desc.Height}.Intersect({0, 0, canvas.Width(), canvas.Height()});
+            const IntRect clear = IntRect{desc.Left, desc.Top, desc.Width, desc.Height}.Intersect(
+                {0, 0, canvas.Width(), canvas.Height()});
             for (int y = clear.y; y < clear.Bottom(); ++y)
                 std::fill(canvas.Row(y) + clear.x, canvas.Row(y) + clear.Right(), 0u);
         } else if (control.disposal == DISPOSE_PREVIOUS) {
@@ -180,7 +204,8 @@ DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& opti
         }
         control = Control{};
     }
-    if (out.frames.empty()) Fail(kGif, "no image in the file");
+    if (out.frames.empty())
+        Fail(kGif, "no image in the file");
     return out;
 }
 

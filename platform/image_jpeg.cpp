@@ -7,15 +7,15 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace quarnel::image_detail {
 
 namespace {
 
 constexpr ImageFormat kJpeg = ImageFormat::Jpeg;
-constexpr int kMaxScans = 1000;  // progressive files with endless scans would take forever
+constexpr int kMaxScans = 1000; // progressive files with endless scans would take forever
 
 struct ErrorTrap {
     jpeg_error_mgr mgr;
@@ -58,14 +58,16 @@ struct DecodeState {
     jpeg_decompress_struct cinfo;
     bool created = false;
     ~DecodeState() {
-        if (created) jpeg_destroy_decompress(&cinfo);
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
     }
 };
 
 // Reads the header into state.cinfo; false (with state.trap.message) on error.
 bool ReadHeader(DecodeState& state, std::span<const uint8_t> bytes) {
     InstallTrap(state.trap, reinterpret_cast<j_common_ptr>(&state.cinfo));
-    if (setjmp(state.trap.jump)) return false;
+    if (setjmp(state.trap.jump))
+        return false;
     jpeg_create_decompress(&state.cinfo);
     state.created = true;
     state.trap.progress.progress_monitor = OnProgress;
@@ -77,7 +79,8 @@ bool ReadHeader(DecodeState& state, std::span<const uint8_t> bytes) {
 
 // Decodes into `image`, already sized by the header.
 bool ReadPixels(DecodeState& state, Image& image) {
-    if (setjmp(state.trap.jump)) return false;
+    if (setjmp(state.trap.jump))
+        return false;
     jpeg_decompress_struct& c = state.cinfo;
     const bool cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
     c.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -96,7 +99,8 @@ bool ReadPixels(DecodeState& state, Image& image) {
             for (int x = 0; x < image.Width(); ++x) {
                 const uint8_t* p = reinterpret_cast<const uint8_t*>(row + x);
                 uint32_t cc = p[0], m = p[1], y = p[2], k = p[3];
-                if (!inverted) cc = 255 - cc, m = 255 - m, y = 255 - y, k = 255 - k;
+                if (!inverted)
+                    cc = 255 - cc, m = 255 - m, y = 255 - y, k = 255 - k;
                 row[x] = PackArgb({uint8_t(cc * k / 255), uint8_t(m * k / 255), uint8_t(y * k / 255), 255});
             }
         }
@@ -111,14 +115,16 @@ struct EncodeState {
     unsigned long size = 0;
     bool created = false;
     ~EncodeState() {
-        if (created) jpeg_destroy_compress(&cinfo);
+        if (created)
+            jpeg_destroy_compress(&cinfo);
         std::free(buffer);
     }
 };
 
 bool Compress(EncodeState& state, const Image& image, int quality) {
     InstallTrap(state.trap, reinterpret_cast<j_common_ptr>(&state.cinfo));
-    if (setjmp(state.trap.jump)) return false;
+    if (setjmp(state.trap.jump))
+        return false;
     jpeg_create_compress(&state.cinfo);
     state.created = true;
     jpeg_compress_struct& c = state.cinfo;
@@ -142,17 +148,21 @@ bool Compress(EncodeState& state, const Image& image, int quality) {
 
 ImageInfo ReadJpegInfo(std::span<const uint8_t> bytes) {
     DecodeState state;
-    if (!ReadHeader(state, bytes)) Fail(kJpeg, state.trap.message);
-    if (state.cinfo.image_width == 0 || state.cinfo.image_height == 0) Fail(kJpeg, "invalid image size");
+    if (!ReadHeader(state, bytes))
+        Fail(kJpeg, state.trap.message);
+    if (state.cinfo.image_width == 0 || state.cinfo.image_height == 0)
+        Fail(kJpeg, "invalid image size");
     return {kJpeg, int(state.cinfo.image_width), int(state.cinfo.image_height)};
 }
 
 DecodedImage DecodeJpeg(std::span<const uint8_t> bytes, const DecodeOptions& options) {
     DecodeState state;
-    if (!ReadHeader(state, bytes)) Fail(kJpeg, state.trap.message);
+    if (!ReadHeader(state, bytes))
+        Fail(kJpeg, state.trap.message);
     CheckSize(kJpeg, state.cinfo.image_width, state.cinfo.image_height, options.limits);
     Image image(int(state.cinfo.image_width), int(state.cinfo.image_height));
-    if (!ReadPixels(state, image)) Fail(kJpeg, state.trap.message);
+    if (!ReadPixels(state, image))
+        Fail(kJpeg, state.trap.message);
     DecodedImage out;
     out.format = kJpeg;
     out.frames.push_back({std::move(image), 0});
@@ -161,7 +171,8 @@ DecodedImage DecodeJpeg(std::span<const uint8_t> bytes, const DecodeOptions& opt
 
 std::vector<uint8_t> WriteJpeg(const Image& image, int quality) {
     EncodeState state;
-    if (!Compress(state, image, quality)) Fail(kJpeg, state.trap.message);
+    if (!Compress(state, image, quality))
+        Fail(kJpeg, state.trap.message);
     return std::vector<uint8_t>(state.buffer, state.buffer + state.size);
 }
 

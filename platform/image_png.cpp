@@ -22,7 +22,8 @@ struct PngImage {
         image_detail::Fail(kPng, image.message[0] ? image.message : "cannot read the image");
     }
     void Begin(std::span<const uint8_t> bytes) {
-        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) Fail();
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+            Fail();
         // A 16-bit file without gamma information is sRGB like nearly every 16-bit file in the wild,
         // not linear as the library would otherwise assume.
         image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
@@ -48,7 +49,8 @@ DecodedImage DecodePng(std::span<const uint8_t> bytes, const DecodeOptions& opti
     out.hasAlpha = (png.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     png.image.format = PNG_FORMAT_BGRA;
     Image image(int(png.image.width), int(png.image.height));
-    if (!png_image_finish_read(&png.image, nullptr, image.Pixels().data(), 0, nullptr)) png.Fail();
+    if (!png_image_finish_read(&png.image, nullptr, image.Pixels().data(), 0, nullptr))
+        png.Fail();
     out.frames.push_back({std::move(image), 0});
     return out;
 }
@@ -70,9 +72,11 @@ std::vector<uint8_t> WritePng(const Image& image) {
         source = rgb.data();
     }
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png.image, nullptr, &size, 0, source, 0, nullptr)) png.Fail();
+    if (!png_image_write_to_memory(&png.image, nullptr, &size, 0, source, 0, nullptr))
+        png.Fail();
     std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&png.image, out.data(), &size, 0, source, 0, nullptr)) png.Fail();
+    if (!png_image_write_to_memory(&png.image, out.data(), &size, 0, source, 0, nullptr))
+        png.Fail();
     out.resize(size);
     return out;
 }

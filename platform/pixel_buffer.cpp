@@ -16,25 +16,30 @@ PixelBuffer::PixelBuffer(int width, int height, uint32_t premultiplied) {
     m_pixels.assign(size_t(width) * size_t(height), premultiplied);
 }
 
-void PixelBuffer::Fill(uint32_t premultiplied) { std::fill(m_pixels.begin(), m_pixels.end(), premultiplied); }
+void PixelBuffer::Fill(uint32_t premultiplied) {
+    std::fill(m_pixels.begin(), m_pixels.end(), premultiplied);
+}
 
 void PixelBuffer::FillRect(const IntRect& rect, uint32_t premultiplied) {
     const IntRect r = rect.Intersect(Bounds());
-    for (int y = r.y; y < r.Bottom(); ++y) std::fill(Row(y) + r.x, Row(y) + r.Right(), premultiplied);
+    for (int y = r.y; y < r.Bottom(); ++y)
+        std::fill(Row(y) + r.x, Row(y) + r.Right(), premultiplied);
 }
 
 void PixelBuffer::XorRect(const IntRect& rect, uint32_t rgb) {
     const IntRect r = rect.Intersect(Bounds());
     const uint32_t mask = rgb & 0x00FFFFFF;
     for (int y = r.y; y < r.Bottom(); ++y)
-        for (uint32_t *p = Row(y) + r.x, *end = Row(y) + r.Right(); p != end; ++p) *p ^= mask;
+        for (uint32_t *p = Row(y) + r.x, *end = Row(y) + r.Right(); p != end; ++p)
+            *p ^= mask;
 }
 
 void PixelBuffer::CopyFrom(const PixelBuffer& src, const IntRect& srcRect, int dx, int dy) {
-    const int ox = dx - srcRect.x, oy = dy - srcRect.y;  // destination = source + offset
+    const int ox = dx - srcRect.x, oy = dy - srcRect.y; // destination = source + offset
     const IntRect from = srcRect.Intersect(src.Bounds());
     const IntRect to = IntRect{from.x + ox, from.y + oy, from.width, from.height}.Intersect(Bounds());
-    if (to.IsEmpty()) return;
+    if (to.IsEmpty())
+        return;
     // Within one buffer the rows must not overwrite what is still to be copied.
     const bool upwards = &src == this && oy > 0;
     for (int i = 0; i < to.height; ++i) {
@@ -57,7 +62,8 @@ Image PixelBuffer::ToImage() const {
 
 PixelBuffer PixelBuffer::FromStraightRgba(std::span<const uint8_t> rgba, int width, int height) {
     PixelBuffer out(width, height);
-    if (rgba.size() != out.m_pixels.size() * 4) throw std::invalid_argument("RGBA data does not match the size");
+    if (rgba.size() != out.m_pixels.size() * 4)
+        throw std::invalid_argument("RGBA data does not match the size");
     for (size_t i = 0; i < out.m_pixels.size(); ++i)
         out.m_pixels[i] = PremultipliedFrom({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]});
     return out;
@@ -72,6 +78,8 @@ std::vector<uint8_t> PixelBuffer::ToStraightRgba() const {
     return out;
 }
 
-void PixelBuffer::SavePng(const std::filesystem::path& path) const { quarnel::SavePng(ToImage(), path); }
+void PixelBuffer::SavePng(const std::filesystem::path& path) const {
+    quarnel::SavePng(ToImage(), path);
+}
 
 } // namespace quarnel

@@ -21,11 +21,11 @@ public:
     // Throws std::invalid_argument for a negative size or one beyond kMaxSide.
     PixelBuffer(int width, int height, uint32_t premultiplied = 0);
 
-    static constexpr int kMaxSide = 32767;  // cairo's limit for an image surface
+    static constexpr int kMaxSide = 32767; // cairo's limit for an image surface
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    int Stride() const { return m_width * 4; }  // bytes
+    int Stride() const { return m_width * 4; } // bytes
     bool IsEmpty() const { return m_width == 0 || m_height == 0; }
     IntRect Bounds() const { return {0, 0, m_width, m_height}; }
 

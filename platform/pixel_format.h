@@ -24,13 +24,17 @@ constexpr Rgba UnpackArgb(uint32_t argb) {
     return Rgba{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
 }
 
-constexpr uint8_t AlphaOf(uint32_t argb) { return uint8_t(argb >> 24); }
+constexpr uint8_t AlphaOf(uint32_t argb) {
+    return uint8_t(argb >> 24);
+}
 
 // Straight to premultiplied, rounding to nearest.
 constexpr uint32_t Premultiply(uint32_t straight) {
     const uint32_t a = straight >> 24;
-    if (a == 255) return straight;
-    if (a == 0) return 0;
+    if (a == 255)
+        return straight;
+    if (a == 0)
+        return 0;
     auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
     return a << 24 | mul((straight >> 16) & 0xFF) << 16 | mul((straight >> 8) & 0xFF) << 8 | mul(straight & 0xFF);
 }
@@ -38,8 +42,10 @@ constexpr uint32_t Premultiply(uint32_t straight) {
 // Premultiplied to straight, rounding to nearest; a channel above its alpha (invalid input) saturates.
 constexpr uint32_t Unpremultiply(uint32_t premultiplied) {
     const uint32_t a = premultiplied >> 24;
-    if (a == 255) return premultiplied;
-    if (a == 0) return 0;
+    if (a == 255)
+        return premultiplied;
+    if (a == 0)
+        return 0;
     auto div = [a](uint32_t c) {
         const uint32_t v = (c * 255 + a / 2) / a;
         return v > 255 ? 255u : v;
@@ -48,7 +54,11 @@ constexpr uint32_t Unpremultiply(uint32_t premultiplied) {
            div(premultiplied & 0xFF);
 }
 
-constexpr uint32_t PremultipliedFrom(Rgba c) { return Premultiply(PackArgb(c)); }
-constexpr Rgba StraightFrom(uint32_t premultiplied) { return UnpackArgb(Unpremultiply(premultiplied)); }
+constexpr uint32_t PremultipliedFrom(Rgba c) {
+    return Premultiply(PackArgb(c));
+}
+constexpr Rgba StraightFrom(uint32_t premultiplied) {
+    return UnpackArgb(Unpremultiply(premultiplied));
+}
 
 } // namespace quarnel

@@ -23,7 +23,8 @@ struct IntRect {
     constexpr IntRect Intersect(const IntRect& o) const {
         const int l = std::max(x, o.x), t = std::max(y, o.y);
         const int r = std::min(Right(), o.Right()), b = std::min(Bottom(), o.Bottom());
-        if (r <= l || b <= t) return {};
+        if (r <= l || b <= t)
+            return {};
         return {l, t, r - l, b - t};
     }
     friend constexpr bool operator==(const IntRect&, const IntRect&) = default;

@@ -44,7 +44,7 @@ TEST(DrawContext, SolidFillCoversItsPixelsWithAntialiasedEdges) {
     EXPECT_EQ(buf.PixelRgba(29, 29), kRed);
     EXPECT_EQ(buf.PixelRgba(9, 15), kWhite);
     EXPECT_EQ(buf.PixelRgba(31, 15), kWhite);
-    EXPECT_TRUE(Near(buf.PixelRgba(30, 15), {255, 127, 127, 255}, 2));  // half covered
+    EXPECT_TRUE(Near(buf.PixelRgba(30, 15), {255, 127, 127, 255}, 2)); // half covered
 
     PixelBuffer aliased(40, 40, kWhitePixel);
     DrawContext dc(aliased);
@@ -78,7 +78,7 @@ TEST(DrawContext, LinearGradientFollowsStopsExtendAndMatrix) {
         const char* name;
         Paint paint;
         int x;
-        int grey;  // expected red = green = blue; -1: untouched (background blue)
+        int grey; // expected red = green = blue; -1: untouched (background blue)
     } cases[] = {
         {"start", Paint::Linear({10, 0}, {50, 0}, stops), 10, 3},
         {"middle", Paint::Linear({10, 0}, {50, 0}, stops), 30, 131},
@@ -87,9 +87,9 @@ TEST(DrawContext, LinearGradientFollowsStopsExtendAndMatrix) {
         {"repeat", Paint::Linear({10, 0}, {50, 0}, stops, Extend::Repeat), 60, 67},
         {"reflect", Paint::Linear({10, 0}, {50, 0}, stops, Extend::Reflect), 60, 188},
         {"none", Paint::Linear({10, 0}, {50, 0}, stops, Extend::None), 60, -1},
-        {"unit gradient placed by its matrix", Paint::Linear({0, 0}, {1, 0}, stops, Extend::Pad,
-                                                            Matrix::Scaling(40, 1).Then(Matrix::Translation(10, 0))),
-         30, 131},
+        {"unit gradient placed by its matrix",
+         Paint::Linear({0, 0}, {1, 0}, stops, Extend::Pad, Matrix::Scaling(40, 1).Then(Matrix::Translation(10, 0))), 30,
+         131},
         {"three stops", Paint::Linear({10, 0}, {50, 0}, {{0, kBlack}, {0.5, kWhite}, {1, kBlack}}), 30, 249},
     };
     for (const Case& c : cases) {
@@ -111,14 +111,14 @@ TEST(DrawContext, RadialGradientRunsFromCentreToCircleAndStretchesByItsMatrix) {
     DrawContext dc(buf);
     dc.Fill(Rect(0, 0, 80, 80), Paint::Radial({40, 40}, 20, stops));
     EXPECT_TRUE(Near(buf.PixelRgba(40, 40), kRed, 12));
-    EXPECT_TRUE(Near(buf.PixelRgba(49, 40), {127, 0, 127, 255}, 8));  // centre 49.5: half way
-    EXPECT_EQ(buf.PixelRgba(75, 40), kBlue);                          // padded beyond the circle
+    EXPECT_TRUE(Near(buf.PixelRgba(49, 40), {127, 0, 127, 255}, 8)); // centre 49.5: half way
+    EXPECT_EQ(buf.PixelRgba(75, 40), kBlue);                         // padded beyond the circle
 
     // A circle of radius 1 at the origin, stretched to an ellipse of 40 × 20 radii around (40, 40).
     dc.Fill(Rect(0, 0, 80, 80),
             Paint::Radial({0, 0}, 1, stops, Extend::Pad, Matrix::Scaling(40, 20).Then(Matrix::Translation(40, 40))));
-    EXPECT_TRUE(Near(buf.PixelRgba(59, 40), {127, 0, 127, 255}, 8));  // 19.5 / 40 along x
-    EXPECT_TRUE(Near(buf.PixelRgba(40, 49), {127, 0, 127, 255}, 8));  // 9.5 / 20 along y
+    EXPECT_TRUE(Near(buf.PixelRgba(59, 40), {127, 0, 127, 255}, 8)); // 19.5 / 40 along x
+    EXPECT_TRUE(Near(buf.PixelRgba(40, 49), {127, 0, 127, 255}, 8)); // 9.5 / 20 along y
 }
 
 TEST(DrawContext, BitmapFillRepeatsOrClampsWithOrWithoutSmoothing) {
@@ -153,7 +153,7 @@ TEST(DrawContext, BitmapFillRepeatsOrClampsWithOrWithoutSmoothing) {
     PixelBuffer smooth(16, 16, kWhitePixel);
     DrawContext dc(smooth);
     dc.Fill(Rect(0, 0, 16, 16), Paint::Bitmap(image, scale, Extend::Pad, true));
-    const Rgba blend = smooth.PixelRgba(4, 1);  // next to the boundary between red and blue
+    const Rgba blend = smooth.PixelRgba(4, 1); // next to the boundary between red and blue
     EXPECT_GT(blend.r, 0);
     EXPECT_GT(blend.b, 0);
 
@@ -176,8 +176,16 @@ TEST(DrawContext, StrokeCapsJoinsAndDashes) {
         std::vector<std::pair<int, int>> painted, clear;
     } cases[] = {
         // A horizontal line from x = 10 to 30 at y = 20.5, 6 wide.
-        {"butt cap ends at the point", {6, LineCap::Butt}, Line(10, 20.5, 30, 20.5), {{10, 20}, {29, 18}}, {{8, 20}, {31, 20}}},
-        {"square cap reaches half the width on", {6, LineCap::Square}, Line(10, 20.5, 30, 20.5), {{8, 20}, {7, 18}}, {{5, 20}}},
+        {"butt cap ends at the point",
+         {6, LineCap::Butt},
+         Line(10, 20.5, 30, 20.5),
+         {{10, 20}, {29, 18}},
+         {{8, 20}, {31, 20}}},
+        {"square cap reaches half the width on",
+         {6, LineCap::Square},
+         Line(10, 20.5, 30, 20.5),
+         {{8, 20}, {7, 18}},
+         {{5, 20}}},
         {"round cap is a half circle", {6, LineCap::Round}, Line(10, 20.5, 30, 20.5), {{8, 20}}, {{7, 17}, {5, 20}}},
         // A right angle at (30, 10): in along y = 10 from the left, out downwards.
         {"miter join fills the outer corner",
@@ -208,8 +216,16 @@ TEST(DrawContext, StrokeCapsJoinsAndDashes) {
          Line(0, 20.5, 60, 20.5),
          {{15, 20}},
          {{5, 20}, {25, 20}}},
-        {"an all-zero pattern is solid", {4, LineCap::Butt, LineJoin::Miter, 10, {0, 0}}, Line(0, 20.5, 60, 20.5), {{15, 20}}, {}},
-        {"a negative pattern is solid", {4, LineCap::Butt, LineJoin::Miter, 10, {5, -1}}, Line(0, 20.5, 60, 20.5), {{15, 20}}, {}},
+        {"an all-zero pattern is solid",
+         {4, LineCap::Butt, LineJoin::Miter, 10, {0, 0}},
+         Line(0, 20.5, 60, 20.5),
+         {{15, 20}},
+         {}},
+        {"a negative pattern is solid",
+         {4, LineCap::Butt, LineJoin::Miter, 10, {5, -1}},
+         Line(0, 20.5, 60, 20.5),
+         {{15, 20}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,8 +233,10 @@ TEST(DrawContext, StrokeCapsJoinsAndDashes) {
         DrawContext dc(buf);
         dc.Stroke(c.path, Paint::Solid(kBlack), c.style);
         EXPECT_TRUE(dc.IsValid());
-        for (auto [x, y] : c.painted) EXPECT_EQ(buf.PixelRgba(x, y), kBlack) << x << "," << y;
-        for (auto [x, y] : c.clear) EXPECT_EQ(buf.PixelRgba(x, y), kWhite) << x << "," << y;
+        for (auto [x, y] : c.painted)
+            EXPECT_EQ(buf.PixelRgba(x, y), kBlack) << x << "," << y;
+        for (auto [x, y] : c.clear)
+            EXPECT_EQ(buf.PixelRgba(x, y), kWhite) << x << "," << y;
     }
 }
 
@@ -233,9 +251,9 @@ TEST(DrawContext, ClipsIntersectAndUniteAndRestoreUndoesThem) {
     EXPECT_EQ(dc.ClipBounds(), (IntRect{0, 0, 40, 10}));
     dc.Fill(Rect(0, 0, 60, 20), Paint::Solid(kRed));
     EXPECT_EQ(buf.PixelRgba(5, 5), kRed);
-    EXPECT_EQ(buf.PixelRgba(20, 5), kWhite);  // the gap
+    EXPECT_EQ(buf.PixelRgba(20, 5), kWhite); // the gap
     EXPECT_EQ(buf.PixelRgba(35, 5), kRed);
-    EXPECT_EQ(buf.PixelRgba(45, 5), kWhite);  // cut by the first clip
+    EXPECT_EQ(buf.PixelRgba(45, 5), kWhite); // cut by the first clip
     EXPECT_EQ(buf.PixelRgba(5, 15), kWhite);
     dc.Restore();
     EXPECT_EQ(dc.ClipBounds(), buf.Bounds());
@@ -256,7 +274,7 @@ TEST(DrawContext, ClipsIntersectAndUniteAndRestoreUndoesThem) {
     dc.ResetClip();
     dc.Fill(Rect(0, 0, 60, 20), Paint::Solid(kRed));
     EXPECT_EQ(buf.PixelRgba(7, 2), kRed);
-    dc.Restore();  // without a Save: ignored
+    dc.Restore(); // without a Save: ignored
     EXPECT_TRUE(dc.IsValid());
 }
 
@@ -269,7 +287,7 @@ TEST(DrawContext, TransformsNestAndSaveRestoresThem) {
     EXPECT_EQ(dc.GetMatrix(), (Matrix{10, 0, 0, 10, 20, 10}));
     dc.Fill(Rect(0, 0, 1, 1), Paint::Solid(kRed));  // → 20..30 × 10..20
     dc.Rotate(M_PI / 2);                            // (x, y) → (-y, x) before the scale
-    dc.Fill(Rect(0, 0, 1, 2), Paint::Solid(kBlue));  // → 0..20 × 10..20
+    dc.Fill(Rect(0, 0, 1, 2), Paint::Solid(kBlue)); // → 0..20 × 10..20
     dc.Restore();
     EXPECT_TRUE(dc.GetMatrix().IsIdentity());
     EXPECT_EQ(buf.PixelRgba(25, 15), kRed);
@@ -292,11 +310,11 @@ TEST(DrawContext, FillRegionPaintsExactlyTheRegionWithThePaintInUserSpace) {
     DrawContext dc(buf);
     Region region(IntRect{0, 0, 4, 4});
     region.Union(IntRect{10, 5, 5, 5});
-    dc.Translate(10, 0);  // the gradient lives in user space: black at x = 10, white at 20
+    dc.Translate(10, 0); // the gradient lives in user space: black at x = 10, white at 20
     dc.FillRegion(region, Paint::Linear({0, 0}, {10, 0}, {{0, kBlack}, {1, kWhite}}));
-    EXPECT_EQ(buf.PixelRgba(1, 1), kBlack);  // padded
+    EXPECT_EQ(buf.PixelRgba(1, 1), kBlack); // padded
     EXPECT_TRUE(Near(buf.PixelRgba(14, 7), {115, 115, 115, 255}, 3));
-    EXPECT_EQ(buf.PixelRgba(5, 1), kWhite);   // outside the region
+    EXPECT_EQ(buf.PixelRgba(5, 1), kWhite); // outside the region
     EXPECT_EQ(buf.PixelRgba(15, 7), kWhite);
 
     // Paths whose pixels are built into a region and filled match the region exactly (no anti-aliasing).
@@ -310,20 +328,22 @@ TEST(DrawContext, FillRegionPaintsExactlyTheRegionWithThePaintInUserSpace) {
     const Region r = Region::FromPath(tri);
     e.FillRegion(r, Paint::Solid(kRed));
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) EXPECT_EQ(exact.PixelRgba(x, y), r.Contains(x, y) ? kRed : kWhite) << x << "," << y;
+        for (int x = 0; x < 20; ++x)
+            EXPECT_EQ(exact.PixelRgba(x, y), r.Contains(x, y) ? kRed : kWhite) << x << "," << y;
 }
 
 TEST(DrawContext, RegionFillsBlendLikePathFillsAndHonourEveryClip) {
     // The direct (pixman) fill of a solid colour gives what cairo gives for the same pixels.
     PixelBuffer background(30, 30);
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 30; ++x) background.SetPixelRgba(x, y, {uint8_t(8 * x), uint8_t(8 * y), 100, 255});
+        for (int x = 0; x < 30; ++x)
+            background.SetPixelRgba(x, y, {uint8_t(8 * x), uint8_t(8 * y), 100, 255});
     for (Rgba colour : {Rgba{200, 50, 0, 255}, Rgba{200, 50, 0, 77}, Rgba{0, 0, 0, 0}}) {
         SCOPED_TRACE(int(colour.a));
         PixelBuffer byPath = background, byRegion = background;
         DrawContext whole(byPath), r(byRegion, {3, 3, 20, 20});
         whole.Fill(Rect(3, 3, 20, 20), Paint::Solid(colour));
-        r.FillRegion(Region(IntRect{0, 0, 30, 30}), Paint::Solid(colour));  // cut to the tile
+        r.FillRegion(Region(IntRect{0, 0, 30, 30}), Paint::Solid(colour)); // cut to the tile
         EXPECT_EQ(byPath, byRegion);
     }
 
@@ -334,8 +354,16 @@ TEST(DrawContext, RegionFillsBlendLikePathFillsAndHonourEveryClip) {
         int x, y;
         bool painted;
     } cases[] = {
-        {"region clip", [](DrawContext& dc) { dc.ClipRegion(Region(IntRect{5, 5, 10, 10})); }, 4, 10, false},
-        {"inside the region clip", [](DrawContext& dc) { dc.ClipRegion(Region(IntRect{5, 5, 10, 10})); }, 5, 10, true},
+        {"region clip",
+         [](DrawContext& dc) {
+             dc.ClipRegion(Region(IntRect{5, 5, 10, 10}));
+         },
+         4, 10, false},
+        {"inside the region clip",
+         [](DrawContext& dc) {
+             dc.ClipRegion(Region(IntRect{5, 5, 10, 10}));
+         },
+         5, 10, true},
         {"two region clips intersect",
          [](DrawContext& dc) {
              dc.ClipRegion(Region(IntRect{5, 5, 10, 10}));
@@ -383,17 +411,19 @@ TEST(DrawContext, TilesOnSeveralThreadsDrawWhatOneContextDraws) {
     for (int ty = 0; ty < 80; ty += 32)
         for (int tx = 0; tx < 80; tx += 32)
             threads.emplace_back([&tiled, tx, ty] {
-                DrawContext dc(tiled, {tx, ty, 32, 32});  // the last row and column of tiles are cut to 16
+                DrawContext dc(tiled, {tx, ty, 32, 32}); // the last row and column of tiles are cut to 16
                 DrawScene(dc);
             });
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     int worst = 0;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) {
             const Rgba a = whole.PixelRgba(x, y), b = tiled.PixelRgba(x, y);
-            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            worst =
+                std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
         }
-    EXPECT_LE(worst, 1);  // gradients may round differently by one unit at another origin
+    EXPECT_LE(worst, 1); // gradients may round differently by one unit at another origin
     EXPECT_EQ(tiled.PixelRgba(10, 31), kBlack);
 
     // A tile context never touches the pixels around its tile.
@@ -409,7 +439,7 @@ TEST(DrawContext, TilesOnSeveralThreadsDrawWhatOneContextDraws) {
                 EXPECT_EQ(buf.PixelRgba(x, y), kWhite) << x << "," << y;
             }
     EXPECT_EQ(buf.PixelRgba(5, 5), kBlack);
-    DrawContext outside(buf, {30, 30, 5, 5});  // wholly outside: an empty context that draws nothing
+    DrawContext outside(buf, {30, 30, 5, 5}); // wholly outside: an empty context that draws nothing
     outside.Fill(Rect(0, 0, 40, 40), Paint::Solid(kRed));
     EXPECT_TRUE(outside.Tile().IsEmpty());
 }

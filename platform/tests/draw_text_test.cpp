@@ -5,7 +5,9 @@
 #include <cmath>
 
 // fontconfig loses a block while it parses its configuration, once per process; that is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace quarnel {
 namespace {
@@ -42,9 +44,12 @@ TEST(DrawText, StyleMattersAndBadInputStillMeasures) {
     // Malformed UTF-8 is measured and does not spoil the font for later calls.
     const TextMeasurer m({"DejaVu Sans", 20});
     const double before = m.Measure("abc").width;
-    EXPECT_GT(m.Measure("a\xFF\xFE" "b").width, m.Measure("ab").width);  // the bad bytes count as U+FFFD
+    EXPECT_GT(m.Measure("a\xFF\xFE"
+                        "b")
+                  .width,
+              m.Measure("ab").width); // the bad bytes count as U+FFFD
     EXPECT_EQ(m.Measure("abc").width, before);
-    EXPECT_EQ(MeasureText({"DejaVu Sans", 0}, "abc").width, 0);  // a zero size measures nothing
+    EXPECT_EQ(MeasureText({"DejaVu Sans", 0}, "abc").width, 0); // a zero size measures nothing
     EXPECT_FALSE(TextMeasurer({"DejaVu Sans", NAN}).IsValid());
 }
 

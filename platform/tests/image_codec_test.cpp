@@ -14,7 +14,8 @@ namespace quarnel {
 // Readable failures: the size and every pixel in hex.
 void PrintTo(const Image& img, std::ostream* os) {
     *os << img.Width() << "x" << img.Height() << " {" << std::hex;
-    for (uint32_t p : img.Pixels()) *os << " " << p;
+    for (uint32_t p : img.Pixels())
+        *os << " " << p;
     *os << std::dec << " }";
 }
 
@@ -22,8 +23,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
-                   kBlack = 0xFF000000;
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
 void Put16(Bytes& b, uint32_t v) {
     b.push_back(uint8_t(v));
@@ -34,7 +34,8 @@ void Put32(Bytes& b, uint32_t v) {
     Put16(b, v >> 16);
 }
 void Set32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
 }
 
 // A BMP put together field by field, for the variants our encoder never writes.
@@ -44,17 +45,17 @@ struct BmpSpec {
     int32_t height = 0;
     uint16_t bitCount = 24;
     uint32_t compression = 0;
-    std::vector<uint32_t> palette;  // 0x00RRGGBB
-    std::vector<uint32_t> masks;    // written after a 40-byte header, or inside a longer one
+    std::vector<uint32_t> palette; // 0x00RRGGBB
+    std::vector<uint32_t> masks;   // written after a 40-byte header, or inside a longer one
     Bytes pixels;
     uint32_t coloursUsed = 0;
 };
 
 Bytes MakeBmp(const BmpSpec& s) {
     Bytes b = {'B', 'M'};
-    Put32(b, 0);  // file size, not trusted by readers
+    Put32(b, 0); // file size, not trusted by readers
     Put32(b, 0);
-    Put32(b, 0);  // pixel offset, set below
+    Put32(b, 0); // pixel offset, set below
     Put32(b, s.headerSize);
     if (s.headerSize == 12) {
         Put16(b, uint32_t(s.width));
@@ -72,12 +73,15 @@ Bytes MakeBmp(const BmpSpec& s) {
         Put32(b, 2835);
         Put32(b, s.coloursUsed);
         Put32(b, 0);
-        for (uint32_t m : s.masks) Put32(b, m);
-        while (b.size() < 14 + s.headerSize) b.push_back(0);
+        for (uint32_t m : s.masks)
+            Put32(b, m);
+        while (b.size() < 14 + s.headerSize)
+            b.push_back(0);
     }
     for (uint32_t c : s.palette) {
         b.push_back(uint8_t(c)), b.push_back(uint8_t(c >> 8)), b.push_back(uint8_t(c >> 16));
-        if (s.headerSize != 12) b.push_back(0);
+        if (s.headerSize != 12)
+            b.push_back(0);
     }
     Set32(b, 10, uint32_t(b.size()));
     b.insert(b.end(), s.pixels.begin(), s.pixels.end());
@@ -102,14 +106,17 @@ Bytes GifLzw(const std::vector<uint8_t>& indexes, int minCodeSize = 2) {
     auto emit = [&](uint32_t code) {
         acc |= code << bits;
         bits += width;
-        while (bits >= 8) packed.push_back(uint8_t(acc)), acc >>= 8, bits -= 8;
+        while (bits >= 8)
+            packed.push_back(uint8_t(acc)), acc >>= 8, bits -= 8;
     };
     for (size_t i = 0; i < indexes.size(); ++i) {
-        if (i % 2 == 0) emit(clear);
+        if (i % 2 == 0)
+            emit(clear);
         emit(indexes[i]);
     }
     emit(end);
-    if (bits > 0) packed.push_back(uint8_t(acc));
+    if (bits > 0)
+        packed.push_back(uint8_t(acc));
     Bytes out = {uint8_t(minCodeSize)};
     for (size_t i = 0; i < packed.size(); i += 255) {
         const size_t n = std::min<size_t>(255, packed.size() - i);
@@ -134,7 +141,7 @@ Bytes MakeGif(int w, int h, const std::vector<GifFrameSpec>& frames) {
     Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
     Put16(b, uint32_t(w));
     Put16(b, uint32_t(h));
-    b.insert(b.end(), {0x91, 0, 0});  // global table of 4 entries
+    b.insert(b.end(), {0x91, 0, 0}); // global table of 4 entries
     b.insert(b.end(), {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
     for (const GifFrameSpec& f : frames) {
         b.insert(b.end(), {0x21, 0xF9, 4, uint8_t(f.disposal << 2 | (f.transparent >= 0 ? 1 : 0))});
@@ -157,8 +164,9 @@ Image Gradient(int w, int h, bool withAlpha) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.SetPixel(x, y, PackArgb({uint8_t(x * 255 / (w - 1)), uint8_t(y * 255 / (h - 1)), uint8_t(128),
-                                          withAlpha ? uint8_t((x + y) * 255 / (w + h - 2)) : uint8_t(255)}));
+            img.SetPixel(x, y,
+                         PackArgb({uint8_t(x * 255 / (w - 1)), uint8_t(y * 255 / (h - 1)), uint8_t(128),
+                                   withAlpha ? uint8_t((x + y) * 255 / (w + h - 2)) : uint8_t(255)}));
     return img;
 }
 
@@ -176,8 +184,9 @@ TEST(ImageCodec, LosslessRoundTripsKeepPixelsAndReportAlpha) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Image img = Gradient(17, 9, c.alpha);  // odd width: BMP rows need padding
-        if (c.alpha) img.SetPixel(0, 0, 0x00123456);  // fully transparent, colour kept by straight alpha
+        Image img = Gradient(17, 9, c.alpha); // odd width: BMP rows need padding
+        if (c.alpha)
+            img.SetPixel(0, 0, 0x00123456); // fully transparent, colour kept by straight alpha
         const Bytes bytes = c.encode(img);
         const DecodedImage d = DecodeImage(bytes);
         EXPECT_EQ(d.format, c.format);
@@ -196,7 +205,7 @@ TEST(ImageCodec, BmpEncoderWrites24BitOpaqueAnd32BitWithAlpha) {
     const Bytes opaque = EncodeBmp(Gradient(3, 2, false));
     const Bytes alpha = EncodeBmp(Gradient(3, 2, true));
     EXPECT_EQ(opaque[28], 24);
-    EXPECT_EQ(opaque.size(), 14u + 40u + 2u * 12u);  // 9 bytes a row padded to 12
+    EXPECT_EQ(opaque.size(), 14u + 40u + 2u * 12u); // 9 bytes a row padded to 12
     EXPECT_EQ(alpha[28], 32);
     EXPECT_EQ(alpha[14], 108);
 }
@@ -216,7 +225,7 @@ TEST(ImageCodec, JpegRoundTripIsCloseAndQualityMatters) {
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
             const Rgba a = img.PixelRgba(x, y), b = out.PixelRgba(x, y);
-            EXPECT_EQ(b.a, 255);  // JPEG drops alpha, keeps colour
+            EXPECT_EQ(b.a, 255); // JPEG drops alpha, keeps colour
             worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
     EXPECT_LE(worst, 12);
@@ -235,9 +244,7 @@ TEST(ImageCodec, BmpVariantsDecode) {
         {"1-bit bottom-up",
          {40, 3, 2, 1, 0, {0x000000, 0xFFFFFF}, {}, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}},
          MakeImage(3, 2, {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite})},
-        {"4-bit",
-         {40, 3, 1, 4, 0, pal, {}, {0x12, 0x00, 0, 0}},
-         MakeImage(3, 1, {kGreen, kBlue, kRed})},
+        {"4-bit", {40, 3, 1, 4, 0, pal, {}, {0x12, 0x00, 0, 0}}, MakeImage(3, 1, {kGreen, kBlue, kRed})},
         {"8-bit, an index past the palette is black",
          {40, 2, 1, 8, 0, {0xFF0000, 0x00FF00}, {}, {1, 7, 0, 0}, 2},
          MakeImage(2, 1, {kGreen, kBlack})},
@@ -247,25 +254,29 @@ TEST(ImageCodec, BmpVariantsDecode) {
         {"16-bit 5-6-5 bit fields",
          {40, 2, 1, 16, 3, {}, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0xFF, 0xFF}},
          MakeImage(2, 1, {kGreen, kWhite})},
-        {"24-bit top-down",
-         {40, 1, -2, 24, 0, {}, {}, {0, 0, 255, 0, 0, 255, 0, 0}},
-         MakeImage(1, 2, {kRed, kGreen})},
+        {"24-bit top-down", {40, 1, -2, 24, 0, {}, {}, {0, 0, 255, 0, 0, 255, 0, 0}}, MakeImage(1, 2, {kRed, kGreen})},
         {"32-bit without masks ignores the fourth byte",
          {40, 1, 1, 32, 0, {}, {}, {255, 0, 0, 7}},
          MakeImage(1, 1, {kBlue})},
         {"32-bit with alpha bit fields after the header",
          {40, 1, 1, 32, 6, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {0, 0, 255, 0x80}},
-         MakeImage(1, 1, {0x80FF0000}), true},
+         MakeImage(1, 1, {0x80FF0000}),
+         true},
         {"core header, 3-byte palette",
          {12, 2, 1, 8, 0, {0x0000FF, 0xFFFFFF}, {}, {1, 0, 0, 0}},
          MakeImage(2, 1, {kWhite, kBlue})},
         {"RLE8: run, end of line, absolute run, delta, end",
-         {40, 4, 3, 8, 1, pal,
+         {40,
+          4,
+          3,
+          8,
+          1,
+          pal,
           {},
-          {4, 0, 0, 0,            // bottom row: 4 × red, end of line
-           0, 3, 1, 2, 3, 0,      // middle row: absolute 1 2 3 (padded)
-           0, 2, 1, 1,            // delta: right 1, up 1 (to the top row, x = 4)
-           0, 1}},                // end of bitmap
+          {4, 0, 0, 0,       // bottom row: 4 × red, end of line
+           0, 3, 1, 2, 3, 0, // middle row: absolute 1 2 3 (padded)
+           0, 2, 1, 1,       // delta: right 1, up 1 (to the top row, x = 4)
+           0, 1}},           // end of bitmap
          MakeImage(4, 3, {kRed, kRed, kRed, kRed, kGreen, kBlue, kWhite, kRed, kRed, kRed, kRed, kRed})},
         {"RLE4: run of alternating nibbles, absolute",
          {40, 6, 1, 4, 2, pal, {}, {3, 0x12, 0, 3, 0x30, 0x10, 0, 1}},
@@ -282,7 +293,9 @@ TEST(ImageCodec, BmpVariantsDecode) {
     }
 }
 
-Image GifFrame(const DecodedImage& d, size_t i) { return d.frames.at(i).image; }
+Image GifFrame(const DecodedImage& d, size_t i) {
+    return d.frames.at(i).image;
+}
 
 TEST(ImageCodec, GifFramesAreComposedWithTransparencyAndDisposal) {
     // Frame 1 paints the 4 × 2 screen red; frame 2 puts a 2 × 2 patch at (1, 0) whose corners are the
@@ -290,12 +303,12 @@ TEST(ImageCodec, GifFramesAreComposedWithTransparencyAndDisposal) {
     // shows under the patch.
     struct Case {
         int disposal;
-        uint32_t underPatch;   // frame 3 at (2, 0), where frame 2 drew green
-        uint32_t underCorner;  // frame 3 at (1, 0), a transparent pixel of frame 2
+        uint32_t underPatch;  // frame 3 at (2, 0), where frame 2 drew green
+        uint32_t underCorner; // frame 3 at (1, 0), a transparent pixel of frame 2
     } cases[] = {
-        {1, kGreen, kRed},  // leave in place
-        {2, 0, 0},          // clear the frame's rectangle to transparent
-        {3, kRed, kRed},    // restore what was there before frame 2
+        {1, kGreen, kRed}, // leave in place
+        {2, 0, 0},         // clear the frame's rectangle to transparent
+        {3, kRed, kRed},   // restore what was there before frame 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disposal);
@@ -352,7 +365,7 @@ TEST(ImageCodec, BadAndTruncatedFilesGiveClearErrors) {
     const Bytes png = EncodePng(img), jpeg = EncodeJpeg(img, 80), bmp = EncodeBmp(img);
     const Bytes gif = MakeGif(4, 2, {{0, 0, 4, 2, {0, 1, 2, 3, 0, 1, 2, 3}}});
     Bytes badCrc = png;
-    badCrc[30] ^= 0xFF;  // inside the IHDR chunk
+    badCrc[30] ^= 0xFF; // inside the IHDR chunk
     Bytes badBmpDepth = EncodeBmp(Gradient(4, 4, false));
     badBmpDepth[28] = 2;
     Bytes zeroWidth = bmp;
@@ -403,7 +416,7 @@ TEST(ImageCodec, SizesBeyondTheLimitsAreRefusedBeforeDecoding) {
             }
         },
         ImageError);
-    EXPECT_EQ(ReadImageInfo(huge).width, 60000);  // the header alone is fine
+    EXPECT_EQ(ReadImageInfo(huge).width, 60000); // the header alone is fine
 
     DecodeOptions tight;
     tight.limits.maxFramePixels = 100;

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.limits.maxTotalPixels = uint64_t(1) << 24;
     try {
         const quarnel::DecodedImage image = quarnel::DecodeImage(bytes, options);
-        if (image.frames.empty()) __builtin_trap();
+        if (image.frames.empty())
+            __builtin_trap();
     } catch (const quarnel::ImageError&) {
     }
     try {

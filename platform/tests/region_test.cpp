@@ -7,7 +7,9 @@
 
 namespace quarnel {
 
-void PrintTo(const IntRect& r, std::ostream* os) { *os << "{" << r.x << "," << r.y << " " << r.width << "x" << r.height << "}"; }
+void PrintTo(const IntRect& r, std::ostream* os) {
+    *os << "{" << r.x << "," << r.y << " " << r.width << "x" << r.height << "}";
+}
 
 namespace {
 
@@ -26,10 +28,12 @@ TEST(Region, SetOperations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.result.Bounds(), c.bounds);
-        for (auto [x, y] : c.in) EXPECT_TRUE(c.result.Contains(x, y)) << x << "," << y;
-        for (auto [x, y] : c.out) EXPECT_FALSE(c.result.Contains(x, y)) << x << "," << y;
+        for (auto [x, y] : c.in)
+            EXPECT_TRUE(c.result.Contains(x, y)) << x << "," << y;
+        for (auto [x, y] : c.out)
+            EXPECT_FALSE(c.result.Contains(x, y)) << x << "," << y;
     }
-    EXPECT_EQ((a - b).RectCount(), 2u);  // a band above the overlap and the strip to its left
+    EXPECT_EQ((a - b).RectCount(), 2u); // a band above the overlap and the strip to its left
     EXPECT_TRUE((a & Region(IntRect{20, 20, 5, 5})).IsEmpty());
     EXPECT_EQ((a & Region(IntRect{20, 20, 5, 5})).Bounds(), IntRect{});
     EXPECT_EQ(a | b, b | a);
@@ -37,7 +41,7 @@ TEST(Region, SetOperations) {
 }
 
 TEST(Region, OffsetRectsAndQueries) {
-    Region r = Region::FromRects({{0, 0, 2, 2}, {4, 0, 2, 2}, {0, 0, 0, 5}});  // the empty rectangle is ignored
+    Region r = Region::FromRects({{0, 0, 2, 2}, {4, 0, 2, 2}, {0, 0, 0, 5}}); // the empty rectangle is ignored
     EXPECT_EQ(r.Rects(), (std::vector<IntRect>{{0, 0, 2, 2}, {4, 0, 2, 2}}));
     ASSERT_EQ(r.Boxes().size(), 2u);
     EXPECT_EQ(r.Boxes()[1].x1, 4);
@@ -45,8 +49,8 @@ TEST(Region, OffsetRectsAndQueries) {
     r.Offset(10, -1);
     EXPECT_EQ(r.Bounds(), (IntRect{10, -1, 6, 2}));
     EXPECT_TRUE(r.Contains(11, 0));
-    EXPECT_FALSE(r.Contains(12, 0));  // right edge is one past
-    EXPECT_FALSE(r.Contains(11, 1));  // bottom edge too
+    EXPECT_FALSE(r.Contains(12, 0)); // right edge is one past
+    EXPECT_FALSE(r.Contains(11, 1)); // bottom edge too
     EXPECT_TRUE(r.ContainsRect({10, -1, 2, 2}));
     EXPECT_FALSE(r.ContainsRect({10, -1, 6, 2}));
     EXPECT_TRUE(r.Intersects({11, 0, 10, 10}));
@@ -54,7 +58,7 @@ TEST(Region, OffsetRectsAndQueries) {
 
     Region copy = r, moved = std::move(copy);
     EXPECT_EQ(moved, r);
-    EXPECT_TRUE(copy.IsEmpty());  // NOLINT: a moved-from region is empty and usable
+    EXPECT_TRUE(copy.IsEmpty()); // NOLINT: a moved-from region is empty and usable
     copy.Union(IntRect{0, 0, 1, 1});
     EXPECT_EQ(copy.RectCount(), 1u);
     r.Intersect(IntRect{});
@@ -120,10 +124,10 @@ TEST(Region, FromPathTakesPixelsWhoseCentreIsInside) {
         double x0, x1;
         IntRect expected;
     } cases[] = {
-        {0.4, 2.6, {0, 0, 3, 3}},  // centres 0.5 .. 2.5 inside
-        {0.6, 2.4, {1, 1, 1, 1}},  // only 1.5
-        {0.5, 2.5, {0, 0, 2, 2}},  // a centre on the left/top edge is in, on the right/bottom edge out
-        {1.2, 1.4, {}},            // no centre at all
+        {0.4, 2.6, {0, 0, 3, 3}}, // centres 0.5 .. 2.5 inside
+        {0.6, 2.4, {1, 1, 1, 1}}, // only 1.5
+        {0.5, 2.5, {0, 0, 2, 2}}, // a centre on the left/top edge is in, on the right/bottom edge out
+        {1.2, 1.4, {}},           // no centre at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x0);
@@ -150,12 +154,18 @@ Region CairoRegion(const DrawPath& path, FillRule rule, int w, int h) {
     const auto& pts = path.Points();
     for (PathOp op : path.Ops()) {
         switch (op) {
-        case PathOp::Move: cairo_move_to(cr, pts[p].x, pts[p].y), ++p; break;
-        case PathOp::Line: cairo_line_to(cr, pts[p].x, pts[p].y), ++p; break;
+        case PathOp::Move:
+            cairo_move_to(cr, pts[p].x, pts[p].y), ++p;
+            break;
+        case PathOp::Line:
+            cairo_line_to(cr, pts[p].x, pts[p].y), ++p;
+            break;
         case PathOp::Cubic:
             cairo_curve_to(cr, pts[p].x, pts[p].y, pts[p + 1].x, pts[p + 1].y, pts[p + 2].x, pts[p + 2].y), p += 3;
             break;
-        case PathOp::Close: cairo_close_path(cr); break;
+        case PathOp::Close:
+            cairo_close_path(cr);
+            break;
         }
     }
     cairo_fill(cr);
@@ -165,7 +175,8 @@ Region CairoRegion(const DrawPath& path, FillRule rule, int w, int h) {
     const int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (data[y * stride + x]) rects.push_back({x, y, 1, 1});
+            if (data[y * stride + x])
+                rects.push_back({x, y, 1, 1});
     cairo_destroy(cr);
     cairo_surface_destroy(s);
     return Region::FromRects(rects);
@@ -177,7 +188,7 @@ TEST(Region, FromPathAgreesWithCairoWithoutAntialiasing) {
     triangle.LineTo(61.1, 17.9);
     triangle.LineTo(20.2, 58.6);
     triangle.Close();
-    DrawPath curves;  // a self-crossing figure of cubics and quadratics
+    DrawPath curves; // a self-crossing figure of cubics and quadratics
     curves.MoveTo(5.2, 30.1);
     curves.CubicTo(10.3, -10.7, 70.9, 70.3, 58.4, 30.2);
     curves.QuadTo(30.6, -20.1, 12.2, 55.3);
@@ -190,7 +201,8 @@ TEST(Region, FromPathAgreesWithCairoWithoutAntialiasing) {
             const Region theirs = CairoRegion(*path, rule, 64, 64);
             Region differ = (ours - theirs) | (theirs - ours);
             int count = 0;
-            for (const IntRect& r : differ.Rects()) count += r.width * r.height;
+            for (const IntRect& r : differ.Rects())
+                count += r.width * r.height;
             // Curves are flattened a little differently (each within 0.1 pixel): allow the handful of pixels
             // whose centre a curve grazes.
             const int allowed = path == &curves ? 12 : 0;
