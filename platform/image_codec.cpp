@@ -23,7 +23,8 @@ void CheckSize(ImageFormat format, int64_t width, int64_t height, const ImageLim
     if (width <= 0 || height <= 0)
         Fail(format, "invalid image size " + std::to_string(width) + " x " + std::to_string(height));
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    if (width > limits.maxSide || height > limits.maxSide || pixels > limits.maxFramePixels ||
+    const int64_t side = std::min(limits.maxSide, Image::kMaxSide); // an Image holds no more
+    if (width > side || height > side || pixels > limits.maxFramePixels ||
         decodedSoFar + pixels > limits.maxTotalPixels)
         Fail(format, "image too large (" + std::to_string(width) + " x " + std::to_string(height) + ")");
 }
