@@ -1,13 +1,10 @@
 #include "platform/image_codec.h"
 
+#include "platform/file_io.h"
 #include "platform/image_formats.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 
 static_assert(std::endian::native == std::endian::little, "the pixel layout assumes a little-endian machine");
 
@@ -98,28 +95,20 @@ ImageInfo ReadImageInfo(std::span<const uint8_t> bytes) {
     throw ImageError(bytes.empty() ? "empty image data" : kNotAnImage);
 }
 
-static std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ImageError("cannot open image file " + path.string() + ": " + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        throw ImageError("cannot read image file " + path.string());
-    // A picture file beyond 1 GB is not something we can hold decoded anyway.
-    if (size > (std::streamoff(1) << 30))
-        throw ImageError("image file too large: " + path.string());
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw ImageError("cannot read image file " + path.string());
-    return bytes;
-}
-
 DecodedImage DecodeImageFile(const std::filesystem::path& path, const DecodeOptions& options) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    std::string bytes;
     try {
-        return DecodeImage(bytes, options);
+        // A picture file beyond 1 GB is not something we could hold decoded anyway.
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size > (uintmax_t(1) << 30))
+            throw ImageError("image file too large: " + path.string());
+        bytes = ReadWholeFile(path);
+    } catch (const FileError& e) {
+        throw ImageError(e.what());
+    }
+    try {
+        return DecodeImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), options);
     } catch (const ImageError& e) {
         throw ImageError(path.filename().string() + ": " + e.what());
     }
@@ -144,14 +133,11 @@ std::vector<uint8_t> EncodeBmp(const Image& image) {
 }
 
 void WriteImageFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        throw ImageError("cannot create " + path.string() + ": " + std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed)
-        throw ImageError("cannot write " + path.string() + ": " + std::strerror(written ? errno : writeErrno));
+    try {
+        WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const FileError& e) {
+        throw ImageError(e.what());
+    }
 }
 
 void SavePng(const Image& image, const std::filesystem::path& path) {

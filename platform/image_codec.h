@@ -78,8 +78,8 @@ std::vector<uint8_t> EncodePng(const Image& image);
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 90);
 std::vector<uint8_t> EncodeBmp(const Image& image);
 
-// Writes bytes to a file; throws ImageError naming the file and the cause when opening, writing or
-// closing fails.
+// Writes bytes to a file through a temporary file renamed over it, so a failed write keeps the old
+// file; throws ImageError naming the file and the cause.
 void WriteImageFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 void SavePng(const Image& image, const std::filesystem::path& path);
 

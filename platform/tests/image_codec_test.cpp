@@ -449,7 +449,7 @@ TEST(ImageCodec, FilesAreReadAndWrittenWithErrorsNamingThem) {
         EXPECT_NE(std::string(e.what()).find("bad.gif: GIF: "), std::string::npos) << e.what();
     }
     EXPECT_THROW(DecodeImageFile(dir / "missing.png"), ImageError);
-    EXPECT_THROW(SavePng(img, dir / "no-such-folder" / "a.png"), ImageError);
+    EXPECT_THROW(SavePng(img, dir / "a.png" / "b.png"), ImageError); // a file where a folder should be
     EXPECT_THROW(EncodePng(Image()), ImageError);
     std::filesystem::remove_all(dir);
 }

@@ -92,7 +92,7 @@ TEST(PixelBuffer, SavePngWritesStraightPixels) {
     std::filesystem::remove(path);
     EXPECT_TRUE(d.hasAlpha);
     EXPECT_EQ(d.First(), buf.ToImage());
-    EXPECT_THROW(buf.SavePng("/nonexistent-folder/x.png"), ImageError);
+    EXPECT_THROW(buf.SavePng("/dev/null/x.png"), ImageError);
 }
 
 } // namespace
