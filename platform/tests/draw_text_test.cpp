@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-// fontconfig loses a block while it parses its configuration, once per process; that is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace quarnel {
 namespace {
 
