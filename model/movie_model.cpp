@@ -265,6 +265,8 @@ bool CMovieModel::DeleteCurrentScene() {
     if (it == m_scenes.end())
         return false;
     size_t index = static_cast<size_t>(it - m_scenes.begin());
+    // The scene stays alive until the path that starts at it has been replaced.
+    std::unique_ptr<CTimeline> doomed = std::move(*it);
     m_scenes.erase(it);
     CTimeline* next = m_scenes[index < m_scenes.size() ? index : m_scenes.size() - 1].get();
     SetCurrentTimelineRef(next);
