@@ -143,6 +143,60 @@ bool CInstance::GetEffectFrameRange(uint32_t& first, uint32_t& last) const {
     return last >= first;
 }
 
+void CInstance::StoreEffectShape(CLayer* layer) {
+    if (FirstKind() != ElementKind::EffectShape || !layer || !layer->m_owner)
+        return;
+    CTimeline* timeline = layer->m_owner;
+    CLayer* owner = timeline->ResolveOwner(layer);
+    if (!owner || owner == layer)
+        return;
+    int index = -1;
+    for (size_t k = 0, at = 0; k < timeline->m_layers.size(); ++k) {
+        if (timeline->m_layers[k].get() == owner)
+            at = k;
+        if (timeline->m_layers[k].get() == layer) {
+            index = static_cast<int>(k) - static_cast<int>(at) - 1;
+            break;
+        }
+    }
+    CInstance* first = owner->GetFirstElement();
+    if (index < 0 || !first || index >= static_cast<int>(first->m_effects.size()))
+        return;
+    EffectEntry& entry = first->m_effects[static_cast<size_t>(index)];
+    if (!entry.m_shape || entry.m_shape->m_id != FirstElementId())
+        return;
+    CMovieModel* movie = GetCurrentMovie();
+    const CShapeElement* shape = movie ? movie->FindShape(FirstElementId()) : nullptr;
+    if (!shape)
+        return;
+    auto turned = shape->Clone();
+    auto apply = [&](double& x, double& y) {
+        double x1 = x * m_scaleX, y1 = y * m_scaleY;
+        x = x1;
+        y = y1;
+        if (m_transformKind != 0) {
+            x = m_a * x1 - m_c * y1;
+            y = m_b * x1 + m_d * y1;
+        }
+    };
+    apply(turned->m_left, turned->m_top);
+    apply(turned->m_right, turned->m_bottom);
+    for (size_t k = 0; k < 4; ++k)
+        apply(turned->m_fill.m_cornerX[k], turned->m_fill.m_cornerY[k]);
+    for (size_t k = 0; k < 16; ++k)
+        apply(turned->m_fill.m_radialX[k], turned->m_fill.m_radialY[k]);
+    for (auto& region : turned->m_regions) {
+        // The start moves with the points, or the outline's first segment would no longer meet it.
+        apply(region.m_start.x, region.m_start.y);
+        for (auto& point : region.m_points) {
+            apply(point.m_end.x, point.m_end.y);
+            apply(point.m_control.x, point.m_control.y);
+        }
+    }
+    turned->m_flattened = false;
+    entry.m_shape = std::move(turned);
+}
+
 void CInstance::CopyPlacementFrom(const CInstance& p) {
     m_instanceScript = p.m_instanceScript;
     m_instanceName = p.m_instanceName;

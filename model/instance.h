@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CLayer;
 class CMovieModel;
 
 // An object placed in a frame, or (in the movie's library list) the entry of one library item. The
@@ -48,6 +49,11 @@ public:
     void DeleteEffects();
     // The smallest start and the largest end frame of the effects; false (and zeros) without effects.
     bool GetEffectFrameRange(uint32_t& first, uint32_t& last) const;
+
+    // An effect-shape instance on an effect layer writes its edited shape back into its effect: the movie's
+    // shape turned by this instance's scale and rotate/skew becomes the effect entry's own shape. Anything
+    // missing on the way changes nothing.
+    void StoreEffectShape(CLayer* layer);
 
     // Copies the settings a component file carried for its next placement: script, instance name, transform
     // kind, scale, rotate/skew, pivot, colour transform and effects.

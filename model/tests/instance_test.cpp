@@ -153,3 +153,49 @@ TEST(Instance, MatrixPartsFollowTheBuilderConvention) {
     EXPECT_DOUBLE_EQ(tx, 90);
     EXPECT_DOUBLE_EQ(ty, 30);
 }
+
+TEST_F(MovieTest, AnEditedEffectShapeGoesBackIntoItsEffect) {
+    CTimeline* scene = AddScene();
+    CLayer* owner = scene->m_layers.front().get();
+    CLayer* effectLayer = scene->CreateLayer("", 0, true);
+    effectLayer->m_kind = LayerKind::Effect;
+    effectLayer->m_ownerId = owner->m_id;
+
+    auto shape = std::make_unique<CShapeElement>();
+    shape->m_right = 10;
+    shape->m_regions.emplace_back();
+    shape->m_regions.back().m_start = CPoint2D(1, 1);
+    shape->m_regions.back().m_points.emplace_back();
+    shape->m_regions.back().m_points.back().m_end = CPoint2D(3, -2);
+    int32_t shapeId = movie->AddShape(std::move(shape));
+
+    CInstance* object = owner->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, 1), movie.get());
+    EffectEntry entry;
+    entry.m_shape = std::make_unique<CShapeElement>();
+    entry.m_shape->m_id = shapeId;
+    object->m_effects.push_back(std::move(entry));
+    CInstance* piece = effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, shapeId), movie.get());
+    piece->m_scaleX = 2;
+    piece->m_transformKind = 1;
+    piece->m_b = 0.5;  // x also moves y
+
+    piece->StoreEffectShape(effectLayer);
+    const CShapeElement* stored = object->m_effects[0].m_shape.get();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->m_id, shapeId);
+    EXPECT_DOUBLE_EQ(stored->m_right, 20);
+    EXPECT_DOUBLE_EQ(stored->m_bottom, 10);
+    const CFillRegion& region = stored->m_regions[0];
+    EXPECT_DOUBLE_EQ(region.m_start.x, 2);
+    EXPECT_DOUBLE_EQ(region.m_start.y, 2);
+    EXPECT_DOUBLE_EQ(region.m_points[0].m_end.x, 6);
+    EXPECT_DOUBLE_EQ(region.m_points[0].m_end.y, 1);
+    // The movie's own shape is left as it was.
+    EXPECT_DOUBLE_EQ(movie->FindShape(shapeId)->m_right, 10);
+
+    // An instance that does not show the effect's shape changes nothing.
+    CInstance* other = effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, 99), movie.get());
+    other->m_scaleX = 5;
+    other->StoreEffectShape(effectLayer);
+    EXPECT_EQ(object->m_effects[0].m_shape.get(), stored);
+}
