@@ -268,7 +268,9 @@ void CInstance::Serialize(CArchive& ar, int schema) {
         entry.m_params.Serialize(ar, schema);
         if (entry.m_params.m_category != 0 && entry.m_params.m_effectId != 0) {
             entry.m_startFrame = m_frameNumber;
-            entry.m_endFrame = m_frameNumber + entry.m_params.m_frameCount - 1;
+            // Values from a damaged file must not overflow; the range is kept within int32.
+            int64_t end = int64_t{m_frameNumber} + entry.m_params.m_frameCount - 1;
+            entry.m_endFrame = static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
             m_effects.push_back(std::move(entry));
         }
     }

@@ -329,7 +329,8 @@ int CLayer::IndexOf(const CFrame* frame) const {
 
 std::unique_ptr<CFrame> CLayer::NewFrame() {
     auto f = std::make_unique<CFrame>();
-    f->m_frameNumber = m_nextFrameNumber++;
+    f->m_frameNumber = m_nextFrameNumber;
+    NextId(m_nextFrameNumber);
     f->m_layerId = m_id;
     return f;
 }
@@ -740,7 +741,8 @@ bool ComputeGuidePath(const CInstance&, const CInstance&, int, std::vector<doubl
 }
 
 int32_t Interpolate(int32_t from, int32_t to, double r) {
-    return static_cast<int32_t>(std::trunc(from + r * (to - from)));
+    double v = std::trunc(from + r * (static_cast<double>(to) - from));
+    return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
 } // namespace

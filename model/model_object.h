@@ -68,6 +68,18 @@ template <typename T> void SerializeChain(CArchive& ar, int schema, std::vector<
     }
 }
 
+// Raises an id counter and returns the new value. Counters come from files as stored, so the step wraps
+// in 32 bits (as the stored values do) instead of overflowing.
+inline int32_t NextId(int32_t& counter) {
+    counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+    return counter;
+}
+
+// a − b in 32 bits, wrapping like NextId.
+inline int32_t WrappingDifference(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 // An enumeration stored as int32; values outside the named ones survive a round trip.
 template <typename E> void SerializeEnum(CArchive& ar, E& value) {
     int32_t raw = static_cast<int32_t>(value);

@@ -31,7 +31,7 @@ template <typename T> int32_t RemoveById(std::vector<std::unique_ptr<T>>& list, 
 }
 
 // The pattern filled with the number, or with "_1", "_2"... appended while the name is taken.
-template <typename Taken> std::string FreeName(std::string_view pattern, int number, Taken taken) {
+template <typename Taken> std::string FreeName(std::string_view pattern, int64_t number, Taken taken) {
     std::string candidate = ModelStrings::FormatPattern(pattern, number);
     if (!taken(candidate))
         return candidate;
@@ -85,38 +85,38 @@ CTimeline* CMovieModel::AttachTimeline(std::unique_ptr<CTimeline>& timeline) {
     if (auto* list = TimelinesOfKind(raw->m_kind)) {
         list->push_back(std::move(timeline));
         if (raw->m_kind == TimelineKind::Scene)
-            ++m_sceneCounter;
+            NextId(m_sceneCounter);
     }
-    raw->m_id = ++m_timelineIdCounter;
+    raw->m_id = NextId(m_timelineIdCounter);
     return raw;
 }
 
 int32_t CMovieModel::AddShape(std::unique_ptr<CShapeElement> shape) {
-    shape->m_id = ++m_shapeIdCounter;
+    shape->m_id = NextId(m_shapeIdCounter);
     m_shapes.push_back(std::move(shape));
     return m_shapeIdCounter;
 }
 
 int32_t CMovieModel::AddImage(std::unique_ptr<CBitmapElement> image) {
-    image->m_id = ++m_imageIdCounter;
+    image->m_id = NextId(m_imageIdCounter);
     m_images.push_back(std::move(image));
     return m_imageIdCounter;
 }
 
 int32_t CMovieModel::AddLibraryObject(std::unique_ptr<CTextElement> text) {
-    text->m_id = ++m_textIdCounter;
+    text->m_id = NextId(m_textIdCounter);
     m_texts.push_back(std::move(text));
     return m_textIdCounter;
 }
 
 int32_t CMovieModel::AddSound(std::unique_ptr<CSoundElement> sound) {
-    sound->m_id = ++m_soundIdCounter;
+    sound->m_id = NextId(m_soundIdCounter);
     m_sounds.push_back(std::move(sound));
     return m_soundIdCounter;
 }
 
 int32_t CMovieModel::AssignSymbolName(std::unique_ptr<CInstance> item) {
-    ++m_symbolCounter;
+    NextId(m_symbolCounter);
     if (item->m_libraryName.empty() || LibraryNameExists(item->m_libraryName))
         item->m_libraryName = NewSymbolNameFrom(m_symbolCounter);
     item->m_instanceId = m_symbolCounter;
@@ -125,21 +125,18 @@ int32_t CMovieModel::AssignSymbolName(std::unique_ptr<CInstance> item) {
 }
 
 std::string CMovieModel::NewSceneName(int number) const {
-    if (number <= 0)
-        number = m_sceneCounter + 1;
-    return FreeName(ModelStrings::kScenePattern, number, [&](const std::string& n) { return SceneNameExists(n); });
+    int64_t n = number > 0 ? number : int64_t{m_sceneCounter} + 1;
+    return FreeName(ModelStrings::kScenePattern, n, [&](const std::string& name) { return SceneNameExists(name); });
 }
 
 std::string CMovieModel::NewSymbolNameFrom(int number) const {
-    if (number <= 0)
-        number = m_symbolCounter + 1;
-    return FreeName(ModelStrings::kSymbolPattern, number, [&](const std::string& n) { return LibraryNameExists(n); });
+    int64_t n = number > 0 ? number : int64_t{m_symbolCounter} + 1;
+    return FreeName(ModelStrings::kSymbolPattern, n, [&](const std::string& name) { return LibraryNameExists(name); });
 }
 
 std::string CMovieModel::NewFolderName(int number) const {
-    if (number <= 0)
-        number = m_folderIdCounter + 1;
-    return FreeName(ModelStrings::kFolderPattern, number, [&](const std::string& n) { return FolderNameExists(n); });
+    int64_t n = number > 0 ? number : int64_t{m_folderIdCounter} + 1;
+    return FreeName(ModelStrings::kFolderPattern, n, [&](const std::string& name) { return FolderNameExists(name); });
 }
 
 // ---- Timelines ----
@@ -173,8 +170,8 @@ CTimeline* CMovieModel::CreateScene(const std::string& name) {
         return nullptr;
     }
     std::string sceneName = name.empty() ? NewSceneName(0) : name;
-    ++m_timelineIdCounter;
-    ++m_sceneCounter;
+    NextId(m_timelineIdCounter);
+    NextId(m_sceneCounter);
     auto scene = std::make_unique<CTimeline>();
     scene->m_id = m_timelineIdCounter;
     scene->m_kind = TimelineKind::Scene;
@@ -188,7 +185,7 @@ CTimeline* CMovieModel::CreateScene(const std::string& name) {
 }
 
 CTimeline* CMovieModel::CreateTimeline(TimelineKind kind, const std::string& name) {
-    int32_t id = ++m_timelineIdCounter;
+    int32_t id = NextId(m_timelineIdCounter);
     auto* list = TimelinesOfKind(kind);
     if (!list)
         return nullptr;
@@ -497,7 +494,7 @@ void CMovieModel::RemoveLineStyleIfUnused(int32_t lineStyleId) {
 // ---- Library folders ----
 
 std::unique_ptr<CLibraryFolder> CMovieModel::NewFolder() {
-    ++m_folderIdCounter;
+    NextId(m_folderIdCounter);
     return std::make_unique<CLibraryFolder>(NewFolderName(m_folderIdCounter), m_folderIdCounter);
 }
 

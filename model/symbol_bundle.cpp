@@ -11,7 +11,7 @@ template <typename T> T* FindIn(const std::vector<std::unique_ptr<T>>& list, int
 
 template <typename T> int32_t PushHead(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item,
                                        int32_t& counter) {
-    item->m_id = ++counter;
+    item->m_id = NextId(counter);
     list.insert(list.begin(), std::move(item));
     return counter;
 }
@@ -40,7 +40,7 @@ int32_t CSymbolBundle::AddTimeline(std::unique_ptr<CTimeline>& timeline) {
         return PushHead(m_movieClips, std::move(timeline), m_timelineIdCounter);
     if (timeline->m_kind == TimelineKind::Graphic)
         return PushHead(m_graphics, std::move(timeline), m_timelineIdCounter);
-    timeline->m_id = ++m_timelineIdCounter;
+    timeline->m_id = NextId(m_timelineIdCounter);
     return m_timelineIdCounter;
 }
 

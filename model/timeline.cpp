@@ -144,7 +144,7 @@ CLayer* CTimeline::CreateLayer(const std::string& name, int position, bool singl
             return nullptr;
         }
     } else {
-        layerName = MakeLayerName(m_nextLayerId - m_layerNameOffset);
+        layerName = MakeLayerName(WrappingDifference(m_nextLayerId, m_layerNameOffset));
         if (m_nextLayerId >= 0x3FFFFFFF) {
             quarnel::ShowMessage(std::string(ModelStrings::kTooManyLayers), quarnel::MessageKind::Error);
             return nullptr;
@@ -152,7 +152,8 @@ CLayer* CTimeline::CreateLayer(const std::string& name, int position, bool singl
     }
     auto layer = std::make_unique<CLayer>();
     layer->m_name = layerName;
-    layer->m_id = m_nextLayerId++;
+    layer->m_id = m_nextLayerId;
+    NextId(m_nextLayerId);
     layer->m_timelineId = m_id;
     layer->m_position = position;
     layer->m_flags = CLayer::kNewLayerFlags;
@@ -207,8 +208,9 @@ CLayer* CTimeline::CreateLayer(const std::string& name, int position, bool singl
 
 CLayer* CTimeline::InsertNewLayer(CLayer* after) {
     auto layer = std::make_unique<CLayer>();
-    layer->m_name = MakeLayerName(m_nextLayerId - m_layerNameOffset);
-    layer->m_id = m_nextLayerId++;
+    layer->m_name = MakeLayerName(WrappingDifference(m_nextLayerId, m_layerNameOffset));
+    layer->m_id = m_nextLayerId;
+    NextId(m_nextLayerId);
     layer->m_timelineId = m_id;
     layer->m_position = 0;
     layer->m_flags = CLayer::kNewLayerFlags;

@@ -71,8 +71,12 @@ TEST(Instance, OlderComponentFormatsCarryOneEffectInPlaceOfTheList) {
     struct Case {
         int32_t category, effectId, frameCount;
         bool expectEffect;
+        int32_t end;
     };
-    const Case cases[] = {{0, 5, 10, false}, {2, 0, 10, false}, {2, 5, 10, true}};
+    const Case cases[] = {{0, 5, 10, false, 0},
+                          {2, 0, 10, false, 0},
+                          {2, 5, 10, true, 16},
+                          {2, 5, INT32_MAX, true, INT32_MAX}};  // a damaged count must not overflow
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category * 100 + c.effectId);
         // An old file: the fields up to the linkage, one effect's parameters, then corners, bounds and refs.
@@ -96,7 +100,7 @@ TEST(Instance, OlderComponentFormatsCarryOneEffectInPlaceOfTheList) {
         ASSERT_EQ(loaded->m_effects.size(), c.expectEffect ? 1u : 0u);
         if (c.expectEffect) {
             EXPECT_EQ(loaded->m_effects[0].m_startFrame, 7);
-            EXPECT_EQ(loaded->m_effects[0].m_endFrame, 16);
+            EXPECT_EQ(loaded->m_effects[0].m_endFrame, c.end);
         }
     }
 }
