@@ -12,7 +12,9 @@
 #include <set>
 #include <utility>
 
-CMovieModel* GetCurrentMovie() { return GetEditorState().m_currentMovie; }
+CMovieModel* GetCurrentMovie() {
+    return GetEditorState().m_currentMovie;
+}
 
 CTimeline* GetCurrentTimeline() {
     CMovieModel* movie = GetCurrentMovie();
@@ -126,7 +128,7 @@ void InvalidateShapeUsers(int32_t shapeId) {
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return;
-    using Element = std::pair<int32_t, int32_t>;  // kind index, id
+    using Element = std::pair<int32_t, int32_t>; // kind index, id
     std::set<Element> changed, done;
     bool firstPass = true;
     // Each pass marks the symbols that show something changed in the pass before; a symbol joins a pass
@@ -146,7 +148,7 @@ void InvalidateShapeUsers(int32_t shapeId) {
                                 else
                                     hit = firstPass && ref.m_elementId == shapeId;
                                 if (hit || marked)
-                                    break;  // once marked, only the first reference is examined
+                                    break; // once marked, only the first reference is examined
                             }
                             if (hit) {
                                 inst->InvalidateContours();
@@ -174,7 +176,9 @@ void InvalidateTextUsers(int32_t textId) {
     }
 }
 
-int AddUndoStep(int historyMessageId) { return RecordUndoStep(historyMessageId); }
+int AddUndoStep(int historyMessageId) {
+    return RecordUndoStep(historyMessageId);
+}
 
 int32_t NewObjectId(CMovieModel* movie) {
     if (!movie)
@@ -270,11 +274,17 @@ int32_t FindCurrentFillStyle() {
                                state.m_stops.data(), state.m_bitmapRef);
 }
 
-uint32_t GetCurrentFillColour() { return GetEditorState().m_fillColour; }
+uint32_t GetCurrentFillColour() {
+    return GetEditorState().m_fillColour;
+}
 
-uint8_t GetCurrentFillAlpha() { return GetEditorState().m_fillAlpha; }
+uint8_t GetCurrentFillAlpha() {
+    return GetEditorState().m_fillAlpha;
+}
 
-std::vector<CPoint2D>& GetPointBuffer() { return GetEditorState().m_pointBuffer; }
+std::vector<CPoint2D>& GetPointBuffer() {
+    return GetEditorState().m_pointBuffer;
+}
 
 // ---- Geometry ----
 

@@ -6,7 +6,9 @@
 
 CEditorState::CEditorState() : m_pointBuffer(kPointBufferSize) {}
 
-CEditorState::~CEditorState() { Clear(); }
+CEditorState::~CEditorState() {
+    Clear();
+}
 
 void CEditorState::Clear() {
     m_movies.clear();

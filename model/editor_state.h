@@ -42,10 +42,10 @@ public:
     void SetDrawAsMode(int32_t mode);
     void SetLockCurrentTool(int32_t flag);
 
-    std::vector<CMovieModel*> m_movies;  // newest first
+    std::vector<CMovieModel*> m_movies; // newest first
     int32_t m_movieCounter = 0;
     CMovieModel* m_currentMovie = nullptr;
-    CFillStyleTable m_fillStyles;  // used while no movie is current
+    CFillStyleTable m_fillStyles; // used while no movie is current
     CLineStyleTable m_lineStyles;
     std::vector<CPoint2D> m_pointBuffer;
     int32_t m_tool = 1;
@@ -59,7 +59,7 @@ public:
     float m_strokeWidth = 1.0f;
     uint32_t m_strokeColour = 0xFF00FF;
     uint8_t m_strokeAlpha = 100;
-    int32_t m_fillKind = 1;  // 0 none, 1 solid, 2 linear, 3 radial, 4 bitmap
+    int32_t m_fillKind = 1; // 0 none, 1 solid, 2 linear, 3 radial, 4 bitmap
     uint32_t m_fillColour = 0xFFFF00;
     uint8_t m_fillAlpha = 100;
     int32_t m_stopCount = 0;

@@ -1,6 +1,8 @@
 #include "model/effect_entry.h"
 
-EffectEntry::EffectEntry(const EffectEntry& other) { *this = other; }
+EffectEntry::EffectEntry(const EffectEntry& other) {
+    *this = other;
+}
 
 EffectEntry& EffectEntry::operator=(const EffectEntry& other) {
     if (this == &other)

@@ -24,11 +24,17 @@ void CElementLocation::SetTimeline(const CTimeline* timeline) {
     m_timelineKind = static_cast<int32_t>(timeline->m_kind);
 }
 
-void CElementLocation::SetLayer(const CLayer* layer) { m_layerId = layer ? layer->m_id : 0; }
+void CElementLocation::SetLayer(const CLayer* layer) {
+    m_layerId = layer ? layer->m_id : 0;
+}
 
-void CElementLocation::SetFrame(const CFrame* frame) { m_frameNumber = frame ? frame->m_frameNumber : 0; }
+void CElementLocation::SetFrame(const CFrame* frame) {
+    m_frameNumber = frame ? frame->m_frameNumber : 0;
+}
 
-void CElementLocation::SetInstance(const CInstance* instance) { m_instanceId = instance ? instance->m_instanceId : 0; }
+void CElementLocation::SetInstance(const CInstance* instance) {
+    m_instanceId = instance ? instance->m_instanceId : 0;
+}
 
 CTimeline* CElementLocation::GetTimeline() const {
     if (!m_movie || m_timelineId <= 0)

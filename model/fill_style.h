@@ -21,7 +21,7 @@ public:
 
     int32_t m_id = 0;
     int32_t m_type = FillType::None;
-    uint32_t m_colour = 0x00FFFFFF;  // white, alpha 0
+    uint32_t m_colour = 0x00FFFFFF; // white, alpha 0
     float m_gradientMatrix[6] = {};
     CGradient m_gradient;
     // Magnitude: the image id; positive stretches the image over the shape, negative tiles it.

@@ -71,7 +71,8 @@ int32_t CFillStyleTable::FindFillStyle(int32_t type, uint32_t rgb, uint8_t alpha
         if (s.m_type != type)
             return false;
         switch (type) {
-        case FillType::Solid: return s.m_colour == colour;
+        case FillType::Solid:
+            return s.m_colour == colour;
         case FillType::LinearGradient:
         case FillType::RadialGradient:
             if (s.m_gradient.m_stopCount != n)
@@ -80,7 +81,8 @@ int32_t CFillStyleTable::FindFillStyle(int32_t type, uint32_t rgb, uint8_t alpha
                 if (!(s.m_gradient.m_stops[k] == stops[k]))
                     return false;
             return true;
-        default: return s.m_bitmapRef == bitmapRef;
+        default:
+            return s.m_bitmapRef == bitmapRef;
         }
     };
     int32_t result = 0;

@@ -7,7 +7,7 @@
 // The fill styles of a movie, oldest first. Never empty after construction.
 class CFillStyleTable : public CModelObject {
 public:
-    CFillStyleTable();  // one style: id 1, solid blue at alpha 100
+    CFillStyleTable(); // one style: id 1, solid blue at alpha 100
 
     const std::vector<std::unique_ptr<CFillStyle>>& GetStyles() const { return m_styles; }
     CFillStyle* GetFillStyle(int32_t id) const;

@@ -68,12 +68,18 @@ void CFrame::ReplaceInstances(const std::vector<std::unique_ptr<CInstance>>& cha
 
 uint8_t ContentBitsOfKind(int32_t kindIndex) {
     switch (kindIndex) {
-    case ElementKind::Shape: return 0x01;
-    case ElementKind::Group: return 0x10;
-    case ElementKind::Button: return 0x20;
-    case ElementKind::MovieClip: return 0x40;
-    case ElementKind::Graphic: return 0x80;
-    default: return 0;
+    case ElementKind::Shape:
+        return 0x01;
+    case ElementKind::Group:
+        return 0x10;
+    case ElementKind::Button:
+        return 0x20;
+    case ElementKind::MovieClip:
+        return 0x40;
+    case ElementKind::Graphic:
+        return 0x80;
+    default:
+        return 0;
     }
 }
 
@@ -106,8 +112,8 @@ void CFrame::Serialize(CArchive& ar, int schema) {
     ar.Field(m_changed);
     ar.Field(m_label);
     ar.Field(m_script);
-    for (int32_t* v : {&m_move, &m_moveEase, &m_rotate, &m_rotateEase, &m_turns, &m_scale, &m_scaleEase, &m_colour,
-                       &m_colourEase})
+    for (int32_t* v :
+         {&m_move, &m_moveEase, &m_rotate, &m_rotateEase, &m_turns, &m_scale, &m_scaleEase, &m_colour, &m_colourEase})
         ar.Field(*v);
     m_sound.Serialize(ar, schema);
     if (ar.IsLoading())

@@ -47,11 +47,11 @@ public:
 
     int32_t m_frameNumber = 0;
     int32_t m_keyWord = 0;
-    uint8_t m_tweenMark = 0;  // non-zero: the keyframe's span is tweened
+    uint8_t m_tweenMark = 0; // non-zero: the keyframe's span is tweened
     int32_t m_layerId = 0;
-    uint8_t m_changed = 0;    // a keyframe whose span must be refilled
+    uint8_t m_changed = 0; // a keyframe whose span must be refilled
     std::string m_label;
-    std::vector<std::unique_ptr<CInstance>> m_instances;  // head first
+    std::vector<std::unique_ptr<CInstance>> m_instances; // head first
     std::string m_script;
     int32_t m_move = Auto;
     int32_t m_moveEase = 0;

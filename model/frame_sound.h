@@ -36,9 +36,9 @@ public:
     // int32 sound id; int32 sync mode; int32 loop count; int32 effect kind; int32 point count; the points.
     void Serialize(CArchive& ar, int schema) override;
 
-    int32_t m_soundId = 0;  // 0 or less: no sound
+    int32_t m_soundId = 0; // 0 or less: no sound
     int32_t m_syncMode = Event;
     int32_t m_loopCount = 1;
-    int32_t m_effectKind = 0;  // 0 none ... 7 custom envelope
+    int32_t m_effectKind = 0; // 0 none ... 7 custom envelope
     std::vector<CEnvelopePoint> m_envelope;
 };

@@ -14,12 +14,10 @@ public:
     // int32 ratio; int32 colour word (8 bytes).
     void Serialize(CArchive& ar, int schema) override;
 
-    bool operator==(const CGradientStop& other) const {
-        return m_ratio == other.m_ratio && m_colour == other.m_colour;
-    }
+    bool operator==(const CGradientStop& other) const { return m_ratio == other.m_ratio && m_colour == other.m_colour; }
 
-    int32_t m_ratio = 0;    // 0-255 along the gradient
-    uint32_t m_colour = 0;  // colour word
+    int32_t m_ratio = 0;   // 0-255 along the gradient
+    uint32_t m_colour = 0; // colour word
 };
 
 class CGradient : public CModelObject {

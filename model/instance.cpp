@@ -91,7 +91,9 @@ bool CInstance::IsSameElement(const CInstance& other) const {
            FirstElementId() == other.FirstElementId();
 }
 
-bool CInstance::ShowsShape() const { return !m_refs.empty() && FirstKind() == ElementKind::Shape; }
+bool CInstance::ShowsShape() const {
+    return !m_refs.empty() && FirstKind() == ElementKind::Shape;
+}
 
 bool CInstance::ShowsElement(int32_t kindIndex, int32_t id) const {
     return !m_refs.empty() && FirstKind() == kindIndex && FirstElementId() == id;
@@ -111,8 +113,8 @@ bool CInstance::UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* mo
     return symbol && symbol->UsesElement(kindIndex, id, movie);
 }
 
-void CInstance::GetMatrixParts(double originX, double originY, double& a, double& d, double& b, double& c,
-                               double& tx, double& ty) const {
+void CInstance::GetMatrixParts(double originX, double originY, double& a, double& d, double& b, double& c, double& tx,
+                               double& ty) const {
     a = m_a * m_scaleX;
     d = m_d * m_scaleY;
     b = m_b * m_scaleX;
@@ -243,8 +245,8 @@ void CInstance::Serialize(CArchive& ar, int schema) {
     ar.Field(m_libraryName);
     ar.Field(m_flagByte);
     ar.Field(m_transformKind);
-    for (double* v : {&m_scaleX, &m_scaleY, &m_a, &m_b, &m_c, &m_d, &m_positionX, &m_positionY, &m_originX,
-                      &m_originY, &m_pivotX, &m_pivotY})
+    for (double* v : {&m_scaleX, &m_scaleY, &m_a, &m_b, &m_c, &m_d, &m_positionX, &m_positionY, &m_originX, &m_originY,
+                      &m_pivotX, &m_pivotY})
         ar.Field(*v);
     ar.Field(m_colourOn);
     for (int32_t* v : {&m_redMultiply, &m_greenMultiply, &m_blueMultiply, &m_alphaMultiply, &m_redAdd, &m_greenAdd,
@@ -284,7 +286,7 @@ void CInstance::Serialize(CArchive& ar, int schema) {
         m_refs.clear();
     SerializeChain(ar, schema, m_refs);
     if (ar.IsLoading())
-        m_outlineValid = false;  // a loaded instance always rebuilds its outline
+        m_outlineValid = false; // a loaded instance always rebuilds its outline
     if (oldFormat)
         return;
     if (ar.IsLoading())

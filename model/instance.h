@@ -64,21 +64,21 @@ public:
 
     int32_t m_layerId = -1;
     int32_t m_frameNumber = -1;
-    int32_t m_optionWord = 0;  // a library entry: the id of the folder that holds it
+    int32_t m_optionWord = 0; // a library entry: the id of the folder that holds it
     int32_t m_instanceId = -1;
     std::string m_instanceScript;
-    int32_t m_sourceInstanceId = 0;  // the keyframe instance this one was copied from
+    int32_t m_sourceInstanceId = 0; // the keyframe instance this one was copied from
     uint8_t m_guideAttached = 0;
     int32_t m_guideLayerId = 0;
     int32_t m_guideFrame = 0;
     int32_t m_guideInstanceId = 0;
     double m_guidePointX = -1.0;
     double m_guidePointY = -1.0;
-    std::vector<CElementRef> m_refs;  // the first one names the element
+    std::vector<CElementRef> m_refs; // the first one names the element
     std::string m_libraryName;
     std::string m_instanceName;
     uint8_t m_flagByte = 0;
-    uint8_t m_transformKind = 0;  // 0 scale only, 1 skew, 4 quarter turn
+    uint8_t m_transformKind = 0; // 0 scale only, 1 skew, 4 quarter turn
     double m_scaleX = 1.0, m_scaleY = 1.0;
     double m_a = 1.0, m_b = 0.0, m_c = 0.0, m_d = 1.0;
     double m_positionX = 0.0, m_positionY = 0.0;

@@ -157,14 +157,29 @@ uint8_t CLayer::GetContentKind() {
             continue;
         uint8_t kind = kContentUnknown;
         switch (first->FirstKind()) {
-        case ElementKind::Shape: kind = kContentShape; break;
-        case ElementKind::Button: kind = kContentButton; break;
-        case ElementKind::MovieClip: kind = kContentMovieClip; break;
-        case ElementKind::Text: kind = kContentText; break;
-        case ElementKind::Group: kind = kContentGroup; break;
-        case ElementKind::Graphic: kind = kContentGraphic; break;
-        case ElementKind::Sound: kind = kContentSound; break;
-        default: break;
+        case ElementKind::Shape:
+            kind = kContentShape;
+            break;
+        case ElementKind::Button:
+            kind = kContentButton;
+            break;
+        case ElementKind::MovieClip:
+            kind = kContentMovieClip;
+            break;
+        case ElementKind::Text:
+            kind = kContentText;
+            break;
+        case ElementKind::Group:
+            kind = kContentGroup;
+            break;
+        case ElementKind::Graphic:
+            kind = kContentGraphic;
+            break;
+        case ElementKind::Sound:
+            kind = kContentSound;
+            break;
+        default:
+            break;
         }
         if (kind != kContentUnknown) {
             m_contentKind = kind;
@@ -184,7 +199,9 @@ CLayer* CLayer::NextLayer() const {
     return nullptr;
 }
 
-CTimeline* CLayer::EditTimeline() const { return m_owner ? m_owner : GetCurrentTimeline(); }
+CTimeline* CLayer::EditTimeline() const {
+    return m_owner ? m_owner : GetCurrentTimeline();
+}
 
 int CountLayers(const CLayer* layer) {
     int n = 0;
@@ -209,7 +226,7 @@ void CLayer::SetShown(bool on) {
     for (CLayer* next = NextLayer(); next && next->m_folderId == m_id; next = next->NextLayer()) {
         if (next->m_kind == LayerKind::Folder) {
             next->SetShown(on);
-            return;  // the next layer belongs to the nested folder, so the walk ends here
+            return; // the next layer belongs to the nested folder, so the walk ends here
         }
         next->SetFlagBit(kShown, on);
     }
@@ -380,7 +397,7 @@ void CLayer::EraseFrames(size_t first, size_t last) {
 void CLayer::MarkOwningKeyframe(int newIndex) {
     int k = LastKeyframeBefore(newIndex);
     if (k < 0)
-        k = 0;  // the new frame is the first one
+        k = 0; // the new frame is the first one
     m_frames[static_cast<size_t>(k)]->m_changed = 1;
 }
 
@@ -397,7 +414,7 @@ CFrame* CLayer::InsertFrame(int n) {
             m_frames.push_back(std::move(f));
             newIndex = 0;
         } else {
-            int after = n - 1;  // frame n, or frame 1 for n = 1
+            int after = n - 1; // frame n, or frame 1 for n = 1
             f->m_tweenMark = m_frames[static_cast<size_t>(after)]->m_tweenMark;
             m_frames.insert(m_frames.begin() + after + 1, std::move(f));
             newIndex = after + 1;
@@ -570,7 +587,7 @@ void CLayer::FillSpan(CFrame* keyframe, CFrame* next) {
 void CLayer::FillSpanAt(int k, int nextIndex) {
     int end = nextIndex >= 0 ? nextIndex : GetFrameCount();
     if (k == nextIndex || k + 1 >= end)
-        return;  // an empty span keeps its changed byte
+        return; // an empty span keeps its changed byte
     CFrame& key = *m_frames[static_cast<size_t>(k)];
     CFrame* next = nextIndex >= 0 ? m_frames[static_cast<size_t>(nextIndex)].get() : nullptr;
     key.m_changed = 0;

@@ -15,11 +15,11 @@ class CTimeline;
 enum class LayerKind : int32_t {
     Normal = 0,
     Guide = 1,
-    Guided = 2,  // guide id names its guide layer
+    Guided = 2, // guide id names its guide layer
     Mask = 3,
-    Masked = 4,  // mask id names its mask layer
-    Folder = 5,  // the layers that follow it with its id as folder id are its contents
-    Effect = 6,  // one effect of its owner layer's first instance; owner id names the owner
+    Masked = 4, // mask id names its mask layer
+    Folder = 5, // the layers that follow it with its id as folder id are its contents
+    Effect = 6, // one effect of its owner layer's first instance; owner id names the owner
 };
 
 // What a layer holds, from the first instance of its frames: cached by `GetContentKind`.
@@ -47,9 +47,9 @@ public:
     bool SameSettings(const CLayer& other) const;
 
     // Content tests; an effect layer answers false to the first three.
-    bool IsEmpty() const;        // no frame holds an instance, a script or a sound
-    bool IsSoundLayer() const;   // only sounds
-    bool IsActionLayer() const;  // only scripts
+    bool IsEmpty() const;       // no frame holds an instance, a script or a sound
+    bool IsSoundLayer() const;  // only sounds
+    bool IsActionLayer() const; // only scripts
     bool IsDrawingLayer() const { return !IsSoundLayer() && !IsEmpty(); }
     bool IsSoundOrEmpty() const { return IsSoundLayer() || IsEmpty(); }
 
@@ -91,7 +91,7 @@ public:
     // One plain frame after frame n, or enough frames appended to reach n; marks the keyframe whose span
     // receives it. Neither renumbers nor refills. Returns the new frame (the last one appended).
     CFrame* InsertFrame(int n);
-    CFrame* AddFrame(int n);  // InsertFrame, then renumber and refill
+    CFrame* AddFrame(int n); // InsertFrame, then renumber and refill
     // A new layer's frames: as many as its timeline has, or one.
     void InitFrames(bool single);
     // A blank keyframe at n; mode 0 keeps tweens as 1, mode 1 marks the new keyframe 2. Renumbers and refills.

@@ -24,9 +24,9 @@ public:
     void Serialize(CArchive& ar, int schema) override;
 
     int32_t m_id = 0;
-    int32_t m_parentId = 0;  // 0 directly under the root
+    int32_t m_parentId = 0; // 0 directly under the root
     std::string m_name;
-    void* m_panelHandle = nullptr;  // the library panel's row; never stored
+    void* m_panelHandle = nullptr; // the library panel's row; never stored
     int32_t m_firstValue = 0;
     int32_t m_secondValue = 0;
 

@@ -10,7 +10,7 @@ public:
     // int32 id; float32 width; int32 colour word (12 bytes).
     void Serialize(CArchive& ar, int schema) override;
 
-    int32_t m_id = 0;  // 1-9999998 inside a table, 0 outside
+    int32_t m_id = 0; // 1-9999998 inside a table, 0 outside
     float m_width = 1.0f;
-    uint32_t m_colour = 0x64000000;  // black, alpha 100
+    uint32_t m_colour = 0x64000000; // black, alpha 100
 };

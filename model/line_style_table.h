@@ -7,7 +7,7 @@
 // The line styles of a movie, newest first. Never empty after construction.
 class CLineStyleTable : public CModelObject {
 public:
-    CLineStyleTable();  // one style: id 1, width 1.0, blue at alpha 100
+    CLineStyleTable(); // one style: id 1, width 1.0, blue at alpha 100
 
     const std::vector<std::unique_ptr<CLineStyle>>& GetStyles() const { return m_styles; }
     CLineStyle* GetLineStyle(int32_t id) const;

@@ -8,6 +8,10 @@ std::atomic<bool> s_oldFormat{false};
 
 void CModelObject::Serialize(CArchive&, int) {}
 
-bool GetOldFormatFlag() { return s_oldFormat.load(); }
+bool GetOldFormatFlag() {
+    return s_oldFormat.load();
+}
 
-void SetOldFormatFlag(bool on) { s_oldFormat.store(on); }
+void SetOldFormatFlag(bool on) {
+    s_oldFormat.store(on);
+}

@@ -13,7 +13,9 @@ namespace {
 constexpr int32_t kSceneLimit = 32767;
 constexpr size_t kSnapshotsKept = 1001;
 
-void ShowError(const std::string& text) { quarnel::ShowMessage(text, quarnel::MessageKind::Error); }
+void ShowError(const std::string& text) {
+    quarnel::ShowMessage(text, quarnel::MessageKind::Error);
+}
 
 template <typename T> T* FindById(const std::vector<std::unique_ptr<T>>& list, int32_t id) {
     for (const auto& item : list)
@@ -147,11 +149,16 @@ std::vector<std::unique_ptr<CTimeline>>* CMovieModel::TimelinesOfKind(TimelineKi
 
 const std::vector<std::unique_ptr<CTimeline>>* CMovieModel::TimelinesOfKind(TimelineKind kind) const {
     switch (kind) {
-    case TimelineKind::Scene: return &m_scenes;
-    case TimelineKind::Group: return &m_groups;
-    case TimelineKind::Button: return &m_buttons;
-    case TimelineKind::MovieClip: return &m_movieClips;
-    case TimelineKind::Graphic: return &m_graphics;
+    case TimelineKind::Scene:
+        return &m_scenes;
+    case TimelineKind::Group:
+        return &m_groups;
+    case TimelineKind::Button:
+        return &m_buttons;
+    case TimelineKind::MovieClip:
+        return &m_movieClips;
+    case TimelineKind::Graphic:
+        return &m_graphics;
     }
     return nullptr;
 }
@@ -241,7 +248,9 @@ std::unique_ptr<CTimeline> CMovieModel::DetachTimeline(int32_t id) {
     return timeline;
 }
 
-void CMovieModel::DeleteTimeline(int32_t id) { TakeTimeline(id); }
+void CMovieModel::DeleteTimeline(int32_t id) {
+    TakeTimeline(id);
+}
 
 void CMovieModel::DeleteSymbolOfKind(int32_t kindIndex, int32_t id) {
     TimelineKind kind = IndexToTimelineKind(kindIndex);
@@ -300,7 +309,9 @@ CLayer* CMovieModel::SetCurrentLayer(int32_t layerId) {
     return m_currentTimeline ? m_currentTimeline->SetCurrentLayerById(layerId) : nullptr;
 }
 
-int32_t CMovieModel::SetCurrentFrame(int32_t n) { return m_currentTimeline ? m_currentTimeline->SetCurrentFrame(n) : 0; }
+int32_t CMovieModel::SetCurrentFrame(int32_t n) {
+    return m_currentTimeline ? m_currentTimeline->SetCurrentFrame(n) : 0;
+}
 
 int32_t CMovieModel::SetDisplayedFrame(int32_t n) {
     return m_currentTimeline ? m_currentTimeline->SetDisplayedFrame(n) : 0;
@@ -332,17 +343,29 @@ void CMovieModel::SetCurrentTimelineRef(CTimeline* timeline) {
 
 // ---- The library ----
 
-CShapeElement* CMovieModel::FindShape(int32_t id) const { return FindById(m_shapes, id); }
+CShapeElement* CMovieModel::FindShape(int32_t id) const {
+    return FindById(m_shapes, id);
+}
 
-int32_t CMovieModel::RemoveShape(int32_t id) { return RemoveById(m_shapes, id); }
+int32_t CMovieModel::RemoveShape(int32_t id) {
+    return RemoveById(m_shapes, id);
+}
 
-CTextElement* CMovieModel::FindLibraryObject(int32_t id) const { return FindById(m_texts, id); }
+CTextElement* CMovieModel::FindLibraryObject(int32_t id) const {
+    return FindById(m_texts, id);
+}
 
-int32_t CMovieModel::RemoveLibraryObject(int32_t id) { return RemoveById(m_texts, id); }
+int32_t CMovieModel::RemoveLibraryObject(int32_t id) {
+    return RemoveById(m_texts, id);
+}
 
-CBitmapElement* CMovieModel::FindImage(int32_t id) const { return FindById(m_images, id); }
+CBitmapElement* CMovieModel::FindImage(int32_t id) const {
+    return FindById(m_images, id);
+}
 
-int32_t CMovieModel::RemoveImage(int32_t id) { return RemoveById(m_images, id); }
+int32_t CMovieModel::RemoveImage(int32_t id) {
+    return RemoveById(m_images, id);
+}
 
 CBitmapElement* CMovieModel::GetImageAt(int index) const {
     return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)].get() : nullptr;
@@ -360,9 +383,13 @@ int CMovieModel::GetImageIndex(int32_t id) const {
     return -1;
 }
 
-CSoundElement* CMovieModel::FindSound(int32_t id) const { return FindById(m_sounds, id); }
+CSoundElement* CMovieModel::FindSound(int32_t id) const {
+    return FindById(m_sounds, id);
+}
 
-int32_t CMovieModel::RemoveSound(int32_t id) { return RemoveById(m_sounds, id); }
+int32_t CMovieModel::RemoveSound(int32_t id) {
+    return RemoveById(m_sounds, id);
+}
 
 CInstance* CMovieModel::FindLibraryItem(int32_t itemId) const {
     for (const auto& item : m_libraryItems)
@@ -452,7 +479,8 @@ bool CMovieModel::SceneNameExists(const std::string& name) const {
 
 bool CMovieModel::LibraryNameExists(const std::string& name) const {
     auto same = [&](const std::string& other) { return quarnel::EqualsNoCase(other, name); };
-    return std::any_of(m_libraryItems.begin(), m_libraryItems.end(), [&](const auto& i) { return same(i->m_libraryName); }) ||
+    return std::any_of(m_libraryItems.begin(), m_libraryItems.end(),
+                       [&](const auto& i) { return same(i->m_libraryName); }) ||
            std::any_of(m_images.begin(), m_images.end(), [&](const auto& i) { return same(i->m_name); }) ||
            std::any_of(m_sounds.begin(), m_sounds.end(), [&](const auto& s) { return same(s->m_name); });
 }

@@ -117,7 +117,7 @@ public:
 
     // Settings.
     std::string m_name;
-    int32_t m_registryNumber = 0;  // given by the editor state; copied, never stored
+    int32_t m_registryNumber = 0; // given by the editor state; copied, never stored
     int32_t m_actionScriptVersion = 2;
     int32_t m_swfVersion = 7;
     int32_t m_soundSampleRate = 11025;
@@ -146,25 +146,25 @@ public:
     CLineStyleTable m_lineStyles;
 
     // Editor state that travels with the movie.
-    int32_t m_toolOptions[6] = {1, 0, 0, 1, 6, 5};  // tool, sub-tool, draw-as, corner radius, sides, points
+    int32_t m_toolOptions[6] = {1, 0, 0, 1, 6, 5}; // tool, sub-tool, draw-as, corner radius, sides, points
     bool m_lockCurrentTool = false;
     int32_t m_currentTimelineId = 0;
     bool m_showEffectAndSoundNames = true;
     bool m_showTips = true;
     bool m_showAllElements = true;
     std::string m_snapshotCaption;
-    std::unique_ptr<CInstance> m_pendingInstance;  // placement settings of the last component file read
+    std::unique_ptr<CInstance> m_pendingInstance; // placement settings of the last component file read
 
     // Counters: each holds the last id given.
-    int32_t m_timelineIdCounter = 0;  // scenes and symbols
-    int32_t m_sceneCounter = 0;       // numbers default scene names
-    int32_t m_symbolCounter = 0;      // library item ids
+    int32_t m_timelineIdCounter = 0; // scenes and symbols
+    int32_t m_sceneCounter = 0;      // numbers default scene names
+    int32_t m_symbolCounter = 0;     // library item ids
     int32_t m_shapeIdCounter = 0;
     int32_t m_textIdCounter = 0;
     int32_t m_imageIdCounter = 0;
     int32_t m_soundIdCounter = 0;
     int32_t m_folderIdCounter = 0;
-    uint32_t m_objectIdCounter = 0;  // instance ids; compared unsigned
+    uint32_t m_objectIdCounter = 0; // instance ids; compared unsigned
     int32_t m_reservedValue = 0;
 
 private:
@@ -174,6 +174,6 @@ private:
     CTimeline* m_currentTimeline = nullptr;
     CTimeline* m_editPathFirst = nullptr;
     CTimeline* m_editPathLast = nullptr;
-    std::vector<std::unique_ptr<CMovieModel>> m_snapshots;  // newest first
+    std::vector<std::unique_ptr<CMovieModel>> m_snapshots; // newest first
     CMovieModel* m_currentSnapshot = nullptr;
 };

@@ -16,9 +16,9 @@ public:
     // end x, end y, control x, control y (float64); bytes axis aligned, straight, not horizontal (35 bytes).
     void Serialize(CArchive& ar, int schema) override;
 
-    uint8_t m_straight = 1;       // 1 straight segment, 0 quadratic curve through the control point
-    uint8_t m_axisAligned = 1;    // a straight segment that is horizontal or vertical
-    uint8_t m_notHorizontal = 0;  // 0 only for a horizontal straight segment
+    uint8_t m_straight = 1;      // 1 straight segment, 0 quadratic curve through the control point
+    uint8_t m_axisAligned = 1;   // a straight segment that is horizontal or vertical
+    uint8_t m_notHorizontal = 0; // 0 only for a horizontal straight segment
     CPoint2D m_control;
     CPoint2D m_end;
     // The flattened segment, both ends included; rebuilt by flattening, never stored.

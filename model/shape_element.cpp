@@ -30,9 +30,8 @@ std::unique_ptr<CShapeElement> CShapeElement::Clone() const {
 
 bool CShapeElement::IsSameShape(const CShapeElement& other) const {
     auto same = [](const CPoint2D& a, const CPoint2D& b) { return a.x == b.x && a.y == b.y; };
-    return m_left == other.m_left && m_top == other.m_top && m_right == other.m_right &&
-           m_bottom == other.m_bottom && same(m_centre, other.m_centre) &&
-           same(m_fill.m_fillCentre, other.m_fill.m_fillCentre) &&
+    return m_left == other.m_left && m_top == other.m_top && m_right == other.m_right && m_bottom == other.m_bottom &&
+           same(m_centre, other.m_centre) && same(m_fill.m_fillCentre, other.m_fill.m_fillCentre) &&
            same(m_fill.m_fillXHandle, other.m_fill.m_fillXHandle) &&
            same(m_fill.m_fillYHandle, other.m_fill.m_fillYHandle) && m_fill.m_fillScale == other.m_fill.m_fillScale &&
            m_fill.m_fillRotation == other.m_fill.m_fillRotation && SameRegionChains(m_regions, other.m_regions);

@@ -27,8 +27,8 @@ public:
 
     int32_t m_id = 0;
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
-    int32_t m_fillStyleId = 0;  // 0: no fill
-    int32_t m_lineStyleId = 0;  // 0: no stroke
+    int32_t m_fillStyleId = 0; // 0: no fill
+    int32_t m_lineStyleId = 0; // 0: no stroke
     CPoint2D m_centre;
     FillGeometry m_fill;
     uint8_t m_bitmapMatrixFlag = 0;
@@ -38,5 +38,5 @@ public:
     CLinkage m_linkage;
     uint8_t m_compoundMark = 0;
     std::vector<CFillRegion> m_regions;
-    bool m_flattened = false;  // every point's polyline is current
+    bool m_flattened = false; // every point's polyline is current
 };

@@ -9,8 +9,8 @@ template <typename T> T* FindIn(const std::vector<std::unique_ptr<T>>& list, int
     return nullptr;
 }
 
-template <typename T> int32_t PushHead(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item,
-                                       int32_t& counter) {
+template <typename T>
+int32_t PushHead(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item, int32_t& counter) {
     item->m_id = NextId(counter);
     list.insert(list.begin(), std::move(item));
     return counter;
@@ -64,8 +64,14 @@ CTimeline* CSymbolBundle::FindTimeline(TimelineKind kind, int32_t id) const {
     return nullptr;
 }
 
-CShapeElement* CSymbolBundle::FindShape(int32_t id) const { return FindIn(m_shapes, id); }
+CShapeElement* CSymbolBundle::FindShape(int32_t id) const {
+    return FindIn(m_shapes, id);
+}
 
-CLineStyle* CSymbolBundle::FindLineStyle(int32_t id) const { return FindIn(m_lineStyles, id); }
+CLineStyle* CSymbolBundle::FindLineStyle(int32_t id) const {
+    return FindIn(m_lineStyles, id);
+}
 
-CFillStyle* CSymbolBundle::FindFillStyle(int32_t id) const { return FindIn(m_fillStyles, id); }
+CFillStyle* CSymbolBundle::FindFillStyle(int32_t id) const {
+    return FindIn(m_fillStyles, id);
+}

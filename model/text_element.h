@@ -11,5 +11,5 @@ public:
     std::unique_ptr<CTextElement> Clone() const { return std::make_unique<CTextElement>(*this); }
 
     int32_t m_id = -1;
-    int32_t m_textType = 0;  // 0 static, 1 dynamic, 2 HTML
+    int32_t m_textType = 0; // 0 static, 1 dynamic, 2 HTML
 };

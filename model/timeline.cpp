@@ -173,7 +173,9 @@ CLayer* CTimeline::CreateLayer(const std::string& name, int position, bool singl
             layer->m_kind = LayerKind::Effect;
             layer->m_ownerId = neighbour->m_ownerId;
             break;
-        default: layer->m_kind = LayerKind::Normal; break;
+        default:
+            layer->m_kind = LayerKind::Normal;
+            break;
         }
         layer->m_folderId = neighbour->m_folderId;
         layer->m_groupWord = neighbour->m_groupWord;
@@ -249,8 +251,8 @@ void CTimeline::RemoveEmptyLayers() {
         ids.push_back(layer.m_id);
         if (layer.m_kind == LayerKind::Effect)
             continue;
-        for (size_t e = k + 1; e < m_layers.size() && m_layers[e]->m_kind == LayerKind::Effect &&
-                               m_layers[e]->m_ownerId == layer.m_id;
+        for (size_t e = k + 1;
+             e < m_layers.size() && m_layers[e]->m_kind == LayerKind::Effect && m_layers[e]->m_ownerId == layer.m_id;
              ++e)
             ids.push_back(m_layers[e]->m_id);
     }
@@ -318,8 +320,7 @@ int32_t CTimeline::SetDisplayedFrame(int32_t n) {
     return previous;
 }
 
-void CTimeline::SetView(double originX, double originY, double scrollX, double scrollY, double zoom,
-                        int32_t border) {
+void CTimeline::SetView(double originX, double originY, double scrollX, double scrollY, double zoom, int32_t border) {
     m_originX = originX;
     m_originY = originY;
     m_scrollX = scrollX;
@@ -341,7 +342,9 @@ void CTimeline::RemoveSelectionEntry(const CSelectionItem* entry) {
 
 namespace {
 
-bool Searched(const CLayer& layer) { return layer.m_kind != LayerKind::Folder && !layer.m_excluded; }
+bool Searched(const CLayer& layer) {
+    return layer.m_kind != LayerKind::Folder && !layer.m_excluded;
+}
 
 // The timelines whose use search is running on this thread. A file whose symbols contain each other would
 // otherwise recurse without end; such a cycle counts as no use.

@@ -23,8 +23,8 @@ public:
     int32_t m_layerId = 0;
     int32_t m_frameNumber = 0;
     int32_t m_instanceId = 0;
-    uint8_t m_contentBits = 0;  // not stored
-    bool m_primary = false;     // the main entry of the selection
+    uint8_t m_contentBits = 0; // not stored
+    bool m_primary = false;    // the main entry of the selection
 };
 
 // A scene or a symbol: its layers and the editing state that belongs to it.
@@ -112,12 +112,12 @@ public:
     double m_registrationX = 0.0, m_registrationY = 0.0;
     std::vector<CGuideLine> m_guideLines;
     CTimelineGrid m_grid;
-    std::vector<CSelectionItem> m_selection;  // head first
+    std::vector<CSelectionItem> m_selection; // head first
     // The next timeline on the movie's nested-editing path; cleared on loading.
     CTimeline* m_nextInEditPath = nullptr;
     std::string m_timelineScript;
     int32_t m_actionTarget = 0;
-    int32_t m_layerNameOffset = 0;  // subtracted from the next layer id when a default name is numbered
+    int32_t m_layerNameOffset = 0; // subtracted from the next layer id when a default name is numbered
 
 private:
     bool GuideLineRefused(const CGuideLine& line) const;

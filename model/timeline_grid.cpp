@@ -162,9 +162,12 @@ bool CTimelineGrid::ShowsRow(const CLayer& layer) {
     switch (layer.m_kind) {
     case LayerKind::Guide:
     case LayerKind::Guided:
-    case LayerKind::Folder: return false;
-    case LayerKind::Effect: return true;
-    default: break;
+    case LayerKind::Folder:
+        return false;
+    case LayerKind::Effect:
+        return true;
+    default:
+        break;
     }
     if (layer.IsSoundLayer())
         return true;

@@ -21,7 +21,7 @@ struct CSelectedRow {
 // A row put on the frames clipboard by the panel.
 struct CCopiedRow {
     int32_t m_wholeRow = 0;
-    int32_t m_frameCount = 0;  // the row's layer's frame count when copied whole, else 0
+    int32_t m_frameCount = 0; // the row's layer's frame count when copied whole, else 0
     int32_t m_position = 0;
 };
 
@@ -66,18 +66,18 @@ public:
     int32_t m_rowHeight = 19;
     int32_t m_firstVisibleRow = 1;
     int32_t m_firstVisibleFrame = 1;
-    int32_t m_cellWidth = 8;  // 48 in a button
+    int32_t m_cellWidth = 8; // 48 in a button
     int32_t m_frameRange = 600;
     int32_t m_currentFrame = -1;
     int32_t m_displayedFrame = 0;
     std::vector<CGridRow> m_rows;
-    int m_currentRowIndex = -1;  // the current layer's row, −1 for none
+    int m_currentRowIndex = -1; // the current layer's row, −1 for none
     int32_t m_spareWord = 0;
     uint8_t m_spareBytes[16] = {};
     std::vector<CCopiedRow> m_copiedRows;
     int32_t m_copyActive = 0, m_copyFrameCount = 0, m_copyFirstRow = 0, m_copyFirstRowAgain = 0;
     uint8_t m_copySpare[16] = {};
-    std::vector<CSelectedRow> m_selectedRows;  // head first
+    std::vector<CSelectedRow> m_selectedRows; // head first
     int32_t m_anchorRow = -1;
     int32_t m_rowsValid = 0;
     int32_t m_furtherWords[12] = {};

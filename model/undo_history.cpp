@@ -10,6 +10,10 @@ IUndoHistory* SetUndoHistory(IUndoHistory* history) {
     return previous;
 }
 
-IUndoHistory* GetUndoHistory() { return s_history; }
+IUndoHistory* GetUndoHistory() {
+    return s_history;
+}
 
-int RecordUndoStep(int historyMessageId) { return s_history ? s_history->RecordUndoStep(historyMessageId) : 0; }
+int RecordUndoStep(int historyMessageId) {
+    return s_history ? s_history->RecordUndoStep(historyMessageId) : 0;
+}

@@ -15,14 +15,22 @@ constexpr size_t kBufferSize = 256 * 1024;
 
 const char* CauseText(ArchiveError::Cause cause) {
     switch (cause) {
-    case ArchiveError::None: return "no error";
-    case ArchiveError::Generic: return "archive error";
-    case ArchiveError::ReadOnly: return "tried to store into an archive that loads";
-    case ArchiveError::EndOfFile: return "unexpected end of file";
-    case ArchiveError::WriteOnly: return "tried to load from an archive that stores";
-    case ArchiveError::BadIndex: return "unknown file format";
-    case ArchiveError::BadClass: return "unknown object class";
-    case ArchiveError::BadSchema: return "unsupported file version";
+    case ArchiveError::None:
+        return "no error";
+    case ArchiveError::Generic:
+        return "archive error";
+    case ArchiveError::ReadOnly:
+        return "tried to store into an archive that loads";
+    case ArchiveError::EndOfFile:
+        return "unexpected end of file";
+    case ArchiveError::WriteOnly:
+        return "tried to load from an archive that stores";
+    case ArchiveError::BadIndex:
+        return "unknown file format";
+    case ArchiveError::BadClass:
+        return "unknown object class";
+    case ArchiveError::BadSchema:
+        return "unsupported file version";
     }
     return "archive error";
 }
@@ -253,7 +261,7 @@ void Archive::ReadSlow(void* data, size_t n) {
                 size_t got = m_backend->Get(p, n);
                 m_flushed += got;
                 if (got < n)
-                    throw ArchiveError(ArchiveError::EndOfFile);  // the file shrank under us
+                    throw ArchiveError(ArchiveError::EndOfFile); // the file shrank under us
                 return;
             }
             Refill();

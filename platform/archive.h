@@ -26,10 +26,10 @@ public:
     enum Cause {
         None = 0,
         Generic = 1,
-        ReadOnly = 2,   // storing into an archive that loads
-        EndOfFile = 3,  // reading past the end, or a string or block longer than what remains
-        WriteOnly = 4,  // loading from an archive that stores
-        BadIndex = 5,   // a file whose header names no known format
+        ReadOnly = 2,  // storing into an archive that loads
+        EndOfFile = 3, // reading past the end, or a string or block longer than what remains
+        WriteOnly = 4, // loading from an archive that stores
+        BadIndex = 5,  // a file whose header names no known format
         BadClass = 6,
         BadSchema = 7,
     };
@@ -125,9 +125,9 @@ public:
     class Backend {
     public:
         virtual ~Backend() = default;
-        virtual void Put(const uint8_t* data, size_t n) = 0;  // storing
-        virtual size_t Get(uint8_t* data, size_t n) = 0;      // loading: 0 at the end
-        virtual uint64_t Size() const = 0;                    // loading: total bytes
+        virtual void Put(const uint8_t* data, size_t n) = 0; // storing
+        virtual size_t Get(uint8_t* data, size_t n) = 0;     // loading: 0 at the end
+        virtual uint64_t Size() const = 0;                   // loading: total bytes
         virtual void Close() {}
     };
 
@@ -176,8 +176,8 @@ private:
     // Storing: [m_buffer.data(), m_cursor) waits for the backend. Loading: [m_cursor, m_limit) is unread.
     uint8_t* m_cursor = nullptr;
     uint8_t* m_limit = nullptr;
-    uint64_t m_flushed = 0;  // storing: bytes handed on; loading: bytes taken from the backend
-    uint64_t m_size = 0;     // loading: total bytes
+    uint64_t m_flushed = 0; // storing: bytes handed on; loading: bytes taken from the backend
+    uint64_t m_size = 0;    // loading: total bytes
 };
 
 } // namespace quarnel

@@ -50,12 +50,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool oldFormat = (data[1] & 1) != 0;
     int schema = (data[1] >> 1) & 3;
     switch (data[0] % 6) {
-    case 0: Check<CTimeline>(bytes, schema, oldFormat); break;
-    case 1: Check<CLayer>(bytes, schema, oldFormat); break;
-    case 2: Check<CInstance>(bytes, schema, oldFormat); break;
-    case 3: Check<CShapeElement>(bytes, schema, oldFormat); break;
-    case 4: Check<CFillStyleTable>(bytes, schema, oldFormat); break;
-    default: Check<CLineStyleTable>(bytes, schema, oldFormat); break;
+    case 0:
+        Check<CTimeline>(bytes, schema, oldFormat);
+        break;
+    case 1:
+        Check<CLayer>(bytes, schema, oldFormat);
+        break;
+    case 2:
+        Check<CInstance>(bytes, schema, oldFormat);
+        break;
+    case 3:
+        Check<CShapeElement>(bytes, schema, oldFormat);
+        break;
+    case 4:
+        Check<CFillStyleTable>(bytes, schema, oldFormat);
+        break;
+    default:
+        Check<CLineStyleTable>(bytes, schema, oldFormat);
+        break;
     }
     return 0;
 }

@@ -64,7 +64,7 @@ TEST_F(MovieTest, LibraryLookupsOnTheCurrentMovie) {
     movie->m_imageIdCounter = 4;
     CBitmapElement* raw = image.get();
     movie->AddImage(std::move(image));
-    EXPECT_EQ(FindMovieImage(-5), raw);  // a tiled bitmap reference finds its image
+    EXPECT_EQ(FindMovieImage(-5), raw); // a tiled bitmap reference finds its image
     EXPECT_EQ(FindMovieImage(5), raw);
     EXPECT_EQ(FindMovieImage(6), nullptr);
 
@@ -87,7 +87,7 @@ TEST_F(MovieTest, CurrentStrokeAndFillBecomeStyleIdsOfTheMovie) {
     state.m_strokeColour = 0x00FF00;
     int32_t stroke = FindCurrentStrokeStyle();
     EXPECT_EQ(stroke, 2);
-    EXPECT_EQ(FindCurrentStrokeStyle(), stroke);  // found, not added again
+    EXPECT_EQ(FindCurrentStrokeStyle(), stroke); // found, not added again
     EXPECT_EQ(GetMovieLineStyle(stroke)->m_colour, 0x6400FF00u);
     state.m_strokeOn = 0;
     EXPECT_EQ(FindCurrentStrokeStyle(), 0);
@@ -138,7 +138,7 @@ TEST_F(MovieTest, ElementLayersOfASelection) {
         EXPECT_EQ(b, c.b);
     }
     std::vector<CSelectionItem> both{entry(owner), entry(effect), entry(other)};
-    EXPECT_EQ(CountSelectionItems(&both), 2);  // the effect layer's entry does not count
+    EXPECT_EQ(CountSelectionItems(&both), 2); // the effect layer's entry does not count
 }
 
 TEST_F(MovieTest, ShapeChangesReachTheInstancesThatShowItThroughSymbols) {
@@ -164,7 +164,7 @@ TEST_F(MovieTest, ShapeChangesReachTheInstancesThatShowItThroughSymbols) {
     place(graphic, ElementKind::MovieClip, clip->m_id);
     InvalidateShapeUsers(8);
 
-    CInstance* text = place(scene, ElementKind::Text, 3);  // placed at the head of the frame
+    CInstance* text = place(scene, ElementKind::Text, 3); // placed at the head of the frame
     ASSERT_EQ(scene->m_layers.front()->GetFirstElement(), text);
     InvalidateTextUsers(3);
     EXPECT_FALSE(text->m_outlineValid);
@@ -196,7 +196,7 @@ TEST(Geometry, EaseAndPointTransforms) {
     EXPECT_EQ(TweenEase(0, 1, 0.5), 0.0);
 
     double x = 1, y = 2;
-    RotatePoint(x, y, 0, -1, 1, 0);  // a quarter turn
+    RotatePoint(x, y, 0, -1, 1, 0); // a quarter turn
     EXPECT_DOUBLE_EQ(x, 2);
     EXPECT_DOUBLE_EQ(y, 1);
     x = 1, y = 1;
@@ -217,9 +217,8 @@ TEST(Geometry, MoveEffectRangeRefusesRangesThatWouldTurnOver) {
         int result, newStart, newEnd;
     };
     const Case cases[] = {
-        {5, 9, -5, true, false, 0, 5, 9},   {5, 9, -4, true, false, 1, 1, 5},
-        {3, 10, -3, true, false, 0, 3, 10}, {3, 10, 8, false, true, 0, 3, 10},
-        {3, 10, 7, false, true, 1, 10, 10}, {3, 10, -8, false, false, 0, 3, 10},
+        {5, 9, -5, true, false, 0, 5, 9},   {5, 9, -4, true, false, 1, 1, 5},   {3, 10, -3, true, false, 0, 3, 10},
+        {3, 10, 8, false, true, 0, 3, 10},  {3, 10, 7, false, true, 1, 10, 10}, {3, 10, -8, false, false, 0, 3, 10},
         {3, 10, -7, false, false, 1, 3, 3}, {0, 10, 1, false, false, 0, 0, 10},
     };
     for (const auto& c : cases) {

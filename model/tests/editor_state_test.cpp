@@ -33,7 +33,7 @@ TEST(EditorState, ANewMovieGetsItsFirstSceneAndSnapshot) {
 
 TEST(EditorState, ToolSettingsAreMirroredIntoTheCurrentMovie) {
     CEditorState state;
-    state.SetTool(5, 2);  // no movie: only the state
+    state.SetTool(5, 2); // no movie: only the state
     EXPECT_EQ(state.m_tool, 5);
     CMovieModel movie;
     state.SetMovie(&movie);

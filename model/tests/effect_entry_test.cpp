@@ -11,10 +11,10 @@ TEST(EffectInf, StoresEightyNineBytesWithoutGradientInItsOwnOrder) {
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{2, 0, 0, 0, 7, 0, 0, 0}));
     // Piece order and loop come before break apart.
     EXPECT_EQ(bytes[12], 3);
-    EXPECT_EQ(bytes[16], 1);  // loop
-    EXPECT_EQ(bytes[21], 0);  // break apart
-    EXPECT_EQ(bytes[40], 0);  // no gradient
-    EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), (Bytes{181, 0, 0, 0}));  // skew y angle unset
+    EXPECT_EQ(bytes[16], 1);                                               // loop
+    EXPECT_EQ(bytes[21], 0);                                               // break apart
+    EXPECT_EQ(bytes[40], 0);                                               // no gradient
+    EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), (Bytes{181, 0, 0, 0})); // skew y angle unset
 
     inf.m_fillGradient = std::make_unique<CGradient>();
     inf.m_fillGradient->m_stopCount = 2;

@@ -52,7 +52,7 @@ TEST(Instance, DefaultStoresTheFixedLayout) {
     size_t expected = 16 + 1 + 2 + 2 + 96 + 1 + 36 + 1 + 4 + 1 + 12 + 16 + 4 + 4 + 11 + 64 + 32 + 4 + 4;
     Bytes bytes = StoreBytes(inst);
     EXPECT_EQ(bytes.size(), expected);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));  // layer id -1
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF})); // layer id -1
 }
 
 TEST(Instance, EveryStoredFieldRoundTripsAndALoadedOutlineIsStale) {
@@ -76,7 +76,7 @@ TEST(Instance, OlderComponentFormatsCarryOneEffectInPlaceOfTheList) {
     const Case cases[] = {{0, 5, 10, false, 0},
                           {2, 0, 10, false, 0},
                           {2, 5, 10, true, 16},
-                          {2, 5, INT32_MAX, true, INT32_MAX}};  // a damaged count must not overflow
+                          {2, 5, INT32_MAX, true, INT32_MAX}}; // a damaged count must not overflow
     for (const auto& c : cases) {
         SCOPED_TRACE(c.category * 100 + c.effectId);
         // An old file: the fields up to the linkage, one effect's parameters, then corners, bounds and refs.
@@ -84,7 +84,7 @@ TEST(Instance, OlderComponentFormatsCarryOneEffectInPlaceOfTheList) {
         source.m_frameNumber = 7;
         source.m_refs.emplace_back(ElementKind::Shape, 1);
         Bytes full = StoreBytes(source);
-        size_t tail = 64 + 32 + 4 + 12 + 4;  // corners, bounds, refs, effect count
+        size_t tail = 64 + 32 + 4 + 12 + 4; // corners, bounds, refs, effect count
         Bytes head(full.begin(), full.end() - static_cast<long>(tail));
         Bytes rest(full.end() - static_cast<long>(tail), full.end() - 4);
         CEffectInf inf(c.category, c.effectId);
@@ -178,10 +178,11 @@ TEST_F(MovieTest, AnEditedEffectShapeGoesBackIntoItsEffect) {
     entry.m_shape = std::make_unique<CShapeElement>();
     entry.m_shape->m_id = shapeId;
     object->m_effects.push_back(std::move(entry));
-    CInstance* piece = effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, shapeId), movie.get());
+    CInstance* piece =
+        effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, shapeId), movie.get());
     piece->m_scaleX = 2;
     piece->m_transformKind = 1;
-    piece->m_b = 0.5;  // x also moves y
+    piece->m_b = 0.5; // x also moves y
 
     piece->StoreEffectShape(effectLayer);
     const CShapeElement* stored = object->m_effects[0].m_shape.get();

@@ -66,16 +66,13 @@ TEST_F(LayerTest, InsertFrameGrowsAndMarksTheOwningKeyframe) {
     struct Case {
         const char* before;
         int n;
-        const char* after;  // frames after InsertFrame, before any refill
-        int newIndex;       // 0-based position of the new frame
-        int changed;        // 1-based frame marked changed
+        const char* after; // frames after InsertFrame, before any refill
+        int newIndex;      // 0-based position of the new frame
+        int changed;       // 1-based frame marked changed
     };
     const Case cases[] = {
-        {"", 1, "k", 0, 1},
-        {"K--", 1, "K---", 1, 1},
-        {"K--", 7, "K------", 6, 1},
-        {"K-K", 7, "K-K----", 6, 3},
-        {"K-K", 2, "K--K", 2, 1},
+        {"", 1, "k", 0, 1},          {"K--", 1, "K---", 1, 1}, {"K--", 7, "K------", 6, 1},
+        {"K-K", 7, "K-K----", 6, 3}, {"K-K", 2, "K--K", 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " insert " + std::to_string(c.n));
@@ -144,14 +141,13 @@ TEST_F(LayerTest, InsertKeyframeMakesABlankKeyframeAndEmptiesItsSpan) {
         const char* after;
     };
     const Case cases[] = {
-        {"K---", 1, 0, "Kk--"},  // keyframe with a span: the next frame becomes the blank keyframe
-        {"K", 1, 0, "Kk"},       // last frame: one appended
-        {"KK", 1, 0, "KkK"},     // next is a keyframe: one inserted between
-        {"K---", 3, 0, "K=k-"},  // a span frame itself
-        {"K", 4, 0, "K==k"},     // past the end: the frames before it join the span
-        {"K---", 1, 1, "k---"},  // mode 1 empties the keyframe itself
-        {"K-K-", 3, 1, "K=k-"},
-        {"K---", 3, 2, "K==="},  // other modes change nothing
+        {"K---", 1, 0, "Kk--"}, // keyframe with a span: the next frame becomes the blank keyframe
+        {"K", 1, 0, "Kk"},      // last frame: one appended
+        {"KK", 1, 0, "KkK"},    // next is a keyframe: one inserted between
+        {"K---", 3, 0, "K=k-"}, // a span frame itself
+        {"K", 4, 0, "K==k"},    // past the end: the frames before it join the span
+        {"K---", 1, 1, "k---"}, // mode 1 empties the keyframe itself
+        {"K-K-", 3, 1, "K=k-"}, {"K---", 3, 2, "K==="}, // other modes change nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " at " + std::to_string(c.n) + " mode " + std::to_string(c.mode));
@@ -186,20 +182,19 @@ TEST_F(LayerTest, RemoveFrameKeepsKeyframesAndTheirContent) {
         const char* after;
     };
     const Case cases[] = {
-        {"K---", 1, "K=="},   // the first span frame becomes a keyframe and keeps its copies
-        {"KK--", 2, "KK="},   // a keyframe with a span loses the frame after it instead
-        {"K---", 3, "K=="},   // a span frame
-        {"K-KK", 3, "K=K"},   // a keyframe before a keyframe
-        {"K-K", 3, "K="},     // the last frame
-        {"K", 1, ""},
-        {"K--", 0, "K=="},    // outside the layer: nothing
+        {"K---", 1, "K=="},                    // the first span frame becomes a keyframe and keeps its copies
+        {"KK--", 2, "KK="},                    // a keyframe with a span loses the frame after it instead
+        {"K---", 3, "K=="},                    // a span frame
+        {"K-KK", 3, "K=K"},                    // a keyframe before a keyframe
+        {"K-K", 3, "K="},                      // the last frame
+        {"K", 1, ""},       {"K--", 0, "K=="}, // outside the layer: nothing
         {"K--", 4, "K=="},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " remove " + std::to_string(c.n));
         Build(c.before);
-        const CInstance* keptFromSpan = c.n == 1 && layer->GetFrameCount() > 1 ? layer->GetFrame(2)->FirstInstance()
-                                                                                : nullptr;
+        const CInstance* keptFromSpan =
+            c.n == 1 && layer->GetFrameCount() > 1 ? layer->GetFrame(2)->FirstInstance() : nullptr;
         int32_t keptSource = keptFromSpan ? keptFromSpan->m_sourceInstanceId : 0;
         layer->RemoveFrame(c.n);
         EXPECT_EQ(Pattern(), c.after);
@@ -329,12 +324,12 @@ TEST_F(TweenTest, ColourValuesInterpolateTruncatedTowardZero) {
     t.to->m_tintAmount = 50;
     Refill(t);
     const int alpha[] = {75, 50, 25};
-    const int red[] = {0, -1, -2};  // -0.75, -1.5, -2.25
+    const int red[] = {0, -1, -2}; // -0.75, -1.5, -2.25
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(At(i + 1).m_colourOn, 1);
         EXPECT_EQ(At(i + 1).m_alphaMultiply, alpha[i - 1]);
         EXPECT_EQ(At(i + 1).m_redAdd, red[i - 1]);
-        EXPECT_EQ(At(i + 1).m_tintAmount, 0);  // not interpolated
+        EXPECT_EQ(At(i + 1).m_tintAmount, 0); // not interpolated
     }
 }
 
@@ -401,7 +396,7 @@ TEST_F(LayerTest, ContentTestsAndContentKind) {
     layer->GetFrame(2)->m_instances.push_back(MakeInstance(ElementKind::MovieClip, 1));
     EXPECT_EQ(layer->GetContentKind(), kContentMovieClip);
     layer->GetFrame(2)->m_instances.clear();
-    EXPECT_EQ(layer->GetContentKind(), kContentMovieClip);  // cached
+    EXPECT_EQ(layer->GetContentKind(), kContentMovieClip); // cached
 }
 
 TEST_F(LayerTest, FramesOutsideTheLayerAreNullAndTruncateKeepsTheHead) {
@@ -458,7 +453,7 @@ TEST_F(LayerTest, RenumberingAGuideLayerMovesTheGuidedInstancesWithIt) {
     other->m_guideFrame = 2;
     guided->GetFrame(1)->m_instances.push_back(std::move(other));
 
-    guide->RemoveFrame(1);  // frames 2 and 3 become 1 and 2
+    guide->RemoveFrame(1); // frames 2 and 3 become 1 and 2
     EXPECT_EQ(guided->GetFrame(1)->m_instances[0]->m_guideFrame, 2);
     EXPECT_EQ(guided->GetFrame(1)->m_instances[1]->m_guideFrame, 1);
 }

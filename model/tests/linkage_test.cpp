@@ -13,7 +13,7 @@ TEST(Linkage, ParseFromTrimsAndReadsTheFirstFrameDigit) {
         {"  1Button ", CLinkage::Export, "Button", 1},
         {"0Clip", CLinkage::Export, "Clip", 0},
         {"xName", CLinkage::Export, "Name", 0},
-        {"   ", CLinkage::None, "kept", 7},  // blank text only clears the type
+        {"   ", CLinkage::None, "kept", 7}, // blank text only clears the type
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -21,11 +21,10 @@ Bytes Fingerprint(CMovieModel& m) {
     for (int32_t v : m.m_toolOptions)
         ar.WriteInt32(v);
     ar.WriteBool(m.m_lockCurrentTool);
-    for (int32_t v : {m.m_actionScriptVersion, m.m_soundSampleRate, m.m_soundBitRate, m.m_soundStereo,
-                      m.m_jpegQuality, m.m_swfVersion, m.m_compress, m.m_currentTimelineId, m.m_timelineIdCounter,
-                      m.m_sceneCounter, m.m_symbolCounter, m.m_shapeIdCounter, m.m_textIdCounter,
-                      m.m_imageIdCounter, m.m_soundIdCounter, m.m_folderIdCounter,
-                      static_cast<int32_t>(m.m_objectIdCounter), m.m_reservedValue})
+    for (int32_t v : {m.m_actionScriptVersion, m.m_soundSampleRate, m.m_soundBitRate, m.m_soundStereo, m.m_jpegQuality,
+                      m.m_swfVersion, m.m_compress, m.m_currentTimelineId, m.m_timelineIdCounter, m.m_sceneCounter,
+                      m.m_symbolCounter, m.m_shapeIdCounter, m.m_textIdCounter, m.m_imageIdCounter, m.m_soundIdCounter,
+                      m.m_folderIdCounter, static_cast<int32_t>(m.m_objectIdCounter), m.m_reservedValue})
         ar.WriteInt32(v);
     for (CLibraryFolder* f = m.NextFolderNode(nullptr); f; f = m.NextFolderNode(f)) {
         f->Serialize(ar, 0);
@@ -139,7 +138,7 @@ TEST_F(MovieTest, ScenesAndSymbolsShareOneIdCounter) {
     EXPECT_EQ(clip->m_name, "Symbol 3");
     EXPECT_EQ(clip->m_registrationX, 2000.0);
     EXPECT_EQ(clip->m_originY, 2000.0);
-    EXPECT_EQ(movie->GetCurrentTimelineRef(), s2);  // creating a symbol does not enter it
+    EXPECT_EQ(movie->GetCurrentTimelineRef(), s2); // creating a symbol does not enter it
     EXPECT_EQ(movie->CreateTimeline(static_cast<TimelineKind>(5), ""), nullptr);
     EXPECT_EQ(movie->CreateTimeline(TimelineKind::Graphic, "")->m_id, 5);
     EXPECT_EQ(s1->m_originX, 0.0);
@@ -161,11 +160,11 @@ TEST_F(MovieTest, SceneCreationRefusals) {
     stray->m_kind = TimelineKind::Button;
     movie->m_buttons.push_back(std::move(stray));
     EXPECT_EQ(movie->CreateTimeline(TimelineKind::Button, ""), nullptr);
-    EXPECT_EQ(movie->m_timelineIdCounter, 11);  // stays raised
+    EXPECT_EQ(movie->m_timelineIdCounter, 11); // stays raised
 
-    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"scene 1 already exist!",
-                                                          "too many scenes created(must less than 32767)!",
-                                                          "Same id(11) object has existed! failed."}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"scene 1 already exist!", "too many scenes created(must less than 32767)!",
+                                        "Same id(11) object has existed! failed."}));
     for (const auto& m : messages.Messages())
         EXPECT_EQ(m.kind, quarnel::MessageKind::Error);
 }
@@ -205,8 +204,7 @@ TEST_F(MovieTest, ObjectIdsRunOutWithAMessage) {
     movie->m_objectIdCounter = 0xEFFFFFFE;
     EXPECT_EQ(NewObjectId(movie.get()), static_cast<int32_t>(0xEFFFFFFF));
     EXPECT_EQ(NewObjectId(nullptr), 0);
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::string>{"Too many symbols! Can't Create any more.(error 0x00010) "}));
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Too many symbols! Can't Create any more.(error 0x00010) "}));
     GetEditorState().SetMovie(nullptr);
     EXPECT_EQ(NewObjectId(nullptr), 0);
     EXPECT_EQ(messages.Texts().size(), 1u);
@@ -217,7 +215,7 @@ TEST_F(MovieTest, DeletingAndSelectingScenes) {
     EXPECT_FALSE(movie->DeleteCurrentScene());
     CTimeline* s2 = movie->CreateScene("");
     movie->CreateScene("");
-    EXPECT_TRUE(movie->DeleteCurrentScene());  // scene 3 was current
+    EXPECT_TRUE(movie->DeleteCurrentScene()); // scene 3 was current
     EXPECT_EQ(movie->GetCurrentTimelineRef(), s2);
     EXPECT_EQ(movie->GetEditPath(), (std::vector<CTimeline*>{s2}));
     EXPECT_EQ(movie->m_currentTimelineId, 2);
@@ -226,7 +224,7 @@ TEST_F(MovieTest, DeletingAndSelectingScenes) {
     EXPECT_EQ(movie->SelectScene(1), s2);
     EXPECT_EQ(movie->GetCurrentTimelineRef(), s1);
     EXPECT_EQ(movie->SelectScene(99), s1);
-    EXPECT_EQ(movie->GetCurrentTimelineRef(), s1);  // unknown id: the first scene
+    EXPECT_EQ(movie->GetCurrentTimelineRef(), s1); // unknown id: the first scene
     EXPECT_EQ(movie->GetEditPath(), (std::vector<CTimeline*>{s2}));
 
     // Removing the current timeline does not leave a dangling reference behind.
@@ -332,7 +330,7 @@ TEST_F(MovieTest, FolderTreeWalksDepthFirst) {
     movie->MoveFolder(pa1, nullptr);
     EXPECT_EQ(pa1->m_parentId, 0);
     EXPECT_EQ(movie->m_folderRoot.GetChildren().back().get(), pa1);
-    movie->MoveFolder(pa, pa);  // not into itself
+    movie->MoveFolder(pa, pa); // not into itself
     EXPECT_EQ(pa->GetParent(), &movie->m_folderRoot);
     movie->DeleteFolder(pa);
     EXPECT_EQ(movie->m_folderRoot.GetChildren().front().get(), pb);
@@ -465,7 +463,7 @@ TEST_F(MovieTest, SnapshotsKeepTheNewest1001) {
 }
 
 TEST_F(MovieTest, PlaceItemInFirstFrameUsesTheLibraryItemAndThePendingInstance) {
-    EXPECT_EQ(movie->PlaceItemInFirstFrame(ElementKind::Shape, 1), 0);  // no scene yet
+    EXPECT_EQ(movie->PlaceItemInFirstFrame(ElementKind::Shape, 1), 0); // no scene yet
     CTimeline* scene = movie->CreateScene("");
     CTimeline* clip = movie->CreateTimeline(TimelineKind::MovieClip, "");
     clip->m_registrationX = 15;
@@ -476,7 +474,7 @@ TEST_F(MovieTest, PlaceItemInFirstFrameUsesTheLibraryItemAndThePendingInstance) 
     auto pending = std::make_unique<CInstance>();
     pending->m_instanceName = "spin1";
     pending->m_scaleX = 2;
-    pending->m_positionX = 999;  // not a placement setting
+    pending->m_positionX = 999; // not a placement setting
     movie->m_pendingInstance = std::move(pending);
 
     EXPECT_EQ(movie->PlaceItemInFirstFrame(ElementKind::MovieClip, 999), 0);

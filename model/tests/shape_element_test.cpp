@@ -41,14 +41,14 @@ TEST(ShapeElement, RecordSizesAndRoundTrip) {
     point.m_end = CPoint2D(1, 2);
     Bytes p = StoreBytes(point);
     ASSERT_EQ(p.size(), 35u);
-    EXPECT_EQ(Bytes(p.end() - 3, p.end()), (Bytes{1, 1, 0}));  // axis aligned, straight, not horizontal
+    EXPECT_EQ(Bytes(p.end() - 3, p.end()), (Bytes{1, 1, 0})); // axis aligned, straight, not horizontal
 
     auto shape = Square();
     Bytes bytes = StoreBytes(*shape);
     auto loaded = LoadBytes<CShapeElement>(bytes);
     EXPECT_EQ(StoreBytes(*loaded), bytes);
     EXPECT_FALSE(loaded->m_flattened);
-    EXPECT_TRUE(loaded->m_regions[0].m_points.back().m_polyline.empty());  // polylines are never stored
+    EXPECT_TRUE(loaded->m_regions[0].m_points.back().m_polyline.empty()); // polylines are never stored
 }
 
 TEST(ShapeElement, CloneIsTheSameShapeUntilAPointMoves) {

@@ -34,13 +34,13 @@ TEST(StyleTables, NewStylesTakeTheSmallestFreeId) {
     EXPECT_EQ(lines.AddLineStyle(5, 0, 100), 3);
     lines.RemoveLineStyle(1);
     EXPECT_EQ(lines.AddLineStyle(6, 0, 100), 1);
-    EXPECT_EQ(Ids(lines), (std::vector<int32_t>{1, 3, 4, 2}));  // newest first
+    EXPECT_EQ(Ids(lines), (std::vector<int32_t>{1, 3, 4, 2})); // newest first
 
     CFillStyleTable fills;
     EXPECT_EQ(fills.AddSolidFill(0xFF, 100), 2);
     fills.RemoveFillStyle(1);
     EXPECT_EQ(fills.AddBitmapFill(3), 1);
-    EXPECT_EQ(fills.GetStyles().back()->m_id, 1);  // oldest first: appended at the tail
+    EXPECT_EQ(fills.GetStyles().back()->m_id, 1); // oldest first: appended at the tail
     EXPECT_EQ(fills.AddFillStyle(nullptr), -1);
 }
 
@@ -98,7 +98,7 @@ TEST(StyleTables, RecordsHaveTheirFixedSizesAndTablesReloadWhatWasStored) {
     EXPECT_EQ(StoreBytes(line).size(), 12u);
     CGradient gradient;
     gradient.m_stopCount = 2;
-    gradient.m_stops[14].m_ratio = 99;  // stored whatever the count
+    gradient.m_stops[14].m_ratio = 99; // stored whatever the count
     Bytes g = StoreBytes(gradient);
     EXPECT_EQ(g.size(), 123u);
     EXPECT_EQ(LoadBytes<CGradient>(g)->m_stops[14].m_ratio, 99);
@@ -108,8 +108,8 @@ TEST(StyleTables, RecordsHaveTheirFixedSizesAndTablesReloadWhatWasStored) {
     Bytes f = StoreBytes(fill);
     ASSERT_EQ(f.size(), 187u);
     // The two matrices interleave value by value: gradient 0, bitmap 0, gradient 1...
-    EXPECT_EQ(Bytes(f.begin() + 20, f.begin() + 24), (Bytes{0x00, 0x00, 0x40, 0x40}));  // bitmap 0 = 3.0
-    EXPECT_EQ(Bytes(f.begin() + 24, f.begin() + 28), (Bytes{0x00, 0x00, 0x00, 0x40}));  // gradient 1 = 2.0
+    EXPECT_EQ(Bytes(f.begin() + 20, f.begin() + 24), (Bytes{0x00, 0x00, 0x40, 0x40})); // bitmap 0 = 3.0
+    EXPECT_EQ(Bytes(f.begin() + 24, f.begin() + 28), (Bytes{0x00, 0x00, 0x00, 0x40})); // gradient 1 = 2.0
 
     CFillStyleTable fills;
     fills.AddSolidFill(0x00FF00, 40);

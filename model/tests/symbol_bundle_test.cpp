@@ -15,7 +15,7 @@ TEST(SymbolBundle, EachKindCountsOnFromItsOwnCounterNewestFirst) {
     auto button = std::make_unique<CTimeline>();
     button->m_kind = TimelineKind::Button;
     EXPECT_EQ(bundle.AddTimeline(button), 59);
-    ASSERT_TRUE(button);  // not held by the bundle
+    ASSERT_TRUE(button); // not held by the bundle
     EXPECT_EQ(button->m_id, 59);
 
     bundle.SetFillStyleCounter(4);

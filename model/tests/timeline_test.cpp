@@ -39,7 +39,7 @@ TEST_F(TimelineTest, DefaultLayerNamesFollowTheNextLayerId) {
     scene->m_layers[1]->m_name = "LAYER 4_1";
     EXPECT_EQ(scene->MakeLayerName(0), "Layer 4_2");
     scene->m_layerNameOffset = 2;
-    EXPECT_EQ(scene->CreateLayer("", 1, true)->m_name, "Layer 2_1");  // "Layer 2" is taken
+    EXPECT_EQ(scene->CreateLayer("", 1, true)->m_name, "Layer 2_1"); // "Layer 2" is taken
 }
 
 TEST_F(TimelineTest, CreateLayerRefusesATakenNameAndTooManyLayers) {
@@ -60,7 +60,7 @@ TEST_F(TimelineTest, CreateLayerRefusesATakenNameAndTooManyLayers) {
 TEST_F(TimelineTest, NewLayersTakeTheNeighboursTiesAndFrameCount) {
     CLayer* first = scene->m_layers.front().get();
     first->AddFrame(6);
-    first->GetFrame(1)->m_instances.push_back(MakeInstance(ElementKind::Shape, 1));  // gives the grid rows
+    first->GetFrame(1)->m_instances.push_back(MakeInstance(ElementKind::Shape, 1)); // gives the grid rows
     first->m_kind = LayerKind::Masked;
     first->m_maskId = 9;
     first->m_folderId = 4;
@@ -133,13 +133,13 @@ TEST_F(TimelineTest, RemoveEmptyLayersTakesTheirEffectLayersAlong) {
 
 TEST_F(TimelineTest, GuideLinesRefuseLinesBehindTheScrollAndDuplicates) {
     scene->m_scrollY = 10;
-    EXPECT_EQ(scene->AddGuideLine(0, 10), nullptr);  // horizontal guide not below the scroll
+    EXPECT_EQ(scene->AddGuideLine(0, 10), nullptr); // horizontal guide not below the scroll
     const CGuideLine* first = scene->AddGuideLine(0, 11);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(scene->AddGuideLine(0, 11), &scene->GetGuideLines().front());
     scene->AddGuideLine(25, 0);
     ASSERT_EQ(scene->GetGuideLines().size(), 2u);
-    EXPECT_EQ(scene->GetGuideLines().front().m_horizontal, 25);  // newest first
+    EXPECT_EQ(scene->GetGuideLines().front().m_horizontal, 25); // newest first
     // Moving onto another line, or behind the scroll, drops the moved one.
     EXPECT_EQ(scene->MoveGuideLine(0, 11, 25, 0), nullptr);
     EXPECT_EQ(scene->GetGuideLines().size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(TimelineTest, UsesElementFollowsNestedSymbolsAndSurvivesCycles) {
     inner->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 5), movie.get());
     scene->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, outer->m_id), movie.get());
     EXPECT_TRUE(scene->UsesElement(ElementKind::Shape, 5, movie.get()));
-    EXPECT_TRUE(inner->UsesElement(ElementKind::Graphic, inner->m_id, movie.get()));  // itself
+    EXPECT_TRUE(inner->UsesElement(ElementKind::Graphic, inner->m_id, movie.get())); // itself
     EXPECT_FALSE(scene->UsesElement(ElementKind::Shape, 6, movie.get()));
     // An excluded layer does not count.
     scene->m_layers.front()->m_excluded = true;
@@ -189,7 +189,7 @@ TEST_F(TimelineTest, CloneKeepsEveryStoredFieldAndSharesNothing) {
     EXPECT_EQ(copy->m_layers.front()->m_owner, copy.get());
     EXPECT_NE(copy->m_layers.front().get(), scene->m_layers.front().get());
     EXPECT_EQ(copy->GetGuideLines().size(), 1u);
-    EXPECT_EQ(copy->GetGrid().GetTimeline(), nullptr);  // the grid does not point into the source
+    EXPECT_EQ(copy->GetGrid().GetTimeline(), nullptr); // the grid does not point into the source
 }
 
 TEST_F(TimelineTest, ArchiveRoundTripAndTheOlderBranch) {

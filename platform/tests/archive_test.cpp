@@ -21,7 +21,9 @@ Bytes Store(const std::function<void(Archive&)>& write) {
     return bytes;
 }
 
-Bytes Repeat(uint8_t value, size_t n) { return Bytes(n, value); }
+Bytes Repeat(uint8_t value, size_t n) {
+    return Bytes(n, value);
+}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -40,8 +42,8 @@ ArchiveError::Cause CauseOf(const std::function<void()>& f) {
 }
 
 std::filesystem::path TempPath(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string("quarnel_archive_") + name + "_" +
-                                                     std::to_string(::getpid()));
+    return std::filesystem::temp_directory_path() /
+           (std::string("quarnel_archive_") + name + "_" + std::to_string(::getpid()));
 }
 
 } // namespace
@@ -55,28 +57,52 @@ TEST(Archive, PrimitivesAreLittleEndianAndPacked) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {"int32 -2", [](Archive& a) { a.WriteInt32(-2); },
-         [](Archive& a) { EXPECT_EQ(a.ReadInt32(), -2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
-        {"int32 0x01020304", [](Archive& a) { a.WriteInt32(0x01020304); },
-         [](Archive& a) { EXPECT_EQ(a.ReadInt32(), 0x01020304); }, {4, 3, 2, 1}},
-        {"uint16 0xBEEF", [](Archive& a) { a.WriteUInt16(0xBEEF); },
-         [](Archive& a) { EXPECT_EQ(a.ReadUInt16(), 0xBEEF); }, {0xEF, 0xBE}},
+        {"int32 -2",
+         [](Archive& a) { a.WriteInt32(-2); },
+         [](Archive& a) { EXPECT_EQ(a.ReadInt32(), -2); },
+         {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"int32 0x01020304",
+         [](Archive& a) { a.WriteInt32(0x01020304); },
+         [](Archive& a) { EXPECT_EQ(a.ReadInt32(), 0x01020304); },
+         {4, 3, 2, 1}},
+        {"uint16 0xBEEF",
+         [](Archive& a) { a.WriteUInt16(0xBEEF); },
+         [](Archive& a) { EXPECT_EQ(a.ReadUInt16(), 0xBEEF); },
+         {0xEF, 0xBE}},
         {"byte 7", [](Archive& a) { a.WriteByte(7); }, [](Archive& a) { EXPECT_EQ(a.ReadByte(), 7); }, {7}},
-        {"float32 12.0", [](Archive& a) { a.WriteFloat(12.0f); },
-         [](Archive& a) { EXPECT_EQ(a.ReadFloat(), 12.0f); }, {0x00, 0x00, 0x40, 0x41}},
-        {"float64 1.0", [](Archive& a) { a.WriteDouble(1.0); },
-         [](Archive& a) { EXPECT_EQ(a.ReadDouble(), 1.0); }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
-        {"uint64", [](Archive& a) { a.WriteUInt64(0x0102030405060708ull); },
-         [](Archive& a) { EXPECT_EQ(a.ReadUInt64(), 0x0102030405060708ull); }, {8, 7, 6, 5, 4, 3, 2, 1}},
-        {"fields back to back", [](Archive& a) { a.WriteByte(1); a.WriteInt32(2); a.WriteUInt16(3); },
-         [](Archive& a) { EXPECT_EQ(a.ReadByte(), 1); EXPECT_EQ(a.ReadInt32(), 2); EXPECT_EQ(a.ReadUInt16(), 3); },
+        {"float32 12.0",
+         [](Archive& a) { a.WriteFloat(12.0f); },
+         [](Archive& a) { EXPECT_EQ(a.ReadFloat(), 12.0f); },
+         {0x00, 0x00, 0x40, 0x41}},
+        {"float64 1.0",
+         [](Archive& a) { a.WriteDouble(1.0); },
+         [](Archive& a) { EXPECT_EQ(a.ReadDouble(), 1.0); },
+         {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+        {"uint64",
+         [](Archive& a) { a.WriteUInt64(0x0102030405060708ull); },
+         [](Archive& a) { EXPECT_EQ(a.ReadUInt64(), 0x0102030405060708ull); },
+         {8, 7, 6, 5, 4, 3, 2, 1}},
+        {"fields back to back",
+         [](Archive& a) {
+             a.WriteByte(1);
+             a.WriteInt32(2);
+             a.WriteUInt16(3);
+         },
+         [](Archive& a) {
+             EXPECT_EQ(a.ReadByte(), 1);
+             EXPECT_EQ(a.ReadInt32(), 2);
+             EXPECT_EQ(a.ReadUInt16(), 3);
+         },
          {1, 2, 0, 0, 0, 3, 0}},
-        {"empty string", [](Archive& a) { a.WriteString(""); },
-         [](Archive& a) { EXPECT_EQ(a.ReadString(), ""); }, {0}},
-        {"short string", [](Archive& a) { a.WriteString("Ab"); },
-         [](Archive& a) { EXPECT_EQ(a.ReadString(), "Ab"); }, {2, 'A', 'b'}},
-        {"zero-item chain", [](Archive& a) { a.WriteInt32(0); },
-         [](Archive& a) { EXPECT_EQ(a.ReadInt32(), 0); }, {0, 0, 0, 0}},
+        {"empty string", [](Archive& a) { a.WriteString(""); }, [](Archive& a) { EXPECT_EQ(a.ReadString(), ""); }, {0}},
+        {"short string",
+         [](Archive& a) { a.WriteString("Ab"); },
+         [](Archive& a) { EXPECT_EQ(a.ReadString(), "Ab"); },
+         {2, 'A', 'b'}},
+        {"zero-item chain",
+         [](Archive& a) { a.WriteInt32(0); },
+         [](Archive& a) { EXPECT_EQ(a.ReadInt32(), 0); },
+         {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +116,11 @@ TEST(Archive, PrimitivesAreLittleEndianAndPacked) {
 
 TEST(Archive, BoolIsOneByteOneOrZeroAndAnyNonZeroLoadsTrue) {
     bool five = static_cast<bool>(5);
-    EXPECT_EQ(Store([&](Archive& a) { a.WriteBool(five); a.WriteBool(false); }), (Bytes{1, 0}));
+    EXPECT_EQ(Store([&](Archive& a) {
+                  a.WriteBool(five);
+                  a.WriteBool(false);
+              }),
+              (Bytes{1, 0}));
     Bytes bytes{7, 0};
     Archive in(Archive::Mode::Load, bytes);
     bool a = false, b = true;
@@ -158,7 +188,12 @@ TEST(Archive, ShortInputFailsWithEndOfFile) {
         {"string shorter than announced", {5, 'a', 'b'}, [](Archive& a) { a.ReadString(); }},
         {"wide string shorter than announced", {0xFF, 0xFE, 0xFF, 2, 'a', 0}, [](Archive& a) { a.ReadString(); }},
         {"huge uint64 length", Concat({Repeat(0xFF, 15), {'x'}}), [](Archive& a) { a.ReadString(); }},
-        {"block past the end", {1, 2}, [](Archive& a) { uint8_t b[4]; a.ReadBytes(b, 4); }},
+        {"block past the end",
+         {1, 2},
+         [](Archive& a) {
+             uint8_t b[4];
+             a.ReadBytes(b, 4);
+         }},
         {"prefix cut short", {0xFF, 0xFF}, [](Archive& a) { a.ReadString(); }},
     };
     for (const auto& c : cases) {
