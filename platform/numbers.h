@@ -17,7 +17,8 @@ std::string FormatFixed(double value, int decimals);
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<long long> ParseInteger(std::string_view text);
 
-// Like the C library's atof/atoi in the C locale: the longest numeric prefix, 0 when there is none.
+// Like the C library's atof/atoll in the C locale: the longest numeric prefix after blanks, 0 when there
+// is none; too large values give an infinity or the largest integer.
 double LeadingDouble(std::string_view text);
 long long LeadingInteger(std::string_view text);
 

@@ -1,7 +1,9 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <iterator>
 
 namespace quarnel {
 
@@ -9,31 +11,46 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one code point at s[i], advancing i; malformed sequences yield U+FFFD and skip one byte.
+// Decodes one code point at s[i], advancing i. A malformed sequence yields one U+FFFD for its longest
+// valid beginning (at least one byte), as Unicode recommends, so a cut-off character is one replacement.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
+    const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
         ++i;
         return c;
     }
-    int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
+    int len = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F; // nothing above U+10FFFF
+    } else {
         ++i;
         return kReplacement;
     }
     char32_t cp = c & (0x7F >> len);
     for (int k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-            ++i;
+        if (i + k >= s.size()) {
+            i += k;
+            return kReplacement;
+        }
+        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if (cc < (k == 1 ? lo : 0x80) || cc > (k == 1 ? hi : 0xBF)) {
+            i += k;
             return kReplacement;
         }
         cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
     }
     i += len;
     return cp;
@@ -57,42 +74,71 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Simple lower-case mapping for the scripts whose case pairs are one-to-one and regular.
+struct FoldPair {
+    char32_t from;
+    char32_t to;
+};
+
+constexpr FoldPair kFoldTable[] = {
+#include "platform/case_fold_table.inc"
+};
+
+// The simple (one-to-one) Unicode case folding: mostly the lower-case letter.
 char32_t FoldCodePoint(char32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;                 // Latin-1
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
-        bool evenUpper = (c < 0x138) || (c > 0x148 && c < 0x179);
-        if (evenUpper) return (c % 2 == 0) ? c + 1 : c;                         // Latin Extended-A pairs
-        return (c % 2 == 1) ? c + 1 : c;
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    auto it = std::lower_bound(std::begin(kFoldTable), std::end(kFoldTable), c,
+                               [](const FoldPair& p, char32_t v) { return p.from < v; });
+    return (it != std::end(kFoldTable) && it->from == c) ? it->to : c;
+}
+
+bool IsUtf8Name(const char* name) {
+    return std::string_view(name) == "UTF-8";
+}
+
+// Without a converter for the code page (an unknown name in a setting) ASCII passes and every other
+// byte becomes the replacement, so the result is still valid text in the target.
+std::string ConvertWithoutConverter(std::string_view in, const char* from, const std::string& bad) {
+    std::string out;
+    for (size_t i = 0; i < in.size();) {
+        if (static_cast<unsigned char>(in[i]) < 0x80) {
+            out += in[i++];
+            continue;
+        }
+        out += bad;
+        if (IsUtf8Name(from))
+            DecodeUtf8(in, i);
+        else
+            ++i;
     }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;                // Greek
-    if (c >= 0x410 && c <= 0x42F) return c + 32;                                // Cyrillic
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    if (c >= 0x460 && c <= 0x4FF && c % 2 == 0 && !(c >= 0x482 && c <= 0x489)) return c + 1;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;                              // full-width Latin
-    return c;
+    return out;
 }
 
 std::string Convert(std::string_view in, const char* to, const char* from, const std::string& bad) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return ConvertWithoutConverter(in, from, bad);
     std::string out;
     out.reserve(in.size() * 2);
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
     char buf[1024];
-    while (srcLeft > 0) {
+    bool flushing = false;
+    for (;;) {
         char* dst = buf;
         size_t dstLeft = sizeof buf;
-        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        // After the input, one call without input ends a stateful encoding's shift state.
+        size_t r = flushing ? iconv(cd, nullptr, nullptr, &dst, &dstLeft) : iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         out.append(buf, dst - buf);
+        if (r == static_cast<size_t>(-1) && errno == E2BIG)
+            continue;
+        if (flushing)
+            break;
         if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // EILSEQ or EINVAL: replace one input unit and go on.
+            // EILSEQ or EINVAL: replace one input character and go on.
             out += bad;
             size_t skip = 1;
-            if (std::string_view(from) == "UTF-8") {
+            if (IsUtf8Name(from)) {
                 size_t i = 0;
                 DecodeUtf8(std::string_view(src, srcLeft), i);
                 skip = i;
@@ -100,6 +146,8 @@ std::string Convert(std::string_view in, const char* to, const char* from, const
             src += skip;
             srcLeft -= skip;
         }
+        if (srcLeft == 0)
+            flushing = true;
     }
     iconv_close(cd);
     return out;
@@ -157,15 +205,18 @@ bool IsValidUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         size_t start = i;
         char32_t cp = DecodeUtf8(s, i);
-        if (cp == kReplacement && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD")) return false;
+        if (cp == kReplacement && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD"))
+            return false;
     }
     return true;
 }
 
 std::string_view CutUtf8(std::string_view s, size_t maxBytes) {
-    if (s.size() <= maxBytes) return s;
+    if (s.size() <= maxBytes)
+        return s;
     size_t n = maxBytes;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
     return s.substr(0, n);
 }
 
@@ -175,8 +226,8 @@ std::string FoldCase(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         size_t start = i;
         char32_t cp = DecodeUtf8(utf8, i);
-        if (cp == kReplacement && i - start == 1) {
-            out += utf8[start];  // keep stray bytes as they are
+        if (cp == kReplacement) {
+            out.append(utf8.substr(start, i - start)); // malformed bytes stay as they are
             continue;
         }
         AppendUtf8(out, FoldCodePoint(cp));
@@ -184,8 +235,12 @@ std::string FoldCase(std::string_view utf8) {
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return CompareNoCase(a, b) == 0;
+}
 
-int CompareNoCase(std::string_view a, std::string_view b) { return FoldCase(a).compare(FoldCase(b)); }
+int CompareNoCase(std::string_view a, std::string_view b) {
+    return FoldCase(a).compare(FoldCase(b));
+}
 
 } // namespace quarnel

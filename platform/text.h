@@ -7,13 +7,14 @@
 // runs hold code units; legacy code pages appear in old SWF files.
 namespace quarnel {
 
-// Malformed input becomes U+FFFD; it never throws.
+// Malformed input becomes U+FFFD (one for each malformed sequence); it never throws.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::string CodePointToUtf8(char32_t cp);
 
 // Legacy code page (iconv name, e.g. "WINDOWS-1252") to and from UTF-8. Unconvertible bytes become
-// U+FFFD (to UTF-8) or '?' (from UTF-8).
+// U+FFFD (to UTF-8) or '?' (from UTF-8); with a code page iconv does not know, so does every non-ASCII
+// character.
 std::string CodePageToUtf8(std::string_view bytes, const std::string& codePage = "WINDOWS-1252");
 std::string Utf8ToCodePage(std::string_view utf8, const std::string& codePage = "WINDOWS-1252");
 
@@ -22,7 +23,8 @@ bool IsValidUtf8(std::string_view s);
 // The longest prefix of s of at most maxBytes bytes that ends on a character boundary.
 std::string_view CutUtf8(std::string_view s, size_t maxBytes);
 
-// Case folding for name comparisons: ASCII and the simple one-to-one Unicode case pairs.
+// Case folding for name comparisons: the simple (one-to-one) Unicode case foldings, so lengths in
+// characters never change ("STRASSE" and "straße" stay different). Malformed bytes are kept as they are.
 std::string FoldCase(std::string_view utf8);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // <0, 0, >0 like strcmp, on folded text.

@@ -2,8 +2,6 @@
 
 #include <wx/wx.h>
 
-namespace {
-
 class QuarnelApp : public wxApp {
 public:
     bool OnInit() override {
@@ -11,7 +9,5 @@ public:
         return true;
     }
 };
-
-} // namespace
 
 wxIMPLEMENT_APP(QuarnelApp);

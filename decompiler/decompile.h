@@ -1,0 +1,242 @@
+#pragma once
+
+#include "decompiler/action_checker.h"
+#include "decompiler/action_string.h"
+#include "decompiler/buffer.h"
+#include "decompiler/case_tracker.h"
+#include "decompiler/closer_stack.h"
+#include "decompiler/constantpool.h"
+#include "decompiler/expr_stack.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The decompiler object shared by the per-action translator and the structuring around it.
+//
+// One decompilation (one ReadAS call) owns one CDecompileState, which every pass of that call points at:
+// what older designs kept in process-wide statics lives there, so no state survives a call and two threads
+// may decompile at once. A pass (CDecompiler) covers one byte range: the whole block, or a nested range
+// (function body, with block, branch, loop or case body) whose text is appended to its parent's.
+//
+// Every read of the action bytes is bounded: operands are read from within their record, look-ahead goes
+// through PeekByte/PeekU16 (bounded by the block), and a record or range that runs past its end marks the
+// block malformed; the caller then writes a comment after the text that could be read.
+namespace scriptlens {
+
+// The values shared by all passes of one decompilation. The s_ names are the process-wide names that
+// the translator and the structuring rules use.
+struct CDecompileState {
+    const uint8_t* s_asCodePtr = nullptr; // the whole block
+    uint32_t s_asCodeLen = 0;
+    // Running position: bytes consumed in the block. Every read and relative move of any pass's reader adds
+    // to it; a nested pass leaves it at the parent's absolute offset (see CDecompiler::AdoptChild).
+    uint32_t s_asCodePos = 0;
+    uint32_t s_nFunctionBase = 0;        // sum of the start offsets of the function and loop bodies entered (loop base)
+    uint32_t s_nForInLimit = 0;          // tells break from continue inside a for-in loop over a register
+    uint32_t s_nIfTarget = 0;            // target of the last conditional jump (last case target)
+    bool s_bForInRegister = false;       // a for-in loop over a register variable is open (for-in active)
+    bool s_bForInPending = false;        // a for-in loop over a register awaits its header
+    std::string s_strClassHeader;        // class being rebuilt: its name, or name + " implements " + interfaces
+    std::string s_strExtendsHeader;      // class name + " extends " + superclass
+    CConstantPool s_constants;           // strings of the last ActionConstantPool, keys 1..n, quoted
+    CConstantPool s_classRegisters;      // register number -> text stored in it while a class body is rebuilt
+    CConstantPool s_members;             // member names used on `this` while a class is rebuilt
+    CConstantPool s_declared;            // member names already declared with var / static var
+    std::vector<uint32_t> s_forInStarts; // open loops' start positions
+    std::vector<uint32_t> s_forInEnds;   // open loops' end positions
+
+    // Malformed action data: where the first record that could not be read whole starts.
+    bool m_bMalformed = false;
+    uint32_t m_nMalformedAt = 0;
+    CActionStringDecoder m_strings; // legacy code page converter of this decompilation
+
+    void ResetPosition();
+    void ResetShared();
+    void NoteMalformed(uint32_t position);
+    // The byte at a block offset, or -1 outside the block.
+    int BlockByte(int64_t position) const;
+};
+
+class CDecompiler {
+public:
+    // `code` and `length` name the range (not copied; the bytes outlive the object).
+    CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersion, bool inFunction, CDecompileState& state);
+    ~CDecompiler();
+    CDecompiler(const CDecompiler&) = delete;
+    CDecompiler& operator=(const CDecompiler&) = delete;
+
+    // --- Drivers -------------------------------------------------------------------------------------
+    // Frame actions (kind 0): records until End or the end of the bytes; false when not even the first
+    // code byte can be read.
+    bool DecompileFrameActions();
+    // The whole range of a nested pass; false when the range is empty or the translator refused an
+    // action (trial passes).
+    bool DecompileRange();
+    // Exactly `count` actions from the cursor (the body of ifFrameLoaded); stops early at End or the end
+    // of the range, which it leaves unread.
+    bool DecompileActionCount(uint32_t count);
+    // Button condition actions (kind 1): one "on(...)" handler per condition record.
+    void DecompileButtonActions();
+    // Clip actions (kind 2): one handler per clip event record.
+    void DecompileClipActions();
+    // The plain action list of a first-version button, run on release: frame actions in "on(release)".
+    void DecompileButtonReleaseActions();
+
+    // --- Nested passes -------------------------------------------------------------------------------
+    // A child pass over [cursor, cursor + length), cut at the end of the block, inheriting this pass's
+    // settings: indentation (one more, with the loop-body flag, while a loop is open), the register pools,
+    // the context flags. The caller may change it before running a driver on it.
+    std::unique_ptr<CDecompiler> MakeChild(uint32_t length) const;
+    // After the child ran: copies its jump-emitted and extends flags back, appends its text (when
+    // appendOut) and listing, moves this cursor `length` bytes on, and puts the running position at
+    // this pass's offset whatever the child consumed.
+    void AdoptChild(CDecompiler& child, uint32_t length, bool appendOut = true);
+    // Decompiles the next `length` bytes as a nested range and appends the text; nothing when length < 1.
+    void EmitBlock(int64_t length);
+
+    // --- Translator ----------------------------------------------------------------------------------
+    // Translates one action whose header the driver has read (the cursor stands at its payload). Returns
+    // false only in a trial pass, for an action that would write text.
+    bool Translate(uint8_t code);
+    // The post-action step: writes the closers whose blocks have ended.
+    void CloseDueBlocks();
+
+    // --- Output --------------------------------------------------------------------------------------
+    void EmitLine(std::string_view first, std::string_view second); // m_nIndent tabs, then both texts
+    void EmitStatement(std::string_view text);                      // EmitLine(text, "\r\n"), empties m_statement
+    void EmitRaw(std::string_view text);                            // no indentation
+    void ListActionName(uint8_t code);                              // name + "\r\n" to the listing
+    void ListText(std::string_view text) {
+        if (!m_bTrial)
+            m_listing.Write(text);
+    }
+    // The record line of the listing: "//" and the record's bytes in hexadecimal.
+    void TraceRecord(uint32_t recordStart, uint8_t code, uint32_t length);
+
+    std::string_view Text() const { return m_out.Text(); }
+    std::string_view Listing() const { return m_listing.Text(); }
+
+    // --- Reading -------------------------------------------------------------------------------------
+    uint32_t CurrentOffset() const { return m_code.GetLength(); } // cursor offset in this range
+    uint32_t RunningPosition() const { return m_state.s_asCodePos; }
+    // Absolute block offset of this pass's first byte.
+    uint32_t RangeStart() const;
+    // Operands of the current record: false (out = 0) when they would pass the record's end.
+    bool ReadU8(uint8_t& out);
+    bool ReadU16(uint16_t& out);
+    bool ReadS16(int16_t& out);
+    bool ReadU32(uint32_t& out);
+    bool ReadS32(int32_t& out);
+    bool ReadFloat(float& out);
+    bool ReadDouble(double& out); // high 32 bits first, each half little-endian
+    // A NUL-terminated string of the record, decoded and escaped; returns the bytes consumed (raw length
+    // + 1). A string cut by the record's end keeps what was read and marks the block malformed.
+    uint32_t ReadString(std::string& out);
+    // Moves the cursor by n bytes (the running position follows), e.g. over a consumed look-ahead byte.
+    void Skip(int32_t n) { m_code.Seek(n, 1); }
+    // Look-ahead from the cursor without moving it: -1 outside the block.
+    int PeekByte(int64_t ahead) const;
+    bool PeekU16(int64_t ahead, uint16_t& out) const;
+    // The code of the action k back in this range's history (k = 0 the current one), -1 before its start.
+    int HistoryBack(uint32_t k) const;
+    // Bytes of the current record still unread.
+    uint32_t RecordRemaining() const;
+
+    // --- Pushed values -------------------------------------------------------------------------------
+    // The text of a pushed register and its tag (register entry value, -1, or 1 for "_local" names).
+    std::string RegisterName(uint8_t reg, int32_t& tag);
+    void PushValue(std::string_view text, std::string_view kind, int32_t tag = -1);
+    bool PopValue(std::string& out); // pops the value and drops its kind
+    bool DropValue();
+
+    // --- Members (the names the translator and structuring rules use) ----------------------------------
+    CDecompileState& m_state;
+    CExprStack m_exprStack; // value texts, top = last pushed
+    CActionNameList m_actionNames;
+    uint8_t m_actionCode = 0; // the action the driver is reading
+    std::string m_statement;  // the statement of the current action, emitted at its end
+    std::string m_loopHeader; // loop header assembled by the structuring (return inserts it)
+    const uint8_t* m_pCode = nullptr;
+    uint32_t m_nCodeLen = 0;
+    uint32_t m_nActionLen = 0;  // length field of the current long record (0 for short records)
+    uint32_t m_nRecordEnd = 0;  // cursor offset where the current record ends
+    CCloserStack m_closers;     // open blocks closed when the running position reaches their end
+    int32_t m_nIndent = 0;      // depth: tabs before each line
+    uint32_t m_nLastAction = 0; // the previous action handled by the translator
+    uint32_t m_nActionCount = 0;
+    CBuffer m_code;    // kind 1 over the range
+    CBuffer m_out;     // decompiled source
+    CBuffer m_listing; // the action listing (trace)
+    int32_t m_bNoElse = 0;
+    int32_t m_nJumpContext = 1; // switch state: 1 none open / jump outside the cases, 2 inside, 3 before the front case
+    int32_t m_bLoopOpen = 0;    // in-loop flag: a loop body is being decompiled
+    bool m_bRegisterFunction = false; // inside a DefineFunction2 body: registers named from m_registers
+    bool m_bInFunction = false;       // inside any function body (DefineFunction)
+    bool m_bEnumerate = false;
+    bool m_bEnumerate2 = false;
+    CConstantPool m_registers; // register number -> name; value = tag of pushed values; flag = declared
+    CConstantPool m_params;    // parameter names of the DefineFunction2 being translated
+    CConstantPool m_locals;    // "_localN" names outside DefineFunction2 bodies; flag = declared
+    bool m_bStatementStart = true;
+    int32_t m_nLoopEnd = 0;       // end of the innermost for-in body (for-in end)
+    int32_t m_nLoopBase = 0;      // base used with m_nLoopEnd (loop start)
+    CExprStack m_kindStack;       // origin stack: the kind text of each value, in step with m_exprStack
+    bool m_bForInPending = false; // for-in flag: the next variable store completes a for-in header
+    bool m_bInTellTarget = false;
+    bool m_bTellTargetOpen = false;
+    bool m_bClassMode = false; // class-body flag
+    bool m_bInClassMethod = false;
+    bool m_bInterface = false;
+    bool m_bConstructorDone = false;
+    bool m_bCatchPending = false;
+    bool m_bNewArrayPending = false;
+    bool m_bSetterSeen = false;
+    bool m_bExtends = false;     // pending-extends flag
+    CActionChecker m_validator;  // diagnostics
+    bool m_bJumpEmitted = false; // jumped-out flag: break or continue written
+    uint32_t m_nSwfVersion = 0;  // above 5, strings are UTF-8
+    CCaseTracker m_caseTracker;
+    std::vector<uint32_t> m_history; // code of every action read in this range
+
+    // Structuring state (conditions, loops, switch, classes).
+    std::string m_condition; // pending condition text
+    int32_t m_bConditionContinues = 0;
+    int32_t m_bLoopConditionContinues = 0;
+    uint32_t m_nSwitchEnd = 0;
+    int32_t m_bDefaultRegistered = 0;
+    uint32_t m_nDefaultCase = 0;
+    bool m_bDefaultEmitted = false;
+    uint32_t m_nClassEnd = 0;
+    bool m_bTrial = false; // only tests whether a range forms an expression: writes nothing
+    uint8_t m_nTrialBranches = 0;
+    bool m_bDoWhile = false;
+    bool m_bNested = false; // break and continue are written only in nested passes
+    bool m_bLogicalChain = false;
+    bool m_bLoopBody = false;
+    bool m_bInTry = false;
+    bool m_bKeepCursor =
+        false; // the translator placed the cursor itself; the driver does not move it to the record's end
+    uint32_t m_nStartPosition = 0; // running position when the pass was made (at its first byte)
+
+private:
+    bool ReadOperand(void* dest, uint32_t n);
+    // Reads one record header at the cursor (code and, for long records, length); false at the end.
+    bool ReadRecordHeader(uint8_t& code, uint32_t& recordStart);
+    // After Translate: an unread payload is skipped, as the record's length says.
+    void FinishRecord();
+    // One record whose header was read: history, listing line, translation, post-action step. False when a
+    // trial pass refused it.
+    bool TranslateRecord(uint8_t code, uint32_t recordStart, bool validate);
+    // The translator's value actions.
+    void TranslatePush();
+    void TranslateConstantPool();
+    void TranslateStoreRegister();
+    void TranslatePop();
+    void TranslatePushDuplicate();
+    void TranslateStackSwap();
+};
+
+} // namespace scriptlens

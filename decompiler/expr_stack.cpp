@@ -1,0 +1,43 @@
+#include "decompiler/expr_stack.h"
+
+namespace scriptlens {
+
+bool CExprStack::PushRegister(std::string_view text, int32_t reg) {
+    m_entries.push_back({std::string(text), reg});
+    return true;
+}
+
+bool CExprStack::Pop(std::string& out) {
+    if (m_entries.empty())
+        return false;
+    out = std::move(m_entries.back().text);
+    m_entries.pop_back();
+    return true;
+}
+
+bool CExprStack::Drop() {
+    if (m_entries.empty())
+        return false;
+    m_entries.pop_back();
+    return true;
+}
+
+bool CExprStack::Peek(std::string& out) const {
+    if (m_entries.empty())
+        return false;
+    out = m_entries.back().text;
+    return true;
+}
+
+bool CExprStack::Clear() {
+    m_entries.clear();
+    return true;
+}
+
+void CExprStack::CopyFrom(const CExprStack& other) {
+    const std::vector<Entry> source = other.m_entries; // other may be this stack
+    for (const auto& entry : source)
+        m_entries.push_back({entry.text, -1});
+}
+
+} // namespace scriptlens

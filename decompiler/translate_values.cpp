@@ -1,0 +1,287 @@
+// The actions that create value texts and manage the texts standing for registers: ActionPush,
+// ActionConstantPool, ActionStoreRegister, ActionPop, ActionPushDuplicate and ActionStackSwap.
+#include "decompiler/decompile.h"
+
+#include "decompiler/action_table.h"
+#include "decompiler/number_text.h"
+#include "decompiler/script_text.h"
+
+namespace scriptlens {
+
+namespace {
+
+constexpr const char* kPushResult = "ActionPush result";
+constexpr const char* kPushRegister = "ActionPush register";
+
+std::string Hex2(uint8_t b) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return {kHex[b >> 4], kHex[b & 15]};
+}
+
+std::string LocalName(uint8_t reg) {
+    return "_local" + IntToText(reg);
+}
+
+} // namespace
+
+// Push items until the record's length is used up: type UI8, then
+//   0 string (NUL-terminated)  1 float (4 bytes)  2 null  3 undefined  4 register UI8  5 boolean UI8
+//   6 double (high 32 bits first)  7 integer SI32  8 constant index UI8  9 constant index UI16
+void CDecompiler::TranslatePush() {
+    std::string listing(m_actionNames.Name(action::Push));
+    listing += ' ';
+    while (RecordRemaining() > 0) {
+        uint8_t type = 0;
+        ReadU8(type);
+        std::string text;
+        int32_t tag = -1;
+        bool ok = true;
+        switch (type) {
+        case 0: {
+            std::string s;
+            ReadString(s);
+            text = "\"" + s + "\"";
+            break;
+        }
+        case 1: {
+            float f = 0;
+            ok = ReadFloat(f);
+            text = FormatActionNumber(f, 7);
+            break;
+        }
+        case 2:
+            text = "null";
+            break;
+        case 3:
+            text = "undefined";
+            break;
+        case 4: {
+            uint8_t reg = 0;
+            ok = ReadU8(reg);
+            if (ok)
+                text = RegisterName(reg, tag);
+            break;
+        }
+        case 5: {
+            uint8_t b = 0;
+            ok = ReadU8(b);
+            text = b ? "true" : "false";
+            break;
+        }
+        case 6: {
+            double d = 0;
+            ok = ReadDouble(d);
+            text = FormatActionNumber(d, 20);
+            break;
+        }
+        case 7: {
+            int32_t v = 0;
+            ok = ReadS32(v);
+            text = MapInfinity(TrimZero(IntToText(v)));
+            break;
+        }
+        case 8: {
+            uint8_t index = 0;
+            ok = ReadU8(index);
+            if (ok)
+                m_state.s_constants.GetString(index + 1u, text);
+            break;
+        }
+        case 9: {
+            uint16_t index = 0;
+            ok = ReadU16(index);
+            if (ok)
+                m_state.s_constants.GetString(index + 1u, text);
+            break;
+        }
+        default:
+            text = "undefined";
+            m_validator.Report("In the bytecode %d,%s Type is out of the range", static_cast<int32_t>(CurrentOffset()),
+                               action::Push);
+            break;
+        }
+        if (!ok)
+            break; // the value runs past the record: the block is marked malformed
+        PushValue(text, type == 4 ? kPushRegister : kPushResult, tag);
+        listing += text;
+        listing += ' ';
+    }
+    listing += "\r\n";
+    ListText(listing);
+}
+
+// Constant pool: count UI16, then count NUL-terminated strings (index 0 first).
+void CDecompiler::TranslateConstantPool() {
+    std::string listing(m_actionNames.Name(action::ConstantPool));
+    listing += ' ';
+    uint16_t count = 0;
+    if (ReadU16(count)) {
+        m_state.s_constants.Clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            if (RecordRemaining() == 0) {
+                if (!m_bTrial)
+                    m_state.NoteMalformed(RangeStart() + CurrentOffset());
+                break;
+            }
+            std::string s;
+            ReadString(s);
+            const std::string quoted = "\"" + s + "\"";
+            m_state.s_constants.Add(quoted);
+            listing += quoted;
+            listing += ' ';
+        }
+    }
+    listing += "\r\n";
+    ListText(listing);
+}
+
+// Store register: register number UI8. The top value stays on the stack, replaced by the register's name.
+void CDecompiler::TranslateStoreRegister() {
+    std::string listing(m_actionNames.Name(action::StoreRegister));
+    listing += ' ';
+    uint8_t reg = 0;
+    if (m_exprStack.IsEmpty()) {
+        ListText(listing + "\r\n");
+        m_bStatementStart = false;
+        return;
+    }
+    if (m_nLastAction == action::Enumerate || m_nLastAction == action::Enumerate2)
+        m_state.s_forInStarts.push_back(m_state.s_asCodePos - 3);
+    if (!ReadU8(reg)) {
+        ListText(listing + "\r\n");
+        m_bStatementStart = false;
+        return;
+    }
+    std::string value;
+    m_exprStack.Peek(value);
+    if (value == "new Array()")
+        m_bNewArrayPending = true;
+    listing += "@ 0x" + Hex2(reg);
+
+    if (m_bClassMode && !m_bRegisterFunction && !m_bInFunction) {
+        // While a class body is rebuilt a register holds a path of the class: remember it for the pushes
+        // of that register.
+        std::string s1;
+        std::string s2;
+        PopValue(s1);
+        PopValue(s2);
+        s1 = UnquoteSimple(s1);
+        s2 = UnquoteSimple(s2);
+        std::string path;
+        if (s2 == "prototype") {
+            path = m_state.s_strClassHeader + ".prototype";
+            if (m_nLastAction == action::NewMethod) {
+                std::string afterNew;
+                std::string constructor;
+                TextAfterLast(s1, "new", afterNew);
+                TextBefore(afterNew, '(', constructor);
+                m_state.s_strExtendsHeader = m_state.s_strClassHeader + " extends" + constructor;
+            }
+        } else if (ContainsText(s1, "prototype")) {
+            path = s2 + s1;
+        } else {
+            path = s2 + "." + s1;
+            m_state.s_strClassHeader = path;
+        }
+        if (!m_state.s_classRegisters.Contains(path))
+            m_state.s_classRegisters.AppendAt(reg, path);
+        ListText(listing + "\r\n");
+        return;
+    }
+
+    std::string name;
+    if (m_bRegisterFunction) {
+        m_registers.GetString(reg, name);
+        if (name.empty()) {
+            name = LocalName(reg);
+            m_registers.AppendAt(reg, name);
+        }
+    } else {
+        name = LocalName(reg);
+    }
+    CConstantPool& names = m_bRegisterFunction ? m_registers : m_locals;
+    const bool declared = names.GetFlag(name) != 0;
+    std::string head = name;
+    if (!declared) {
+        head = "var " + name;
+        names.SetAtEx(reg, name, m_bNewArrayPending ? 0 : 1, 1);
+        m_bNewArrayPending = false;
+    }
+
+    std::string statement;
+    if (!value.empty() && value != "undefined") {
+        if (declared && (m_nLastAction == action::Increment || m_nLastAction == action::Decrement))
+            statement = value;
+        else if (name != value)
+            statement = head + " = " + value;
+    } else {
+        statement = head;
+    }
+
+    if (m_state.s_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
+        // The loop variable of a for-in over a register: the header ends here and the loop body follows.
+        EmitRaw(head + " in " + value + "){\r\n");
+        m_state.s_bForInPending = false;
+        m_bEnumerate = m_bEnumerate2 = false;
+        m_bForInPending = false;
+        uint32_t start = 0;
+        int32_t length = 0;
+        m_closers.PeekTop(start, length);
+        m_closers.Pop();
+        m_state.s_nFunctionBase += CurrentOffset();
+        m_state.s_nForInLimit = m_state.s_nFunctionBase - 4;
+        m_state.s_bForInRegister = true;
+        m_state.s_forInEnds.push_back(static_cast<uint32_t>(m_nLoopBase + length));
+        ListText(listing + "\r\n");
+        EmitBlock(static_cast<int64_t>(start) + length - m_state.s_asCodePos - 5);
+        return;
+    }
+
+    m_exprStack.Drop();
+    m_kindStack.Drop();
+    PushValue(name, "ActionStoreRegister result");
+    ListText(listing + "\r\n\r\n");
+    m_statement = statement;
+    m_bStatementStart = false;
+}
+
+void CDecompiler::TranslatePop() {
+    ListActionName(action::Pop);
+    if (m_exprStack.IsEmpty())
+        return;
+    // A duplicated test value left by an || / && chain.
+    if (HistoryBack(2) == action::PushDuplicate && HistoryBack(1) == action::If && PeekByte(0) == action::Push) {
+        DropValue();
+        return;
+    }
+    if (m_bClassMode && HistoryBack(2) == action::GetMember && HistoryBack(1) == action::StoreRegister) {
+        DropValue();
+        return;
+    }
+    if (m_nLastAction != action::SetVariable && m_nLastAction != action::StoreRegister) {
+        PopValue(m_statement); // a call used as a statement
+        return;
+    }
+    DropValue();
+}
+
+void CDecompiler::TranslatePushDuplicate() {
+    ListActionName(action::PushDuplicate);
+    std::string top;
+    if (m_exprStack.Peek(top))
+        PushValue(top, "ActionPushDuplicate result");
+}
+
+void CDecompiler::TranslateStackSwap() {
+    ListActionName(action::StackSwap);
+    if (m_exprStack.Count() < 2)
+        return;
+    std::string a;
+    std::string b;
+    PopValue(a);
+    PopValue(b);
+    PushValue(a, "ActionStackSwap result");
+    PushValue(b, "ActionStackSwap result");
+}
+
+} // namespace scriptlens

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and safe whole-file writes, shared by the INI and XML layers and by anything that
+// saves a file a user must not lose.
+namespace quarnel {
+
+// A file that cannot be read or written; the message names the file and the system's reason.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& message, std::filesystem::path path, int error);
+    const std::filesystem::path& Path() const { return m_path; }
+    int Error() const { return m_error; } // errno, 0 when there is none
+
+private:
+    std::filesystem::path m_path;
+    int m_error;
+};
+
+// The whole file as bytes; throws FileError (also when the path is a folder).
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the
+// target, so that a failed write (disk full, no permission) leaves the old file as it was. Missing
+// parent folders are created; a symbolic link is followed and its target replaced; an existing file
+// keeps its permissions. Throws FileError.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace quarnel

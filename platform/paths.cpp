@@ -1,0 +1,191 @@
+#include "platform/paths.h"
+
+#include "platform/file_io.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <pwd.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quarnel {
+
+namespace {
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+std::filesystem::path HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    throw PathError("The home folder is unknown: HOME is not set.");
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the fallback under the home.
+std::filesystem::path XdgFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/')
+        return value;
+    return HomeFolder() / fallback;
+}
+
+bool IsSafePart(std::string_view part) {
+    return part.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string RandomPart() {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine{std::random_device{}() ^ (static_cast<unsigned long long>(::getpid()) << 32)};
+    std::uniform_int_distribution<int> pick(0, sizeof kChars - 2);
+    std::string s(8, ' ');
+    for (char& c : s)
+        c = kChars[pick(engine)];
+    return s;
+}
+
+} // namespace
+
+std::filesystem::path ModuleFolder(const void* address) {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || !map)
+        throw PathError("No loaded module holds the given address.");
+    std::error_code ec;
+    std::filesystem::path file;
+    if (map->l_name == nullptr || map->l_name[0] == '\0') {
+        file = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec)
+            throw PathError("The program's own file cannot be found: " + ec.message() + ".");
+    } else {
+        file = std::filesystem::weakly_canonical(std::filesystem::absolute(map->l_name), ec);
+        if (ec)
+            file = std::filesystem::absolute(map->l_name);
+    }
+    return file.parent_path();
+}
+
+std::filesystem::path ProgramFolder() {
+    if (const char* dir = std::getenv("QUARNEL_PROGRAM_DIR"); dir && *dir)
+        return dir;
+    static const std::filesystem::path folder = ThisModuleFolder();
+    return folder;
+}
+
+std::filesystem::path ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config") / kMakerName / kProductName;
+}
+
+std::filesystem::path DataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share") / kProductName;
+}
+
+std::filesystem::path CacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache") / kProductName;
+}
+
+std::filesystem::path UserConfigFile(std::string_view relative) {
+    std::filesystem::path user = JoinRelative(ConfigFolder(), relative);
+    std::error_code ec;
+    if (std::filesystem::exists(user, ec))
+        return user;
+    std::filesystem::path seed = JoinRelative(ProgramFolder(), relative);
+    if (!std::filesystem::is_regular_file(seed, ec))
+        return user;
+    WriteFileAtomically(user, ReadWholeFile(seed));
+    return user;
+}
+
+std::filesystem::path TempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::filesystem::path base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
+    const uid_t uid = ::geteuid();
+    std::filesystem::path folder = base / (std::string(kProductName) + "-" + std::to_string(uid));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw PathError("The temporary folder " + Quoted(folder.string()) + " cannot be made: " + std::strerror(errno) +
+                        ".");
+    // A shared /tmp may hold a name made by someone else: use it only when it is our own real folder.
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
+        throw PathError("The temporary folder " + Quoted(folder.string()) + " is not a folder of this user.");
+    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        throw PathError("The temporary folder " + Quoted(folder.string()) + " is open to other users.");
+    return folder;
+}
+
+std::filesystem::path CreateTempFile(std::string_view prefix, std::string_view extension,
+                                     const std::filesystem::path& folder) {
+    if (!IsSafePart(prefix) || !IsSafePart(extension))
+        throw PathError("The temporary file name " + Quoted(std::string(prefix) + "*." + std::string(extension)) +
+                        " may not contain a folder separator.");
+    const std::filesystem::path dir = folder.empty() ? TempFolder() : folder;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string name = std::string(prefix) + RandomPart();
+        if (!extension.empty())
+            name += "." + std::string(extension);
+        std::filesystem::path path = dir / name;
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            throw PathError("A temporary file cannot be made in " + Quoted(dir.string()) + ": " + std::strerror(errno) +
+                            ".");
+    }
+    throw PathError("No unused temporary file name was found in " + Quoted(dir.string()) + ".");
+}
+
+bool IsSafeName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && IsSafePart(name);
+}
+
+std::filesystem::path JoinName(const std::filesystem::path& folder, std::string_view name) {
+    if (name.empty())
+        throw PathError("The name is empty.");
+    if (name == "." || name == "..")
+        throw PathError("The name " + Quoted(name) + " is not allowed.");
+    if (name.find('\0') != std::string_view::npos)
+        throw PathError("The name contains a NUL character.");
+    if (!IsSafePart(name))
+        throw PathError("The name " + Quoted(name) + " may not contain a folder separator ('/' or '\\').");
+    return folder / std::string(name);
+}
+
+std::filesystem::path JoinRelative(const std::filesystem::path& folder, std::string_view relative) {
+    if (relative.empty())
+        throw PathError("The path is empty.");
+    if (relative.find('\0') != std::string_view::npos)
+        throw PathError("The path contains a NUL character.");
+    if (relative.front() == '/' || relative.front() == '\\' ||
+        (relative.size() >= 2 && relative[1] == ':' && std::isalpha(static_cast<unsigned char>(relative[0]))))
+        throw PathError("The path " + Quoted(relative) + " is absolute; only a path inside " + Quoted(folder.string()) +
+                        " is allowed.");
+    std::filesystem::path result = folder;
+    size_t pos = 0;
+    while (pos <= relative.size()) {
+        size_t end = relative.find_first_of("/\\", pos);
+        if (end == std::string_view::npos)
+            end = relative.size();
+        std::string_view part = relative.substr(pos, end - pos);
+        if (part == "..")
+            throw PathError("The path " + Quoted(relative) + " leaves the folder " + Quoted(folder.string()) + ".");
+        if (!part.empty() && part != ".")
+            result /= std::string(part);
+        pos = end + 1;
+    }
+    if (result == folder)
+        throw PathError("The path " + Quoted(relative) + " names no file.");
+    return result;
+}
+
+} // namespace quarnel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "swf/model/action_bytes.h"
+#include "swf/records.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SWFMovieData {
+
+struct SoundEnvelopePoint {
+    uint32_t position = 0;  // in samples at 44100 Hz
+    uint16_t leftLevel = 0; // 32768 is full level
+    uint16_t rightLevel = 0;
+
+    bool operator==(const SoundEnvelopePoint&) const = default;
+};
+
+// The sound settings of a frame or a button state transition (a SWF SOUNDINFO with its sound).
+struct SoundInfo {
+    enum Sync : uint8_t { kStart = 0, kStop = 1, kStream = 2 };
+
+    uint16_t soundIndex = 0; // 1-based symbol index (the character id after an import); 0 none
+    uint8_t sync = kStart;
+    uint8_t noMultiple = 0;
+    uint32_t inPoint = 0;   // 0: none
+    uint32_t outPoint = 0;  // 0: none
+    uint16_t loopCount = 0; // 0 and 1 both play once
+    std::vector<SoundEnvelopePoint> envelope;
+
+    bool operator==(const SoundInfo&) const = default;
+};
+
+// One placed character of a frame.
+struct PlaceRecord {
+    int32_t symbolIndex = 0; // 1-based position in the symbol list; the character id after an import
+    std::string instanceName;
+    std::optional<MatrixRecord> matrix;                 // none: identity
+    std::optional<ColorTransformRecord> colorTransform; // none: identity
+    std::string clipActionScript;                       // the clip's event handlers as text (import)
+    ActionBytes clipActions;                            // the compiled CLIPACTIONS record (build)
+};
+
+// A keyframe of a layer; its content holds until the layer's next frame record.
+struct FrameRecord {
+    enum TweenKind : int32_t { kKeyframe = 0, kMotionTween = 1, kShapeTween = 2 };
+
+    int32_t tweenKind = kKeyframe;
+    int32_t startFrame = 1;                               // 1-based
+    std::vector<std::unique_ptr<PlaceRecord>> placements; // bottom first
+    std::unique_ptr<SoundInfo> sound;                     // the sound that starts here, or none
+    std::string label;
+    std::string actionScript; // the frame's ActionScript text (import)
+    ActionBytes actions;      // the frame's compiled actions (build)
+};
+
+struct LayerRecord {
+    enum Flags : int32_t { kNormal = 1, kNotWritten = 4, kMaskGroup = 8, kMask = 16 };
+
+    std::string name;
+    int32_t flags = kNormal;
+    int32_t frameCount = 0;                           // the last frame (1-based) the layer covers
+    std::vector<std::unique_ptr<FrameRecord>> frames; // ascending frame order
+};
+
+} // namespace SWFMovieData

@@ -1,0 +1,57 @@
+#include "swf/tags/buf_manager.h"
+
+#include "swf/tags/tag_base.h"
+
+#include <cstring>
+
+int BufManager::Append(const uint8_t* data, uint32_t length) {
+    m_pieces.push_back({data, length, nullptr});
+    return int(m_pieces.size());
+}
+
+int BufManager::Append(StreamBuffer data, uint32_t length) {
+    const uint8_t* p = data.get();
+    m_pieces.push_back({p, length, std::move(data)});
+    return int(m_pieces.size());
+}
+
+int BufManager::Append(TagBase& tag) {
+    const uint32_t size = tag.GetTotalSize();
+    const uint8_t* buffer = tag.GetBuffer();
+    StreamBuffer owned = tag.ReleaseBuffer();
+    if (owned)
+        return Append(std::move(owned), size);
+    return Append(buffer, size);
+}
+
+void BufManager::Insert(size_t n, StreamBuffer data, uint32_t length) {
+    if (n > m_pieces.size())
+        n = m_pieces.size();
+    const uint8_t* p = data.get();
+    m_pieces.insert(m_pieces.begin() + std::ptrdiff_t(n), Piece{p, length, std::move(data)});
+}
+
+uint64_t BufManager::TotalLength() const {
+    uint64_t total = 0;
+    for (const Piece& p : m_pieces)
+        total += p.length;
+    return total;
+}
+
+int64_t BufManager::LengthAt(size_t i) const {
+    return i < m_pieces.size() ? int64_t(m_pieces[i].length) : -1;
+}
+
+size_t BufManager::CopyTo(uint8_t* destination) const {
+    for (const Piece& p : m_pieces) {
+        if (p.length)
+            std::memcpy(destination, p.data, p.length);
+        destination += p.length;
+    }
+    return m_pieces.size();
+}
+
+void BufManager::Release() {
+    while (!m_pieces.empty())
+        m_pieces.pop_back();
+}
