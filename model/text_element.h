@@ -65,9 +65,9 @@ public:
     int32_t m_textType = TextType::Static;
     std::vector<std::unique_ptr<CTextRun>> m_runs; // reading order
     int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
-    uint8_t m_option1 = 0; // selectable
-    uint8_t m_option2 = 0; // border
-    uint8_t m_option3 = 0; // editable
+    uint8_t m_option1 = 0;  // selectable
+    uint8_t m_option2 = 0;  // border
+    uint8_t m_option3 = 0;  // editable
     uint8_t m_lineType = 1; // "Single Line", "Multiline", "Multiline no wrap", "Password"
     int32_t m_maxChars = 0;
     std::string m_variableName;

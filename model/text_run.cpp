@@ -284,7 +284,8 @@ void CTextRun::DrawOutline(quarnel::DrawContext& dc, std::span<const CPoint2D> p
 
 void FillPathAntialiased(quarnel::DrawContext& dc, const quarnel::DrawPath& path, uint32_t colour, int opacity) {
     opacity = std::clamp(opacity, 0, 100);
-    const quarnel::Rgba rgba{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), uint8_t(opacity * 255 / 100)};
+    const quarnel::Rgba rgba{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16),
+                             uint8_t(opacity * 255 / 100)};
     const quarnel::Paint paint = quarnel::Paint::Solid(rgba);
     dc.Save();
     dc.SetAntialias(quarnel::Antialias::Good);

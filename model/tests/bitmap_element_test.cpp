@@ -152,11 +152,11 @@ TEST(BitmapElement, RecordLayout) {
     element.m_folderId = 5;
     element.m_compression.SetJpegQuality(90);
     const Bytes head = {
-        0x02, 0x01, 0, 0,                        // id
-        2, 'a', 'b', 1, 'c',                     // name, path
-        5, 0, 0, 0,                              // folder
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,         // linkage: none, three empty strings, flag
-        1, 0, 0, 0, 0, 0, 0, 0, 90, 0, 0, 0,     // JPEG, custom quality 90
+        0x02, 0x01, 0,   0,                            // id
+        2,    'a',  'b', 1, 'c',                       // name, path
+        5,    0,    0,   0,                            // folder
+        0,    0,    0,   0, 0,   0, 0, 0, 0,  0, 0,    // linkage: none, three empty strings, flag
+        1,    0,    0,   0, 0,   0, 0, 0, 90, 0, 0, 0, // JPEG, custom quality 90
     };
     Bytes expected = head;
     expected.insert(expected.end(), {0, 0}); // no image

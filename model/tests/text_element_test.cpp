@@ -78,7 +78,14 @@ TEST(TextElement, LayoutPlacesRunsOnLinesAndSizesTheBox) {
         {"one line, taller box", 3, 4, 0, 20, {{3, 4}, {13, 4}, {25, 4}, {33, 4}}, 48, 24},
         {"wrapped", 0, 0, 25, 0, {{0, 0}, {10, 0}, {0, 7}, {8, 7}}, 25, 16},
         {"wrapped, taller box", 0, 0, 25, 30, {{0, 0}, {10, 0}, {0, 7}, {8, 7}}, 25, 30},
-        {"wrapped in a box away from the origin", 100, 50, 25, 0, {{100, 50}, {110, 50}, {100, 57}, {108, 57}}, 125, 66},
+        {"wrapped in a box away from the origin",
+         100,
+         50,
+         25,
+         0,
+         {{100, 50}, {110, 50}, {100, 57}, {108, 57}},
+         125,
+         66},
         {"every run wider than the box", 0, 0, 9, 0, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 9, 9},
     };
     for (const Case& c : cases) {
@@ -161,11 +168,11 @@ TEST(TextElement, RecordLayout) {
     text.m_embeddedRangeNames = {"Hebrew"};
     text.m_runs.push_back(std::make_unique<CTextRun>("R", 9));
     Bytes expected = {
-        2, 0, 0, 0,    2, 0, 0, 0,                                     // id, type
-        1, 0, 0, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, // box
-        0, 1, 0,       1,                                              // options, line type
-        0, 0, 0, 0,    1, 'v', 0, 0,                                   // max chars, variable, spare, embedded
-        0, 0, 0, 0,    1, 'F',                                         // spare word, font name
+        2, 0, 0, 0, 2, 0,   0, 0,                                     // id, type
+        1, 0, 0, 0, 0, 0,   0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, // box
+        0, 1, 0, 1,                                                   // options, line type
+        0, 0, 0, 0, 1, 'v', 0, 0,                                     // max chars, variable, spare, embedded
+        0, 0, 0, 0, 1, 'F',                                           // spare word, font name
     };
     expected.resize(expected.size() + 9 * 4 + 1 + 4 + 24, 0); // format, spare 2, word 2, flags 0-23
     expected.insert(expected.end(), {1, 1, 0, 0, 0, 6, 'H', 'e', 'b', 'r', 'e', 'w', 1, 0, 0, 0});

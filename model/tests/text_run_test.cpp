@@ -73,8 +73,19 @@ TEST(TextRun, GlyphOfStraightLinesKeepsTheFontsPointsAndTypes) {
     const std::vector<uint8_t> outlineTypes = {6, 2, 2, 2, 6, 2, 2, 2, 2, 2, 2, 2, 3};
     EXPECT_EQ(run.m_pathTypes, pathTypes);
     EXPECT_EQ(run.m_outlineTypes, outlineTypes);
-    const auto expected = Points({{350, 377}, {213, 749}, {487, 749}, {350, 377}, {293, 278}, {407, 278}, {692, 1024},
-                                  {587, 1024}, {519, 833}, {182, 833}, {114, 1024}, {8, 1024}, {293, 278}});
+    const auto expected = Points({{350, 377},
+                                  {213, 749},
+                                  {487, 749},
+                                  {350, 377},
+                                  {293, 278},
+                                  {407, 278},
+                                  {692, 1024},
+                                  {587, 1024},
+                                  {519, 833},
+                                  {182, 833},
+                                  {114, 1024},
+                                  {8, 1024},
+                                  {293, 278}});
     ASSERT_EQ(run.m_outlinePoints.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(run.m_outlinePoints[i].IsSamePoint(expected[i])) << i;
@@ -228,12 +239,14 @@ TEST(TextRun, CharactersAndFontNamesFollowUtf8AndUtf16) {
         accents += "\u00E9";
     for (int k = 0; k < 16; ++k)
         cyrillic += "\u0416";
-    for (const Name& n : {Name{"Arial", "Arial"}, Name{accents + "ab", accents + "a"},
-                          Name{cyrillic, cyrillic.substr(0, 30)}, Name{"\u4E2D\u6587" + cyrillic, "\u4E2D\u6587" + cyrillic.substr(0, 24)}}) {
+    for (const Name& n :
+         {Name{"Arial", "Arial"}, Name{accents + "ab", accents + "a"}, Name{cyrillic, cyrillic.substr(0, 30)},
+          Name{"\u4E2D\u6587" + cyrillic, "\u4E2D\u6587" + cyrillic.substr(0, 24)}}) {
         CTextRun run(n.given, 10);
         EXPECT_EQ(run.GetFontName(), n.kept);
         EXPECT_LE(n.kept.size(), 31u);
-        EXPECT_TRUE(std::all_of(run.m_fontName.begin() + n.kept.size(), run.m_fontName.end(), [](char c) { return c == 0; }));
+        EXPECT_TRUE(
+            std::all_of(run.m_fontName.begin() + n.kept.size(), run.m_fontName.end(), [](char c) { return c == 0; }));
     }
 }
 
@@ -351,8 +364,8 @@ TEST(TextRun, CloneCopyFromAndEquality) {
 // A square with a square hole, then a triangle made of one cubic, drawn at the positions given.
 TEST(TextRun, DrawOutlineFillsThePathInTheRunsColourInsideTheClip) {
     CTextRun run;
-    run.m_pathPoints = Points({{0, 0}, {16, 0}, {16, 16}, {0, 16}, {4, 4}, {12, 4}, {12, 12}, {4, 12}, {20, 0},
-                               {24, 5}, {22, 10}, {20, 16}});
+    run.m_pathPoints = Points(
+        {{0, 0}, {16, 0}, {16, 16}, {0, 16}, {4, 4}, {12, 4}, {12, 12}, {4, 12}, {20, 0}, {24, 5}, {22, 10}, {20, 16}});
     run.m_pathTypes = {6, 2, 2, 3, 6, 2, 2, 3, 6, 4, 4, 3};
     std::vector<CPoint2D> positions;
     for (const CPoint2D& p : run.m_pathPoints)
@@ -369,7 +382,7 @@ TEST(TextRun, DrawOutlineFillsThePathInTheRunsColourInsideTheClip) {
             quarnel::DrawContext dc(pixels);
             run.DrawOutline(dc, positions, {0, 0, 14, 24});
         }
-        EXPECT_EQ(pixels.PixelRgba(3, 3), c.shown);                            // the square
+        EXPECT_EQ(pixels.PixelRgba(3, 3), c.shown);                               // the square
         EXPECT_EQ(pixels.PixelRgba(10, 10), (quarnel::Rgba{255, 255, 255, 255})); // its hole
         EXPECT_EQ(pixels.PixelRgba(16, 3), (quarnel::Rgba{255, 255, 255, 255}));  // clipped away
         EXPECT_EQ(pixels.PixelRgba(0, 0), (quarnel::Rgba{255, 255, 255, 255}));   // outside
