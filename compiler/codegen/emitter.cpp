@@ -719,6 +719,11 @@ void Emitter::Function(const scriptloom::Function& f, bool statement, const Clas
     FunctionContext ctx;
     ctx.isFunction = true;
     ctx.cls = cls ? cls : m_functions.back().cls;
+    // A bare instance member stands for this.member.
+    if (ctx.cls)
+        for (const auto& n : info.used)
+            if (ctx.cls->instanceMembers.count(n) && !info.declaredSet.count(n) && !IsDeclaredLocal(n))
+                info.usesThis = true;
     ctx.staticMethod = cls ? staticMethod : m_functions.back().staticMethod;
     ctx.controlBase = m_controls.size();
     ctx.locals.insert(info.declared.begin(), info.declared.end());

@@ -132,6 +132,7 @@ public:
         switch (e.kind) {
         case ExprKind::Identifier: {
             const std::string& n = e.as<IdentifierExpr>().name;
+            m_info.used.insert(n);
             if (n == "arguments")
                 m_info.usesArguments = true;
             break;

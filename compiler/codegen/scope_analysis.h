@@ -15,6 +15,7 @@ struct ScopeInfo {
     std::unordered_set<std::string> declaredSet;
     std::unordered_set<std::string> functionNames; // function statements: named, never registers
     std::unordered_set<std::string> captured;      // names used inside nested functions, or deleted
+    std::unordered_set<std::string> used;          // identifiers the body itself names
     bool usesThis = false;
     bool usesArguments = false;
     bool usesSuper = false;
