@@ -1,5 +1,6 @@
 #pragma once
 
+#include "swf/model/shape.h"
 #include "swf/records.h"
 #include "swf/tags/tag_base.h"
 
@@ -51,6 +52,55 @@ inline MatrixRecord MatrixOf(float a, float b, float c, float d, float tx = 0, f
     m.translateX = tx;
     m.translateY = ty;
     return m;
+}
+
+// The body of a record a tag wrote.
+inline std::string BodyHex(const TagBase& tag) {
+    return ToHex(tag.GetBody(), tag.GetLength());
+}
+
+// A compact text of a shape's lists, for comparing shapes in one assertion:
+// "fills: ...; lines: ...; sets: ...; points: ..." with points as <flag letters>x,y[@set]
+// (M move-to, D delta or straight end, C control, P plain).
+inline std::string ShapeText(const SWFMovieData::CShape& shape) {
+    std::ostringstream s;
+    s << "fills:";
+    for (const auto& f : shape.m_fillStyles) {
+        s << ' ' << int(f.type) << '/' << int(f.red) << ',' << int(f.green) << ',' << int(f.blue) << ',' << int(f.alpha);
+        if (f.type & 0x10) {
+            s << " g" << int(f.gradient.spreadMode) << int(f.gradient.interpolationMode);
+            for (const auto& g : f.gradient.stops)
+                s << ':' << int(g.ratio) << '=' << int(g.red) << ',' << int(g.green) << ',' << int(g.blue) << ','
+                  << int(g.alpha);
+        }
+        if (f.type & 0x40)
+            s << " b" << f.bitmap;
+        if (f.type & 0x50)
+            s << " m" << f.matrix.scaleX << ',' << f.matrix.rotateSkew0 << ',' << f.matrix.rotateSkew1 << ','
+              << f.matrix.scaleY << ',' << f.matrix.translateX << ',' << f.matrix.translateY;
+    }
+    s << "; lines:";
+    for (const auto& l : shape.m_lineStyles)
+        s << ' ' << l.width << '/' << int(l.red) << ',' << int(l.green) << ',' << int(l.blue) << ',' << int(l.alpha);
+    s << "; sets:";
+    for (const auto& set : shape.m_styleSets)
+        s << ' ' << set.lineStyle << '/' << set.fillStyle0 << '/' << set.fillStyle1;
+    s << "; points:";
+    for (const auto& p : shape.m_points) {
+        s << ' ';
+        if (p.flags & 1)
+            s << 'M';
+        if (p.flags & 2)
+            s << 'D';
+        if (p.flags & 4)
+            s << 'C';
+        if (!(p.flags & 7))
+            s << 'P';
+        s << p.x << ',' << p.y;
+        if (p.styleSet)
+            s << '@' << p.styleSet;
+    }
+    return s.str();
 }
 
 } // namespace swftest
