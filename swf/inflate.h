@@ -10,9 +10,9 @@
 // format of a bitmap). A stream that would inflate further stops there; the caller gets the bytes it
 // asked for and the result kInflateLimit.
 enum InflateResult : int {
-    kInflateDone = 0,   // the stream ended within the limit
-    kInflateLimit = 1,  // the limit was reached before the stream ended
-    kInflateData = -3,  // damaged data, a preset dictionary, or input that ends before the stream
+    kInflateDone = 0,  // the stream ended within the limit
+    kInflateLimit = 1, // the limit was reached before the stream ended
+    kInflateData = -3, // damaged data, a preset dictionary, or input that ends before the stream
     kInflateMemory = -4,
 };
 

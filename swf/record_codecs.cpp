@@ -335,5 +335,6 @@ bool ReadSoundInfo(SWFMovieData::SoundInfo& info, BitStream& stream) {
 
 size_t SoundInfoSize(const SWFMovieData::SoundInfo& info) {
     const size_t points = std::min(info.envelope.size(), kMaxEnvelopePoints);
-    return 1 + (info.inPoint ? 4 : 0) + (info.outPoint ? 4 : 0) + (info.loopCount ? 2 : 0) + (points ? 1 + 8 * points : 0);
+    return 1 + (info.inPoint ? 4 : 0) + (info.outPoint ? 4 : 0) + (info.loopCount ? 2 : 0) +
+           (points ? 1 + 8 * points : 0);
 }

@@ -14,9 +14,9 @@ using SWFMovieData::StyleSetRecord;
 
 namespace {
 
-constexpr int kMaxEdgeBits = 17;              // NumBits UB[4] + 2
-constexpr int64_t kMaxMove = (1 << 30) - 1;   // MoveBits UB[5]: 31-bit signed fields
-constexpr size_t kMaxStyleSets = 0xFFFF;      // points keep their style-set index in 16 bits
+constexpr int kMaxEdgeBits = 17;            // NumBits UB[4] + 2
+constexpr int64_t kMaxMove = (1 << 30) - 1; // MoveBits UB[5]: 31-bit signed fields
+constexpr size_t kMaxStyleSets = 0xFFFF;    // points keep their style-set index in 16 bits
 
 int64_t FloorHalf(int64_t v) {
     return v >= 0 ? v / 2 : -((-v + 1) / 2);
@@ -496,8 +496,8 @@ size_t EstimateShapeSize(const CShape& shape) {
 }
 
 void WriteGlyphShape(BitStream& s, const std::vector<ShapePoint>& points) {
-    s.WriteBits(1, 4); // NumFillBits
-    s.WriteBits(0, 4); // NumLineBits
+    s.WriteBits(1, 4);    // NumFillBits
+    s.WriteBits(0, 4);    // NumLineBits
     s.WriteBits(0x02, 6); // style change selecting fill style 0 ...
     s.WriteBits(1, 1);    // ... = 1
     WriteShapeEdges(s, points, {}, 1, 0, ShapeStyleMode::kGlyph);

@@ -104,7 +104,7 @@ bool LosslessBody(const PictureBitmap& b, bool withAlpha, std::vector<uint8_t>& 
 }
 
 // Decodes a lossless body into the picture's bitmap (none when the data cannot give one).
-bool DecodeLossless(const uint8_t* body, uint32_t length, CPicture& picture, bool withAlpha) {
+bool DecodeLosslessBody(const uint8_t* body, uint32_t length, CPicture& picture, bool withAlpha) {
     picture.m_image.reset();
     picture.m_compression = CPicture::kLossless;
     picture.m_hasAlpha = withAlpha;
@@ -145,7 +145,8 @@ bool DecodeLossless(const uint8_t* body, uint32_t length, CPicture& picture, boo
     if (format == kColourMapped) {
         b->format = PictureBitmap::kIndexed8;
         for (size_t i = 0; i < entries; ++i, p += entrySize)
-            b->palette.push_back(uint32_t(withAlpha ? p[3] : 255) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+            b->palette.push_back(uint32_t(withAlpha ? p[3] : 255) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 |
+                                 p[2]);
         b->stride = swfpixels::IndexedStride(w);
         b->pixels.assign(p, p + size_t(b->stride) * size_t(h));
     } else if (format == kRgb15) {
@@ -285,38 +286,36 @@ int TagDefBitsJpeg3::Decode(CPicture& picture) {
 
 // --- lossless
 
-int TagDefBitsLossless::Encode(const CPicture& picture) {
+int CBitsLossLessTagBase::EncodeLossless(const CPicture& picture, uint32_t code, bool withAlpha) {
     const PictureBitmap* b = BitmapOf(picture);
     std::vector<uint8_t> body;
     PutUI16(body, m_characterId);
-    if (!b || !LosslessBody(*b, false, body))
+    if (!b || !LosslessBody(*b, withAlpha, body))
         return 0;
-    WriteRecord(kCode, body.data(), uint32_t(body.size()));
+    WriteRecord(code, body.data(), uint32_t(body.size()));
     return 1;
+}
+
+int CBitsLossLessTagBase::DecodeLossless(CPicture& picture, bool withAlpha) {
+    if (m_length >= 2)
+        m_characterId = uint16_t(GetUI16(GetBody()));
+    const bool ok = DecodeLosslessBody(GetBody(), m_length, picture, withAlpha);
+    AttachTo(picture);
+    return ok ? 1 : 0;
+}
+
+int TagDefBitsLossless::Encode(const CPicture& picture) {
+    return EncodeLossless(picture, kCode, false);
 }
 
 int TagDefBitsLossLess2::Encode(const CPicture& picture) {
-    const PictureBitmap* b = BitmapOf(picture);
-    std::vector<uint8_t> body;
-    PutUI16(body, m_characterId);
-    if (!b || !LosslessBody(*b, true, body))
-        return 0;
-    WriteRecord(kCode, body.data(), uint32_t(body.size()));
-    return 1;
+    return EncodeLossless(picture, kCode, true);
 }
 
 int TagDefBitsLossless::Decode(CPicture& picture) {
-    if (m_length >= 2)
-        m_characterId = uint16_t(GetUI16(GetBody()));
-    const bool ok = DecodeLossless(GetBody(), m_length, picture, false);
-    AttachTo(picture);
-    return ok ? 1 : 0;
+    return DecodeLossless(picture, false);
 }
 
 int TagDefBitsLossLess2::Decode(CPicture& picture) {
-    if (m_length >= 2)
-        m_characterId = uint16_t(GetUI16(GetBody()));
-    const bool ok = DecodeLossless(GetBody(), m_length, picture, true);
-    AttachTo(picture);
-    return ok ? 1 : 0;
+    return DecodeLossless(picture, true);
 }

@@ -45,6 +45,11 @@ public:
     virtual bool IsDefineBitsLossless2() const { return false; }
     // Lossless bitmaps always carry the long header.
     void BeginTag(uint32_t code, uint32_t length) override { WriteLongHeader(code, length); }
+
+protected:
+    // The two tags differ in their code and in carrying alpha (premultiplied).
+    int EncodeLossless(const SWFMovieData::CPicture& picture, uint32_t code, bool withAlpha);
+    int DecodeLossless(SWFMovieData::CPicture& picture, bool withAlpha);
 };
 
 class TagJpegTables;

@@ -112,7 +112,7 @@ int TagDefineEditText::Parse(CTextField& field, std::span<const std::unique_ptr<
     field.m_selectable = (m_flags & kNoSelect) ? 1 : 0; // the NoSelect bit itself, as the import reads it
     field.m_border = (m_flags & kBorder) ? 1 : 0;
     field.m_textKind = (m_flags & kHtml) ? CTextField::kHtmlEdit : CTextField::kEdit;
-    field.m_lineMode = (m_flags & kPassword)    ? CTextField::kPassword
+    field.m_lineMode = (m_flags & kPassword)     ? CTextField::kPassword
                        : !(m_flags & kMultiline) ? CTextField::kSingleLine
                        : (m_flags & kWordWrap)   ? CTextField::kMultilineWrap
                                                  : CTextField::kMultiline;

@@ -39,15 +39,16 @@ void WriteStop(BitStream& s, const GradientStop& stop) {
     WriteRGBA(s, stop.red, stop.green, stop.blue, stop.alpha);
 }
 
-void WriteMorphGradient(BitStream& s, const GradientRecord& start,
-                        const GradientRecord& end) {
+void WriteMorphGradient(BitStream& s, const GradientRecord& start, const GradientRecord& end) {
     s.AlignWrite();
     const size_t count = std::min(start.stops.size(), kMaxMorphGradients);
     s.WriteUI8(uint32_t(count));
     for (size_t i = 0; i < count; ++i) {
         WriteStop(s, start.stops[i]);
         // An end gradient with fewer records pairs its last record (or the start's) with the rest.
-        const GradientStop& e = i < end.stops.size() ? end.stops[i] : end.stops.empty() ? start.stops[i] : end.stops.back();
+        const GradientStop& e = i < end.stops.size() ? end.stops[i]
+                                : end.stops.empty()  ? start.stops[i]
+                                                     : end.stops.back();
         WriteStop(s, e);
     }
 }

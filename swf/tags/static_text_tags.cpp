@@ -52,7 +52,8 @@ struct LineMetrics {
     int32_t largestHeight = 0;
 
     void Take(const FontRecord& font, int32_t height) {
-        const int32_t sum = font.m_ascent * height / 1024 + font.m_descent * height / 1024 + font.m_leading * height / 1024;
+        const int32_t sum =
+            font.m_ascent * height / 1024 + font.m_descent * height / 1024 + font.m_leading * height / 1024;
         largestSum = std::max(largestSum, sum);
         largestHeight = std::max(largestHeight, height);
     }
@@ -149,7 +150,8 @@ private:
         const int64_t indent = firstLine ? p.indent : 0;
         const int64_t room = w - p.rightMargin - p.leftMargin - indent;
         if (p.alignment == 1) {
-            x = lineWidth >= 0 ? x + (room - lineWidth - 120) / 2 : std::max<int64_t>(60, room / 2 + p.leftMargin + indent);
+            x = lineWidth >= 0 ? x + (room - lineWidth - 120) / 2
+                               : std::max<int64_t>(60, room / 2 + p.leftMargin + indent);
         } else if (p.alignment == 2) {
             x = lineWidth >= 0 ? x + room - lineWidth - 120 : std::max<int64_t>(60, w - p.rightMargin - 60);
         }
@@ -384,8 +386,7 @@ int CStaticTextTagBase::Build(CTextField& field, const CCharacterBuilder& builde
     return 1;
 }
 
-int CStaticTextTagBase::Parse(CTextField& field, std::span<const std::unique_ptr<SWFMovieData::CSymbol>> symbols,
-                              int) {
+int CStaticTextTagBase::Parse(CTextField& field, std::span<const std::unique_ptr<SWFMovieData::CSymbol>> symbols, int) {
     BitStream s = BodyStream();
     m_characterId = uint16_t(s.ReadUI16());
     ReadRect(m_textBounds, s);

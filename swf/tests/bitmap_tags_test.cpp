@@ -18,24 +18,6 @@ using swftest::Bytes;
 using swftest::Hex;
 using swftest::ToHex;
 
-template <class T> std::unique_ptr<T> Read(uint32_t code, const Bytes& body) {
-    static std::vector<Bytes> keep;
-    const uint32_t word = code << 6 | 0x3F;
-    Bytes record = {uint8_t(word), uint8_t(word >> 8)};
-    for (int i = 0; i < 4; ++i)
-        record.push_back(uint8_t(body.size() >> (8 * i)));
-    record.insert(record.end(), body.begin(), body.end());
-    keep.push_back(record);
-    TagRecord r;
-    ReadTagRecord(keep.back().data(), keep.back().size(), 0, r);
-    auto tag = MakeTag(r);
-    return std::unique_ptr<T>(dynamic_cast<T*>(tag.release()));
-}
-
-Bytes Body(const TagBase& tag) {
-    return Bytes(tag.GetBody(), tag.GetBody() + tag.GetLength());
-}
-
 Bytes Inflated(const Bytes& data) {
     Bytes out;
     EXPECT_EQ(InflateBuffer(data.data(), data.size(), out, 1 << 20), kInflateDone);
@@ -74,7 +56,8 @@ TEST(BitmapTags, LosslessLayoutsBothWays) {
     };
     Case cases[] = {
         // Two rows of three indexed pixels padded to 4 bytes; the palette as RGB, then RGBA.
-        {"indexed", false, Bitmap(PictureBitmap::kIndexed8, 3, 2, 4, "00 01 01 00 01 00 00 00", {0xFF102030, 0x80405060}),
+        {"indexed", false,
+         Bitmap(PictureBitmap::kIndexed8, 3, 2, 4, "00 01 01 00 01 00 00 00", {0xFF102030, 0x80405060}),
          "03 03 00 02 00 01", "10 20 30 40 50 60 00 01 01 00 01 00 00 00"},
         {"indexed with alpha", true,
          Bitmap(PictureBitmap::kIndexed8, 3, 2, 4, "00 01 01 00 01 00 00 00", {0xFF102030, 0x80405060}),
@@ -110,7 +93,7 @@ TEST(BitmapTags, LosslessLayoutsBothWays) {
         ASSERT_EQ(result, 1) << c.name;
         EXPECT_EQ(tag->GetHeaderSize(), 6u) << c.name;
         EXPECT_EQ(tag->GetCode(), c.alpha ? 36u : 20u);
-        const Bytes body = Body(*tag);
+        const Bytes body = swftest::BodyOf(*tag);
         const Bytes header = Hex(c.header);
         EXPECT_EQ(ToHex(body.data(), 2 + header.size()), "03 00 " + std::string(c.header)) << c.name;
         EXPECT_EQ(ToHex(Inflated(Bytes(body.begin() + 2 + long(header.size()), body.end()))), c.data) << c.name;
@@ -121,9 +104,9 @@ TEST(BitmapTags, LosslessLayoutsBothWays) {
         written.insert(written.end(), data.begin(), data.end());
         CPicture back;
         if (c.alpha)
-            ASSERT_EQ(Read<TagDefBitsLossLess2>(36, written)->Decode(back), 1);
+            ASSERT_EQ(swftest::TagOf<TagDefBitsLossLess2>(36, written)->Decode(back), 1);
         else
-            ASSERT_EQ(Read<TagDefBitsLossless>(20, written)->Decode(back), 1);
+            ASSERT_EQ(swftest::TagOf<TagDefBitsLossless>(20, written)->Decode(back), 1);
         EXPECT_EQ(back.m_id, 3);
         EXPECT_EQ(back.m_compression, CPicture::kLossless);
         EXPECT_EQ(back.m_hasAlpha, c.alpha);
@@ -178,14 +161,14 @@ TEST(BitmapTags, LosslessRoundTrips) {
             if (two) {
                 TagDefBitsLossLess2 t;
                 ASSERT_EQ(t.Encode(picture), 1);
-                ASSERT_EQ(Read<TagDefBitsLossLess2>(36, Body(t))->Decode(back), 1);
+                ASSERT_EQ(swftest::TagOf<TagDefBitsLossLess2>(36, swftest::BodyOf(t))->Decode(back), 1);
             } else {
                 TagDefBitsLossless t;
                 ASSERT_EQ(t.Encode(picture), 1);
                 if (source == indexed.get()) {
                     EXPECT_EQ(t.GetBody()[7], 255); // 256 colours: table size 255
                 }
-                ASSERT_EQ(Read<TagDefBitsLossless>(20, Body(t))->Decode(back), 1);
+                ASSERT_EQ(swftest::TagOf<TagDefBitsLossless>(20, swftest::BodyOf(t))->Decode(back), 1);
             }
             ASSERT_TRUE(back.m_image);
             EXPECT_EQ(swfpixels::ToImage(*back.m_image), swfpixels::ToImage(*source)) << two;
@@ -196,7 +179,7 @@ TEST(BitmapTags, LosslessRoundTrips) {
     TagDefBitsLossLess2 t;
     ASSERT_EQ(t.Encode(picture), 1);
     CPicture back;
-    ASSERT_EQ(Read<TagDefBitsLossLess2>(36, Body(t))->Decode(back), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefBitsLossLess2>(36, swftest::BodyOf(t))->Decode(back), 1);
     const quarnel::Image a = swfpixels::ToImage(*partial), b = swfpixels::ToImage(*back.m_image);
     for (size_t i = 0; i < a.Pixels().size(); ++i) {
         const quarnel::Rgba x = quarnel::UnpackArgb(a.Pixels()[i]), y = quarnel::UnpackArgb(b.Pixels()[i]);
@@ -210,12 +193,14 @@ TEST(BitmapTags, LosslessRoundTrips) {
 TEST(BitmapTags, Lossless2StraightColoursAndDamagedData) {
     // One pixel with red above its alpha: every pixel is taken as straight colour.
     CPicture straight;
-    ASSERT_EQ(Read<TagDefBitsLossLess2>(36, [] {
-                  Bytes b = Hex("01 00 05 02 00 01 00");
-                  const Bytes d = Deflated(Hex("80 40 40 40 40 50 10 10"));
-                  b.insert(b.end(), d.begin(), d.end());
-                  return b;
-              }())->Decode(straight),
+    ASSERT_EQ(swftest::TagOf<TagDefBitsLossLess2>(36,
+                                                  [] {
+                                                      Bytes b = Hex("01 00 05 02 00 01 00");
+                                                      const Bytes d = Deflated(Hex("80 40 40 40 40 50 10 10"));
+                                                      b.insert(b.end(), d.begin(), d.end());
+                                                      return b;
+                                                  }())
+                  ->Decode(straight),
               1);
     ASSERT_TRUE(straight.m_image);
     EXPECT_EQ(ToHex(straight.m_image->pixels), "40 40 40 80 10 10 50 40");
@@ -236,7 +221,7 @@ TEST(BitmapTags, Lossless2StraightColoursAndDamagedData) {
         Bytes body = Hex(c.fields);
         body.insert(body.end(), c.data.begin(), c.data.end());
         CPicture picture;
-        EXPECT_EQ(Read<TagDefBitsLossLess2>(36, body)->Decode(picture), c.result) << c.name;
+        EXPECT_EQ(swftest::TagOf<TagDefBitsLossLess2>(36, body)->Decode(picture), c.result) << c.name;
         EXPECT_FALSE(picture.m_image) << c.name;
     }
     CPicture none;
@@ -249,7 +234,8 @@ quarnel::Image Gradient(int w, int h, bool alpha) {
     quarnel::Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.SetPixel(x, y, quarnel::PackArgb({uint8_t(x * 8), uint8_t(y * 8), 128, uint8_t(alpha ? x * 16 : 255)}));
+            image.SetPixel(x, y,
+                           quarnel::PackArgb({uint8_t(x * 8), uint8_t(y * 8), 128, uint8_t(alpha ? x * 16 : 255)}));
     return image;
 }
 
@@ -279,7 +265,7 @@ TEST(BitmapTags, JpegPicturesBothWays) {
     ASSERT_EQ(two.Encode(picture), 1);
     EXPECT_EQ(ToHex(two.GetBody(), 4), "04 00 FF D8"); // the JPEG stream right after the id
     CPicture back;
-    ASSERT_EQ(Read<TagDefBitsJpeg2>(21, Body(two))->Decode(back), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefBitsJpeg2>(21, swftest::BodyOf(two))->Decode(back), 1);
     EXPECT_EQ(back.m_compression, CPicture::kJpeg);
     ASSERT_TRUE(back.m_image);
     ExpectNear(swfpixels::ToImage(*back.m_image), swfpixels::ToImage(*picture.m_image), 8, false);
@@ -288,7 +274,7 @@ TEST(BitmapTags, JpegPicturesBothWays) {
     Bytes withHeader = Hex("04 00 FF D9 FF D8");
     withHeader.insert(withHeader.end(), two.GetBody() + 2, two.GetBody() + two.GetLength());
     CPicture again;
-    ASSERT_EQ(Read<TagDefBitsJpeg2>(21, withHeader)->Decode(again), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefBitsJpeg2>(21, withHeader)->Decode(again), 1);
     EXPECT_TRUE(again.m_image);
 
     CPicture alpha;
@@ -300,16 +286,16 @@ TEST(BitmapTags, JpegPicturesBothWays) {
     ASSERT_EQ(three.Encode(alpha), 1);
     EXPECT_EQ(alpha.m_image->pixels, before); // the picture keeps its straight colours
     CPicture back3;
-    ASSERT_EQ(Read<TagDefBitsJpeg3>(35, Body(three))->Decode(back3), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefBitsJpeg3>(35, swftest::BodyOf(three))->Decode(back3), 1);
     EXPECT_TRUE(back3.m_hasAlpha);
     ASSERT_TRUE(back3.m_image);
     EXPECT_EQ(back3.m_image->format, PictureBitmap::kArgb32);
     ExpectNear(swfpixels::ToImage(*back3.m_image), swfpixels::ToImage(*alpha.m_image), 12, true);
 
     // An alpha offset beyond the body is refused; JPEG data that does not decode gives no bitmap.
-    EXPECT_EQ(Read<TagDefBitsJpeg3>(35, Hex("04 00 FF 00 00 00 FF D8"))->Decode(back3), 0);
+    EXPECT_EQ(swftest::TagOf<TagDefBitsJpeg3>(35, Hex("04 00 FF 00 00 00 FF D8"))->Decode(back3), 0);
     CPicture broken;
-    EXPECT_EQ(Read<TagDefBitsJpeg2>(21, Hex("04 00 FF D8 FF 00"))->Decode(broken), 1);
+    EXPECT_EQ(swftest::TagOf<TagDefBitsJpeg2>(21, Hex("04 00 FF D8 FF 00"))->Decode(broken), 1);
     EXPECT_FALSE(broken.m_image);
 }
 
@@ -326,9 +312,9 @@ TEST(BitmapTags, DefineBitsWithAndWithoutTables) {
     tablesBody.push_back(0xD9);
     Bytes bitsBody = Hex("02 00 FF D8");
     bitsBody.insert(bitsBody.end(), jpeg.begin() + long(frame), jpeg.end());
-    auto tables = Read<TagJpegTables>(8, tablesBody);
+    auto tables = swftest::TagOf<TagJpegTables>(8, tablesBody);
     CPicture withTables;
-    ASSERT_EQ(Read<TagDefBits>(6, bitsBody)->Decode(withTables, tables.get()), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefBits>(6, bitsBody)->Decode(withTables, tables.get()), 1);
     EXPECT_EQ(withTables.m_id, 2);
     ASSERT_TRUE(withTables.m_image);
     EXPECT_EQ(withTables.m_image->width, 8);
@@ -336,7 +322,7 @@ TEST(BitmapTags, DefineBitsWithAndWithoutTables) {
     Bytes whole = Hex("02 00");
     whole.insert(whole.end(), jpeg.begin(), jpeg.end());
     CPicture alone;
-    ASSERT_EQ(Read<TagDefBits>(6, whole)->Decode(alone, nullptr), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefBits>(6, whole)->Decode(alone, nullptr), 1);
     ASSERT_TRUE(alone.m_image);
     EXPECT_EQ(alone.m_image->height, 8);
 }

@@ -20,17 +20,6 @@ using swftest::ToHex;
 
 struct TestSound : SWFMovieData::CSound {};
 
-template <class T> std::unique_ptr<T> Read(uint32_t code, const Bytes& body) {
-    static std::vector<Bytes> keep;
-    Bytes record = {uint8_t(code << 6 | 0x3F), uint8_t(code >> 2), uint8_t(body.size()), uint8_t(body.size() >> 8), 0, 0};
-    record.insert(record.end(), body.begin(), body.end());
-    keep.push_back(record);
-    TagRecord r;
-    ReadTagRecord(keep.back().data(), keep.back().size(), 0, r);
-    auto tag = MakeTag(r);
-    return std::unique_ptr<T>(dynamic_cast<T*>(tag.release()));
-}
-
 // The decompiler seam, recording what it was given.
 struct Decompiled {
     static inline std::vector<std::string> calls;
@@ -59,8 +48,7 @@ TEST(ButtonTags, DefineButton2BodiesBothWays) {
         const char* actions;
         const char* body;
     } cases[] = {
-        {"with condition actions", "00 00 08 00 07 00",
-         "01 00 00 0B 00 0F 05 00 01 00 04 00 00 00 00 00 08 00 07 00"},
+        {"with condition actions", "00 00 08 00 07 00", "01 00 00 0B 00 0F 05 00 01 00 04 00 00 00 00 00 08 00 07 00"},
         {"without actions", "", "01 00 00 00 00 0F 05 00 01 00 04 00 00 00"},
     };
     ActionDecompiler previous = SetActionDecompiler(&Decompiled::Run);
@@ -81,7 +69,7 @@ TEST(ButtonTags, DefineButton2BodiesBothWays) {
         EXPECT_EQ(swftest::BodyHex(tag), c.body) << c.name;
 
         Decompiled::calls.clear();
-        auto read = Read<TagDefineButton2>(34, Hex(c.body));
+        auto read = swftest::TagOf<TagDefineButton2>(34, Hex(c.body));
         CBtn back;
         ASSERT_EQ(read->Parse(back, 7), 1) << c.name;
         EXPECT_EQ(back.m_id, 1);
@@ -121,7 +109,7 @@ TEST(ButtonTags, RecordsKeepTheirTransformsAndRefuseUnknownSymbols) {
     button.m_records = {a, b};
     TagDefineButton2 tag;
     ASSERT_EQ(tag.Build(button, movie.builder), 1);
-    auto read = Read<TagDefineButton2>(34, Bytes(tag.GetBody(), tag.GetBody() + tag.GetLength()));
+    auto read = swftest::TagOf<TagDefineButton2>(34, swftest::BodyOf(tag));
     CBtn back;
     ASSERT_EQ(read->Parse(back, 6), 1);
     EXPECT_TRUE(back.m_trackAsMenu);
@@ -144,7 +132,7 @@ TEST(ButtonTags, DefineButtonActionsGoAsReleaseActions) {
     ActionDecompiler previous = SetActionDecompiler(&Decompiled::Run);
     Decompiled::calls.clear();
     // id 4; one record (up, character 2, depth 1, identity matrix); end; the actions Stop, End
-    auto read = Read<TagDefineButton>(7, Hex("04 00 01 02 00 01 00 00 00 07 00"));
+    auto read = swftest::TagOf<TagDefineButton>(7, Hex("04 00 01 02 00 01 00 00 00 07 00"));
     CBtn back;
     ASSERT_EQ(read->Parse(back, 5), 1);
     EXPECT_EQ(back.m_id, 4);
@@ -162,7 +150,7 @@ TEST(ButtonTags, BadBodiesAreRefused) {
         "01 00 00 00 00 0F",          // no end byte
     };
     for (const char* body : bodies) {
-        auto read = Read<TagDefineButton2>(34, Hex(body));
+        auto read = swftest::TagOf<TagDefineButton2>(34, Hex(body));
         CBtn back;
         EXPECT_EQ(read->Parse(back, 7), 0) << body;
     }
@@ -189,7 +177,7 @@ TEST(ButtonTags, DefineButtonSoundBothWays) {
     EXPECT_EQ(tag.GetCode(), 17u);
     EXPECT_EQ(swftest::BodyHex(tag), body);
 
-    auto read = Read<TagDefineButtonSound>(17, Hex(body));
+    auto read = swftest::TagOf<TagDefineButtonSound>(17, Hex(body));
     ASSERT_EQ(read->Read(movie.symbols), 1);
     const auto& target = static_cast<CBtn&>(*movie.symbols[0]);
     // After an import the references are character ids.
@@ -200,7 +188,7 @@ TEST(ButtonTags, DefineButtonSoundBothWays) {
     EXPECT_EQ(target.m_sounds[3], SoundInfo());
 
     // A reference to a shape reads as no sound; the sound info behind it is stepped over.
-    auto shapeRef = Read<TagDefineButtonSound>(17, Hex("01 00 08 00 20 07 00 10 00 00 00 00"));
+    auto shapeRef = swftest::TagOf<TagDefineButtonSound>(17, Hex("01 00 08 00 20 07 00 10 00 00 00 00"));
     ASSERT_EQ(shapeRef->Read(movie.symbols), 1);
     EXPECT_EQ(target.m_sounds[0].soundIndex, 0);
     EXPECT_EQ(target.m_sounds[1].soundIndex, 7);
@@ -226,7 +214,7 @@ TEST(ButtonTags, ButtonSoundCountsAndSilence) {
     EXPECT_EQ(tag.GetLength(), 2u + 2 + 2 + 255 * 8 + 6);
     movie.symbols.push_back(std::make_unique<CBtn>());
     movie.symbols.back()->m_id = 2;
-    auto read = Read<TagDefineButtonSound>(17, Bytes(tag.GetBody(), tag.GetBody() + tag.GetLength()));
+    auto read = swftest::TagOf<TagDefineButtonSound>(17, swftest::BodyOf(tag));
     ASSERT_EQ(read->Read(movie.symbols), 1);
     const auto& back = static_cast<CBtn&>(*movie.symbols[1]);
     ASSERT_EQ(back.m_sounds[0].envelope.size(), 255u);

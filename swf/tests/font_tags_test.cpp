@@ -16,29 +16,8 @@ using SWFMovieData::FontRecord;
 using SWFMovieData::ShapePoint;
 using swftest::Bytes;
 using swftest::Hex;
+using swftest::Pt;
 using swftest::ShapeText;
-
-template <class T> std::unique_ptr<T> Read(uint32_t code, const Bytes& body) {
-    static std::vector<Bytes> keep;
-    const uint32_t word = code << 6 | 0x3F;
-    Bytes record = {uint8_t(word), uint8_t(word >> 8)};
-    for (int i = 0; i < 4; ++i)
-        record.push_back(uint8_t(body.size() >> (8 * i)));
-    record.insert(record.end(), body.begin(), body.end());
-    keep.push_back(record);
-    TagRecord r;
-    ReadTagRecord(keep.back().data(), keep.back().size(), 0, r);
-    auto tag = MakeTag(r);
-    return std::unique_ptr<T>(dynamic_cast<T*>(tag.release()));
-}
-
-ShapePoint Pt(int32_t x, int32_t y, uint8_t flags = 0) {
-    ShapePoint p;
-    p.x = x;
-    p.y = y;
-    p.flags = flags;
-    return p;
-}
 
 // Outlines given as data: the family "Test" only.
 struct DataGlyphs : FontGlyphSource {
@@ -78,13 +57,14 @@ TEST(FontTags, DefineFont2BodyBothWays) {
     TagDefineFont2 tag;
     tag.SetCharacterId(1);
     ASSERT_EQ(tag.BuildDefineFont2(font, source), 1);
-    const char* body = "01 00 80 01 04 54 65 73 74 02 00 06 00 0D 00 10 00 10 0A 08 83 61 90 00 10 0A 00 48 69 84 03 7C "
-                       "00 00 00 BC 02 2C 01 48 28 C8 14 64 00 48 28 C8 14 64 00 00 00";
+    const char* body =
+        "01 00 80 01 04 54 65 73 74 02 00 06 00 0D 00 10 00 10 0A 08 83 61 90 00 10 0A 00 48 69 84 03 7C "
+        "00 00 00 BC 02 2C 01 48 28 C8 14 64 00 48 28 C8 14 64 00 00 00";
     EXPECT_EQ(swftest::BodyHex(tag), body);
     EXPECT_EQ(font.m_advances, (std::vector<int16_t>{700, 300})); // truncated
     EXPECT_EQ(font.m_ascent, 900);
 
-    auto read = Read<TagDefineFont2>(48, Hex(body));
+    auto read = swftest::TagOf<TagDefineFont2>(48, Hex(body));
     FontRecord back;
     ASSERT_EQ(read->Parse(back, 7), 1);
     EXPECT_EQ(back.m_id, 1);
@@ -110,13 +90,19 @@ TEST(FontTags, FlagsAndTables) {
         size_t firstOffsetAt;
         uint32_t firstOffset;
     };
-    const auto square = std::vector<ShapePoint>{Pt(0, 0, ShapePoint::kMoveTo), Pt(500, 0), Pt(500, 500), Pt(0, 500),
-                                                Pt(0, 0)};
+    const auto square =
+        std::vector<ShapePoint>{Pt(0, 0, ShapePoint::kMoveTo), Pt(500, 0), Pt(500, 500), Pt(0, 500), Pt(0, 0)};
     const Case cases[] = {
         {"code 128 needs wide codes", [&](FontRecord& f, DataGlyphs&) { SetCodes(f, u"A\x80"); }, 0x04, 6, 6},
-        {"bold italic, no layout", [&](FontRecord& f, DataGlyphs&) { f.m_style = 3; SetCodes(f, u"A"); }, 0x03, 6, 4},
+        {"bold italic, no layout",
+         [&](FontRecord& f, DataGlyphs&) {
+             f.m_style = 3;
+             SetCodes(f, u"A");
+         },
+         0x03, 6, 4},
         // 300 glyphs of 221 bytes: 66,300 bytes of outlines need 4-byte offsets, from 1204.
-        {"wide offsets", [&](FontRecord& f, DataGlyphs& g) {
+        {"wide offsets",
+         [&](FontRecord& f, DataGlyphs& g) {
              std::u16string codes;
              for (char16_t c = 0x100; c < 0x100 + 300; ++c) {
                  codes.push_back(c);
@@ -126,7 +112,8 @@ TEST(FontTags, FlagsAndTables) {
                  g.glyphs[c] = {outline, 500};
              }
              SetCodes(f, codes);
-         }, 0x0C, 6, 1204},
+         },
+         0x0C, 6, 1204},
     };
     for (const Case& c : cases) {
         DataGlyphs source;
@@ -138,12 +125,12 @@ TEST(FontTags, FlagsAndTables) {
         const uint8_t* body = tag.GetBody();
         EXPECT_EQ(body[2], c.flags) << c.name;
         const uint8_t* at = body + 4 + 1 + 4 + 2; // id, flags, language, name "Test", count
-        const uint32_t first = (c.flags & 0x08) ? uint32_t(at[0] | at[1] << 8 | at[2] << 16 | at[3] << 24)
-                                                : uint32_t(at[0] | at[1] << 8);
+        const uint32_t first =
+            (c.flags & 0x08) ? uint32_t(at[0] | at[1] << 8 | at[2] << 16 | at[3] << 24) : uint32_t(at[0] | at[1] << 8);
         EXPECT_EQ(first, c.firstOffset) << c.name;
         EXPECT_EQ(source.selectedStyle, font.m_style) << c.name;
 
-        auto read = Read<TagDefineFont2>(48, Bytes(body, body + tag.GetLength()));
+        auto read = swftest::TagOf<TagDefineFont2>(48, swftest::BodyOf(tag));
         FontRecord back;
         ASSERT_EQ(read->Parse(back, 8), 1) << c.name;
         EXPECT_EQ(back.m_characters, font.m_characters) << c.name;
@@ -180,14 +167,14 @@ TEST(FontTags, CodesOfOlderFiles) {
     // SWF 5, wide codes: the byte pair 82 A0 in the legacy code page; narrow codes likewise.
     const char* wide = "01 00 04 00 01 41 01 00 04 00 04 00 A0 82";
     FontRecord a;
-    ASSERT_EQ(Read<TagDefineFont2>(48, Hex(wide))->Parse(a, 5), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefineFont2>(48, Hex(wide))->Parse(a, 5), 1);
     EXPECT_EQ(a.m_characters, (std::vector<uint16_t>{0x3042, 0}));
     FontRecord b;
-    ASSERT_EQ(Read<TagDefineFont2>(48, Hex(wide))->Parse(b, 6), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefineFont2>(48, Hex(wide))->Parse(b, 6), 1);
     EXPECT_EQ(b.m_characters, (std::vector<uint16_t>{0x82A0, 0}));
     SetLegacyCodePage("WINDOWS-1252");
     FontRecord c;
-    ASSERT_EQ(Read<TagDefineFont2>(48, Hex("01 00 00 00 01 41 01 00 04 00 04 00 80"))->Parse(c, 5), 1);
+    ASSERT_EQ(swftest::TagOf<TagDefineFont2>(48, Hex("01 00 00 00 01 41 01 00 04 00 04 00 80"))->Parse(c, 5), 1);
     EXPECT_EQ(c.m_characters, (std::vector<uint16_t>{0x20AC, 0}));
     SetLegacyCodePage(saved);
 }
@@ -201,18 +188,18 @@ TEST(FontTags, BadFontBodiesAreRefused) {
     };
     for (const char* body : bodies) {
         FontRecord record;
-        EXPECT_EQ(Read<TagDefineFont2>(48, Hex(body))->Parse(record, 7), 0) << body;
+        EXPECT_EQ(swftest::TagOf<TagDefineFont2>(48, Hex(body))->Parse(record, 7), 0) << body;
     }
     // A font without glyphs may end after its glyph count.
     FontRecord device;
-    EXPECT_EQ(Read<TagDefineFont2>(48, Hex("01 00 00 00 01 41 00 00"))->Parse(device, 7), 1);
+    EXPECT_EQ(swftest::TagOf<TagDefineFont2>(48, Hex("01 00 00 00 01 41 00 00"))->Parse(device, 7), 1);
     EXPECT_EQ(device.m_fontName, "A");
 }
 
 TEST(FontTags, DefineFontWithItsInfo) {
     std::vector<std::unique_ptr<SWFMovieData::CSymbol>> symbols;
     // DefineFont 3: two glyphs (offsets 4 and 7 from the table), each a fill record and the end.
-    auto font = Read<TagDefineFont>(10, Hex("03 00 04 00 07 00 10 0A 00 10 0A 00"));
+    auto font = swftest::TagOf<TagDefineFont>(10, Hex("03 00 04 00 07 00 10 0A 00 10 0A 00"));
     auto record = std::make_unique<FontRecord>();
     ASSERT_EQ(font->Parse(*record, 5), 1);
     EXPECT_EQ(record->m_id, 3);
@@ -224,7 +211,7 @@ TEST(FontTags, DefineFontWithItsInfo) {
     symbols.push_back(std::move(record));
 
     // Info: name "Ab", flags bold and wide codes, two codes.
-    auto info = Read<TagDefineFontInfo>(13, Hex("03 00 02 41 62 03 48 00 69 00"));
+    auto info = swftest::TagOf<TagDefineFontInfo>(13, Hex("03 00 02 41 62 03 48 00 69 00"));
     ASSERT_EQ(info->Parse(symbols, 5), 1);
     const auto& back = static_cast<FontRecord&>(*symbols[2]);
     EXPECT_EQ(back.m_fontName, "Ab");
@@ -237,7 +224,7 @@ TEST(FontTags, DefineFontWithItsInfo) {
     EXPECT_EQ(ShapeText(*shapes[1]), "fills:; lines:; sets: 0/0/0; points: M0,0");
 
     // DefineFontInfo2: language code, 16-bit codes, the name in UTF-8 whatever the version.
-    auto info2 = Read<TagDefineFontInfo2>(62, Hex("03 00 02 C3 A9 05 02 E9 00"));
+    auto info2 = swftest::TagOf<TagDefineFontInfo2>(62, Hex("03 00 02 C3 A9 05 02 E9 00"));
     ASSERT_EQ(info2->Parse(symbols, 5), 1);
     EXPECT_EQ(back.m_fontName, "\xC3\xA9");
     EXPECT_EQ(back.m_style, 2);
@@ -246,8 +233,8 @@ TEST(FontTags, DefineFontWithItsInfo) {
 
     // An info for a symbol that is not a font changes nothing; one for a missing id is the reader's
     // failure.
-    EXPECT_EQ(Read<TagDefineFontInfo>(13, Hex("01 00 01 41 00 41"))->Parse(symbols, 5), 0);
-    EXPECT_THROW(Read<TagDefineFontInfo>(13, Hex("09 00 01 41 00 41"))->Parse(symbols, 5), std::out_of_range);
+    EXPECT_EQ(swftest::TagOf<TagDefineFontInfo>(13, Hex("01 00 01 41 00 41"))->Parse(symbols, 5), 0);
+    EXPECT_THROW(swftest::TagOf<TagDefineFontInfo>(13, Hex("09 00 01 41 00 41"))->Parse(symbols, 5), std::out_of_range);
 }
 
 } // namespace

@@ -12,25 +12,9 @@ using SWFMovieData::FillStyleRecord;
 using SWFMovieData::ShapePoint;
 using swftest::Bytes;
 using swftest::Hex;
+using swftest::Pt;
 using swftest::ShapeText;
-
-ShapePoint Pt(int32_t x, int32_t y, uint8_t flags = 0, uint16_t set = 0) {
-    ShapePoint p;
-    p.x = x;
-    p.y = y;
-    p.flags = flags;
-    p.styleSet = set;
-    return p;
-}
-
-FillStyleRecord Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-    FillStyleRecord f;
-    f.red = r;
-    f.green = g;
-    f.blue = b;
-    f.alpha = a;
-    return f;
-}
+using swftest::Solid;
 
 void Triangles(CMorphShape& m) {
     m.m_startShape = std::make_unique<CShape>();
@@ -47,22 +31,12 @@ void Triangles(CMorphShape& m) {
     b.m_points = {Pt(10, 10, ShapePoint::kMoveTo, 1), Pt(200, 10), Pt(10, 200), Pt(10, 10)};
 }
 
-std::unique_ptr<CMorphShapeTagBase> TagFor(uint32_t code, const Bytes& body) {
-    static std::vector<Bytes> keep;
-    Bytes record = {uint8_t(code << 6 | 0x3F), uint8_t(code >> 2), uint8_t(body.size()), uint8_t(body.size() >> 8), 0, 0};
-    record.insert(record.end(), body.begin(), body.end());
-    keep.push_back(record);
-    TagRecord r;
-    ReadTagRecord(keep.back().data(), keep.back().size(), 0, r);
-    auto tag = MakeTag(r);
-    return std::unique_ptr<CMorphShapeTagBase>(dynamic_cast<CMorphShapeTagBase*>(tag.release()));
-}
-
 // The start edges write fill style 0 from fill style 1 where it is 0, and the end edges carry no style
 // fields although the end shape has style sets.
 TEST(MorphShapeTags, DefineMorphShapeBodyBothWays) {
-    const char* body = "01 00 47 6B CF 6B C8 4F 8D E3 E3 78 80 22 00 00 00 01 00 FF 00 00 FF 00 00 FF FF 01 14 00 28 "
-                       "00 00 00 00 FF FF 00 00 FF 11 2C 41 EC 32 6D 9C 64 D9 9C 00 00 04 AA 56 E2 FB 7D 09 7D BB 42 00";
+    const char* body =
+        "01 00 47 6B CF 6B C8 4F 8D E3 E3 78 80 22 00 00 00 01 00 FF 00 00 FF 00 00 FF FF 01 14 00 28 "
+        "00 00 00 00 FF FF 00 00 FF 11 2C 41 EC 32 6D 9C 64 D9 9C 00 00 04 AA 56 E2 FB 7D 09 7D BB 42 00";
     CMorphShape morph;
     Triangles(morph);
     TagDefineMorphShape tag;
@@ -70,7 +44,7 @@ TEST(MorphShapeTags, DefineMorphShapeBodyBothWays) {
     ASSERT_EQ(tag.Build(morph), 1);
     EXPECT_EQ(swftest::BodyHex(tag), body);
 
-    auto read = TagFor(46, Hex(body));
+    auto read = swftest::TagOf<CMorphShapeTagBase>(46, Hex(body));
     CMorphShape back;
     ASSERT_EQ(read->Parse(back), 1);
     EXPECT_EQ(back.m_id, 1);
@@ -81,9 +55,10 @@ TEST(MorphShapeTags, DefineMorphShapeBodyBothWays) {
 }
 
 TEST(MorphShapeTags, DefineMorphShape2ReadsJoinsAndSkipsTheMiterLimit) {
-    const char* body = "01 00 10 00 10 00 10 00 10 00 00 18 00 00 00 00 01 14 00 28 00 20 00 00 03 01 02 03 04 05 06 07 "
-                       "08 01 24 41 D0 50 00 00 04 41 A8 A0 00";
-    auto read = TagFor(84, Hex(body));
+    const char* body =
+        "01 00 10 00 10 00 10 00 10 00 00 18 00 00 00 00 01 14 00 28 00 20 00 00 03 01 02 03 04 05 06 07 "
+        "08 01 24 41 D0 50 00 00 04 41 A8 A0 00";
+    auto read = swftest::TagOf<CMorphShapeTagBase>(84, Hex(body));
     CMorphShape back;
     ASSERT_EQ(read->Parse(back), 1);
     EXPECT_EQ(ShapeText(*back.m_startShape), "fills:; lines: 20/1,2,3,4; sets: 1/0/0; points: M0,0@1 P20,0");
@@ -108,7 +83,7 @@ TEST(MorphShapeTags, FillsPairByIndexAndGradientsKeepTheirRecords) {
         ASSERT_EQ(tag.Build(morph), 1);
         const Bytes body(tag.GetBody(), tag.GetBody() + tag.GetLength());
         const size_t count = std::max(c.startFills, c.endFills);
-        auto read = TagFor(46, body);
+        auto read = swftest::TagOf<CMorphShapeTagBase>(46, body);
         CMorphShape back;
         ASSERT_EQ(read->Parse(back), 1) << c.startFills;
         ASSERT_EQ(back.m_startShape->m_fillStyles.size(), count);
@@ -136,7 +111,7 @@ TEST(MorphShapeTags, FillsPairByIndexAndGradientsKeepTheirRecords) {
     ASSERT_EQ(tag.Build(morph), 1);
     // type, two identity matrices (2 bytes each), NumGradients 3, six records of 5 bytes
     EXPECT_EQ(swftest::ToHex(tag.GetBody() + 10, 7), "01 10 04 00 04 00 03");
-    auto read = TagFor(46, Bytes(tag.GetBody(), tag.GetBody() + tag.GetLength()));
+    auto read = swftest::TagOf<CMorphShapeTagBase>(46, swftest::BodyOf(tag));
     CMorphShape back;
     ASSERT_EQ(read->Parse(back), 1);
     EXPECT_EQ(back.m_startShape->m_fillStyles[0].gradient, a.gradient);
@@ -145,12 +120,12 @@ TEST(MorphShapeTags, FillsPairByIndexAndGradientsKeepTheirRecords) {
 
 TEST(MorphShapeTags, BadBodiesAreRefusedAndMissingShapesNotWritten) {
     const char* bodies[] = {
-        "01 00 10 00 10 00 FF 00 00 00 00 00", // offset beyond the body
-        "01 00 10 00 10 00 00 00 00 00 09",    // fill count beyond the body
+        "01 00 10 00 10 00 FF 00 00 00 00 00",       // offset beyond the body
+        "01 00 10 00 10 00 00 00 00 00 09",          // fill count beyond the body
         "01 00 10 00 10 00 00 00 00 00 00 00 11 3C", // start edges that end early
     };
     for (const char* body : bodies) {
-        auto read = TagFor(46, Hex(body));
+        auto read = swftest::TagOf<CMorphShapeTagBase>(46, Hex(body));
         CMorphShape back;
         EXPECT_EQ(read->Parse(back), 0) << body;
         EXPECT_TRUE(back.m_startShape && back.m_endShape);

@@ -13,26 +13,10 @@ using SWFMovieData::FillStyleRecord;
 using SWFMovieData::ShapePoint;
 using swftest::Bytes;
 using swftest::Hex;
+using swftest::Pt;
 using swftest::ShapeText;
+using swftest::Solid;
 using swftest::ToHex;
-
-ShapePoint Pt(int32_t x, int32_t y, uint8_t flags = 0, uint16_t set = 0) {
-    ShapePoint p;
-    p.x = x;
-    p.y = y;
-    p.flags = flags;
-    p.styleSet = set;
-    return p;
-}
-
-FillStyleRecord Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-    FillStyleRecord f;
-    f.red = r;
-    f.green = g;
-    f.blue = b;
-    f.alpha = a;
-    return f;
-}
 
 void RedSquare(CShape& s) {
     s.m_fillStyles = {Solid(255, 0, 0)};
@@ -47,25 +31,18 @@ void GradientWithCurve(CShape& s) {
     g.gradient.stops = {{0, 255, 0, 0, 255}, {255, 0, 0, 255, 255}};
     s.m_fillStyles = {g};
     s.m_styleSets = {{0, 1, 0}, {0, 0, 1}};
-    s.m_points = {Pt(0, 0, ShapePoint::kMoveTo, 1), Pt(50, -50, ShapePoint::kControl), Pt(100, 0), Pt(100, 100),
-                  Pt(0, 100, 0, 2), Pt(0, 0)};
+    s.m_points = {Pt(0, 0, ShapePoint::kMoveTo, 1),
+                  Pt(50, -50, ShapePoint::kControl),
+                  Pt(100, 0),
+                  Pt(100, 100),
+                  Pt(0, 100, 0, 2),
+                  Pt(0, 0)};
 }
 
-std::unique_ptr<CShapeTagBase> TagFor(int version, const Bytes& body) {
+// The shape tag of a version as the reader makes it.
+std::unique_ptr<CShapeTagBase> ShapeTag(int version, const Bytes& body) {
     static const uint32_t codes[] = {0, 2, 22, 32, 83};
-    Bytes record = Hex("3F 00 00 00 00 00");
-    const uint32_t word = codes[version] << 6 | 0x3F;
-    record[0] = uint8_t(word);
-    record[1] = uint8_t(word >> 8);
-    record[2] = uint8_t(body.size());
-    record[3] = uint8_t(body.size() >> 8);
-    record.insert(record.end(), body.begin(), body.end());
-    static std::vector<Bytes> keep; // the records outlive the tags that point into them
-    keep.push_back(record);
-    TagRecord r;
-    ReadTagRecord(keep.back().data(), keep.back().size(), 0, r);
-    auto tag = MakeTag(r);
-    return std::unique_ptr<CShapeTagBase>(dynamic_cast<CShapeTagBase*>(tag.release()));
+    return swftest::TagOf<CShapeTagBase>(codes[version], body);
 }
 
 // Each entry: a shape, its exact DefineShape3 body, and the shape read back from that body (which marks
@@ -95,7 +72,7 @@ TEST(ShapeTags, DefineShape3BodiesBothWays) {
         EXPECT_EQ(swftest::BodyHex(tag), c.body) << c.name;
         EXPECT_EQ(tag.GetCode(), 32u);
 
-        auto read = TagFor(3, Hex(c.body));
+        auto read = ShapeTag(3, Hex(c.body));
         CShape shape;
         EXPECT_EQ(read->Parse(shape), 1) << c.name;
         EXPECT_EQ(shape.m_id, 1);
@@ -112,28 +89,40 @@ TEST(ShapeTags, ReadingOtherVersions) {
         std::vector<int32_t> dependencies;
     } cases[] = {
         // Line styles with a fill (whose colour becomes 0) and a miter limit; the edge bounds and flag byte.
-        {"DefineShape4 line styles", 4,
+        {"DefineShape4 line styles",
+         4,
          "01 00 10 00 10 00 00 01 00 11 22 33 44 02 14 00 28 00 00 01 00 AA BB CC DD 0A 00 00 00 01 02 03 04 12 33 68 "
          "28 00",
          "fills: 0/17,34,51,68; lines: 20/0,0,0,0 10/1,2,3,4; sets: 2/0/1; points: M0,0@1 D20,0",
          {}},
         // New styles: the indices of the record that brings them refer to the new arrays.
-        {"DefineShape2 new styles", 2,
+        {"DefineShape2 new styles",
+         2,
          "01 00 10 00 01 00 FF 00 00 00 10 0C AA 57 31 49 40 01 00 00 FF 00 00 10 CD 50 00",
          "fills: 0/255,0,0,255 0/0,255,0,255; lines:; sets: 0/1/0 0/2/0; points: M10,10@1 D20,10 M20,10@2 D20,20",
          {}},
         // Colours without alpha read as opaque.
-        {"DefineShape2 line without alpha", 2, "01 00 10 00 00 01 14 00 01 02 03 01 00", "fills:; lines: 20/1,2,3,255; sets:; points:", {}},
+        {"DefineShape2 line without alpha",
+         2,
+         "01 00 10 00 00 01 14 00 01 02 03 01 00",
+         "fills:; lines: 20/1,2,3,255; sets:; points:",
+         {}},
         // Bitmap fills: id 0xFFFF is none, others are dependencies; an unknown type is skipped and the next
         // style read right after its type byte.
-        {"bitmap fills and an unknown type", 3, "01 00 10 00 03 41 FF FF 00 07 40 05 00 00 00 00 00",
-         "fills: 65/0,0,0,255 b65535 m1,0,0,1,0,0 64/0,0,0,255 b5 m1,0,0,1,0,0; lines:; sets:; points:", {5}},
+        {"bitmap fills and an unknown type",
+         3,
+         "01 00 10 00 03 41 FF FF 00 07 40 05 00 00 00 00 00",
+         "fills: 65/0,0,0,255 b65535 m1,0,0,1,0,0 64/0,0,0,255 b5 m1,0,0,1,0,0; lines:; sets:; points:",
+         {5}},
         // A style change that sets only FillStyle1 is a move-to point at the pen.
-        {"fill 1 only", 3, "01 00 10 00 01 00 01 02 03 04 00 11 12 00",
-         "fills: 0/1,2,3,4; lines:; sets: 0/0/1; points: M0,0@1", {}},
+        {"fill 1 only",
+         3,
+         "01 00 10 00 01 00 01 02 03 04 00 11 12 00",
+         "fills: 0/1,2,3,4; lines:; sets: 0/0/1; points: M0,0@1",
+         {}},
     };
     for (const Case& c : cases) {
-        auto tag = TagFor(c.version, Hex(c.body));
+        auto tag = ShapeTag(c.version, Hex(c.body));
         ASSERT_TRUE(tag) << c.name;
         CShape shape;
         EXPECT_EQ(tag->Parse(shape), 1) << c.name;
@@ -156,7 +145,7 @@ TEST(ShapeTags, ReadingRefusesWhatItCannotHold) {
         {"body ends in the bounds", 3, "01 00 F8"},
     };
     for (const Case& c : cases) {
-        auto tag = TagFor(c.version, Hex(c.body));
+        auto tag = ShapeTag(c.version, Hex(c.body));
         CShape shape;
         EXPECT_EQ(tag->Parse(shape), 0) << c.name;
     }
@@ -170,7 +159,7 @@ TEST(ShapeTags, StyleCountsAndBitCounts) {
         int fillBits;
         int lineBits;
     } cases[] = {
-        {0, 0, "00", 1, 1}, {1, 0, "01", 1, 1}, {4, 0, "04", 3, 1},
+        {0, 0, "00", 1, 1},   {1, 0, "01", 1, 1},         {4, 0, "04", 3, 1},
         {254, 2, "FE", 8, 2}, {255, 1, "FF FF 00", 8, 1}, {300, 255, "FF 2C 01", 9, 8},
     };
     for (const Case& c : cases) {
@@ -190,7 +179,7 @@ TEST(ShapeTags, StyleCountsAndBitCounts) {
         EXPECT_EQ(body[p] & 15, c.lineBits) << c.fills;
 
         CShape back;
-        auto read = TagFor(3, Bytes(body, body + tag.GetLength()));
+        auto read = ShapeTag(3, swftest::BodyOf(tag));
         ASSERT_EQ(read->Parse(back), 1);
         EXPECT_EQ(back.m_fillStyles.size(), c.fills);
         EXPECT_EQ(back.m_lineStyles.size(), c.lines);
@@ -207,7 +196,7 @@ TEST(ShapeTags, LongEdgesAreCutIntoEdgesThatFit) {
     TagDefineShape3 tag;
     ASSERT_EQ(tag.Build(shape), 1);
     CShape back;
-    auto read = TagFor(3, Bytes(tag.GetBody(), tag.GetBody() + tag.GetLength()));
+    auto read = ShapeTag(3, swftest::BodyOf(tag));
     ASSERT_EQ(read->Parse(back), 1);
     ASSERT_GT(back.m_points.size(), shape.m_points.size());
     // Every straight piece lies on its line; the curve ends exactly at its anchor; the outline closes.

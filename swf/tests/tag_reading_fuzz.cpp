@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Define<SWFMovieData::CMorphShape, CMorphShapeTagBase>(tag, symbols, [](auto& t, auto& s) { t.Parse(s); });
         Define<SWFMovieData::CBtn, CButtonTagBase>(tag, symbols, [&](auto& t, auto& s) { t.Parse(s, version); });
         Define<SWFMovieData::CTextField, CTextTagBase>(tag, symbols,
-                                                      [&](auto& t, auto& s) { t.Parse(s, symbols, version); });
+                                                       [&](auto& t, auto& s) { t.Parse(s, symbols, version); });
         Define<SWFMovieData::FontRecord, CFontTagBase>(tag, symbols, [&](auto& t, auto& s) {
             t.Parse(s, version);
             std::vector<std::unique_ptr<SWFMovieData::CShape>> glyphs;

@@ -1,6 +1,6 @@
 #include "swf/character_builder.h"
-#include "swf/record_codecs.h"
 #include "swf/model/font_record.h"
+#include "swf/record_codecs.h"
 #include "swf/tags/tag_catalogue.h"
 #include "swf/tags/text_tags.h"
 #include "test_util.h"
@@ -15,17 +15,6 @@ using SWFMovieData::TextParagraph;
 using SWFMovieData::TextRun;
 using swftest::Bytes;
 using swftest::Hex;
-
-template <class T> std::unique_ptr<T> Read(uint32_t code, const Bytes& body) {
-    static std::vector<Bytes> keep;
-    Bytes record = {uint8_t(code << 6 | 0x3F), uint8_t(code >> 2), uint8_t(body.size()), uint8_t(body.size() >> 8), 0, 0};
-    record.insert(record.end(), body.begin(), body.end());
-    keep.push_back(record);
-    TagRecord r;
-    ReadTagRecord(keep.back().data(), keep.back().size(), 0, r);
-    auto tag = MakeTag(r);
-    return std::unique_ptr<T>(dynamic_cast<T*>(tag.release()));
-}
 
 // A movie with the font "Arial" (id 1) holding H (advance 739) and i (228), ascent 800, descent 224.
 struct Movie {
@@ -114,7 +103,7 @@ TEST(StaticTextTags, HiBodyBothWays) {
     EXPECT_EQ(swftest::BodyHex(tag), body);
     EXPECT_EQ(tag.GetCode(), 33u);
 
-    auto read = Read<TagDefineText2>(33, Hex(body));
+    auto read = swftest::TagOf<TagDefineText2>(33, Hex(body));
     CTextField back;
     ASSERT_EQ(read->Parse(back, movie.symbols, 7), 1);
     EXPECT_EQ(back.m_id, 2);
@@ -173,7 +162,7 @@ TEST(StaticTextTags, LayoutOfRecords) {
     for (const Case& c : cases) {
         Movie movie;
         CTextField field;
-    StaticField(field, c.width, c.paragraphs);
+        StaticField(field, c.width, c.paragraphs);
         TagDefineText2 tag;
         ASSERT_EQ(tag.Build(field, movie.builder), 1) << c.name;
         const std::vector<Record> records = Records(tag);
@@ -199,7 +188,7 @@ TEST(StaticTextTags, AdvancesAndLongLines) {
         p.runs = {MakeRun("Hi")};
         p.runs[0].letterSpacing = -100;
         CTextField field;
-    StaticField(field, 2000, {p});
+        StaticField(field, 2000, {p});
         TagDefineText2 tag;
         ASSERT_EQ(tag.Build(field, movie.builder), 1);
         const auto records = Records(tag);
@@ -212,7 +201,7 @@ TEST(StaticTextTags, AdvancesAndLongLines) {
         TextParagraph p;
         p.runs = {MakeRun(std::string(600, 'i').c_str(), 20)};
         CTextField field;
-    StaticField(field, 30000, {p});
+        StaticField(field, 30000, {p});
         TagDefineText2 tag;
         ASSERT_EQ(tag.Build(field, movie.builder), 1);
         const auto records = Records(tag);
@@ -222,7 +211,7 @@ TEST(StaticTextTags, AdvancesAndLongLines) {
         EXPECT_EQ(records[0].glyphs + records[1].glyphs + records[2].glyphs, 600);
         EXPECT_EQ(records[2].glyphs, 90);
         CTextField back;
-        auto read = Read<TagDefineText2>(33, Bytes(tag.GetBody(), tag.GetBody() + tag.GetLength()));
+        auto read = swftest::TagOf<TagDefineText2>(33, swftest::BodyOf(tag));
         ASSERT_EQ(read->Parse(back, movie.symbols, 7), 1);
         ASSERT_EQ(back.m_paragraphs.size(), 1u);
         std::string text;
@@ -237,7 +226,7 @@ TEST(StaticTextTags, AdvancesAndLongLines) {
         p.runs = {MakeRun("HHH")};
         p.runs[0].letterSpacing = 40;
         CTextField field;
-    StaticField(field, 100, {p});
+        StaticField(field, 100, {p});
         TagDefineText2 tag;
         ASSERT_EQ(tag.Build(field, movie.builder), 1);
         EXPECT_EQ(Records(tag).size(), 3u);
@@ -259,18 +248,18 @@ TEST(StaticTextTags, MissingFontsEndTheLayoutAndTheReading) {
     // A record naming a font id the file does not have ends the reading; a glyph index beyond the
     // font empties its run.
     const char* body = "02 00 60 00 3A C7 EC 0C 80 04 00 02 09 8F 01 00 00 00 00 FF 3C 00 DC 00 F0 00 02 D6 88 F0 00";
-    auto read = Read<TagDefineText2>(33, Hex(body));
+    auto read = swftest::TagOf<TagDefineText2>(33, Hex(body));
     CTextField back;
     ASSERT_EQ(read->Parse(back, movie.symbols, 7), 1);
     ASSERT_EQ(back.m_paragraphs.size(), 1u);
     EXPECT_TRUE(back.m_paragraphs[0].runs.empty());
     CCharacterBuilder::SymbolList none;
     CTextField nothing;
-    auto again = Read<TagDefineText2>(33, Hex(body));
+    auto again = swftest::TagOf<TagDefineText2>(33, Hex(body));
     ASSERT_EQ(again->Parse(nothing, none, 7), 1);
     EXPECT_TRUE(nothing.m_paragraphs.empty());
     // A body cut inside a record is refused.
-    auto cut = Read<TagDefineText2>(33, Hex("02 00 60 00 3A C7 EC 0C 80 04 00 02 09 8F 01 00 00"));
+    auto cut = swftest::TagOf<TagDefineText2>(33, Hex("02 00 60 00 3A C7 EC 0C 80 04 00 02 09 8F 01 00 00"));
     EXPECT_EQ(cut->Parse(nothing, movie.symbols, 7), 0);
 }
 
@@ -286,7 +275,7 @@ TEST(StaticTextTags, DefineTextWritesColoursWithoutAlpha) {
     ASSERT_EQ(two.Build(field, movie.builder), 1);
     EXPECT_EQ(one.GetCode(), 11u);
     EXPECT_EQ(one.GetLength() + 1, two.GetLength());
-    auto read = Read<TagDefineText>(11, Bytes(one.GetBody(), one.GetBody() + one.GetLength()));
+    auto read = swftest::TagOf<TagDefineText>(11, Bytes(one.GetBody(), one.GetBody() + one.GetLength()));
     CTextField back;
     ASSERT_EQ(read->Parse(back, movie.symbols, 5), 1);
     ASSERT_EQ(back.m_paragraphs.size(), 1u);
@@ -336,7 +325,7 @@ TEST(EditTextTag, BodiesBothWays) {
         ASSERT_EQ(tag.Build(field, movie.builder), 1) << c.name;
         EXPECT_EQ(swftest::BodyHex(tag), c.body) << c.name;
 
-        auto read = Read<TagDefineEditText>(37, Hex(c.body));
+        auto read = swftest::TagOf<TagDefineEditText>(37, Hex(c.body));
         CTextField back;
         ASSERT_EQ(read->Parse(back, movie.symbols, 7), 1) << c.name;
         EXPECT_EQ(back.m_bounds, field.m_bounds);
@@ -388,7 +377,7 @@ TEST(EditTextTag, FontsOfTheFileAndTheDefault) {
     // With HasFont for font 9, and for font 4 which the file does not have.
     for (const char* id : {"09 00", "04 00"}) {
         const std::string body = std::string("01 00 10 00 01 00 ") + id + " F0 00 00";
-        auto read = Read<TagDefineEditText>(37, Hex(body));
+        auto read = swftest::TagOf<TagDefineEditText>(37, Hex(body));
         CTextField back;
         ASSERT_EQ(read->Parse(back, movie.symbols, 7), 1) << id;
         const bool found = std::string(id) == "09 00";
@@ -399,11 +388,11 @@ TEST(EditTextTag, FontsOfTheFileAndTheDefault) {
         EXPECT_EQ(back.m_dependencies.size(), 1u);
     }
     // A font class is read and dropped; a body without the variable name's terminator is refused.
-    auto withClass = Read<TagDefineEditText>(37, Hex("01 00 10 00 01 80 09 00 41 00 F0 00 76 00"));
+    auto withClass = swftest::TagOf<TagDefineEditText>(37, Hex("01 00 10 00 01 80 09 00 41 00 F0 00 76 00"));
     CTextField back;
     ASSERT_EQ(withClass->Parse(back, movie.symbols, 7), 1);
     EXPECT_EQ(back.m_variableName, "v");
-    auto cut = Read<TagDefineEditText>(37, Hex("01 00 10 00 00 00 76"));
+    auto cut = swftest::TagOf<TagDefineEditText>(37, Hex("01 00 10 00 00 00 76"));
     EXPECT_EQ(cut->Parse(back, movie.symbols, 7), 0);
     // A field whose font was not written is not written either.
     CTextField lost;

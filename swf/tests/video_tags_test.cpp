@@ -11,17 +11,6 @@ using SWFMovieData::VideoData;
 using swftest::Bytes;
 using swftest::Hex;
 
-template <class T> std::unique_ptr<T> Read(uint32_t code, const Bytes& body) {
-    static std::vector<Bytes> keep;
-    Bytes record = {uint8_t(code << 6 | 0x3F), uint8_t(code >> 2), uint8_t(body.size()), uint8_t(body.size() >> 8), 0, 0};
-    record.insert(record.end(), body.begin(), body.end());
-    keep.push_back(record);
-    TagRecord r;
-    ReadTagRecord(keep.back().data(), keep.back().size(), 0, r);
-    auto tag = MakeTag(r);
-    return std::unique_ptr<T>(dynamic_cast<T*>(tag.release()));
-}
-
 void AddFrames(CVideo& video, int count) {
     video.m_videoData = std::make_unique<VideoData>();
     for (int i = 0; i < count; ++i) {
@@ -60,7 +49,7 @@ TEST(VideoTags, FramesOfOneBuildAndTheStreamCount) {
 // A stream read with codec 3 and its flags writes them back as read.
 TEST(VideoTags, StreamsKeepWhatWasRead) {
     const char* body = "05 00 20 00 40 01 F0 00 03 03";
-    auto read = Read<TagDefineVideoStream>(60, Hex(body));
+    auto read = swftest::TagOf<TagDefineVideoStream>(60, Hex(body));
     CVideo video;
     ASSERT_EQ(read->Parse(video), 1);
     EXPECT_EQ(video.m_id, 5);
@@ -74,7 +63,7 @@ TEST(VideoTags, StreamsKeepWhatWasRead) {
     ASSERT_EQ(again.Build(video), 1);
     EXPECT_EQ(swftest::BodyHex(again), body);
 
-    auto shortBody = Read<TagDefineVideoStream>(60, Hex("05 00 20 00"));
+    auto shortBody = swftest::TagOf<TagDefineVideoStream>(60, Hex("05 00 20 00"));
     CVideo other;
     EXPECT_EQ(shortBody->Parse(other), 0);
 }
@@ -99,7 +88,7 @@ TEST(VideoTags, KeyFramesOfSorensonStreams) {
     video.m_videoData = std::make_unique<VideoData>();
     for (const char* body : {"01 00 00 00 00 00 84 00 00 00 00 00 00", "01 00 02 00 00 00 84 00 00 00 20 00 00",
                              "01 00 01 00 00 00 84 00 00 00 00 00 00", "01 00 03 00 00 00 84 00 00 00 00 00 00"}) {
-        auto frame = Read<TagVideoFrame>(61, Hex(body));
+        auto frame = swftest::TagOf<TagVideoFrame>(61, Hex(body));
         EXPECT_EQ(frame->StreamId(), 1);
         ASSERT_EQ(frame->Parse(video), 1);
     }
@@ -112,7 +101,7 @@ TEST(VideoTags, KeyFramesOfSorensonStreams) {
     EXPECT_EQ(store.frames[2]->bytes, Hex("00 00 84 00 00 00 20 00 00"));
     // Other codecs have no key frames.
     video.m_videoData->params.codec = 3;
-    auto frame = Read<TagVideoFrame>(61, Hex("01 00 04 00 00 00 84 00 00 00 00 00 00"));
+    auto frame = swftest::TagOf<TagVideoFrame>(61, Hex("01 00 04 00 00 00 84 00 00 00 00 00 00"));
     ASSERT_EQ(frame->Parse(video), 1);
     EXPECT_EQ(store.keyFrames.back(), 3);
 }
