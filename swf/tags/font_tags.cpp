@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "swf/font_glyph_source.h"
+#include "swf/installed_font_glyphs.h"
 #include "swf/record_codecs.h"
 #include "swf/shape_records.h"
 #include "swf/swf_strings.h"
@@ -272,6 +273,11 @@ int TagDefineFont2::BuildDefineFont2(FontRecord& record, FontGlyphSource& glyphs
     pieces.CopyTo(body + head.size());
     std::memcpy(body + head.size() + glyphBytes, tail.data(), tail.size());
     return 1;
+}
+
+int TagDefineFont2::BuildDefineFont2(FontRecord& record) {
+    InstalledFontGlyphs glyphs;
+    return BuildDefineFont2(record, glyphs);
 }
 
 // --- DefineFontInfo, DefineFontInfo2

@@ -91,6 +91,8 @@ public:
     // into the record), under the tag's character id, with the layout block when the record asks for
     // it. 1, or 0 without a record when the font cannot be selected or has more than 65535 glyphs.
     int BuildDefineFont2(SWFMovieData::FontRecord& record, FontGlyphSource& glyphs);
+    // The same with the glyphs of the installed fonts (InstalledFontGlyphs).
+    int BuildDefineFont2(SWFMovieData::FontRecord& record);
 };
 
 class TagDefineFont3 : public CFontTagBase {

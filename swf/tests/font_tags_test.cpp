@@ -1,4 +1,6 @@
+#include "model/fonts/font_face.h"
 #include "swf/font_glyph_source.h"
+#include "swf/installed_font_glyphs.h"
 #include "swf/swf_strings.h"
 #include "swf/tags/font_tags.h"
 #include "swf/tags/tag_catalogue.h"
@@ -80,6 +82,68 @@ TEST(FontTags, DefineFont2BodyBothWays) {
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(ShapeText(*shapes[0]), "fills:; lines:; sets: 0/0/0; points: M0,0 M0,0 P100,0");
     EXPECT_EQ(ShapeText(*shapes[1]), "fills:; lines:; sets: 0/0/0; points: M0,0");
+}
+
+// "Hi" from the installed DejaVu Sans: the flags, offsets, codes and metrics of the font, and outlines that
+// read back as the font library gives them.
+TEST(FontTags, HiFromInstalledDejaVuSans) {
+    for (const int32_t layout : {0, 1}) {
+        FontRecord font;
+        font.m_fontName = "DejaVu Sans";
+        font.m_layout = layout;
+        SetCodes(font, u"Hi");
+        TagDefineFont2 tag;
+        tag.SetCharacterId(7);
+        ASSERT_EQ(tag.BuildDefineFont2(font), 1) << "DejaVu Sans is installed (fonts-dejavu-core)";
+
+        CFontFace face;
+        uint8_t style = 0;
+        ASSERT_TRUE(face.Select("DejaVu Sans", style));
+        std::vector<GlyphOutlinePoint> outlines[2];
+        const float advances[2] = {face.GetGlyph(outlines[0], u'H', 0), face.GetGlyph(outlines[1], u'i', 0)};
+
+        const Bytes body = swftest::BodyOf(tag);
+        EXPECT_EQ(swftest::ToHex(body.data(), 4), layout ? "07 00 80 01" : "07 00 00 01"); // flags, Latin
+        EXPECT_EQ(swftest::ToHex(body.data() + 4, 12), "0B 44 65 6A 61 56 75 20 53 61 6E 73");
+        const size_t at = 16;
+        EXPECT_EQ(body[at] | body[at + 1] << 8, 2);
+        const uint32_t offsets[3] = {uint32_t(body[at + 2] | body[at + 3] << 8),
+                                     uint32_t(body[at + 4] | body[at + 5] << 8),
+                                     uint32_t(body[at + 6] | body[at + 7] << 8)};
+        EXPECT_EQ(offsets[0], 6u);
+        EXPECT_LT(offsets[0], offsets[1]);
+        EXPECT_LT(offsets[1], offsets[2]);
+        const size_t codes = at + 2 + offsets[2];
+        EXPECT_EQ(swftest::ToHex(body.data() + codes, 2), "48 69");
+        EXPECT_EQ(font.m_advances, (std::vector<int16_t>{int16_t(advances[0]), int16_t(advances[1])}));
+        EXPECT_EQ(font.m_ascent, face.GetAscent());
+        EXPECT_EQ(font.m_descent, face.GetDescent());
+        EXPECT_EQ(body.size(), codes + 2 + (layout ? 6 + 4 + 12 + 2 : 0));
+
+        auto read = swftest::TagOf<TagDefineFont2>(48, body);
+        FontRecord back;
+        ASSERT_EQ(read->Parse(back, 7), 1);
+        EXPECT_EQ(back.m_fontName, "DejaVu Sans");
+        std::vector<std::unique_ptr<CShape>> shapes;
+        ASSERT_EQ(read->ParseGlyphs(shapes), 1);
+        ASSERT_EQ(shapes.size(), 2u);
+        for (int g = 0; g < 2; ++g) {
+            ASSERT_FALSE(outlines[g].empty());
+            const std::vector<ShapePoint>& points = shapes[g]->m_points;
+            ASSERT_EQ(points.size(), outlines[g].size() + 1) << g; // after the fill's move to the origin
+            for (size_t i = 0; i < outlines[g].size(); ++i) {
+                EXPECT_EQ(points[i + 1].x, outlines[g][i].x) << g << "/" << i;
+                EXPECT_EQ(points[i + 1].y, outlines[g][i].y) << g << "/" << i;
+                EXPECT_EQ(points[i + 1].flags, outlines[g][i].flags) << g << "/" << i;
+            }
+        }
+    }
+    // A family that is not installed writes nothing.
+    FontRecord missing;
+    missing.m_fontName = "No Such Family";
+    SetCodes(missing, u"A");
+    TagDefineFont2 none;
+    EXPECT_EQ(none.BuildDefineFont2(missing), 0);
 }
 
 TEST(FontTags, FlagsAndTables) {
