@@ -1,5 +1,6 @@
 #include "swf/sound/audio_mem_filter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,11 +37,12 @@ bool CAudioMemFilter::SetSourceData(const uint8_t* data, int64_t length) {
     m_channels = 0;
     m_sampleRate = 0;
     m_bitRate = 0;
+    m_dataSize = -1;
     if (!data || length <= 32 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return true;
     for (int64_t offset = 12; offset + 8 <= length;) {
         const uint32_t size = Le32(data + offset + 4);
-        if (std::memcmp(data + offset, "fmt ", 4) == 0) {
+        if (std::memcmp(data + offset, "fmt ", 4) == 0 && !m_isWave) {
             if (offset + 8 + 16 > length || size < 16)
                 break;
             const uint8_t* fmt = data + offset + 8;
@@ -49,9 +51,17 @@ bool CAudioMemFilter::SetSourceData(const uint8_t* data, int64_t length) {
             m_channels = Le16(fmt + 2);
             m_sampleRate = int32_t(Le32(fmt + 4));
             m_bitRate = int32_t(Le32(fmt + 8) * 8);
+        } else if (std::memcmp(data + offset, "data", 4) == 0 && m_isWave) {
+            m_dataSize = std::min<int64_t>(size, length - offset - 8);
             break;
         }
-        offset += int64_t(size) + 8;
+        offset += int64_t(size) + 8 + (size & 1); // chunks are padded to even lengths
     }
     return true;
+}
+
+int64_t CAudioMemFilter::WaveDuration() const {
+    if (!m_isWave || m_dataSize < 0 || m_bitRate <= 0)
+        return 0;
+    return m_dataSize * 8 * 10000000 / m_bitRate;
 }

@@ -33,6 +33,8 @@ public:
     uint16_t WaveChannels() const { return m_channels; }
     int32_t WaveSampleRate() const { return m_sampleRate; }
     int32_t WaveBitRate() const { return m_bitRate; } // byte rate x 8
+    // The playing time of a WAVE file's "data" chunk by its byte rate, in 100 ns; 0 when not known.
+    int64_t WaveDuration() const;
     // A reader over the data, for the splitter.
     std::shared_ptr<IAudioByteReader> Reader() const { return std::make_shared<CMemStream>(m_data, m_length); }
 
@@ -44,4 +46,5 @@ private:
     uint16_t m_channels = 0;
     int32_t m_sampleRate = 0;
     int32_t m_bitRate = 0;
+    int64_t m_dataSize = -1; // of the "data" chunk, within the bytes there are
 };

@@ -117,8 +117,10 @@ int32_t CSoundAnalysisGraph::BuildFromMemory(const uint8_t* data, int64_t length
         if (m_splitter) {
             m_splitter->GetDuration(&m_duration);
         } else {
+            // The platform's parser knows it; for compressed audio in WAVE it may not before it has read
+            // on, and then the data chunk and the byte rate tell.
             const int64_t ns = m_pipeline->DurationNs();
-            m_duration = ns >= 0 ? ns / 100 : -1;
+            m_duration = ns > 0 ? ns / 100 : m_source->WaveDuration();
         }
         if (m_duration <= 0)
             return -5;

@@ -26,28 +26,10 @@ TEST(SoundFormatTest, ValidFormats) {
                                                << c.format.m_channels;
 }
 
-// Keeps what reaches it, and the running times it was handed.
-class Recorder : public CFilterBase {
-public:
-    using CFilterBase::CFilterBase;
-    int Process(PcmBlock& block) override {
-        if (!Ok())
-            return 0;
-        const auto* p = static_cast<const uint8_t*>(block.m_data);
-        m_bytes.insert(m_bytes.end(), p, p + block.m_length);
-        m_times.push_back(block.m_time);
-        return 1;
-    }
-    int Flush() override { return Ok() ? 1 : 0; }
-
-    Bytes m_bytes;
-    std::vector<int32_t> m_times;
-};
-
 TEST(Mp3EncoderTest, EncodesInPiecesOfAtMost1152Frames) {
     std::atomic<int> ok{1};
     CMP3Encoder encoder(&ok);
-    Recorder recorder(&ok);
+    soundtest::Recorder recorder(&ok);
     encoder.SetNext(&recorder);
     ASSERT_EQ(encoder.Init(1, 44100, 44100, 64, 3), 0);
     const auto pcm = soundtest::Tone(44100, 1, 3000.0 / 44100);
@@ -60,7 +42,7 @@ TEST(Mp3EncoderTest, EncodesInPiecesOfAtMost1152Frames) {
 TEST(Mp3EncoderTest, MonoAt64KbitReadsBackAsConstant64KbitMono) {
     std::atomic<int> ok{1};
     CMP3Encoder encoder(&ok);
-    Recorder recorder(&ok);
+    soundtest::Recorder recorder(&ok);
     encoder.SetNext(&recorder);
     ASSERT_EQ(encoder.Init(2, 44100, 44100, 64, 3), 0);
     EXPECT_GT(encoder.GetEncoderDelay(), 0);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "swf/sound/mp3_encoder.h"
+
 #include <lame/lame.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Fixtures the sound tests make for themselves: tones, WAV files, MP3 streams encoded with LAME, and
@@ -39,8 +43,10 @@ inline void Put32(Bytes& b, uint32_t v) {
     Put16(b, v >> 16);
 }
 
-// A canonical WAV file: RIFF, a 16-byte "fmt " chunk, the "data" chunk.
-inline Bytes Wav(const Bytes& samples, int rate, int channels, int bits, uint16_t formatTag = 1) {
+// A canonical WAV file: RIFF, a 16-byte "fmt " chunk, the "data" chunk. The byte rate and block align
+// follow from the PCM fields unless given.
+inline Bytes Wav(const Bytes& samples, int rate, int channels, int bits, uint16_t formatTag = 1, int byteRate = -1,
+                 int blockAlign = -1) {
     Bytes b = {'R', 'I', 'F', 'F'};
     Put32(b, uint32_t(36 + samples.size()));
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -48,8 +54,8 @@ inline Bytes Wav(const Bytes& samples, int rate, int channels, int bits, uint16_
     Put16(b, formatTag);
     Put16(b, uint32_t(channels));
     Put32(b, uint32_t(rate));
-    Put32(b, uint32_t(rate * channels * bits / 8));
-    Put16(b, uint32_t(channels * bits / 8));
+    Put32(b, uint32_t(byteRate >= 0 ? byteRate : rate * channels * bits / 8));
+    Put16(b, uint32_t(blockAlign >= 0 ? blockAlign : channels * bits / 8));
     Put16(b, uint32_t(bits));
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     Put32(b, uint32_t(samples.size()));
@@ -73,6 +79,7 @@ struct Mp3Options {
 inline Bytes EncodeMp3(const std::vector<int16_t>& pcm, int rate, int channels, Mp3Options options = {}) {
     lame_t lame = lame_init();
     lame_set_in_samplerate(lame, rate);
+    lame_set_out_samplerate(lame, rate);
     lame_set_num_channels(lame, channels);
     lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
     lame_set_brate(lame, options.bitRate);
@@ -110,7 +117,7 @@ inline Bytes Id3v1() {
     return b;
 }
 
-// What an MPEG-1 or MPEG-2 Layer III file holds, walked frame by frame from its first frame: the audio
+// What an MPEG-1, MPEG-2 or MPEG-2.5 Layer III file holds, walked frame by frame from its first frame: the audio
 // frames (an information frame left out) and the samples each decodes to.
 struct FrameWalk {
     int frames = 0;
@@ -121,7 +128,7 @@ struct FrameWalk {
 };
 
 inline FrameWalk WalkFrames(const Bytes& b) {
-    static const int kRates1[3] = {44100, 48000, 32000}, kRates2[3] = {22050, 24000, 16000};
+    static const int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
     static const int kKbps1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
     static const int kKbps2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
     FrameWalk walk;
@@ -132,10 +139,13 @@ inline FrameWalk WalkFrames(const Bytes& b) {
         end -= 128;
     bool first = true;
     while (pos + 4 <= end && b[pos] == 0xFF && (b[pos + 1] & 0xE0) == 0xE0) {
-        const bool mpeg1 = (b[pos + 1] >> 3 & 1) != 0;
-        const int rate = (mpeg1 ? kRates1 : kRates2)[b[pos + 2] >> 2 & 3];
+        const int version = b[pos + 1] >> 3 & 3;
+        const bool mpeg1 = version == 3;
+        const int rate = kRates[version][b[pos + 2] >> 2 & 3];
         const int kbps = (mpeg1 ? kKbps1 : kKbps2)[b[pos + 2] >> 4];
         const bool mono = (b[pos + 3] >> 6) == 3;
+        if (rate == 0 || kbps == 0)
+            break;
         const size_t length = size_t((mpeg1 ? 144 : 72) * kbps * 1000 / rate + (b[pos + 2] >> 1 & 1));
         const size_t tagAt = pos + 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
         const bool info = first && tagAt + 4 <= end &&
@@ -217,6 +227,32 @@ private:
     ScratchFolder m_folder;
     bool m_hadOld = false;
     std::string m_old;
+};
+
+} // namespace soundtest
+
+namespace soundtest {
+
+// The end of an output chain that keeps what reaches it and the running times it was handed; it can
+// take its time over each block.
+class Recorder : public CFilterBase {
+public:
+    using CFilterBase::CFilterBase;
+    int Process(PcmBlock& block) override {
+        if (!Ok())
+            return 0;
+        const auto* p = static_cast<const uint8_t*>(block.m_data);
+        m_bytes.insert(m_bytes.end(), p, p + block.m_length);
+        m_times.push_back(block.m_time);
+        if (m_delayMilliseconds)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMilliseconds));
+        return 1;
+    }
+    int Flush() override { return Ok() ? 1 : 0; }
+
+    Bytes m_bytes;
+    std::vector<int32_t> m_times;
+    int m_delayMilliseconds = 0;
 };
 
 } // namespace soundtest
