@@ -16,6 +16,12 @@ constexpr uint32_t kXing = 0x58696E67;
 constexpr uint32_t kInfo = 0x496E666F;
 constexpr uint32_t kVbri = 0x56425249;
 
+// units / perSecond in 100 ns, held within the range of the type (a header may claim any count).
+int64_t ScaledDuration(double units, int64_t perSecond) {
+    const double duration = units * 1e7 / double(perSecond);
+    return duration >= 9e18 ? int64_t(9e18) : int64_t(duration);
+}
+
 } // namespace
 
 CAudioStreamParser::CAudioStreamParser(std::shared_ptr<IAudioByteReader> reader, int32_t* result)
@@ -163,7 +169,7 @@ bool CAudioStreamParser::ReadVbrHeader(int64_t frameStart, const Mp3FrameHeader&
         return false;
     m_vbr = true;
     if (counted)
-        m_vbrDuration = int64_t(frames) * header.m_samplesPerFrame * 10000000 / header.m_sampleRate;
+        m_vbrDuration = ScaledDuration(double(frames) * header.m_samplesPerFrame, header.m_sampleRate);
     return true;
 }
 
@@ -196,7 +202,7 @@ void CAudioStreamParser::Record(int64_t position, int32_t bytesPerSecond) {
     m_byteRateSum += bytesPerSecond;
     const int64_t average = m_byteRateSum / int64_t(m_frames.size());
     if (average > 0)
-        m_estimate = (m_dataEnd - m_dataStart) * 10000000 / average;
+        m_estimate = ScaledDuration(double(m_dataEnd - m_dataStart), average);
 }
 
 // Averages the byte rates of the frames from the first on, until the estimate has held for ten frames,

@@ -127,8 +127,8 @@ int32_t CSoundAnalysisGraph::BuildFromMemory(const uint8_t* data, int64_t length
     }
     // Room for twice the points the duration promises; the arrays grow as points arrive.
     const int32_t perPoint = WaveData::SamplesPerPointForRate(m_sampleRate);
-    const int64_t points = m_duration * int64_t(pcm.m_sampleRate) / (int64_t(perPoint) * 10000000);
-    m_callback.m_capacity = int32_t(std::clamp<int64_t>(2 * points, 0, INT32_MAX));
+    const double points = double(m_duration) * pcm.m_sampleRate / (double(perPoint) * 1e7);
+    m_callback.m_capacity = int32_t(std::clamp(2 * points, 0.0, double(INT32_MAX)));
     m_callback.m_summary = std::make_unique<WaveData>();
     WaveData& summary = *m_callback.m_summary;
     summary.m_channels = m_channels;
