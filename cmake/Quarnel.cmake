@@ -1,12 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
-include(GoogleTest)
 
 # quarnel_add_tests(NAME <target> LABELS <label>... SOURCES <file>... LIBS <lib>...)
 # One GoogleTest program; each case becomes a CTest test carrying the labels.
 # The program knows its source folder's tests/data, the source root and the program folder.
 function(quarnel_add_tests)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
-    add_executable(${T_NAME} ${T_SOURCES})
+    add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${T_NAME} PRIVATE
@@ -17,11 +16,25 @@ function(quarnel_add_tests)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
-    gtest_discover_tests(${T_NAME}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-                   ENVIRONMENT "QUARNEL_PROGRAM_DIR=${QUARNEL_PROGRAM_DIR}")
+    # Each case becomes a CTest test, listed when CTest runs (the program may change between builds).
+    set(listed "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_cases.cmake")
+    set(include "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_include.cmake")
+    file(GENERATE OUTPUT "${include}" CONTENT "
+set(QUARNEL_TEST_PROGRAM [==[$<TARGET_FILE:${T_NAME}>]==])
+set(QUARNEL_TEST_FILE [==[${listed}]==])
+set(QUARNEL_TEST_LABELS [==[${T_LABELS}]==])
+set(QUARNEL_TEST_TIMEOUT ${T_TIMEOUT})
+set(QUARNEL_TEST_ENV [==[QUARNEL_PROGRAM_DIR=${QUARNEL_PROGRAM_DIR}]==])
+if(NOT EXISTS \"\${QUARNEL_TEST_PROGRAM}\")
+    add_test([==[${T_NAME}-not-built]==] [==[${T_NAME}-not-built]==])
+else()
+    if(NOT EXISTS \"\${QUARNEL_TEST_FILE}\" OR \"\${QUARNEL_TEST_PROGRAM}\" IS_NEWER_THAN \"\${QUARNEL_TEST_FILE}\")
+        include([==[${CMAKE_SOURCE_DIR}/cmake/QuarnelDiscoverTests.cmake]==])
+    endif()
+    include(\"\${QUARNEL_TEST_FILE}\")
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # quarnel_add_fuzzer(NAME <target> SOURCES <file>... LIBS <lib>... [CORPUS <dir>])

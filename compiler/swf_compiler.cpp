@@ -1,0 +1,186 @@
+#include "compiler/swf_compiler.h"
+
+#include "compiler/syntax/messages.h"
+#include "compiler/syntax/parser.h"
+#include "compiler/syntax/source_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Callbacks {
+    SceneByNameProc sceneByName = nullptr;
+    SceneByIndexProc sceneByIndex = nullptr;
+    LabelInSceneProc labelInScene = nullptr;
+    ClassFileProc classFile = nullptr;
+    IncludeFileProc includeFile = nullptr;
+    void* context = nullptr;
+};
+
+std::string Trimmed(std::string_view text) {
+    const char* blanks = " \t\v\f";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// One call's bookkeeping: appends messages about the call's source and remembers the worst kind.
+class CallMessages {
+public:
+    CallMessages(InfsMgr& infs, std::string path, void* location)
+        : m_infs(infs), m_path(std::move(path)), m_location(location) {}
+
+    void Add(const scriptloom::Diagnostic& d, const scriptloom::LineIndex* lines) {
+        CompilationInf m;
+        m.kind = d.severity == scriptloom::Diagnostic::Severity::Warning ? CompilationInf::KIND_WARNING
+                                                                         : CompilationInf::KIND_ERROR;
+        m.line = d.line;
+        m.column = d.column;
+        m.file = d.file.empty() ? m_path : d.file;
+        m.includedFile = !d.file.empty() && d.file != m_path;
+        m.description = d.message;
+        if (lines && !m.includedFile)
+            m.source = Trimmed(lines->Line(d.line));
+        m.location = m_location;
+        m_infs.Add(m);
+        if (m.kind == CompilationInf::KIND_WARNING)
+            m_warnings = true;
+        else
+            m_errors = true;
+    }
+
+    void AddError(std::string message) {
+        scriptloom::Diagnostic d;
+        d.message = std::move(message);
+        Add(d, nullptr);
+    }
+
+    bool HasErrors() const { return m_errors; }
+    int Result() const {
+        return m_errors     ? SWFCompiler::RESULT_FAILED
+               : m_warnings ? SWFCompiler::RESULT_MESSAGES
+                            : SWFCompiler::RESULT_OK;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    InfsMgr& m_infs;
+    std::string m_path;
+    void* m_location;
+    bool m_errors = false;
+    bool m_warnings = false;
+};
+
+} // namespace
+
+struct SWFCompiler::Impl {
+    int swfVersion;
+    int asVersion;
+    bool omitTrace;
+    bool testBuild;
+    std::string docPath;
+    Callbacks callbacks;
+    std::vector<std::string> queuedClasses;
+    std::vector<SWFClassInf> classes; // made when the walk starts
+    bool walked = false;
+
+    // Reads and parses the source of a call; null (with the messages added) when it has errors.
+    std::unique_ptr<scriptloom::Script> Parse(_CODE_TYPE type, CallMessages& messages) {
+        std::string bytes;
+        if (messages.Path().empty() || !scriptloom::ReadScriptFile(messages.Path(), bytes)) {
+            messages.AddError(scriptloom::msg::Format(scriptloom::msg::kCannotRead, messages.Path()));
+            return nullptr;
+        }
+        std::string_view text = scriptloom::WithoutByteOrderMark(bytes);
+        scriptloom::ParseOptions options;
+        options.codeType = type;
+        options.allowClasses = asVersion >= 2;
+        scriptloom::ParseResult result = scriptloom::ParseScript(text, options);
+        scriptloom::LineIndex lines(text);
+        for (const auto& d : result.diagnostics)
+            messages.Add(d, &lines);
+        return messages.HasErrors() ? nullptr : std::move(result.script);
+    }
+};
+
+SWFCompiler::SWFCompiler(int swfVersion, int asVersion, bool omitTrace, bool testBuild, const char* docPath)
+    : m_impl(std::make_unique<Impl>()) {
+    m_impl->swfVersion = swfVersion;
+    m_impl->asVersion = asVersion;
+    m_impl->omitTrace = omitTrace;
+    m_impl->testBuild = testBuild;
+    m_impl->docPath = docPath ? docPath : "";
+}
+
+SWFCompiler::~SWFCompiler() = default;
+
+void SWFCompiler::initialize(SceneByNameProc sceneByName, SceneByIndexProc sceneByIndex, LabelInSceneProc labelInScene,
+                             ClassFileProc classFile, IncludeFileProc includeFile, void* context) {
+    m_impl->callbacks = {sceneByName, sceneByIndex, labelInScene, classFile, includeFile, context};
+}
+
+int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs, int /*sceneNumber*/, void* location) {
+    CallMessages messages(infs, srcPath ? srcPath : "", location);
+    try {
+        m_impl->Parse(type, messages);
+    } catch (const std::exception& e) { // out of memory: the caller's thread must not end here
+        messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
+    }
+    return messages.Result();
+}
+
+int SWFCompiler::Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsMgr& infs, int /*sceneNumber*/,
+                       void* location) {
+    bin.clear();
+    CallMessages messages(infs, srcPath ? srcPath : "", location);
+    try {
+        if (m_impl->Parse(type, messages))
+            messages.AddError(scriptloom::msg::kNoCodeGeneration);
+    } catch (const std::exception& e) {
+        messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
+    }
+    return messages.Result();
+}
+
+int SWFCompiler::LoadClass(const char* className) {
+    if (!className || !*className)
+        return 0;
+    auto& queue = m_impl->queuedClasses;
+    if (std::find(queue.begin(), queue.end(), className) == queue.end())
+        queue.emplace_back(className);
+    return 1;
+}
+
+void* SWFCompiler::GetFirstClassPosition() {
+    if (!m_impl->walked) {
+        m_impl->walked = true;
+        for (const auto& name : m_impl->queuedClasses) {
+            SWFClassInf record;
+            record.className = name;
+            record.status = SWFClassInf::STATUS_FAILED;
+            CompilationInf m;
+            m.description = scriptloom::msg::Format(scriptloom::msg::kClassNotCompiled, name);
+            record.infs.Add(m);
+            m_impl->classes.push_back(std::move(record));
+        }
+    }
+    // Positions are 1-based indexes into the records, so that null ends the walk.
+    return m_impl->classes.empty() ? nullptr : reinterpret_cast<void*>(std::uintptr_t{1});
+}
+
+void SWFCompiler::GetNextClass(SWFClassInf& record, void*& pos) {
+    const auto index = reinterpret_cast<std::uintptr_t>(pos);
+    const auto& classes = m_impl->classes;
+    if (index == 0 || index > classes.size()) {
+        pos = nullptr;
+        return;
+    }
+    record = classes[index - 1];
+    pos = index < classes.size() ? reinterpret_cast<void*>(index + 1) : nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace scriptloom {
+
+// A message of the front end, before it becomes a CompilationInf.
+struct Diagnostic {
+    enum class Severity : unsigned char { Error, Warning };
+    Severity severity = Severity::Error;
+    std::string file; // empty: the file being compiled
+    int line = 0;     // 1-based; 0 for the whole file
+    int column = 0;   // 1-based characters; 0 when unknown
+    std::string message;
+};
+
+using Diagnostics = std::vector<Diagnostic>;
+
+inline bool HasErrors(const Diagnostics& list) {
+    for (const auto& d : list)
+        if (d.severity == Diagnostic::Severity::Error)
+            return true;
+    return false;
+}
+
+} // namespace scriptloom

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "compiler/syntax/token.h"
+
+#include <string_view>
+#include <vector>
+
+namespace scriptloom {
+
+// Turns a script (UTF-8, without its byte-order mark; LF, CRLF or CR line ends) into tokens. The list always
+// ends with an End token, or with an Error token at the first text that cannot be read.
+//
+// A Flash 4 slash path ("/:x", "../clip:y", "/clip") is one token: "/:" and "../" always begin one, "/name"
+// where a value may start; elsewhere '/' divides. Line and column count from 1; columns count characters, a tab as one.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : m_text(text) {}
+    std::vector<Token> Tokenize();
+
+private:
+    bool SkipTrivia(bool& newline, Token& error);
+    void LexToken(Token& t, Tok previous);
+    void LexNumber(Token& t);
+    void LexString(Token& t);
+    void LexWord(Token& t);
+    void LexSlashPath(Token& t);
+    void LexDirective(Token& t);
+    bool LexPunctuation(Token& t);
+    void Fail(Token& t, std::string message);
+    void NewLine(size_t next);
+    int ColumnAt(size_t pos);
+    bool IsNonBreakingBlank(size_t pos, size_t& width) const;
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+    int m_line = 1;
+    size_t m_lineStart = 0;
+    size_t m_columnPos = 0; // column cache: the column of m_columnPos is m_column
+    int m_column = 1;
+};
+
+} // namespace scriptloom

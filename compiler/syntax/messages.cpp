@@ -1,0 +1,21 @@
+#include "compiler/syntax/messages.h"
+
+namespace scriptloom::msg {
+
+std::string Format(const char* format, std::string_view a, std::string_view b) {
+    std::string out;
+    std::string_view args[2] = {a, b};
+    int used = 0;
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            if (used < 2)
+                out.append(args[used++]);
+            ++p;
+        } else {
+            out.push_back(*p);
+        }
+    }
+    return out;
+}
+
+} // namespace scriptloom::msg

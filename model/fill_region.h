@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/fill_geometry.h"
+#include "model/fill_style.h"
+#include "model/line_style.h"
+#include "model/path_point.h"
+
+// One outline of a shape: a start and a chain of points, filled and stroked with the shape's styles, the
+// movie's, or its own.
+class CFillRegion : public CModelObject {
+public:
+    // Every stored field and a copy of each point without its polyline.
+    CFillRegion Clone() const;
+
+    // start; side fills; bytes closed, stroked, own fill frame; fill centre and x handle; fill scale and
+    // rotation; fill y handle; line and fill references; corners; radial points; own fill style (187 bytes);
+    // own line style (12 bytes); int32 point count; the points. 614 bytes before the points.
+    void Serialize(CArchive& ar, int schema) override;
+
+    CPoint2D m_start;
+    int32_t m_sideFill0 = 0;
+    int32_t m_sideFill1 = 0;
+    uint8_t m_closed = 0;
+    uint8_t m_stroked = 1;
+    uint8_t m_ownFillFrame = 0;
+    FillGeometry m_fill;
+    // 0: the shape's style; positive: an id in the movie's table; negative: the region's own style.
+    int32_t m_lineStyleRef = 0;
+    int32_t m_fillStyleRef = 0;
+    CFillStyle m_ownFillStyle;
+    CLineStyle m_ownLineStyle;
+    std::vector<CPathPoint> m_points;
+};
+
+// Equal length and, pairwise, equal start, closed, stroked and own-fill-frame flags and equal points.
+bool SameRegionChains(const std::vector<CFillRegion>& a, const std::vector<CFillRegion>& b);

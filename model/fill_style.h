@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/gradient.h"
+
+// The kind of a fill, as stored; a new style has 0 (no kind).
+struct FillType {
+    enum : int32_t { None = 0, Solid = 1, LinearGradient = 2, RadialGradient = 3, Bitmap = 4 };
+};
+
+// A fill: solid colour, linear or radial gradient, or bitmap.
+class CFillStyle : public CModelObject {
+public:
+    std::unique_ptr<CFillStyle> Clone() const { return std::make_unique<CFillStyle>(*this); }
+
+    // A bitmap fill of that image (the reference's sign only chooses stretched or tiled).
+    bool UsesBitmap(int32_t imageId) const;
+
+    // int32 id; int32 type; int32 colour; int32 bitmap reference; twelve float32, the gradient and the
+    // bitmap matrix interleaved value by value; the gradient record (187 bytes).
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_id = 0;
+    int32_t m_type = FillType::None;
+    uint32_t m_colour = 0x00FFFFFF; // white, alpha 0
+    float m_gradientMatrix[6] = {};
+    CGradient m_gradient;
+    // Magnitude: the image id; positive stretches the image over the shape, negative tiles it.
+    int32_t m_bitmapRef = 0;
+    float m_bitmapMatrix[6] = {};
+};

@@ -1,0 +1,126 @@
+#include "model/fill_style_table.h"
+
+#include "model/model_strings.h"
+#include "model/style_ids.h"
+#include "platform/message_sink.h"
+
+#include <algorithm>
+
+CFillStyleTable::CFillStyleTable() {
+    auto style = std::make_unique<CFillStyle>();
+    style->m_id = 1;
+    style->m_type = FillType::Solid;
+    style->m_colour = 0x64FF0000;
+    m_styles.push_back(std::move(style));
+}
+
+CFillStyle* CFillStyleTable::GetFillStyle(int32_t id) const {
+    for (const auto& s : m_styles)
+        if (s->m_id == id)
+            return s.get();
+    return nullptr;
+}
+
+int32_t CFillStyleTable::AddFillStyle(std::unique_ptr<CFillStyle>&& style) {
+    if (!style)
+        return -1;
+    int32_t id = SmallestFreeStyleId(m_styles);
+    if (id == 0) {
+        quarnel::ShowMessage(std::string(ModelStrings::kTooManyFillStyles), quarnel::MessageKind::Warning);
+        return 1;
+    }
+    style->m_id = id;
+    m_styles.push_back(std::move(style));
+    return id;
+}
+
+int32_t CFillStyleTable::AddSolidFill(uint32_t rgb, uint8_t alphaPercent) {
+    auto style = std::make_unique<CFillStyle>();
+    style->m_type = FillType::Solid;
+    style->m_colour = MakeColourWord(rgb, alphaPercent);
+    return AddFillStyle(std::move(style));
+}
+
+int32_t CFillStyleTable::AddBitmapFill(int32_t bitmapRef) {
+    auto style = std::make_unique<CFillStyle>();
+    style->m_type = FillType::Bitmap;
+    style->m_bitmapRef = bitmapRef;
+    return AddFillStyle(std::move(style));
+}
+
+int32_t CFillStyleTable::AddGradientFillFromStops(int32_t type, int count, const CGradientStop* stops) {
+    auto style = std::make_unique<CFillStyle>();
+    style->m_type = type;
+    style->m_colour = 0x64FFFFFF;
+    int n = std::clamp(count, 0, CGradient::kMaxStops);
+    style->m_gradient.m_stopCount = static_cast<uint8_t>(n);
+    for (int k = 0; k < n; ++k) {
+        style->m_gradient.m_stops[k].m_ratio = stops[k].m_ratio;
+        style->m_gradient.m_stops[k].m_colour = stops[k].m_colour;
+    }
+    return AddFillStyle(std::move(style));
+}
+
+int32_t CFillStyleTable::FindFillStyle(int32_t type, uint32_t rgb, uint8_t alphaPercent, int count,
+                                       const CGradientStop* stops, int32_t bitmapRef) {
+    if (type < FillType::Solid || type > FillType::Bitmap)
+        return 0;
+    uint32_t colour = MakeColourWord(rgb, alphaPercent);
+    int n = std::clamp(count, 0, CGradient::kMaxStops);
+    auto matches = [&](const CFillStyle& s) {
+        if (s.m_type != type)
+            return false;
+        switch (type) {
+        case FillType::Solid:
+            return s.m_colour == colour;
+        case FillType::LinearGradient:
+        case FillType::RadialGradient:
+            if (s.m_gradient.m_stopCount != n)
+                return false;
+            for (int k = 0; k < n; ++k)
+                if (!(s.m_gradient.m_stops[k] == stops[k]))
+                    return false;
+            return true;
+        default:
+            return s.m_bitmapRef == bitmapRef;
+        }
+    };
+    int32_t result = 0;
+    for (const auto& s : m_styles) {
+        if (matches(*s)) {
+            result = s->m_id;
+            break;
+        }
+    }
+    if (result == 0) {
+        if (type == FillType::Solid)
+            result = AddSolidFill(rgb, alphaPercent);
+        else if (type == FillType::Bitmap)
+            result = AddBitmapFill(bitmapRef);
+        else
+            result = AddGradientFillFromStops(type, n, stops);
+    }
+    m_lastId = result;
+    return result;
+}
+
+void CFillStyleTable::RemoveFillStyle(int32_t id) {
+    if (id < 1)
+        return;
+    auto it = std::find_if(m_styles.begin(), m_styles.end(), [&](const auto& s) { return s->m_id == id; });
+    if (it != m_styles.end())
+        m_styles.erase(it);
+}
+
+void CFillStyleTable::CopyFrom(const CFillStyleTable& other) {
+    m_styles.clear();
+    for (const auto& s : other.m_styles)
+        m_styles.push_back(s->Clone());
+    m_lastId = other.m_lastId;
+}
+
+void CFillStyleTable::Serialize(CArchive& ar, int schema) {
+    if (ar.IsLoading())
+        m_styles.clear();
+    SerializeChain(ar, schema, m_styles);
+}

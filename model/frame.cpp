@@ -1,0 +1,122 @@
+#include "model/frame.h"
+
+#include "model/current_movie.h"
+#include "model/movie_model.h"
+
+std::unique_ptr<CFrame> CFrame::Clone() const {
+    auto copy = std::make_unique<CFrame>();
+    copy->m_frameNumber = m_frameNumber;
+    copy->m_keyWord = m_keyWord;
+    copy->m_tweenMark = m_tweenMark;
+    copy->m_layerId = m_layerId;
+    copy->m_changed = m_changed;
+    copy->m_label = m_label;
+    copy->m_script = m_script;
+    copy->m_move = m_move;
+    copy->m_moveEase = m_moveEase;
+    copy->m_rotate = m_rotate;
+    copy->m_rotateEase = m_rotateEase;
+    copy->m_turns = m_turns;
+    copy->m_scale = m_scale;
+    copy->m_scaleEase = m_scaleEase;
+    copy->m_colour = m_colour;
+    copy->m_colourEase = m_colourEase;
+    copy->m_sound = m_sound;
+    copy->m_instances.reserve(m_instances.size());
+    for (const auto& inst : m_instances)
+        copy->m_instances.push_back(inst->Clone());
+    return copy;
+}
+
+CInstance* CFrame::FindInstance(int32_t instanceId) const {
+    for (const auto& inst : m_instances)
+        if (inst->m_instanceId == instanceId)
+            return inst.get();
+    return nullptr;
+}
+
+CInstance* CFrame::AddInstance(std::unique_ptr<CInstance> instance, CMovieModel* movie) {
+    if (!movie)
+        movie = GetCurrentMovie();
+    instance->m_instanceId = NewObjectId(movie);
+    int32_t kind = instance->FirstKind();
+    if (kind == ElementKind::Shape || kind == ElementKind::EffectShape) {
+        instance->m_libraryName.clear();
+    } else if (const CInstance* item = FindLibraryItemOfInstance(instance.get(), movie)) {
+        instance->m_libraryName = item->m_libraryName;
+    }
+    instance->m_frameNumber = m_frameNumber;
+    instance->m_layerId = m_layerId;
+    CInstance* added = instance.get();
+    m_instances.insert(m_instances.begin(), std::move(instance));
+    m_changed = 1;
+    return added;
+}
+
+void CFrame::ReplaceInstances(const std::vector<std::unique_ptr<CInstance>>& chain, bool clearFirst) {
+    if (clearFirst)
+        m_instances.clear();
+    for (const auto& source : chain) {
+        auto copy = source->Clone();
+        copy->m_instanceId = NewObjectId(nullptr);
+        copy->m_layerId = m_layerId;
+        copy->m_frameNumber = m_frameNumber;
+        copy->m_sourceInstanceId = source->m_sourceInstanceId != 0 ? source->m_sourceInstanceId : source->m_instanceId;
+        m_instances.push_back(std::move(copy));
+    }
+}
+
+uint8_t ContentBitsOfKind(int32_t kindIndex) {
+    switch (kindIndex) {
+    case ElementKind::Shape:
+        return 0x01;
+    case ElementKind::Group:
+        return 0x10;
+    case ElementKind::Button:
+        return 0x20;
+    case ElementKind::MovieClip:
+        return 0x40;
+    case ElementKind::Graphic:
+        return 0x80;
+    default:
+        return 0;
+    }
+}
+
+uint8_t CFrame::ContentBits(int32_t instanceId) const {
+    const CInstance* inst = FindInstance(instanceId);
+    return inst ? ContentBitsOfKind(inst->FirstKind()) : 0;
+}
+
+bool CFrame::SameContents(const CFrame& o) const {
+    if (IsKeyframe()) {
+        if (!o.IsKeyframe() || m_tweenMark != o.m_tweenMark || m_label != o.m_label || m_script != o.m_script ||
+            m_move != o.m_move || m_moveEase != o.m_moveEase || m_rotate != o.m_rotate ||
+            m_rotateEase != o.m_rotateEase || m_turns != o.m_turns || m_scale != o.m_scale ||
+            m_scaleEase != o.m_scaleEase || m_colour != o.m_colour || m_colourEase != o.m_colourEase)
+            return false;
+    }
+    return m_instances.size() == o.m_instances.size();
+}
+
+void CFrame::InvalidateContours() {
+    for (auto& inst : m_instances)
+        inst->InvalidateContours();
+}
+
+void CFrame::Serialize(CArchive& ar, int schema) {
+    ar.Field(m_frameNumber);
+    ar.Field(m_keyWord);
+    ar.Field(m_tweenMark);
+    ar.Field(m_layerId);
+    ar.Field(m_changed);
+    ar.Field(m_label);
+    ar.Field(m_script);
+    for (int32_t* v :
+         {&m_move, &m_moveEase, &m_rotate, &m_rotateEase, &m_turns, &m_scale, &m_scaleEase, &m_colour, &m_colourEase})
+        ar.Field(*v);
+    m_sound.Serialize(ar, schema);
+    if (ar.IsLoading())
+        m_instances.clear();
+    SerializeChain(ar, schema, m_instances);
+}

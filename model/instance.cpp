@@ -1,0 +1,295 @@
+#include "model/instance.h"
+
+#include "model/current_movie.h"
+#include "model/movie_model.h"
+#include "model/timeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::unique_ptr<CInstance> CInstance::Clone() const {
+    auto copy = std::make_unique<CInstance>();
+    copy->m_layerId = m_layerId;
+    copy->m_frameNumber = m_frameNumber;
+    copy->m_optionWord = m_optionWord;
+    copy->m_instanceId = m_instanceId;
+    copy->m_instanceScript = m_instanceScript;
+    copy->m_sourceInstanceId = m_sourceInstanceId;
+    copy->m_guideAttached = m_guideAttached;
+    copy->m_guideLayerId = m_guideLayerId;
+    copy->m_guideFrame = m_guideFrame;
+    copy->m_guideInstanceId = m_guideInstanceId;
+    copy->m_guidePointX = m_guidePointX;
+    copy->m_guidePointY = m_guidePointY;
+    copy->m_refs.reserve(m_refs.size());
+    for (const auto& ref : m_refs)
+        copy->m_refs.push_back(ref.Clone());
+    copy->m_libraryName = m_libraryName;
+    copy->m_instanceName = m_instanceName;
+    copy->m_flagByte = m_flagByte;
+    copy->m_transformKind = m_transformKind;
+    copy->m_scaleX = m_scaleX;
+    copy->m_scaleY = m_scaleY;
+    copy->m_a = m_a;
+    copy->m_b = m_b;
+    copy->m_c = m_c;
+    copy->m_d = m_d;
+    copy->m_positionX = m_positionX;
+    copy->m_positionY = m_positionY;
+    copy->m_originX = m_originX;
+    copy->m_originY = m_originY;
+    copy->m_boundsMin = m_boundsMin;
+    copy->m_boundsMax = m_boundsMax;
+    std::copy(std::begin(m_cornerX), std::end(m_cornerX), copy->m_cornerX);
+    std::copy(std::begin(m_cornerY), std::end(m_cornerY), copy->m_cornerY);
+    copy->m_outlineStrokeWidth = m_outlineStrokeWidth;
+    copy->m_pivotX = m_pivotX;
+    copy->m_pivotY = m_pivotY;
+    copy->m_colourOn = m_colourOn;
+    copy->m_redMultiply = m_redMultiply;
+    copy->m_greenMultiply = m_greenMultiply;
+    copy->m_blueMultiply = m_blueMultiply;
+    copy->m_alphaMultiply = m_alphaMultiply;
+    copy->m_redAdd = m_redAdd;
+    copy->m_greenAdd = m_greenAdd;
+    copy->m_blueAdd = m_blueAdd;
+    copy->m_alphaAdd = m_alphaAdd;
+    copy->m_tintAmount = m_tintAmount;
+    copy->m_outlineValid = false;
+    copy->m_modeWord = m_modeWord;
+    copy->m_linkage = m_linkage;
+    copy->m_effects = m_effects;
+    return copy;
+}
+
+bool CInstance::CompareTo(const CInstance& o) const {
+    auto near = [](double p, double q) { return std::fabs(p - q) < 0.00001; };
+    if (FirstKind() != o.FirstKind() || m_flagByte != o.m_flagByte || m_transformKind != o.m_transformKind)
+        return false;
+    if (!near(m_scaleX, o.m_scaleX) || !near(m_scaleY, o.m_scaleY) || !near(m_a, o.m_a) || !near(m_b, o.m_b) ||
+        !near(m_c, o.m_c) || !near(m_d, o.m_d) || !near(m_pivotX, o.m_pivotX) || !near(m_pivotY, o.m_pivotY))
+        return false;
+    if (m_colourOn != o.m_colourOn || m_redMultiply != o.m_redMultiply || m_greenMultiply != o.m_greenMultiply ||
+        m_blueMultiply != o.m_blueMultiply || m_alphaMultiply != o.m_alphaMultiply || m_redAdd != o.m_redAdd ||
+        m_greenAdd != o.m_greenAdd || m_blueAdd != o.m_blueAdd || m_alphaAdd != o.m_alphaAdd ||
+        m_tintAmount != o.m_tintAmount)
+        return false;
+    if (m_modeWord != o.m_modeWord || m_outlineStrokeWidth != o.m_outlineStrokeWidth)
+        return false;
+    if (!m_boundsMin.IsSamePoint(o.m_boundsMin) || !m_boundsMax.IsSamePoint(o.m_boundsMax))
+        return false;
+    if (m_effects.size() != o.m_effects.size())
+        return false;
+    for (size_t k = 0; k < m_effects.size(); ++k)
+        if (!m_effects[k].IsEqual(o.m_effects[k]))
+            return false;
+    return true;
+}
+
+bool CInstance::IsSameElement(const CInstance& other) const {
+    return !m_refs.empty() && !other.m_refs.empty() && FirstKind() == other.FirstKind() &&
+           FirstElementId() == other.FirstElementId();
+}
+
+bool CInstance::ShowsShape() const {
+    return !m_refs.empty() && FirstKind() == ElementKind::Shape;
+}
+
+bool CInstance::ShowsElement(int32_t kindIndex, int32_t id) const {
+    return !m_refs.empty() && FirstKind() == kindIndex && FirstElementId() == id;
+}
+
+bool CInstance::UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* movie) const {
+    if (ShowsElement(kindIndex, id))
+        return true;
+    if (!movie)
+        movie = GetCurrentMovie();
+    if (!movie || m_refs.empty())
+        return false;
+    TimelineKind kind = IndexToTimelineKind(FirstKind());
+    if (kind == kNoTimelineKind)
+        return false;
+    const CTimeline* symbol = movie->FindTimelineOfKind(kind, FirstElementId());
+    return symbol && symbol->UsesElement(kindIndex, id, movie);
+}
+
+void CInstance::GetMatrixParts(double originX, double originY, double& a, double& d, double& b, double& c, double& tx,
+                               double& ty) const {
+    a = m_a * m_scaleX;
+    d = m_d * m_scaleY;
+    b = m_b * m_scaleX;
+    c = -(m_c * m_scaleY);
+    tx = m_positionX - originX;
+    ty = m_positionY - originY;
+}
+
+void CInstance::DeleteEffects() {
+    for (auto& entry : m_effects)
+        if (entry.m_shape) {
+            int32_t id = entry.m_shape->m_id;
+            DeleteMovieShape(id);
+        }
+    m_effects.clear();
+}
+
+bool CInstance::GetEffectFrameRange(uint32_t& first, uint32_t& last) const {
+    first = last = 0;
+    if (m_effects.empty())
+        return false;
+    first = static_cast<uint32_t>(m_effects.front().m_startFrame);
+    last = static_cast<uint32_t>(m_effects.front().m_endFrame);
+    for (const auto& e : m_effects) {
+        first = std::min(first, static_cast<uint32_t>(e.m_startFrame));
+        last = std::max(last, static_cast<uint32_t>(e.m_endFrame));
+    }
+    return last >= first;
+}
+
+void CInstance::StoreEffectShape(CLayer* layer) {
+    if (FirstKind() != ElementKind::EffectShape || !layer || !layer->m_owner)
+        return;
+    CTimeline* timeline = layer->m_owner;
+    CLayer* owner = timeline->ResolveOwner(layer);
+    if (!owner || owner == layer)
+        return;
+    int index = -1;
+    for (size_t k = 0, at = 0; k < timeline->m_layers.size(); ++k) {
+        if (timeline->m_layers[k].get() == owner)
+            at = k;
+        if (timeline->m_layers[k].get() == layer) {
+            index = static_cast<int>(k) - static_cast<int>(at) - 1;
+            break;
+        }
+    }
+    CInstance* first = owner->GetFirstElement();
+    if (index < 0 || !first || index >= static_cast<int>(first->m_effects.size()))
+        return;
+    EffectEntry& entry = first->m_effects[static_cast<size_t>(index)];
+    if (!entry.m_shape || entry.m_shape->m_id != FirstElementId())
+        return;
+    CMovieModel* movie = GetCurrentMovie();
+    const CShapeElement* shape = movie ? movie->FindShape(FirstElementId()) : nullptr;
+    if (!shape)
+        return;
+    auto turned = shape->Clone();
+    auto apply = [&](double& x, double& y) {
+        double x1 = x * m_scaleX, y1 = y * m_scaleY;
+        x = x1;
+        y = y1;
+        if (m_transformKind != 0) {
+            x = m_a * x1 - m_c * y1;
+            y = m_b * x1 + m_d * y1;
+        }
+    };
+    apply(turned->m_left, turned->m_top);
+    apply(turned->m_right, turned->m_bottom);
+    for (size_t k = 0; k < 4; ++k)
+        apply(turned->m_fill.m_cornerX[k], turned->m_fill.m_cornerY[k]);
+    for (size_t k = 0; k < 16; ++k)
+        apply(turned->m_fill.m_radialX[k], turned->m_fill.m_radialY[k]);
+    for (auto& region : turned->m_regions) {
+        // The start moves with the points, or the outline's first segment would no longer meet it.
+        apply(region.m_start.x, region.m_start.y);
+        for (auto& point : region.m_points) {
+            apply(point.m_end.x, point.m_end.y);
+            apply(point.m_control.x, point.m_control.y);
+        }
+    }
+    turned->m_flattened = false;
+    entry.m_shape = std::move(turned);
+}
+
+void CInstance::CopyPlacementFrom(const CInstance& p) {
+    m_instanceScript = p.m_instanceScript;
+    m_instanceName = p.m_instanceName;
+    m_transformKind = p.m_transformKind;
+    m_scaleX = p.m_scaleX;
+    m_scaleY = p.m_scaleY;
+    m_a = p.m_a;
+    m_b = p.m_b;
+    m_c = p.m_c;
+    m_d = p.m_d;
+    m_pivotX = p.m_pivotX;
+    m_pivotY = p.m_pivotY;
+    m_colourOn = p.m_colourOn;
+    m_redMultiply = p.m_redMultiply;
+    m_greenMultiply = p.m_greenMultiply;
+    m_blueMultiply = p.m_blueMultiply;
+    m_alphaMultiply = p.m_alphaMultiply;
+    m_redAdd = p.m_redAdd;
+    m_greenAdd = p.m_greenAdd;
+    m_blueAdd = p.m_blueAdd;
+    m_alphaAdd = p.m_alphaAdd;
+    m_tintAmount = p.m_tintAmount;
+    m_effects = p.m_effects;
+}
+
+// Archive layout:
+//   int32 layer id, frame number, instance id, source instance id; byte guide-attached;
+//   string instance name, library name; byte flag byte, transform kind;
+//   float64 scale x, scale y, a, b, c, d, position x, position y, origin x, origin y; float64 pivot x, y;
+//   byte colour transform on; int32 multiply r, g, b, a, add r, g, b, a, tint amount;
+//   bool8 outline valid; int32 mode word; string instance script;
+//   int32 guide layer id, guide frame, guide instance id; float64 guide point x, y;
+//   int32 outline stroke width, option word; linkage;
+//   [older component formats: one effect's parameters here, and no effect list at the end]
+//   float64 corners x0, y0 ... x3, y3; point bounds min, point bounds max;
+//   int32 reference count, the references; int32 effect count, the effects.
+void CInstance::Serialize(CArchive& ar, int schema) {
+    ar.Field(m_layerId);
+    ar.Field(m_frameNumber);
+    ar.Field(m_instanceId);
+    ar.Field(m_sourceInstanceId);
+    ar.Field(m_guideAttached);
+    ar.Field(m_instanceName);
+    ar.Field(m_libraryName);
+    ar.Field(m_flagByte);
+    ar.Field(m_transformKind);
+    for (double* v : {&m_scaleX, &m_scaleY, &m_a, &m_b, &m_c, &m_d, &m_positionX, &m_positionY, &m_originX, &m_originY,
+                      &m_pivotX, &m_pivotY})
+        ar.Field(*v);
+    ar.Field(m_colourOn);
+    for (int32_t* v : {&m_redMultiply, &m_greenMultiply, &m_blueMultiply, &m_alphaMultiply, &m_redAdd, &m_greenAdd,
+                       &m_blueAdd, &m_alphaAdd, &m_tintAmount})
+        ar.Field(*v);
+    ar.Field(m_outlineValid);
+    ar.Field(m_modeWord);
+    ar.Field(m_instanceScript);
+    ar.Field(m_guideLayerId);
+    ar.Field(m_guideFrame);
+    ar.Field(m_guideInstanceId);
+    ar.Field(m_guidePointX);
+    ar.Field(m_guidePointY);
+    ar.Field(m_outlineStrokeWidth);
+    ar.Field(m_optionWord);
+    m_linkage.Serialize(ar, schema);
+
+    bool oldFormat = ar.IsLoading() && GetOldFormatFlag();
+    if (oldFormat) {
+        EffectEntry entry;
+        entry.m_params.Serialize(ar, schema);
+        if (entry.m_params.m_category != 0 && entry.m_params.m_effectId != 0) {
+            entry.m_startFrame = m_frameNumber;
+            // Values from a damaged file must not overflow; the range is kept within int32.
+            int64_t end = int64_t{m_frameNumber} + entry.m_params.m_frameCount - 1;
+            entry.m_endFrame = static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
+            m_effects.push_back(std::move(entry));
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        ar.Field(m_cornerX[k]);
+        ar.Field(m_cornerY[k]);
+    }
+    m_boundsMin.Serialize(ar, schema);
+    m_boundsMax.Serialize(ar, schema);
+    if (ar.IsLoading())
+        m_refs.clear();
+    SerializeChain(ar, schema, m_refs);
+    if (ar.IsLoading())
+        m_outlineValid = false; // a loaded instance always rebuilds its outline
+    if (oldFormat)
+        return;
+    if (ar.IsLoading())
+        m_effects.clear();
+    SerializeChain(ar, schema, m_effects);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/effect_entry.h"
+#include "model/element_ref.h"
+#include "model/linkage.h"
+#include "model/point_2d.h"
+
+#include <string>
+#include <vector>
+
+class CLayer;
+class CMovieModel;
+
+// An object placed in a frame, or (in the movie's library list) the entry of one library item. The
+// transform maps a point of the element's space into the containing timeline:
+//   x1 = x·scale x, y1 = y·scale y;  X = a·x1 − c·y1 + position x;  Y = b·x1 + d·y1 + position y,
+// the a..d step only when the transform kind is not 0.
+class CInstance : public CModelObject {
+public:
+    // Every stored field, the linkage, the effects (shapes cloned) and a clone of every element reference.
+    // The outline is left stale.
+    std::unique_ptr<CInstance> Clone() const;
+
+    // Same first kind, flag byte, transform kind, scale, rotate/skew and pivot (within 0.00001), colour
+    // transform, mode word, outline stroke width, local bounds and effects. Position, origin, names, script,
+    // ids and corners play no part.
+    bool CompareTo(const CInstance& other) const;
+    // Same kind index and element id in the first reference.
+    bool IsSameElement(const CInstance& other) const;
+    bool ShowsShape() const;
+    bool ShowsElement(int32_t kindIndex, int32_t id) const;
+    // Shows the element, or shows a symbol that uses it (null movie: the current movie).
+    bool UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* movie) const;
+    // The first reference's kind index, 0 without references.
+    int32_t FirstKind() const { return m_refs.empty() ? 0 : m_refs.front().m_kindIndex; }
+    int32_t FirstElementId() const { return m_refs.empty() ? 0 : m_refs.front().m_elementId; }
+
+    // The SWF matrix terms: a·sx, d·sy, b·sx, −(c·sy), and the position less the given origin.
+    void GetMatrixParts(double originX, double originY, double& a, double& d, double& b, double& c, double& tx,
+                        double& ty) const;
+    // The full matrix terms A, B, C, D of the tween and of the origin mapping.
+    double MatrixA() const { return m_scaleX * m_a; }
+    double MatrixB() const { return m_scaleX * m_b; }
+    double MatrixC() const { return -(m_scaleY * m_c); }
+    double MatrixD() const { return m_scaleY * m_d; }
+
+    void InvalidateContours() { m_outlineValid = false; }
+    // Removes the shapes that the effects placed in the current movie's shape list, then every effect.
+    void DeleteEffects();
+    // The smallest start and the largest end frame of the effects; false (and zeros) without effects.
+    bool GetEffectFrameRange(uint32_t& first, uint32_t& last) const;
+
+    // An effect-shape instance on an effect layer writes its edited shape back into its effect: the movie's
+    // shape turned by this instance's scale and rotate/skew becomes the effect entry's own shape. Anything
+    // missing on the way changes nothing.
+    void StoreEffectShape(CLayer* layer);
+
+    // Copies the settings a component file carried for its next placement: script, instance name, transform
+    // kind, scale, rotate/skew, pivot, colour transform and effects.
+    void CopyPlacementFrom(const CInstance& pending);
+
+    // See the layout in the source.
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_layerId = -1;
+    int32_t m_frameNumber = -1;
+    int32_t m_optionWord = 0; // a library entry: the id of the folder that holds it
+    int32_t m_instanceId = -1;
+    std::string m_instanceScript;
+    int32_t m_sourceInstanceId = 0; // the keyframe instance this one was copied from
+    uint8_t m_guideAttached = 0;
+    int32_t m_guideLayerId = 0;
+    int32_t m_guideFrame = 0;
+    int32_t m_guideInstanceId = 0;
+    double m_guidePointX = -1.0;
+    double m_guidePointY = -1.0;
+    std::vector<CElementRef> m_refs; // the first one names the element
+    std::string m_libraryName;
+    std::string m_instanceName;
+    uint8_t m_flagByte = 0;
+    uint8_t m_transformKind = 0; // 0 scale only, 1 skew, 4 quarter turn
+    double m_scaleX = 1.0, m_scaleY = 1.0;
+    double m_a = 1.0, m_b = 0.0, m_c = 0.0, m_d = 1.0;
+    double m_positionX = 0.0, m_positionY = 0.0;
+    double m_originX = 0.0, m_originY = 0.0;
+    CPoint2D m_boundsMin;
+    CPoint2D m_boundsMax;
+    double m_cornerX[4] = {};
+    double m_cornerY[4] = {};
+    int32_t m_outlineStrokeWidth = 0;
+    double m_pivotX = 0.0, m_pivotY = 0.0;
+    uint8_t m_colourOn = 0;
+    int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;
+    int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
+    int32_t m_tintAmount = 0;
+    bool m_outlineValid = false;
+    int32_t m_modeWord = 1;
+    CLinkage m_linkage;
+    std::vector<EffectEntry> m_effects;
+};

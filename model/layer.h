@@ -1,0 +1,161 @@
+#pragma once
+
+#include "model/element_location.h"
+#include "model/frame.h"
+
+#include <string>
+#include <vector>
+
+class CBitmapElement;
+class CMovieModel;
+class CSoundElement;
+class CTimeline;
+
+// How a layer is tied to the other layers of its timeline.
+enum class LayerKind : int32_t {
+    Normal = 0,
+    Guide = 1,
+    Guided = 2, // guide id names its guide layer
+    Mask = 3,
+    Masked = 4, // mask id names its mask layer
+    Folder = 5, // the layers that follow it with its id as folder id are its contents
+    Effect = 6, // one effect of its owner layer's first instance; owner id names the owner
+};
+
+// What a layer holds, from the first instance of its frames: cached by `GetContentKind`.
+enum LayerContentKind : uint8_t {
+    kContentUnknown = 0,
+    kContentShape = 1,
+    kContentButton = 2,
+    kContentMovieClip = 3,
+    kContentText = 4,
+    kContentGroup = 5,
+    kContentGraphic = 6,
+    kContentSound = 7,
+};
+
+// One row of a timeline: one frame per position, 1-based.
+class CLayer : public CModelObject {
+public:
+    static constexpr uint32_t kShown = 0x001;
+    static constexpr uint32_t kEditable = 0x010;
+    static constexpr uint32_t kNewLayerFlags = 0x111;
+
+    // Every stored field and a copy of every frame; no current frame, no owner.
+    std::unique_ptr<CLayer> Clone() const;
+    // Same position, kind, excluded byte, mask id, guide id and next frame number.
+    bool SameSettings(const CLayer& other) const;
+
+    // Content tests; an effect layer answers false to the first three.
+    bool IsEmpty() const;       // no frame holds an instance, a script or a sound
+    bool IsSoundLayer() const;  // only sounds
+    bool IsActionLayer() const; // only scripts
+    bool IsDrawingLayer() const { return !IsSoundLayer() && !IsEmpty(); }
+    bool IsSoundOrEmpty() const { return IsSoundLayer() || IsEmpty(); }
+
+    // Frame n (1-based), null outside the layer.
+    CFrame* GetFrame(int n) const;
+    int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
+    CFrame* GetFirstFilledFrame() const;
+    // The head instance of the first frame that holds one.
+    CInstance* GetFirstElement() const;
+    CFrame* GetFirstSoundFrame() const;
+    // The library sound that the first sound frame names, in the current movie.
+    CSoundElement* GetSound() const;
+    // A sound layer: its first sound frame's number. An empty layer: the smallest such number among the
+    // sound layers right after it. Otherwise 0.
+    int GetSoundStartFrame() const;
+    // An empty layer followed by sound layers: how many follow in a row; otherwise 0.
+    int CountFollowingSoundLayers() const;
+    int GetEffectCount() const;
+    // The cached content kind, or the first one found in the frames (then cached); 0 when none is found.
+    uint8_t GetContentKind();
+    bool IsExcluded() const { return m_excluded; }
+    int32_t GetCollapsed() const { return m_collapsed; }
+    void SetCollapsed(int32_t word) { m_collapsed = word; }
+    bool IsShownAndEditable() const { return (m_flags & (kShown | kEditable)) == (kShown | kEditable); }
+
+    // The eye and the lock; on a folder, also its contents (nested folders recursively).
+    void SetShown(bool on);
+    void SetEditable(bool on);
+
+    // Usage searches over the keyframes; they stop at the first hit and fill the location when one is given.
+    bool FindInstanceUse(int32_t kindIndex, int32_t id, CElementLocation* location) const;
+    bool FindSoundUse(int32_t soundId, CElementLocation* location) const;
+    bool FindImageFillUse(const CBitmapElement* image, const CMovieModel* movie) const;
+    bool FindNestedUse(int32_t kindIndex, int32_t id, const CMovieModel* movie) const;
+    int CollectInstanceUses(int32_t kindIndex, int32_t id, std::vector<CElementLocation>& list) const;
+    int CollectSoundUses(int32_t soundId, std::vector<CElementLocation>& list) const;
+
+    // The frame list. n is a 1-based position.
+    // One plain frame after frame n, or enough frames appended to reach n; marks the keyframe whose span
+    // receives it. Neither renumbers nor refills. Returns the new frame (the last one appended).
+    CFrame* InsertFrame(int n);
+    CFrame* AddFrame(int n); // InsertFrame, then renumber and refill
+    // A new layer's frames: as many as its timeline has, or one.
+    void InitFrames(bool single);
+    // A blank keyframe at n; mode 0 keeps tweens as 1, mode 1 marks the new keyframe 2. Renumbers and refills.
+    void InsertKeyframe(int n, int mode);
+    void RemoveFrame(int n);
+    // Frees frame n and everything after it (n below 1 keeps the first frame); no renumbering.
+    void TruncateFrames(int n);
+    void RenumberFrames();
+    void RefreshSpans();
+    void FillSpan(CFrame* keyframe, CFrame* next);
+    // Frame n, or the last frame when the layer is shorter; the first frame for n below 2.
+    CFrame* SetDisplayedFrame(int n);
+    bool MoveSound(int delta);
+    void ComputeTween(CFrame* keyframe, CFrame* next, int count);
+    CFrame* FirstKeyframe() const;
+    // The next keyframe after the frame, or null.
+    CFrame* NextKeyframe(const CFrame* frame) const;
+    void InvalidateContours();
+
+    // The layer after this one in its timeline, or null.
+    CLayer* NextLayer() const;
+    // The timeline the layer edits against: its own, or the current one while it has none.
+    CTimeline* EditTimeline() const;
+
+    // See the layout in the source.
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_id = -1;
+    int32_t m_timelineId = -1;
+    int32_t m_position = 0;
+    std::string m_name;
+    uint32_t m_flags = kNewLayerFlags;
+    int32_t m_extraWord = 0;
+    LayerKind m_kind = LayerKind::Normal;
+    bool m_excluded = false;
+    int32_t m_maskId = 0;
+    int32_t m_guideId = 0;
+    int32_t m_folderId = 0;
+    int32_t m_groupWord = 0;
+    int32_t m_ownerId = 0;
+    bool m_spareByte = false;
+    bool m_hiddenByOwner = false;
+    int32_t m_nextFrameNumber = 1;
+    std::vector<std::unique_ptr<CFrame>> m_frames;
+    CFrame* m_currentFrame = nullptr;
+    uint8_t m_contentKind = kContentUnknown;
+    int32_t m_collapsed = 0;
+    // The timeline whose list holds the layer; set by the timeline, never stored.
+    CTimeline* m_owner = nullptr;
+
+private:
+    int IndexOf(const CFrame* frame) const;
+    std::unique_ptr<CFrame> NewFrame();
+    int FirstKeyframeIndex() const;          // -1 when none
+    int NextKeyframeIndex(int index) const;  // -1 when none
+    int LastKeyframeBefore(int index) const; // -1 when none
+    void SetFlagBit(uint32_t bit, bool on);
+    void MarkOwningKeyframe(int newIndex);
+    void FillSpanAt(int keyIndex, int nextIndex);
+    // Frees frames [first, last), forgetting the current frame when it is among them.
+    void EraseFrames(size_t first, size_t last);
+    // Calls visit on each keyframe in order until it returns true.
+    template <typename Visit> bool ForEachKeyframe(Visit visit) const;
+};
+
+// The number of layers from this one to the end of its timeline's list.
+int CountLayers(const CLayer* layer);

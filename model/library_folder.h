@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/model_object.h"
+
+#include <string>
+#include <vector>
+
+// A node of a movie's library folder tree. The movie embeds the root (id 0, no name), which is never shown.
+class CLibraryFolder : public CModelObject {
+public:
+    explicit CLibraryFolder(const std::string& name = {}, int32_t id = 0) : m_id(id), m_name(name) {}
+
+    // Id, parent id, name and the two values; no links.
+    std::unique_ptr<CLibraryFolder> Clone() const;
+    // Appends a child and makes this folder its parent.
+    CLibraryFolder* AppendChild(std::unique_ptr<CLibraryFolder> child);
+    // Takes a child out of the list; null when it is not a child.
+    std::unique_ptr<CLibraryFolder> DetachChild(CLibraryFolder* child);
+
+    const std::vector<std::unique_ptr<CLibraryFolder>>& GetChildren() const { return m_children; }
+    CLibraryFolder* GetParent() const { return m_parent; }
+
+    // int32 id; int32 parent id; string name; int32 first value; int32 second value.
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_id = 0;
+    int32_t m_parentId = 0; // 0 directly under the root
+    std::string m_name;
+    void* m_panelHandle = nullptr; // the library panel's row; never stored
+    int32_t m_firstValue = 0;
+    int32_t m_secondValue = 0;
+
+private:
+    friend class CMovieModel;
+    std::vector<std::unique_ptr<CLibraryFolder>> m_children;
+    CLibraryFolder* m_parent = nullptr;
+};

@@ -1,0 +1,7 @@
+#include "model/line_style.h"
+
+void CLineStyle::Serialize(CArchive& ar, int) {
+    ar.Field(m_id);
+    ar.Field(m_width);
+    ar.Field(m_colour);
+}

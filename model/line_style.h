@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/model_object.h"
+
+// A stroke: width in stage pixels and a colour word.
+class CLineStyle : public CModelObject {
+public:
+    std::unique_ptr<CLineStyle> Clone() const { return std::make_unique<CLineStyle>(*this); }
+
+    // int32 id; float32 width; int32 colour word (12 bytes).
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_id = 0; // 1-9999998 inside a table, 0 outside
+    float m_width = 1.0f;
+    uint32_t m_colour = 0x64000000; // black, alpha 100
+};

@@ -1,0 +1,74 @@
+#include "model/line_style_table.h"
+
+#include "model/gradient.h"
+#include "model/model_strings.h"
+#include "model/style_ids.h"
+#include "platform/message_sink.h"
+
+#include <algorithm>
+#include <cmath>
+
+CLineStyleTable::CLineStyleTable() {
+    auto style = std::make_unique<CLineStyle>();
+    style->m_id = 1;
+    style->m_colour = 0x64FF0000;
+    m_styles.push_back(std::move(style));
+}
+
+CLineStyle* CLineStyleTable::GetLineStyle(int32_t id) const {
+    for (const auto& s : m_styles)
+        if (s->m_id == id)
+            return s.get();
+    return nullptr;
+}
+
+int32_t CLineStyleTable::AddLineStyle(float width, uint32_t rgb, uint8_t alphaPercent) {
+    int32_t id = SmallestFreeStyleId(m_styles);
+    if (id == 0) {
+        quarnel::ShowMessage(std::string(ModelStrings::kTooManyLineStyles), quarnel::MessageKind::Warning);
+        return 1;
+    }
+    auto style = std::make_unique<CLineStyle>();
+    style->m_id = id;
+    style->m_width = width;
+    style->m_colour = MakeColourWord(rgb, alphaPercent);
+    m_styles.insert(m_styles.begin(), std::move(style));
+    return id;
+}
+
+int32_t CLineStyleTable::FindLineStyle(float width, uint32_t rgb, uint8_t alphaPercent) {
+    uint32_t colour = MakeColourWord(rgb, alphaPercent);
+    auto quarters = [](float w) { return static_cast<int64_t>(std::trunc(static_cast<double>(w) * 4.0)); };
+    int32_t result = 0;
+    for (const auto& s : m_styles) {
+        if (quarters(s->m_width) == quarters(width) && s->m_colour == colour) {
+            result = s->m_id;
+            break;
+        }
+    }
+    if (result == 0)
+        result = AddLineStyle(width, rgb, alphaPercent);
+    m_lastId = result;
+    return result;
+}
+
+void CLineStyleTable::RemoveLineStyle(int32_t id) {
+    if (id <= 0)
+        return;
+    auto it = std::find_if(m_styles.begin(), m_styles.end(), [&](const auto& s) { return s->m_id == id; });
+    if (it != m_styles.end())
+        m_styles.erase(it);
+}
+
+void CLineStyleTable::CopyFrom(const CLineStyleTable& other) {
+    m_styles.clear();
+    for (const auto& s : other.m_styles)
+        m_styles.push_back(s->Clone());
+    m_lastId = other.m_lastId;
+}
+
+void CLineStyleTable::Serialize(CArchive& ar, int schema) {
+    if (ar.IsLoading())
+        m_styles.clear();
+    SerializeChain(ar, schema, m_styles);
+}

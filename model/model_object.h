@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/archive.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Every persistent model object writes and reads itself through the byte archive. `Serialize` both stores
+// and loads: it asks the archive which, and visits the same fields in the same order either way.
+using CArchive = quarnel::Archive;
+
+// Root of the model classes that are not library elements.
+class CModelObject {
+public:
+    virtual ~CModelObject() = default;
+    // The schema is the 16-bit schema number of the file being loaded (0 for files this system writes and
+    // for undo snapshots); storing ignores it. Nested objects receive it unchanged.
+    virtual void Serialize(CArchive& ar, int schema);
+};
+
+// Root of the library elements: timelines, shapes, sounds, texts, bitmaps. Each concrete element answers
+// true to exactly one of the kind tests.
+class CElement : public CModelObject {
+public:
+    virtual bool IsShape() const { return false; }
+    virtual bool IsSound() const { return false; }
+    virtual bool IsText() const { return false; }
+    virtual bool IsBitmap() const { return false; }
+    virtual bool IsTimeline() const { return false; }
+};
+
+// Set while a file of the older component formats is being read; loaders skip the fields those files lack.
+// Meaningful only for the duration of one load.
+bool GetOldFormatFlag();
+void SetOldFormatFlag(bool on);
+
+// A chain: an int32 count, then each item's own Serialize in order. Loading appends default-constructed
+// items that read themselves; a negative count reads nothing.
+template <typename T> void SerializeChain(CArchive& ar, int schema, std::vector<std::unique_ptr<T>>& items) {
+    if (ar.IsStoring()) {
+        ar.WriteInt32(static_cast<int32_t>(items.size()));
+        for (auto& item : items)
+            item->Serialize(ar, schema);
+        return;
+    }
+    int32_t n = ar.ReadInt32();
+    for (int32_t k = 0; k < n; ++k) {
+        auto item = std::make_unique<T>();
+        item->Serialize(ar, schema);
+        items.push_back(std::move(item));
+    }
+}
+
+// The same for chains held by value.
+template <typename T> void SerializeChain(CArchive& ar, int schema, std::vector<T>& items) {
+    if (ar.IsStoring()) {
+        ar.WriteInt32(static_cast<int32_t>(items.size()));
+        for (auto& item : items)
+            item.Serialize(ar, schema);
+        return;
+    }
+    int32_t n = ar.ReadInt32();
+    for (int32_t k = 0; k < n; ++k) {
+        T item;
+        item.Serialize(ar, schema);
+        items.push_back(std::move(item));
+    }
+}
+
+// Raises an id counter and returns the new value. Counters come from files as stored, so the step wraps
+// in 32 bits (as the stored values do) instead of overflowing.
+inline int32_t NextId(int32_t& counter) {
+    counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+    return counter;
+}
+
+// a − b in 32 bits, wrapping like NextId.
+inline int32_t WrappingDifference(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// An enumeration stored as int32; values outside the named ones survive a round trip.
+template <typename E> void SerializeEnum(CArchive& ar, E& value) {
+    int32_t raw = static_cast<int32_t>(value);
+    ar.Field(raw);
+    value = static_cast<E>(raw);
+}

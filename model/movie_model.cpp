@@ -1,0 +1,715 @@
+#include "model/movie_model.h"
+
+#include "model/editor_state.h"
+#include "model/model_strings.h"
+#include "platform/message_sink.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int32_t kSceneLimit = 32767;
+constexpr size_t kSnapshotsKept = 1001;
+
+void ShowError(const std::string& text) {
+    quarnel::ShowMessage(text, quarnel::MessageKind::Error);
+}
+
+template <typename T> T* FindById(const std::vector<std::unique_ptr<T>>& list, int32_t id) {
+    for (const auto& item : list)
+        if (item->m_id == id)
+            return item.get();
+    return nullptr;
+}
+
+template <typename T> int32_t RemoveById(std::vector<std::unique_ptr<T>>& list, int32_t id) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->m_id == id; });
+    if (it == list.end())
+        return 0;
+    list.erase(it);
+    return id;
+}
+
+// The pattern filled with the number, or with "_1", "_2"... appended while the name is taken.
+template <typename Taken> std::string FreeName(std::string_view pattern, int64_t number, Taken taken) {
+    std::string candidate = ModelStrings::FormatPattern(pattern, number);
+    if (!taken(candidate))
+        return candidate;
+    std::string retry = candidate + std::string(ModelStrings::kNameRetrySuffix);
+    for (int64_t k = 1;; ++k) {
+        std::string name = ModelStrings::FormatPattern(retry, k);
+        if (!taken(name))
+            return name;
+    }
+}
+
+} // namespace
+
+CMovieModel::CMovieModel() {
+    const CEditorState& state = GetEditorState();
+    m_showEffectAndSoundNames = state.m_showEffectAndSoundNames;
+    m_showTips = state.m_showTips;
+    m_showAllElements = state.m_showAllElements;
+}
+
+CMovieModel::~CMovieModel() {
+    DeleteContents();
+    m_pendingInstance.reset();
+}
+
+void CMovieModel::Serialize(CArchive&, int) {
+    throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, "the whole-movie layout is not available yet");
+}
+
+void CMovieModel::DeleteContents() {
+    DeleteFolder(&m_folderRoot);
+    m_currentTimeline = nullptr;
+    m_editPathFirst = m_editPathLast = nullptr;
+    for (auto* list : {&m_scenes, &m_groups, &m_buttons, &m_movieClips, &m_graphics})
+        list->clear();
+    m_libraryItems.clear();
+    m_shapes.clear();
+    m_images.clear();
+    m_sounds.clear();
+    m_snapshots.clear();
+    m_currentSnapshot = nullptr;
+    m_texts.clear();
+}
+
+// ---- Ids and names ----
+
+CTimeline* CMovieModel::AttachTimeline(std::unique_ptr<CTimeline>& timeline) {
+    if (!timeline)
+        return nullptr;
+    CTimeline* raw = timeline.get();
+    if (auto* list = TimelinesOfKind(raw->m_kind)) {
+        list->push_back(std::move(timeline));
+        if (raw->m_kind == TimelineKind::Scene)
+            NextId(m_sceneCounter);
+    }
+    raw->m_id = NextId(m_timelineIdCounter);
+    return raw;
+}
+
+int32_t CMovieModel::AddShape(std::unique_ptr<CShapeElement> shape) {
+    shape->m_id = NextId(m_shapeIdCounter);
+    m_shapes.push_back(std::move(shape));
+    return m_shapeIdCounter;
+}
+
+int32_t CMovieModel::AddImage(std::unique_ptr<CBitmapElement> image) {
+    image->m_id = NextId(m_imageIdCounter);
+    m_images.push_back(std::move(image));
+    return m_imageIdCounter;
+}
+
+int32_t CMovieModel::AddLibraryObject(std::unique_ptr<CTextElement> text) {
+    text->m_id = NextId(m_textIdCounter);
+    m_texts.push_back(std::move(text));
+    return m_textIdCounter;
+}
+
+int32_t CMovieModel::AddSound(std::unique_ptr<CSoundElement> sound) {
+    sound->m_id = NextId(m_soundIdCounter);
+    m_sounds.push_back(std::move(sound));
+    return m_soundIdCounter;
+}
+
+int32_t CMovieModel::AssignSymbolName(std::unique_ptr<CInstance> item) {
+    NextId(m_symbolCounter);
+    if (item->m_libraryName.empty() || LibraryNameExists(item->m_libraryName))
+        item->m_libraryName = NewSymbolNameFrom(m_symbolCounter);
+    item->m_instanceId = m_symbolCounter;
+    m_libraryItems.push_back(std::move(item));
+    return m_symbolCounter;
+}
+
+std::string CMovieModel::NewSceneName(int number) const {
+    int64_t n = number > 0 ? number : int64_t{m_sceneCounter} + 1;
+    return FreeName(ModelStrings::kScenePattern, n, [&](const std::string& name) { return SceneNameExists(name); });
+}
+
+std::string CMovieModel::NewSymbolNameFrom(int number) const {
+    int64_t n = number > 0 ? number : int64_t{m_symbolCounter} + 1;
+    return FreeName(ModelStrings::kSymbolPattern, n, [&](const std::string& name) { return LibraryNameExists(name); });
+}
+
+std::string CMovieModel::NewFolderName(int number) const {
+    int64_t n = number > 0 ? number : int64_t{m_folderIdCounter} + 1;
+    return FreeName(ModelStrings::kFolderPattern, n, [&](const std::string& name) { return FolderNameExists(name); });
+}
+
+// ---- Timelines ----
+
+std::vector<std::unique_ptr<CTimeline>>* CMovieModel::TimelinesOfKind(TimelineKind kind) {
+    return const_cast<std::vector<std::unique_ptr<CTimeline>>*>(std::as_const(*this).TimelinesOfKind(kind));
+}
+
+const std::vector<std::unique_ptr<CTimeline>>* CMovieModel::TimelinesOfKind(TimelineKind kind) const {
+    switch (kind) {
+    case TimelineKind::Scene:
+        return &m_scenes;
+    case TimelineKind::Group:
+        return &m_groups;
+    case TimelineKind::Button:
+        return &m_buttons;
+    case TimelineKind::MovieClip:
+        return &m_movieClips;
+    case TimelineKind::Graphic:
+        return &m_graphics;
+    }
+    return nullptr;
+}
+
+std::array<const std::vector<std::unique_ptr<CTimeline>>*, 5> CMovieModel::AllTimelineLists() const {
+    return {&m_scenes, &m_groups, &m_buttons, &m_movieClips, &m_graphics};
+}
+
+CTimeline* CMovieModel::CreateScene(const std::string& name) {
+    if (!name.empty() && SceneNameExists(name)) {
+        ShowError(name + std::string(ModelStrings::kAlreadyExists));
+        return nullptr;
+    }
+    if (m_timelineIdCounter >= kSceneLimit) {
+        ShowError(std::string(ModelStrings::kTooManyScenes));
+        return nullptr;
+    }
+    std::string sceneName = name.empty() ? NewSceneName(0) : name;
+    NextId(m_timelineIdCounter);
+    NextId(m_sceneCounter);
+    auto scene = std::make_unique<CTimeline>();
+    scene->m_id = m_timelineIdCounter;
+    scene->m_kind = TimelineKind::Scene;
+    scene->m_name = sceneName;
+    scene->InitAsNew(false);
+    CTimeline* raw = scene.get();
+    m_scenes.push_back(std::move(scene));
+    SetCurrentTimelineRef(raw);
+    SetEditPath({raw});
+    return raw;
+}
+
+CTimeline* CMovieModel::CreateTimeline(TimelineKind kind, const std::string& name) {
+    int32_t id = NextId(m_timelineIdCounter);
+    auto* list = TimelinesOfKind(kind);
+    if (!list)
+        return nullptr;
+    if (FindById(*list, id)) {
+        ShowError(ModelStrings::FormatPattern(ModelStrings::kSameIdExists, id));
+        return nullptr;
+    }
+    auto timeline = std::make_unique<CTimeline>();
+    if (kind != TimelineKind::Scene) {
+        timeline->m_originX = timeline->m_originY = 2000.0;
+        timeline->m_registrationX = timeline->m_registrationY = 2000.0;
+    }
+    timeline->m_kind = kind;
+    timeline->m_id = id;
+    timeline->m_name = name.empty() ? ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id) : name;
+    timeline->InitAsNew(true);
+    timeline->m_nextInEditPath = nullptr;
+    CTimeline* raw = timeline.get();
+    list->push_back(std::move(timeline));
+    return raw;
+}
+
+std::unique_ptr<CTimeline> CMovieModel::TakeTimeline(int32_t id) {
+    for (auto* list : {&m_scenes, &m_groups, &m_buttons, &m_movieClips, &m_graphics}) {
+        auto it = std::find_if(list->begin(), list->end(), [&](const auto& t) { return t->m_id == id; });
+        if (it != list->end()) {
+            auto out = std::move(*it);
+            list->erase(it);
+            ForgetTimeline(out.get());
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+// A timeline leaving the movie must not stay the current one or on the edit path: later calls would reach
+// it through a dangling reference.
+void CMovieModel::ForgetTimeline(const CTimeline* timeline) {
+    if (m_currentTimeline == timeline)
+        m_currentTimeline = nullptr;
+    std::vector<CTimeline*> path = GetEditPath();
+    auto it = std::find(path.begin(), path.end(), timeline);
+    if (it != path.end()) {
+        path.erase(it, path.end());
+        SetEditPath(path);
+    }
+}
+
+std::unique_ptr<CTimeline> CMovieModel::DetachTimeline(int32_t id) {
+    auto timeline = TakeTimeline(id);
+    if (timeline)
+        timeline->m_nextInEditPath = nullptr;
+    return timeline;
+}
+
+void CMovieModel::DeleteTimeline(int32_t id) {
+    TakeTimeline(id);
+}
+
+void CMovieModel::DeleteSymbolOfKind(int32_t kindIndex, int32_t id) {
+    TimelineKind kind = IndexToTimelineKind(kindIndex);
+    auto* list = kind == kNoTimelineKind ? nullptr : TimelinesOfKind(kind);
+    if (!list)
+        return;
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& t) { return t->m_id == id; });
+    if (it == list->end())
+        return;
+    ForgetTimeline(it->get());
+    list->erase(it);
+}
+
+bool CMovieModel::DeleteCurrentScene() {
+    if (m_scenes.size() < 2)
+        return false;
+    auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& t) { return t.get() == m_editPathFirst; });
+    if (it == m_scenes.end())
+        return false;
+    size_t index = static_cast<size_t>(it - m_scenes.begin());
+    // The scene stays alive until the path that starts at it has been replaced.
+    std::unique_ptr<CTimeline> doomed = std::move(*it);
+    m_scenes.erase(it);
+    CTimeline* next = m_scenes[index < m_scenes.size() ? index : m_scenes.size() - 1].get();
+    SetCurrentTimelineRef(next);
+    SetEditPath({next});
+    return true;
+}
+
+CTimeline* CMovieModel::SelectScene(int32_t sceneId) {
+    if (m_scenes.empty())
+        return nullptr;
+    CTimeline* previous = m_currentTimeline;
+    CTimeline* scene = FindById(m_scenes, sceneId);
+    SetCurrentTimelineRef(scene ? scene : m_scenes.front().get());
+    return previous;
+}
+
+CTimeline* CMovieModel::FindTimelineOfKind(TimelineKind kind, int32_t id) const {
+    const auto* list = TimelinesOfKind(kind);
+    return list ? FindById(*list, id) : nullptr;
+}
+
+CTimeline* CMovieModel::FindTimeline(int32_t id) const {
+    for (const auto* list : AllTimelineLists())
+        if (CTimeline* t = FindById(*list, id))
+            return t;
+    return nullptr;
+}
+
+CLayer* CMovieModel::FindCurrentLayer(int32_t layerId) const {
+    return m_currentTimeline ? m_currentTimeline->FindLayer(layerId) : nullptr;
+}
+
+CLayer* CMovieModel::SetCurrentLayer(int32_t layerId) {
+    return m_currentTimeline ? m_currentTimeline->SetCurrentLayerById(layerId) : nullptr;
+}
+
+int32_t CMovieModel::SetCurrentFrame(int32_t n) {
+    return m_currentTimeline ? m_currentTimeline->SetCurrentFrame(n) : 0;
+}
+
+int32_t CMovieModel::SetDisplayedFrame(int32_t n) {
+    return m_currentTimeline ? m_currentTimeline->SetDisplayedFrame(n) : 0;
+}
+
+std::vector<CTimeline*> CMovieModel::GetEditPath() const {
+    std::vector<CTimeline*> path;
+    for (CTimeline* t = m_editPathFirst; t && path.size() <= 100000; t = t->m_nextInEditPath) {
+        path.push_back(t);
+        if (t == m_editPathLast)
+            break;
+    }
+    return path;
+}
+
+void CMovieModel::SetEditPath(const std::vector<CTimeline*>& path) {
+    for (CTimeline* t : GetEditPath())
+        t->m_nextInEditPath = nullptr;
+    m_editPathFirst = path.empty() ? nullptr : path.front();
+    m_editPathLast = path.empty() ? nullptr : path.back();
+    for (size_t k = 0; k < path.size(); ++k)
+        path[k]->m_nextInEditPath = k + 1 < path.size() ? path[k + 1] : nullptr;
+}
+
+void CMovieModel::SetCurrentTimelineRef(CTimeline* timeline) {
+    m_currentTimeline = timeline;
+    m_currentTimelineId = timeline ? timeline->m_id : m_currentTimelineId;
+}
+
+// ---- The library ----
+
+CShapeElement* CMovieModel::FindShape(int32_t id) const {
+    return FindById(m_shapes, id);
+}
+
+int32_t CMovieModel::RemoveShape(int32_t id) {
+    return RemoveById(m_shapes, id);
+}
+
+CTextElement* CMovieModel::FindLibraryObject(int32_t id) const {
+    return FindById(m_texts, id);
+}
+
+int32_t CMovieModel::RemoveLibraryObject(int32_t id) {
+    return RemoveById(m_texts, id);
+}
+
+CBitmapElement* CMovieModel::FindImage(int32_t id) const {
+    return FindById(m_images, id);
+}
+
+int32_t CMovieModel::RemoveImage(int32_t id) {
+    return RemoveById(m_images, id);
+}
+
+CBitmapElement* CMovieModel::GetImageAt(int index) const {
+    return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int32_t CMovieModel::GetImageIdAt(int index) const {
+    const CBitmapElement* image = GetImageAt(index);
+    return image ? image->m_id : 0;
+}
+
+int CMovieModel::GetImageIndex(int32_t id) const {
+    for (size_t k = 0; k < m_images.size(); ++k)
+        if (m_images[k]->m_id == id)
+            return static_cast<int>(k);
+    return -1;
+}
+
+CSoundElement* CMovieModel::FindSound(int32_t id) const {
+    return FindById(m_sounds, id);
+}
+
+int32_t CMovieModel::RemoveSound(int32_t id) {
+    return RemoveById(m_sounds, id);
+}
+
+CInstance* CMovieModel::FindLibraryItem(int32_t itemId) const {
+    for (const auto& item : m_libraryItems)
+        if (item->m_instanceId == itemId)
+            return item.get();
+    return nullptr;
+}
+
+CInstance* CMovieModel::FindLibraryItemOf(int32_t kindIndex, int32_t elementId) const {
+    for (const auto& item : m_libraryItems)
+        if (item->ShowsElement(kindIndex, elementId))
+            return item.get();
+    return nullptr;
+}
+
+CInstance* CMovieModel::FindLibraryItemOfInstance(const CInstance* instance) const {
+    if (!instance || instance->m_refs.empty())
+        return nullptr;
+    return FindLibraryItemOf(instance->FirstKind(), instance->FirstElementId());
+}
+
+bool CMovieModel::GetLibraryItemId(int32_t kindIndex, int32_t elementId, int32_t& itemId) const {
+    const CInstance* item = FindLibraryItemOf(kindIndex, elementId);
+    itemId = item ? item->m_instanceId : -1;
+    return item != nullptr;
+}
+
+int32_t CMovieModel::RemoveLibraryItem(int32_t itemId) {
+    auto it = std::find_if(m_libraryItems.begin(), m_libraryItems.end(),
+                           [&](const auto& item) { return item->m_instanceId == itemId; });
+    if (it == m_libraryItems.end())
+        return 0;
+    m_libraryItems.erase(it);
+    return itemId;
+}
+
+void CMovieModel::DeleteLibraryItemOf(int32_t elementId, int32_t kindIndex) {
+    auto it = std::find_if(m_libraryItems.begin(), m_libraryItems.end(),
+                           [&](const auto& item) { return item->ShowsElement(kindIndex, elementId); });
+    if (it != m_libraryItems.end())
+        m_libraryItems.erase(it);
+}
+
+std::string CMovieModel::GetItemName(int32_t kindIndex, int32_t elementId) const {
+    if (kindIndex < ElementKind::Group || kindIndex > ElementKind::Graphic)
+        return {};
+    if (kindIndex == ElementKind::Sound) {
+        const CSoundElement* sound = FindSound(elementId);
+        return sound ? sound->m_name : std::string();
+    }
+    if (kindIndex == ElementKind::Image) {
+        const CBitmapElement* image = FindImage(elementId);
+        return image ? image->m_name : std::string();
+    }
+    const CInstance* item = FindLibraryItemOf(kindIndex, elementId);
+    return item ? item->m_libraryName : std::string();
+}
+
+int CMovieModel::SetItemName(int32_t kindIndex, int32_t elementId, const std::string& name) {
+    if (kindIndex < ElementKind::Group || kindIndex > ElementKind::Graphic)
+        return 0;
+    if (kindIndex == ElementKind::Sound) {
+        CSoundElement* sound = FindSound(elementId);
+        if (!sound)
+            return 0;
+        sound->m_name = name;
+        return 1;
+    }
+    if (kindIndex == ElementKind::Image) {
+        CBitmapElement* image = FindImage(elementId);
+        if (!image)
+            return 0;
+        image->m_name = name;
+        return 1;
+    }
+    CInstance* item = FindLibraryItemOf(kindIndex, elementId);
+    if (!item)
+        return 0;
+    item->m_libraryName = name;
+    return 1;
+}
+
+bool CMovieModel::SceneNameExists(const std::string& name) const {
+    return std::any_of(m_scenes.begin(), m_scenes.end(),
+                       [&](const auto& s) { return quarnel::EqualsNoCase(s->m_name, name); });
+}
+
+bool CMovieModel::LibraryNameExists(const std::string& name) const {
+    auto same = [&](const std::string& other) { return quarnel::EqualsNoCase(other, name); };
+    return std::any_of(m_libraryItems.begin(), m_libraryItems.end(),
+                       [&](const auto& i) { return same(i->m_libraryName); }) ||
+           std::any_of(m_images.begin(), m_images.end(), [&](const auto& i) { return same(i->m_name); }) ||
+           std::any_of(m_sounds.begin(), m_sounds.end(), [&](const auto& s) { return same(s->m_name); });
+}
+
+bool CMovieModel::SetProperties(const std::string& name, int32_t stageWidth, int32_t stageHeight, float frameRate,
+                                int32_t background) {
+    bool changed = name != m_name || stageWidth != m_stageWidth || stageHeight != m_stageHeight ||
+                   frameRate != m_frameRate || background != m_background;
+    m_name = name;
+    m_stageWidth = stageWidth;
+    m_stageHeight = stageHeight;
+    m_frameRate = frameRate;
+    m_background = background;
+    return changed;
+}
+
+void CMovieModel::RemoveFillStyleIfUnused(int32_t fillStyleId) {
+    for (const auto& shape : m_shapes) {
+        if (shape->m_fillStyleId == fillStyleId)
+            return;
+        for (const auto& region : shape->m_regions)
+            if (region.m_fillStyleRef == fillStyleId)
+                return;
+    }
+    m_fillStyles.RemoveFillStyle(fillStyleId);
+}
+
+void CMovieModel::RemoveLineStyleIfUnused(int32_t lineStyleId) {
+    for (const auto& shape : m_shapes) {
+        if (shape->m_lineStyleId == lineStyleId)
+            return;
+        for (const auto& region : shape->m_regions)
+            if (region.m_lineStyleRef == lineStyleId)
+                return;
+    }
+    m_lineStyles.RemoveLineStyle(lineStyleId);
+}
+
+// ---- Library folders ----
+
+std::unique_ptr<CLibraryFolder> CMovieModel::NewFolder() {
+    NextId(m_folderIdCounter);
+    return std::make_unique<CLibraryFolder>(NewFolderName(m_folderIdCounter), m_folderIdCounter);
+}
+
+void CMovieModel::AddFolder(std::unique_ptr<CLibraryFolder> folder, CLibraryFolder* parent) {
+    (parent ? parent : &m_folderRoot)->AppendChild(std::move(folder));
+}
+
+CLibraryFolder* CMovieModel::MoveFolder(CLibraryFolder* folder, CLibraryFolder* newParent) {
+    if (!folder || !folder->m_parent || folder == &m_folderRoot)
+        return folder;
+    if (!newParent)
+        newParent = &m_folderRoot;
+    // A folder cannot move into itself or below itself.
+    for (const CLibraryFolder* p = newParent; p; p = p->m_parent)
+        if (p == folder)
+            return folder;
+    auto owned = folder->m_parent->DetachChild(folder);
+    folder->m_parentId = newParent == &m_folderRoot ? 0 : newParent->m_id;
+    return newParent->AppendChild(std::move(owned));
+}
+
+void CMovieModel::DeleteFolder(CLibraryFolder* folder) {
+    if (!folder)
+        return;
+    if (folder == &m_folderRoot) {
+        m_folderRoot.m_children.clear();
+        return;
+    }
+    if (folder->m_parent)
+        folder->m_parent->DetachChild(folder);
+}
+
+CLibraryFolder* CMovieModel::NextFolderNode(const CLibraryFolder* folder) const {
+    if (!folder || folder == &m_folderRoot)
+        return m_folderRoot.m_children.empty() ? nullptr : m_folderRoot.m_children.front().get();
+    if (!folder->m_children.empty())
+        return folder->m_children.front().get();
+    for (const CLibraryFolder* node = folder; node && node != &m_folderRoot; node = node->m_parent) {
+        const CLibraryFolder* parent = node->m_parent;
+        if (!parent)
+            break;
+        const auto& siblings = parent->m_children;
+        for (size_t k = 0; k + 1 < siblings.size(); ++k)
+            if (siblings[k].get() == node)
+                return siblings[k + 1].get();
+    }
+    return nullptr;
+}
+
+int CMovieModel::CountFolders() const {
+    int n = 0;
+    for (const CLibraryFolder* f = NextFolderNode(nullptr); f; f = NextFolderNode(f))
+        ++n;
+    return n;
+}
+
+bool CMovieModel::FolderNameExists(const std::string& name) const {
+    for (const CLibraryFolder* f = NextFolderNode(nullptr); f; f = NextFolderNode(f))
+        if (quarnel::EqualsNoCase(f->m_name, name))
+            return true;
+    return false;
+}
+
+// ---- Copies ----
+
+std::unique_ptr<CMovieModel> CMovieModel::Clone() const {
+    std::vector<int32_t> pathIds;
+    for (const CTimeline* t : GetEditPath())
+        pathIds.push_back(t->m_id);
+
+    auto copy = std::make_unique<CMovieModel>();
+    copy->m_snapshotCaption = m_snapshotCaption;
+    copy->m_imageIdCounter = m_imageIdCounter;
+    copy->m_soundIdCounter = m_soundIdCounter;
+    copy->m_sceneCounter = m_sceneCounter;
+    copy->m_showEffectAndSoundNames = m_showEffectAndSoundNames;
+    copy->m_showTips = m_showTips;
+    copy->m_showAllElements = m_showAllElements;
+    copy->m_name = m_name;
+    copy->m_registryNumber = m_registryNumber;
+    copy->m_actionScriptVersion = m_actionScriptVersion;
+    copy->m_swfVersion = m_swfVersion;
+    copy->m_soundSampleRate = m_soundSampleRate;
+    copy->m_soundBitRate = m_soundBitRate;
+    copy->m_soundStereo = m_soundStereo;
+    copy->m_jpegQuality = m_jpegQuality;
+    copy->m_compress = m_compress;
+    copy->m_stageWidth = m_stageWidth;
+    copy->m_stageHeight = m_stageHeight;
+    copy->m_frameRate = m_frameRate;
+    copy->m_background = m_background;
+
+    // Folders in tree order, each appended below the copy of its parent.
+    std::vector<std::pair<const CLibraryFolder*, CLibraryFolder*>> copies{{&m_folderRoot, &copy->m_folderRoot}};
+    for (const CLibraryFolder* f = NextFolderNode(nullptr); f; f = NextFolderNode(f)) {
+        CLibraryFolder* parentCopy = &copy->m_folderRoot;
+        for (const auto& [source, made] : copies)
+            if (source == f->m_parent)
+                parentCopy = made;
+        copies.emplace_back(f, parentCopy->AppendChild(f->Clone()));
+    }
+
+    auto cloneList = [](const auto& from, auto& to) {
+        for (const auto& item : from)
+            to.push_back(item->Clone());
+    };
+    cloneList(m_scenes, copy->m_scenes);
+    cloneList(m_groups, copy->m_groups);
+    cloneList(m_buttons, copy->m_buttons);
+    cloneList(m_movieClips, copy->m_movieClips);
+    cloneList(m_graphics, copy->m_graphics);
+    cloneList(m_libraryItems, copy->m_libraryItems);
+    cloneList(m_shapes, copy->m_shapes);
+    cloneList(m_texts, copy->m_texts);
+    cloneList(m_sounds, copy->m_sounds);
+    cloneList(m_images, copy->m_images);
+
+    copy->m_fillStyles.CopyFrom(m_fillStyles);
+    copy->m_lineStyles.CopyFrom(m_lineStyles);
+
+    std::copy(std::begin(m_toolOptions), std::end(m_toolOptions), copy->m_toolOptions);
+    copy->m_currentTimelineId = m_currentTimelineId;
+    copy->m_timelineIdCounter = m_timelineIdCounter;
+    copy->m_symbolCounter = m_symbolCounter;
+    copy->m_shapeIdCounter = m_shapeIdCounter;
+    copy->m_textIdCounter = m_textIdCounter;
+    copy->m_folderIdCounter = m_folderIdCounter;
+    copy->m_objectIdCounter = m_objectIdCounter;
+    copy->m_reservedValue = m_reservedValue;
+    // The lock-current-tool state belongs to the editor session, not to the copy.
+    copy->m_lockCurrentTool = false;
+
+    std::vector<CTimeline*> path;
+    for (int32_t id : pathIds)
+        if (CTimeline* t = copy->FindTimeline(id))
+            path.push_back(t);
+    copy->SetEditPath(path);
+    if (m_currentTimeline)
+        copy->m_currentTimeline = copy->FindTimelineOfKind(m_currentTimeline->m_kind, m_currentTimelineId);
+    return copy;
+}
+
+void CMovieModel::PushSnapshot(const std::string& caption) {
+    auto current = std::find_if(m_snapshots.begin(), m_snapshots.end(),
+                                [&](const auto& s) { return s.get() == m_currentSnapshot; });
+    m_snapshots.erase(m_snapshots.begin(), current == m_snapshots.end() ? m_snapshots.begin() : current);
+    auto snapshot = Clone();
+    snapshot->m_snapshotCaption = caption;
+    m_currentSnapshot = snapshot.get();
+    m_snapshots.insert(m_snapshots.begin(), std::move(snapshot));
+    if (m_snapshots.size() > kSnapshotsKept)
+        m_snapshots.resize(kSnapshotsKept);
+}
+
+int CMovieModel::PlaceItemInFirstFrame(int32_t kindIndex, int32_t id) {
+    const CInstance* item = nullptr;
+    if (kindIndex != ElementKind::Shape) {
+        item = FindLibraryItem(id);
+        if (!item || item->m_refs.empty())
+            return 0;
+    }
+    auto instance = std::make_unique<CInstance>();
+    if (kindIndex == ElementKind::Shape) {
+        instance->m_refs.emplace_back(ElementKind::Shape, id);
+    } else {
+        instance->m_refs.emplace_back(item->FirstKind(), item->FirstElementId());
+        instance->m_libraryName = item->m_libraryName;
+        instance->m_boundsMin = item->m_boundsMin;
+        instance->m_boundsMax = item->m_boundsMax;
+    }
+    instance->m_positionX = instance->m_positionY = 2000.0;
+    instance->m_originX = instance->m_originY = 2000.0;
+    TimelineKind symbolKind = IndexToTimelineKind(instance->FirstKind());
+    if (symbolKind != kNoTimelineKind)
+        if (const CTimeline* symbol = FindTimelineOfKind(symbolKind, instance->FirstElementId())) {
+            instance->m_originX = symbol->m_registrationX;
+            instance->m_originY = symbol->m_registrationY;
+        }
+    if (m_scenes.empty() || m_scenes.front()->m_layers.empty())
+        return 0;
+    CFrame* frame = m_scenes.front()->m_layers.front()->GetFrame(1);
+    if (!frame)
+        return 0;
+    CInstance* placed = frame->AddInstance(std::move(instance), this);
+    if (m_pendingInstance) {
+        placed->CopyPlacementFrom(*m_pendingInstance);
+        m_pendingInstance.reset();
+    }
+    return 1;
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "model/bitmap_element.h"
+#include "model/fill_style_table.h"
+#include "model/instance.h"
+#include "model/library_folder.h"
+#include "model/line_style_table.h"
+#include "model/shape_element.h"
+#include "model/sound_element.h"
+#include "model/text_element.h"
+#include "model/timeline.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The root of the document model: settings, scenes and symbols, the library, the style tables, the id
+// counters and the nested-editing path of one movie project.
+class CMovieModel : public CModelObject {
+public:
+    CMovieModel();
+    ~CMovieModel() override;
+    CMovieModel(const CMovieModel&) = delete;
+    CMovieModel& operator=(const CMovieModel&) = delete;
+
+    // The whole-movie layout is written and read by the movie file code; until it lands this refuses with
+    // an archive error rather than writing an incomplete movie.
+    void Serialize(CArchive& ar, int schema) override;
+    // Deletes the folders below the root, the timelines, the library and the snapshots; settings, counters,
+    // style tables and the pending instance stay.
+    virtual void DeleteContents();
+
+    // Ids and names.
+    CTimeline* AttachTimeline(std::unique_ptr<CTimeline>& timeline);
+    int32_t AddShape(std::unique_ptr<CShapeElement> shape);
+    int32_t AddImage(std::unique_ptr<CBitmapElement> image);
+    int32_t AddLibraryObject(std::unique_ptr<CTextElement> text);
+    int32_t AddSound(std::unique_ptr<CSoundElement> sound);
+    // Gives the library item the next item id, a free name when its own is empty or taken, and appends it.
+    int32_t AssignSymbolName(std::unique_ptr<CInstance> item);
+    std::string NewSceneName(int number) const;
+    std::string NewSymbolNameFrom(int number) const;
+    std::string NewSymbolName() const { return NewSymbolNameFrom(-1); }
+    std::string NewFolderName(int number) const;
+
+    // Timelines.
+    CTimeline* CreateScene(const std::string& name);
+    CTimeline* CreateTimeline(TimelineKind kind, const std::string& name);
+    std::unique_ptr<CTimeline> DetachTimeline(int32_t id);
+    void DeleteTimeline(int32_t id);
+    void DeleteSymbolOfKind(int32_t kindIndex, int32_t id);
+    bool DeleteCurrentScene();
+    CTimeline* SelectScene(int32_t sceneId);
+    CTimeline* FindTimelineOfKind(TimelineKind kind, int32_t id) const;
+    CTimeline* FindTimeline(int32_t id) const;
+    CLayer* FindCurrentLayer(int32_t layerId) const;
+    CLayer* SetCurrentLayer(int32_t layerId);
+    int32_t SetCurrentFrame(int32_t n);
+    int32_t SetDisplayedFrame(int32_t n);
+    // The list of timelines of a kind; null for other values.
+    std::vector<std::unique_ptr<CTimeline>>* TimelinesOfKind(TimelineKind kind);
+    const std::vector<std::unique_ptr<CTimeline>>* TimelinesOfKind(TimelineKind kind) const;
+    // The five lists in search order: scenes, groups, buttons, movie clips, graphics.
+    std::array<const std::vector<std::unique_ptr<CTimeline>>*, 5> AllTimelineLists() const;
+
+    // The nested-editing path, outermost first.
+    std::vector<CTimeline*> GetEditPath() const;
+    void SetEditPath(const std::vector<CTimeline*>& path);
+    CTimeline* GetCurrentTimelineRef() const { return m_currentTimeline; }
+    void SetCurrentTimelineRef(CTimeline* timeline);
+
+    // The library.
+    CShapeElement* FindShape(int32_t id) const;
+    int32_t RemoveShape(int32_t id);
+    CTextElement* FindLibraryObject(int32_t id) const;
+    int32_t RemoveLibraryObject(int32_t id);
+    CBitmapElement* FindImage(int32_t id) const;
+    int32_t RemoveImage(int32_t id);
+    int GetImageCount() const { return static_cast<int>(m_images.size()); }
+    CBitmapElement* GetImageAt(int index) const;
+    int32_t GetImageIdAt(int index) const;
+    int GetImageIndex(int32_t id) const;
+    CSoundElement* FindSound(int32_t id) const;
+    int32_t RemoveSound(int32_t id);
+    CInstance* FindLibraryItem(int32_t itemId) const;
+    CInstance* FindLibraryItemOf(int32_t kindIndex, int32_t elementId) const;
+    CInstance* FindLibraryItemOfInstance(const CInstance* instance) const;
+    bool GetLibraryItemId(int32_t kindIndex, int32_t elementId, int32_t& itemId) const;
+    int32_t RemoveLibraryItem(int32_t itemId);
+    void DeleteLibraryItemOf(int32_t elementId, int32_t kindIndex);
+    std::string GetItemName(int32_t kindIndex, int32_t elementId) const;
+    int SetItemName(int32_t kindIndex, int32_t elementId, const std::string& name);
+    bool SceneNameExists(const std::string& name) const;
+    bool LibraryNameExists(const std::string& name) const;
+    bool SetProperties(const std::string& name, int32_t stageWidth, int32_t stageHeight, float frameRate,
+                       int32_t background);
+    void RemoveFillStyleIfUnused(int32_t fillStyleId);
+    void RemoveLineStyleIfUnused(int32_t lineStyleId);
+
+    // Library folders.
+    std::unique_ptr<CLibraryFolder> NewFolder();
+    void AddFolder(std::unique_ptr<CLibraryFolder> folder, CLibraryFolder* parent = nullptr);
+    CLibraryFolder* MoveFolder(CLibraryFolder* folder, CLibraryFolder* newParent);
+    void DeleteFolder(CLibraryFolder* folder);
+    // Depth first, children before later siblings; null gives the first folder, the root is never returned.
+    CLibraryFolder* NextFolderNode(const CLibraryFolder* folder) const;
+    int CountFolders() const;
+    bool FolderNameExists(const std::string& name) const;
+
+    // Copies.
+    std::unique_ptr<CMovieModel> Clone() const;
+    void PushSnapshot(const std::string& caption);
+    int PlaceItemInFirstFrame(int32_t kindIndex, int32_t id);
+
+    const std::vector<std::unique_ptr<CMovieModel>>& GetSnapshots() const { return m_snapshots; }
+    CMovieModel* GetCurrentSnapshot() const { return m_currentSnapshot; }
+
+    // Settings.
+    std::string m_name;
+    int32_t m_registryNumber = 0; // given by the editor state; copied, never stored
+    int32_t m_actionScriptVersion = 2;
+    int32_t m_swfVersion = 7;
+    int32_t m_soundSampleRate = 11025;
+    int32_t m_soundBitRate = 32;
+    int32_t m_soundStereo = 0;
+    int32_t m_jpegQuality = 80;
+    int32_t m_compress = 0;
+    int32_t m_stageWidth = 400;
+    int32_t m_stageHeight = 300;
+    float m_frameRate = 12.0f;
+    int32_t m_background = 0xFFFFFF;
+
+    // Content.
+    std::vector<std::unique_ptr<CTimeline>> m_scenes;
+    std::vector<std::unique_ptr<CTimeline>> m_groups;
+    std::vector<std::unique_ptr<CTimeline>> m_buttons;
+    std::vector<std::unique_ptr<CTimeline>> m_movieClips;
+    std::vector<std::unique_ptr<CTimeline>> m_graphics;
+    std::vector<std::unique_ptr<CInstance>> m_libraryItems;
+    std::vector<std::unique_ptr<CShapeElement>> m_shapes;
+    std::vector<std::unique_ptr<CTextElement>> m_texts;
+    std::vector<std::unique_ptr<CBitmapElement>> m_images;
+    std::vector<std::unique_ptr<CSoundElement>> m_sounds;
+    CLibraryFolder m_folderRoot;
+    CFillStyleTable m_fillStyles;
+    CLineStyleTable m_lineStyles;
+
+    // Editor state that travels with the movie.
+    int32_t m_toolOptions[6] = {1, 0, 0, 1, 6, 5}; // tool, sub-tool, draw-as, corner radius, sides, points
+    bool m_lockCurrentTool = false;
+    int32_t m_currentTimelineId = 0;
+    bool m_showEffectAndSoundNames = true;
+    bool m_showTips = true;
+    bool m_showAllElements = true;
+    std::string m_snapshotCaption;
+    std::unique_ptr<CInstance> m_pendingInstance; // placement settings of the last component file read
+
+    // Counters: each holds the last id given.
+    int32_t m_timelineIdCounter = 0; // scenes and symbols
+    int32_t m_sceneCounter = 0;      // numbers default scene names
+    int32_t m_symbolCounter = 0;     // library item ids
+    int32_t m_shapeIdCounter = 0;
+    int32_t m_textIdCounter = 0;
+    int32_t m_imageIdCounter = 0;
+    int32_t m_soundIdCounter = 0;
+    int32_t m_folderIdCounter = 0;
+    uint32_t m_objectIdCounter = 0; // instance ids; compared unsigned
+    int32_t m_reservedValue = 0;
+
+private:
+    std::unique_ptr<CTimeline> TakeTimeline(int32_t id);
+    void ForgetTimeline(const CTimeline* timeline);
+
+    CTimeline* m_currentTimeline = nullptr;
+    CTimeline* m_editPathFirst = nullptr;
+    CTimeline* m_editPathLast = nullptr;
+    std::vector<std::unique_ptr<CMovieModel>> m_snapshots; // newest first
+    CMovieModel* m_currentSnapshot = nullptr;
+};

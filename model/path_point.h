@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/point_2d.h"
+
+#include <vector>
+
+// One segment of a fill region's outline, from the previous point (or the region's start) to this one.
+class CPathPoint : public CModelObject {
+public:
+    // A point whose three flag bytes are all 0xFF starts a new sub-outline at its end; no segment leads to it.
+    bool IsMove() const { return m_straight == 0xFF && m_axisAligned == 0xFF && m_notHorizontal == 0xFF; }
+
+    // A copy without the polyline.
+    CPathPoint Clone() const;
+
+    // end x, end y, control x, control y (float64); bytes axis aligned, straight, not horizontal (35 bytes).
+    void Serialize(CArchive& ar, int schema) override;
+
+    uint8_t m_straight = 1;      // 1 straight segment, 0 quadratic curve through the control point
+    uint8_t m_axisAligned = 1;   // a straight segment that is horizontal or vertical
+    uint8_t m_notHorizontal = 0; // 0 only for a horizontal straight segment
+    CPoint2D m_control;
+    CPoint2D m_end;
+    // The flattened segment, both ends included; rebuilt by flattening, never stored.
+    std::vector<CPoint2D> m_polyline;
+};
+
+// Equal length and, pairwise, equal flags, control and end.
+bool SamePointChains(const std::vector<CPathPoint>& a, const std::vector<CPathPoint>& b);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/fill_region.h"
+#include "model/linkage.h"
+
+#include <string>
+
+class CMovieModel;
+
+// A drawn shape: outlines filled and stroked with styles, and where its gradient or bitmap fill sits.
+class CShapeElement : public CElement {
+public:
+    bool IsShape() const override { return true; }
+
+    // Every stored field and a clone of each region; not flattened.
+    std::unique_ptr<CShapeElement> Clone() const;
+    // Same bounds, centre, fill centre and handles, fill scale and rotation, and the same outlines. Style ids,
+    // corners, radial points, the bitmap matrix, name, linkage and mark play no part.
+    bool IsSameShape(const CShapeElement& other) const;
+    // The shape's own fill style is a bitmap fill of that image in the movie's table (null: the current movie).
+    bool UsesBitmap(int32_t imageId, const CMovieModel* movie) const;
+
+    // id; bounds; fill and line style ids; centre; fill centre, x and y handles; fill scale and rotation;
+    // bitmap matrix flag; matrix a-d and bitmap scale; name; compound mark; linkage; corners; radial points;
+    // int32 region count; the regions. 165 bytes before the name.
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_id = 0;
+    double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
+    int32_t m_fillStyleId = 0; // 0: no fill
+    int32_t m_lineStyleId = 0; // 0: no stroke
+    CPoint2D m_centre;
+    FillGeometry m_fill;
+    uint8_t m_bitmapMatrixFlag = 0;
+    double m_matrix[4] = {1.0, 0.0, 0.0, 1.0};
+    double m_bitmapScaleX = 1.0, m_bitmapScaleY = 1.0;
+    std::string m_name;
+    CLinkage m_linkage;
+    uint8_t m_compoundMark = 0;
+    std::vector<CFillRegion> m_regions;
+    bool m_flattened = false; // every point's polyline is current
+};

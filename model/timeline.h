@@ -1,0 +1,124 @@
+#pragma once
+
+#include "model/guide_line.h"
+#include "model/layer.h"
+#include "model/timeline_grid.h"
+#include "model/timeline_kind.h"
+
+#include <string>
+#include <vector>
+
+class CBitmapElement;
+class CMovieModel;
+
+// An object selected on the stage, by its layer, frame and instance ids.
+class CSelectionItem : public CModelObject {
+public:
+    // The instance it names in the current timeline, or null.
+    CInstance* GetInstance() const;
+
+    // int32 layer id; int32 frame number; int32 instance id; bool8 primary.
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_layerId = 0;
+    int32_t m_frameNumber = 0;
+    int32_t m_instanceId = 0;
+    uint8_t m_contentBits = 0; // not stored
+    bool m_primary = false;    // the main entry of the selection
+};
+
+// A scene or a symbol: its layers and the editing state that belongs to it.
+class CTimeline : public CElement {
+public:
+    bool IsTimeline() const override { return true; }
+    bool IsGraphic() const { return m_kind == TimelineKind::Graphic; }
+    bool IsMovieClip() const { return m_kind == TimelineKind::MovieClip; }
+    bool IsButton() const { return m_kind == TimelineKind::Button; }
+
+    // The stored fields, the grid state, the selection, the guide lines and a clone of every layer; no
+    // current layer reference and no links.
+    std::unique_ptr<CTimeline> Clone() const;
+    // One layer (with one frame when single), displayed and current frame 1, the grid attached.
+    void InitAsNew(bool single);
+    CTimelineGrid& GetGrid() { return m_grid; }
+    int32_t SetCurrentFrame(int32_t n);
+
+    // Layers.
+    CLayer* FindLayer(int32_t id) const;
+    void RenumberLayers();
+    // The previous current layer; when no layer has the id the first one (or none) becomes current and the
+    // result is null.
+    CLayer* SetCurrentLayerById(int32_t id);
+    // A new layer at a 1-based position (0: second), named (empty: a default name), with frames; it becomes
+    // current and the only selected row. Null, with a message, for a name in use or too many layers.
+    CLayer* CreateLayer(const std::string& name, int position, bool single);
+    // A new frameless layer after the given one (null: at the head) with a default name.
+    CLayer* InsertNewLayer(CLayer* after);
+    // "Layer %d" for the number (0 or less: the next layer id); a name in use (ignoring case) gets "_1",
+    // "_2"... appended.
+    std::string MakeLayerName(int number) const;
+    void RemoveLayer(int32_t id);
+    void RemoveEmptyLayers();
+    // An effect layer's owner layer (null when gone); any other layer itself.
+    CLayer* ResolveOwner(CLayer* layer) const;
+    CLayer* LastSoundLayerAfterEmptyHead() const;
+    int GetFrameCount() const;
+    void InvalidateContours();
+    bool ContainsElementOf(const CInstance& instance) const;
+
+    // Display state.
+    int32_t SetDisplayedFrame(int32_t n);
+    void SetView(double originX, double originY, double scrollX, double scrollY, double zoom, int32_t border);
+
+    // The selection.
+    void ClearSelection() { m_selection.clear(); }
+    // Entries are matched against the outlines of the shown frame once displays are built; until then
+    // every entry stands.
+    std::vector<CSelectionItem>& ResolveSelection() { return m_selection; }
+    void RemoveSelectionEntry(const CSelectionItem* entry);
+
+    // Element-usage searches over the layers (folders and excluded layers skipped); the first hit wins.
+    bool FindInstanceUse(int32_t kindIndex, int32_t id, CElementLocation* location) const;
+    bool FindSoundUse(int32_t soundId, CElementLocation* location) const;
+    bool FindImageFillUse(const CBitmapElement* image, const CMovieModel* movie) const;
+    // This timeline is the element, or shows it somewhere, directly or through nested symbols.
+    bool UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* movie) const;
+
+    // Guide lines, newest first.
+    const CGuideLine* AddGuideLine(int32_t horizontal, int32_t vertical);
+    const CGuideLine* MoveGuideLine(int32_t oldH, int32_t oldV, int32_t newH, int32_t newV);
+    const std::vector<CGuideLine>& GetGuideLines() const { return m_guideLines; }
+
+    // Adopts a layer into the list at an index and makes it point back here.
+    CLayer* InsertLayerAt(size_t index, std::unique_ptr<CLayer> layer);
+
+    // See the layout in the source.
+    void Serialize(CArchive& ar, int schema) override;
+
+    int32_t m_id = -1;
+    TimelineKind m_kind = TimelineKind::Scene;
+    std::string m_name;
+    int32_t m_nextLayerId = 1;
+    std::vector<std::unique_ptr<CLayer>> m_layers;
+    CLayer* m_currentLayer = nullptr;
+    int32_t m_currentLayerId = 0;
+    int32_t m_currentFrame = 0;
+    int32_t m_displayedFrame = 0;
+    bool m_viewSet = false;
+    double m_originX = 0.0, m_originY = 0.0;
+    double m_scrollX = 0.0, m_scrollY = 0.0;
+    double m_zoom = 1.0;
+    int32_t m_border = 22;
+    double m_registrationX = 0.0, m_registrationY = 0.0;
+    std::vector<CGuideLine> m_guideLines;
+    CTimelineGrid m_grid;
+    std::vector<CSelectionItem> m_selection; // head first
+    // The next timeline on the movie's nested-editing path; cleared on loading.
+    CTimeline* m_nextInEditPath = nullptr;
+    std::string m_timelineScript;
+    int32_t m_actionTarget = 0;
+    int32_t m_layerNameOffset = 0; // subtracted from the next layer id when a default name is numbered
+
+private:
+    bool GuideLineRefused(const CGuideLine& line) const;
+};

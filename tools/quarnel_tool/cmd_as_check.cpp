@@ -1,0 +1,66 @@
+// quarnel-tool as-check: checks an ActionScript file with the compiler and prints its messages, or the
+// syntax tree the parser made of it.
+#include "compiler/swf_compiler.h"
+#include "compiler/syntax/parser.h"
+#include "compiler/syntax/source_file.h"
+#include "compiler/syntax/tree_dump.h"
+#include "tools/quarnel_tool/tool_command.h"
+
+#include <cstdio>
+
+namespace {
+
+int AsCheck(const std::vector<std::string>& args) {
+    const char* name = "as-check";
+    int type = CODE_FRAME_ACTIONS;
+    int asVersion = 2;
+    bool tree = false;
+    std::string path;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--type" && i + 1 < args.size()) {
+            type = std::atoi(args[++i].c_str());
+            if (type < 0 || type > 3)
+                return quarnel::tool::Fail(name, "--type takes 0 (script file), 1 (clip), 2 (button) or 3 (frame)");
+        } else if (args[i] == "--as-version" && i + 1 < args.size()) {
+            asVersion = std::atoi(args[++i].c_str());
+        } else if (args[i] == "--tree") {
+            tree = true;
+        } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
+            path = args[i];
+        } else {
+            return quarnel::tool::Fail(name, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (path.empty())
+        return quarnel::tool::Fail(name, "no script file given");
+
+    if (tree) {
+        std::string bytes;
+        if (!scriptloom::ReadScriptFile(path, bytes))
+            return quarnel::tool::Fail(name, "cannot read '" + path + "'");
+        scriptloom::ParseOptions options;
+        options.codeType = static_cast<_CODE_TYPE>(type);
+        options.allowClasses = asVersion >= 2;
+        auto result = scriptloom::ParseScript(scriptloom::WithoutByteOrderMark(bytes), options);
+        for (const auto& d : result.diagnostics)
+            std::fprintf(stderr, "%s:%d:%d: error: %s\n", path.c_str(), d.line, d.column, d.message.c_str());
+        if (!result.script)
+            return 1;
+        for (const auto& s : result.script->statements)
+            std::printf("%s\n", scriptloom::DumpStmt(*s).c_str());
+        return 0;
+    }
+
+    SWFCompiler compiler(7, asVersion, false, false, "");
+    InfsMgr infs;
+    int result = compiler.CheckSyntax(static_cast<_CODE_TYPE>(type), path.c_str(), infs, -1, nullptr);
+    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next)
+        std::fprintf(stderr, "%s:%d:%d: %s: %s\n    %s\n", m->file.c_str(), m->line, m->column,
+                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str(),
+                     m->source.c_str());
+    return result == SWFCompiler::RESULT_FAILED ? 1 : 0;
+}
+
+} // namespace
+
+QUARNEL_TOOL_COMMAND(as_check, "as-check", "[--type 0|1|2|3] [--as-version N] [--tree] FILE.as", AsCheck);
