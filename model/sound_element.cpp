@@ -1,9 +1,8 @@
 #include "model/sound_element.h"
 
-
 CSoundElement::CSoundElement(const CSoundElement& other)
-    : CElement(other), m_exportMode(other.m_exportMode), m_id(other.m_id), m_name(other.m_name),
-      m_path(other.m_path), m_linkage(other.m_linkage), m_folderId(other.m_folderId) {
+    : CElement(other), m_exportMode(other.m_exportMode), m_id(other.m_id), m_name(other.m_name), m_path(other.m_path),
+      m_linkage(other.m_linkage), m_folderId(other.m_folderId) {
     if (other.m_sound)
         m_sound.reset(other.m_sound->Clone().release());
     if (other.m_format)
@@ -46,8 +45,8 @@ bool CSoundElement::IsSameSound(const CSoundElement& other) const {
     const CSoundImpl& a = *m_sound;
     const CSoundImpl& b = *other.m_sound;
     return a.m_formatCode == b.m_formatCode && a.m_rateCode == b.m_rateCode && a.m_is16Bit == b.m_is16Bit &&
-           a.m_isStereo == b.m_isStereo && a.m_sampleCount == b.m_sampleCount &&
-           a.m_seekSamples == b.m_seekSamples && a.m_data == b.m_data;
+           a.m_isStereo == b.m_isStereo && a.m_sampleCount == b.m_sampleCount && a.m_seekSamples == b.m_seekSamples &&
+           a.m_data == b.m_data;
 }
 
 void CSoundElement::Serialize(CArchive& ar, int schema) {

@@ -28,18 +28,18 @@ std::unique_ptr<CSoundElement> FullSound() {
 }
 
 const Bytes kFullRecord = {
-    7,    0,    0, 0,                      // id
-    4,    'B',  'e', 'e', 'p',             // name
-    1,    'b',                             // path
-    2,    0,    0, 0,                      // folder id
-    1,    0,    0, 0,                      // export mode
-    2,    3,    1, 1,                      // format code, rate code, 16-bit, stereo
-    0x80, 4,    0, 0,                      // sample count 1152
-    0xFB, 0xFF,                            // seek samples -5
-    3,    0,    0, 0,    0x0A, 0x0B, 0x0C, // data
-    10,   0,    0, 0,                      // recorded capacity
-    0x22, 0x56, 0, 0,    64,   0,    0,    0, 1, 0, 0, 0, // format 22050 Hz, 64 kbit/s, 1 channel
-    0x44, 0xAC, 0, 0,    0,    0xF4, 1,    0,             // analysed 44100 Hz, 128000 bit/s
+    7,    0,    0,   0,                                    // id
+    4,    'B',  'e', 'e', 'p',                             // name
+    1,    'b',                                             // path
+    2,    0,    0,   0,                                    // folder id
+    1,    0,    0,   0,                                    // export mode
+    2,    3,    1,   1,                                    // format code, rate code, 16-bit, stereo
+    0x80, 4,    0,   0,                                    // sample count 1152
+    0xFB, 0xFF,                                            // seek samples -5
+    3,    0,    0,   0,   0x0A, 0x0B, 0x0C,                // data
+    10,   0,    0,   0,                                    // recorded capacity
+    0x22, 0x56, 0,   0,   64,   0,    0,    0, 1, 0, 0, 0, // format 22050 Hz, 64 kbit/s, 1 channel
+    0x44, 0xAC, 0,   0,   0,    0xF4, 1,    0,             // analysed 44100 Hz, 128000 bit/s
 };
 
 TEST(SoundElementTest, RecordLayout) {
@@ -140,7 +140,10 @@ TEST(SoundElementTest, IsSameSoundComparesSettingsAndData) {
     auto base = FullSound();
     const std::vector<std::pair<const char*, std::function<void(CSoundElement&)>>> changes = {
         {"export mode", [](CSoundElement& e) { e.SetExportMode(CustomQuality); }},
-        {"format", [](CSoundElement& e) { e.SetFormat({22050, 64, 2}); }},
+        {"format",
+         [](CSoundElement& e) {
+             e.SetFormat({22050, 64, 2});
+         }},
         {"format code", [](CSoundElement& e) { e.GetSound()->m_formatCode = 1; }},
         {"rate code", [](CSoundElement& e) { e.GetSound()->m_rateCode = 2; }},
         {"16-bit flag", [](CSoundElement& e) { e.GetSound()->m_is16Bit = 0; }},

@@ -114,7 +114,8 @@ bool CAudioStreamParser::FindFirstFrame() {
             return false;
         if ((word >> 8) == kId3) {
             uint8_t id3[10];
-            if (BytesAt(pos, id3, 10) && id3[3] != 0xFF && id3[4] != 0xFF && (id3[6] | id3[7] | id3[8] | id3[9]) < 0x80) {
+            if (BytesAt(pos, id3, 10) && id3[3] != 0xFF && id3[4] != 0xFF &&
+                (id3[6] | id3[7] | id3[8] | id3[9]) < 0x80) {
                 const int64_t size = int64_t(id3[6]) << 21 | int64_t(id3[7]) << 14 | int64_t(id3[8]) << 7 | id3[9];
                 pos += 10 + size + ((id3[5] & 0x10) ? 10 : 0);
                 windowStart = pos;
@@ -126,9 +127,9 @@ bool CAudioStreamParser::FindFirstFrame() {
             // exactly at the end of the data (a sound of one frame).
             const int64_t next = pos + header.m_frameSize;
             uint32_t nextWord;
-            const bool confirmed = next == m_dataEnd ||
-                                   (next + 4 <= m_dataEnd && WordAt(next, nextWord) && following.Decode(nextWord) &&
-                                    ((nextWord ^ word) & kMpegStreamBits) == 0);
+            const bool confirmed =
+                next == m_dataEnd || (next + 4 <= m_dataEnd && WordAt(next, nextWord) && following.Decode(nextWord) &&
+                                      ((nextWord ^ word) & kMpegStreamBits) == 0);
             if (confirmed) {
                 if (header.m_layer == 3 && !vbrChecked) {
                     vbrChecked = true;
@@ -181,8 +182,7 @@ bool CAudioStreamParser::NextFrame(uint32_t* frameLength, int64_t* frameDuration
         uint32_t word;
         if (!WordAt(pos, word))
             break;
-        if (!header.Decode(word) || header.m_sampleRate != m_first.m_sampleRate ||
-            header.IsMono() != m_first.IsMono())
+        if (!header.Decode(word) || header.m_sampleRate != m_first.m_sampleRate || header.IsMono() != m_first.IsMono())
             continue;
         m_position = pos;
         if (frameLength)

@@ -100,10 +100,9 @@ bool DecodePipeline::SetWaveSource(const uint8_t* data, int64_t length) {
         auto* pipeline = static_cast<DecodePipeline*>(self);
         if (pipeline->m_wavePushed.exchange(true))
             return;
-        GstBuffer* buffer =
-            gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<uint8_t*>(pipeline->m_waveData),
-                                        size_t(pipeline->m_waveLength), 0, size_t(pipeline->m_waveLength), nullptr,
-                                        nullptr);
+        GstBuffer* buffer = gst_buffer_new_wrapped_full(
+            GST_MEMORY_FLAG_READONLY, const_cast<uint8_t*>(pipeline->m_waveData), size_t(pipeline->m_waveLength), 0,
+            size_t(pipeline->m_waveLength), nullptr, nullptr);
         gst_app_src_push_buffer(appsrc, buffer);
         gst_app_src_end_of_stream(appsrc);
     };
@@ -116,9 +115,9 @@ IAudioPacketSink* DecodePipeline::SetFrameSource(const MpegAudioFormat& format) 
     if (!AddSource(source))
         return nullptr;
     GstCaps* caps = gst_caps_new_simple("audio/mpeg", "mpegversion", G_TYPE_INT, 1, "mpegaudioversion", G_TYPE_INT,
-                                        format.m_mpegVersion, "layer", G_TYPE_INT, format.m_layer, "rate",
-                                        G_TYPE_INT, format.m_sampleRate, "channels", G_TYPE_INT, format.m_channels,
-                                        "parsed", G_TYPE_BOOLEAN, TRUE, nullptr);
+                                        format.m_mpegVersion, "layer", G_TYPE_INT, format.m_layer, "rate", G_TYPE_INT,
+                                        format.m_sampleRate, "channels", G_TYPE_INT, format.m_channels, "parsed",
+                                        G_TYPE_BOOLEAN, TRUE, nullptr);
     g_object_set(source, "format", GST_FORMAT_TIME, "caps", caps, "block", TRUE, "max-bytes",
                  guint64(CAudioSplitter::kMaxQueuedBytes), nullptr);
     gst_caps_unref(caps);
@@ -173,8 +172,8 @@ void DecodePipeline::LinkAudio(GstPad* pad, bool eightBit) {
     gst_app_sink_set_callbacks(GST_APP_SINK(grabber), &callbacks, this, nullptr);
     gst_bin_add_many(GST_BIN(m_pipeline), convert, filter, grabber, nullptr);
     GstPad* sinkPad = gst_element_get_static_pad(convert, "sink");
-    const bool linked = gst_element_link_many(convert, filter, grabber, nullptr) &&
-                        gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    const bool linked =
+        gst_element_link_many(convert, filter, grabber, nullptr) && gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
     gst_object_unref(sinkPad);
     for (GstElement* e : {grabber, filter, convert})
         gst_element_sync_state_with_parent(e);
@@ -241,7 +240,7 @@ DecodePipeline::PrerollResult DecodePipeline::Preroll(const std::function<bool()
         const bool fromSource = GST_MESSAGE_SRC(message) == GST_OBJECT(m_source);
         gst_message_unref(message);
         if (type == GST_MESSAGE_ERROR) {
-            result = fromSource ? PrerollResult::SourceFailed
+            result = fromSource      ? PrerollResult::SourceFailed
                      : m_audioLinked ? PrerollResult::Failed
                                      : PrerollResult::NoAudio;
             break;

@@ -13,8 +13,7 @@ constexpr int16_t kBitRates[2][3][15] = {
 };
 
 // Hz by version code (0 MPEG-2.5, 2 MPEG-2, 3 MPEG-1) and index.
-constexpr int32_t kSampleRates[4][3] = {
-    {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+constexpr int32_t kSampleRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 
 } // namespace
 

@@ -3,11 +3,11 @@
 namespace {
 
 constexpr uint64_t kFirstFrameWindow = 65536;
-constexpr uint32_t kXing = 0x58696E67;        // "Xing"
-constexpr uint32_t kInfo = 0x496E666F;        // "Info"
-constexpr uint32_t kVbri = 0x56425249;        // "VBRI"
-constexpr uint32_t kId3 = 0x494433;           // "ID3"
-constexpr uint32_t kTag = 0x544147;           // "TAG"
+constexpr uint32_t kXing = 0x58696E67; // "Xing"
+constexpr uint32_t kInfo = 0x496E666F; // "Info"
+constexpr uint32_t kVbri = 0x56425249; // "VBRI"
+constexpr uint32_t kId3 = 0x494433;    // "ID3"
+constexpr uint32_t kTag = 0x544147;    // "TAG"
 
 } // namespace
 
@@ -164,8 +164,8 @@ bool CMp3Stream::FindFirstFrame() {
 
         uint64_t candidateAt = p;
         uint32_t candidate = w;
-        const bool looksLikeHeader = (w & 0xFFE00000) == 0xFFE00000 && (w & 0x60000) != 0 &&
-                                     (w & 0xC00) != 0xC00 && (w & 0xF000) != 0xF000;
+        const bool looksLikeHeader =
+            (w & 0xFFE00000) == 0xFFE00000 && (w & 0x60000) != 0 && (w & 0xC00) != 0xC00 && (w & 0xF000) != 0xF000;
         if (!looksLikeHeader) {
             if ((w >> 8) == kId3) {
                 const int64_t size = ReadId3v2Size(w);

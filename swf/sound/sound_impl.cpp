@@ -78,7 +78,7 @@ int CSoundImpl::AppendData(const uint8_t* bytes, uint32_t length, uint32_t sampl
     if (m_capacity < size + length) {
         const double grown = double(size + length) * 1.5 + 65536;
         m_capacity = grown > double(std::numeric_limits<uint32_t>::max()) ? std::numeric_limits<uint32_t>::max()
-                                                                           : uint32_t(grown);
+                                                                          : uint32_t(grown);
         m_data.reserve(m_capacity);
     }
     m_data.insert(m_data.end(), bytes, bytes + length);

@@ -51,7 +51,10 @@ TEST(AdpcmDecoderTest, DecodesPacketsByTheStepRules) {
          {0, 5670, 17827, 32767, 32767, 32767, 28672, 24948}},
         {"negative saturation", 4, 1, {{uint32_t(-32000) & 0xFFFF, 16}, {63, 6}, {15, 4}}, {-32000, -32768}},
         // per channel initial values, then the codes of each sample time in channel order
-        {"stereo interleaves", 3, 2, {{100, 16}, {0, 6}, {uint32_t(-100) & 0xFFFF, 16}, {0, 6}, {1, 3}, {5, 3}},
+        {"stereo interleaves",
+         3,
+         2,
+         {{100, 16}, {0, 6}, {uint32_t(-100) & 0xFFFF, 16}, {0, 6}, {1, 3}, {5, 3}},
          {100, -100, 104, -104}},
     };
     for (const PacketCase& c : cases) {

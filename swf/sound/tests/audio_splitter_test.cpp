@@ -40,8 +40,14 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 // The first frame turned into an information frame: tag behind the 32 bytes of side information.
 Bytes WithInfoFrame(Bytes frames, const char* tag, uint32_t frameCount) {
     std::memcpy(frames.data() + 36, tag, 4);
-    const uint8_t fields[8] = {0, 0, 0, 1, uint8_t(frameCount >> 24), uint8_t(frameCount >> 16),
-                               uint8_t(frameCount >> 8), uint8_t(frameCount)};
+    const uint8_t fields[8] = {0,
+                               0,
+                               0,
+                               1,
+                               uint8_t(frameCount >> 24),
+                               uint8_t(frameCount >> 16),
+                               uint8_t(frameCount >> 8),
+                               uint8_t(frameCount)};
     std::memcpy(frames.data() + 40, fields, 8);
     return frames;
 }
@@ -166,7 +172,8 @@ TEST(AudioSplitterTest, ReadsTheDurationOfAVbrHeader) {
     } cases[] = {
         {"Xing", WithInfoFrame(Frames(6), "Xing", 100)},
         {"Info", WithInfoFrame(Frames(6), "Info", 100)},
-        {"VBRI", [] {
+        {"VBRI",
+         [] {
              Bytes b = Frames(6);
              const uint8_t vbri[] = {'V', 'B', 'R', 'I', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100};
              std::memcpy(b.data() + 36, vbri, sizeof vbri);

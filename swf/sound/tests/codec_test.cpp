@@ -17,13 +17,13 @@ TEST(SoundFormatTest, ValidFormats) {
         SoundFormat format;
         bool valid;
     } cases[] = {
-        {{44100, 96, 2}, true},  {{44100, 32, 1}, true},  {{44100, 24, 2}, false}, {{22050, 192, 2}, false},
+        {{44100, 96, 2}, true},  {{44100, 32, 1}, true},  {{44100, 24, 2}, false},  {{22050, 192, 2}, false},
         {{22050, 160, 2}, true}, {{11025, 8, 1}, true},   {{48000, 128, 2}, false}, {{44100, 100, 2}, false},
         {{44100, 96, 3}, false}, {{44100, 96, 0}, false}, {{44100, 320, 2}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.format.IsValid(), c.valid) << c.format.m_sampleRate << " " << c.format.m_bitRate << " "
-                                               << c.format.m_channels;
+        EXPECT_EQ(c.format.IsValid(), c.valid)
+            << c.format.m_sampleRate << " " << c.format.m_bitRate << " " << c.format.m_channels;
 }
 
 TEST(Mp3EncoderTest, EncodesInPiecesOfAtMost1152Frames) {
@@ -104,10 +104,9 @@ TEST(WaveFileWriterTest, WritesTheHeaderAndPatchesTheLengths) {
     ASSERT_TRUE(writer.Write(samples + 4, 2));
     EXPECT_EQ(writer.DataCount(), 6u);
     ASSERT_TRUE(writer.Close());
-    const Bytes expected = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                            18, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
-                            2, 0, 16, 0, 0, 0, 'd', 'a', 't', 'a', 6, 0, 0, 0, 1, 0,
-                            2, 0, 3, 0};
+    const Bytes expected = {'R', 'I', 'F', 'F', 44,  0,   0,    0,    'W', 'A', 'V',  'E',  'f', 'm', 't', ' ', 18, 0,
+                            0,   0,   1,   0,   1,   0,   0x22, 0x56, 0,   0,   0x44, 0xAC, 0,   0,   2,   0,   16, 0,
+                            0,   0,   'd', 'a', 't', 'a', 6,    0,    0,   0,   1,    0,    2,   0,   3,   0};
     EXPECT_EQ(soundtest::ReadFile(folder / "a.wav"), expected);
 
     CWaveFileWriter failed;

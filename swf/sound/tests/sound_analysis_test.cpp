@@ -47,9 +47,9 @@ struct AnalysisCase {
 
 TEST(SoundAnalysisTest, AnalysesTheFormatRateChannelsAndLength) {
     const Bytes tone = soundtest::EncodeMp3(soundtest::Tone(44100, 2, 1.0), 44100, 2, {128});
-    const Bytes tagged = Join({soundtest::Id3v2(300),
-                               soundtest::EncodeMp3(soundtest::Tone(22050, 1, 1.0), 22050, 1, {64, true, true}),
-                               soundtest::Id3v1()});
+    const Bytes tagged =
+        Join({soundtest::Id3v2(300), soundtest::EncodeMp3(soundtest::Tone(22050, 1, 1.0), 22050, 1, {64, true, true}),
+              soundtest::Id3v1()});
     const Bytes wavMp3 = soundtest::Wav(tone, 44100, 2, 0, 0x55, 16000, 1);
     const soundtest::FrameWalk toneFrames = soundtest::WalkFrames(tone);
     const soundtest::FrameWalk taggedFrames = soundtest::WalkFrames(tagged);
@@ -181,7 +181,8 @@ TEST(SoundAnalysisTest, CancelStopsADecodeWithin100Milliseconds) {
     const auto cancelAt = std::chrono::steady_clock::now();
     job.RequestCancel();
     worker.join();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelAt);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelAt);
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(returned);
     EXPECT_LT(took.count(), 100);

@@ -31,9 +31,9 @@ TEST(SoundConversionTest, ReencodesToTheWantedFormatThroughATemporaryFile) {
     } cases[] = {
         {"MP3 to 22050 Hz, 64 kbit/s, mono", mp3, {22050, 64, 1}},
         {"48 kHz WAV to 44100 Hz, 96 kbit/s, stereo",
-         soundtest::Wav16(soundtest::Tone(48000, 2, 0.5), 48000, 2), {44100, 96, 2}},
-        {"8-bit mono WAV to 11025 Hz, 16 kbit/s, mono",
-         soundtest::Wav(Bytes(11025, 200), 11025, 1, 8), {11025, 16, 1}},
+         soundtest::Wav16(soundtest::Tone(48000, 2, 0.5), 48000, 2),
+         {44100, 96, 2}},
+        {"8-bit mono WAV to 11025 Hz, 16 kbit/s, mono", soundtest::Wav(Bytes(11025, 200), 11025, 1, 8), {11025, 16, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,8 @@ TEST(SoundConversionTest, CancelStopsARunWithin100Milliseconds) {
     const auto cancelAt = std::chrono::steady_clock::now();
     job.RequestCancel();
     worker.join();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelAt);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelAt);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(ok, 0);
     EXPECT_LT(took.count(), 100);

@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +30,8 @@ inline std::vector<int16_t> Tone(int rate, int channels, double seconds, double 
     std::vector<int16_t> pcm(frames * size_t(channels));
     for (size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            pcm[i * size_t(channels) + size_t(c)] = int16_t(amplitude * std::sin(2 * M_PI * frequency * double(i) / rate));
+            pcm[i * size_t(channels) + size_t(c)] =
+                int16_t(amplitude * std::sin(2 * M_PI * frequency * double(i) / rate));
     return pcm;
 }
 
@@ -105,8 +106,16 @@ inline Bytes EncodeMp3(const std::vector<int16_t>& pcm, int rate, int channels, 
 
 // An ID3v2.3 tag of the given body size (syncsafe size, no footer).
 inline Bytes Id3v2(uint32_t bodySize) {
-    Bytes b = {'I', 'D', '3', 3, 0, 0, uint8_t(bodySize >> 21 & 0x7F), uint8_t(bodySize >> 14 & 0x7F),
-               uint8_t(bodySize >> 7 & 0x7F), uint8_t(bodySize & 0x7F)};
+    Bytes b = {'I',
+               'D',
+               '3',
+               3,
+               0,
+               0,
+               uint8_t(bodySize >> 21 & 0x7F),
+               uint8_t(bodySize >> 14 & 0x7F),
+               uint8_t(bodySize >> 7 & 0x7F),
+               uint8_t(bodySize & 0x7F)};
     b.resize(b.size() + bodySize, 0);
     return b;
 }
@@ -148,8 +157,9 @@ inline FrameWalk WalkFrames(const Bytes& b) {
             break;
         const size_t length = size_t((mpeg1 ? 144 : 72) * kbps * 1000 / rate + (b[pos + 2] >> 1 & 1));
         const size_t tagAt = pos + 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
-        const bool info = first && tagAt + 4 <= end &&
-                          (std::memcmp(b.data() + tagAt, "Xing", 4) == 0 || std::memcmp(b.data() + tagAt, "Info", 4) == 0);
+        const bool info =
+            first && tagAt + 4 <= end &&
+            (std::memcmp(b.data() + tagAt, "Xing", 4) == 0 || std::memcmp(b.data() + tagAt, "Info", 4) == 0);
         if (!info) {
             ++walk.frames;
             walk.bitRates.push_back(kbps);
@@ -218,7 +228,8 @@ public:
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() / ("Quarnel-" + std::to_string(::geteuid())), error))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(m_folder.Path() / ("Quarnel-" + std::to_string(::geteuid())), error))
             names.push_back(entry.path().filename().string());
         return names;
     }
