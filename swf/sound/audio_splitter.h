@@ -55,7 +55,9 @@ struct MpegAudioFormat {
 class CAudioSplitter {
 public:
     static constexpr uint32_t kSeekingCapabilities = 0x37; // absolute, forwards, backwards, stop, duration
-    static constexpr int64_t kMaxQueuedBytes = 524288000;
+    // Frames waiting for the decoder: a little ahead keeps it busy; more would only copy the stream and
+    // make a stop slower, since everything queued is freed then.
+    static constexpr int64_t kMaxQueuedBytes = 1 << 20;
 
     CAudioSplitter() = default;
     ~CAudioSplitter();
