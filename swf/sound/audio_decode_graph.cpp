@@ -3,7 +3,6 @@
 #include "swf/sound/audio_mem_filter.h"
 #include "swf/sound/audio_splitter.h"
 #include "swf/sound/gst_decode_pipeline.h"
-#include "swf/sound/media_result.h"
 
 #include "platform/progress_job.h"
 
@@ -39,14 +38,7 @@ CAudioDecodeGraph::~CAudioDecodeGraph() {
 }
 
 void CAudioDecodeGraph::ReleaseFilters() {
-    // The pipeline stops first: that releases a frame push the splitter may be blocked in.
-    if (m_pipeline)
-        m_pipeline->Stop();
-    if (m_splitter)
-        m_splitter->Stop();
-    m_pipeline.reset();
-    m_splitter.reset();
-    m_source.reset();
+    m_graph.reset();
 }
 
 int32_t CAudioDecodeGraph::ProbeFile(const std::filesystem::path& path) {
@@ -85,7 +77,8 @@ int32_t CAudioDecodeGraph::Build(Kind kind, const std::filesystem::path& path, c
                                  CFilterBase* sink, bool probing) {
     ReleaseFilters();
     m_callback.reset();
-    m_pipeline = std::make_unique<sound_gst::DecodePipeline>();
+    m_graph = std::make_unique<sound_gst::SourcedPipeline>();
+    sound_gst::DecodePipeline& pipeline = m_graph->Pipeline();
     if (probing) {
         m_duration = 0;
         m_hasAudio = 0;
@@ -95,31 +88,28 @@ int32_t CAudioDecodeGraph::Build(Kind kind, const std::filesystem::path& path, c
     }
     int32_t built = 1;
     if (kind == Kind::File) {
-        if (!m_pipeline->SetFileSource(path))
+        if (!pipeline.SetFileSource(path))
             built = 0;
     } else {
-        m_source = std::make_unique<CAudioMemFilter>();
-        m_source->SetSourceData(data, length);
-        if (m_source->IsWave()) {
-            if (!m_pipeline->SetWaveSource(data, length))
-                built = 0;
-        } else {
-            m_splitter = std::make_unique<CAudioSplitter>();
-            IAudioPacketSink* frames = nullptr;
-            if (m_splitter->CompleteConnect(m_source->Reader()) != media_result::kOk ||
-                !(frames = m_pipeline->SetFrameSource(m_splitter->OutputFormat())) ||
-                m_splitter->Start(frames) != media_result::kOk)
-                built = -2;
+        switch (m_graph->BuildFromMemory(data, length)) {
+        case sound_gst::SourcedPipeline::BuildResult::Ok:
+            break;
+        case sound_gst::SourcedPipeline::BuildResult::NotSplit:
+            built = -2;
+            break;
+        case sound_gst::SourcedPipeline::BuildResult::Failed:
+            built = 0;
+            break;
         }
     }
     if (built == 1) {
         m_callback = std::make_unique<CGrabberCB>();
-        m_pipeline->SetSampleCallback([this](const uint8_t* pcm, size_t size, int64_t timeNs) {
+        pipeline.SetSampleCallback([this](const uint8_t* pcm, size_t size, int64_t timeNs) {
             m_callback->SampleCB(timeNs >= 0 ? double(timeNs) * 1e-9 : -1.0, pcm, size);
         });
         CProgressJob* job = m_job;
         using Preroll = sound_gst::DecodePipeline::PrerollResult;
-        switch (m_pipeline->Preroll([job] { return job && job->IsCancelled(); })) {
+        switch (pipeline.Preroll([job] { return job && job->IsCancelled(); })) {
         case Preroll::Ready:
             SetupGrabber(sink);
             break;
@@ -130,12 +120,12 @@ int32_t CAudioDecodeGraph::Build(Kind kind, const std::filesystem::path& path, c
             break;
         }
         if (m_hasAudio && (probing || m_duration == 0)) {
-            const int64_t ns = m_pipeline->DurationNs();
+            const int64_t ns = pipeline.DurationNs();
             if (ns > 0)
                 m_duration = int32_t(std::min<int64_t>(ns / 1000000, INT32_MAX));
-            else if (m_splitter) {
+            else if (m_graph->Splitter()) {
                 int64_t duration = 0;
-                m_splitter->GetDuration(&duration);
+                m_graph->Splitter()->GetDuration(&duration);
                 m_duration = int32_t(std::min<int64_t>(duration / 10000, INT32_MAX));
             }
         }
@@ -150,7 +140,7 @@ int32_t CAudioDecodeGraph::Build(Kind kind, const std::filesystem::path& path, c
 }
 
 void CAudioDecodeGraph::SetupGrabber(CFilterBase* sink) {
-    const sound_gst::PcmFormat pcm = m_pipeline->Format();
+    const sound_gst::PcmFormat pcm = m_graph->Pipeline().Format();
     if (pcm.m_sampleRate <= 0 || pcm.m_channels <= 0) {
         m_callback->m_bitsPerSample = 0;
         return;
@@ -169,10 +159,10 @@ int32_t CAudioDecodeGraph::Run(bool withProgress) {
     if (job && withProgress && m_duration > 0)
         ratio = double(job->GetMax() - job->GetMin()) / double(m_duration);
     bool cancelled = false;
-    if (!m_pipeline->Play())
+    if (!m_graph->Pipeline().Play())
         *m_ok = 0;
     while (*m_ok) {
-        const auto state = m_pipeline->Wait(kPollMilliseconds);
+        const auto state = m_graph->Pipeline().Wait(kPollMilliseconds);
         if (state == sound_gst::DecodePipeline::WaitResult::Completed)
             break;
         if (state == sound_gst::DecodePipeline::WaitResult::Failed) {

@@ -9,10 +9,8 @@
 #include <vector>
 
 class CProgressJob;
-class CAudioMemFilter;
-class CAudioSplitter;
 namespace sound_gst {
-class DecodePipeline;
+class SourcedPipeline;
 }
 
 class CAudioDecodeGraph;
@@ -75,9 +73,7 @@ private:
     int32_t m_sampleRate = 0;
     int32_t m_channels = 0;
     CProgressJob* m_job = nullptr;
-    std::unique_ptr<sound_gst::DecodePipeline> m_pipeline;
-    std::unique_ptr<CAudioMemFilter> m_source;
-    std::unique_ptr<CAudioSplitter> m_splitter;
+    std::unique_ptr<sound_gst::SourcedPipeline> m_graph;
     std::unique_ptr<CGrabberCB> m_callback;
     std::atomic<int>* m_ok;
 };

@@ -1,6 +1,7 @@
 #include "swf/sound/gst_decode_pipeline.h"
 
 #include "swf/sound/audio_splitter.h"
+#include "swf/sound/media_result.h"
 
 #include <gst/app/gstappsrc.h>
 #include <gst/audio/audio.h>
@@ -298,6 +299,32 @@ DecodePipeline::WaitResult DecodePipeline::Wait(int milliseconds) {
 void DecodePipeline::Stop() {
     if (m_pipeline)
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
+}
+
+SourcedPipeline::SourcedPipeline() : m_pipeline(std::make_unique<DecodePipeline>()) {}
+
+SourcedPipeline::~SourcedPipeline() {
+    Stop();
+}
+
+SourcedPipeline::BuildResult SourcedPipeline::BuildFromMemory(const uint8_t* data, int64_t length) {
+    m_source = std::make_unique<CAudioMemFilter>();
+    m_source->SetSourceData(data, length);
+    if (m_source->IsWave())
+        return m_pipeline->SetWaveSource(data, length) ? BuildResult::Ok : BuildResult::Failed;
+    m_splitter = std::make_unique<CAudioSplitter>();
+    if (m_splitter->CompleteConnect(m_source->Reader()) != media_result::kOk)
+        return BuildResult::NotSplit;
+    IAudioPacketSink* frames = m_pipeline->SetFrameSource(m_splitter->OutputFormat());
+    if (!frames || m_splitter->Start(frames) != media_result::kOk)
+        return BuildResult::Failed;
+    return BuildResult::Ok;
+}
+
+void SourcedPipeline::Stop() {
+    m_pipeline->Stop();
+    if (m_splitter)
+        m_splitter->Stop();
 }
 
 } // namespace sound_gst

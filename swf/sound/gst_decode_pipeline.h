@@ -1,5 +1,6 @@
 #pragma once
 
+#include "swf/sound/audio_mem_filter.h"
 #include "swf/sound/audio_splitter.h"
 
 #include <gst/app/gstappsink.h>
@@ -85,6 +86,33 @@ private:
     const uint8_t* m_waveData = nullptr;
     int64_t m_waveLength = 0;
     std::atomic<bool> m_wavePushed{false};
+};
+
+// A pipeline with its own parts for bytes in memory: the memory source that tells WAVE from MPEG data and,
+// for MPEG data, the splitter that cuts it into frames (started, so that the pipeline can pause).
+class SourcedPipeline {
+public:
+    enum class BuildResult { Ok, NotSplit, Failed };
+
+    SourcedPipeline();
+    ~SourcedPipeline();
+    SourcedPipeline(const SourcedPipeline&) = delete;
+    SourcedPipeline& operator=(const SourcedPipeline&) = delete;
+
+    // The bytes must outlive the pipeline.
+    BuildResult BuildFromMemory(const uint8_t* data, int64_t length);
+    // Stops the pipeline first (that releases a frame push the splitter may be blocked in), then the
+    // splitter.
+    void Stop();
+
+    DecodePipeline& Pipeline() { return *m_pipeline; }
+    const CAudioMemFilter* Source() const { return m_source.get(); }
+    CAudioSplitter* Splitter() const { return m_splitter.get(); }
+
+private:
+    std::unique_ptr<DecodePipeline> m_pipeline;
+    std::unique_ptr<CAudioMemFilter> m_source;
+    std::unique_ptr<CAudioSplitter> m_splitter;
 };
 
 } // namespace sound_gst

@@ -3,12 +3,10 @@
 #include "swf/sound/audio_mem_filter.h"
 #include "swf/sound/audio_splitter.h"
 #include "swf/sound/gst_decode_pipeline.h"
-#include "swf/sound/media_result.h"
 
 #include "platform/progress_job.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -56,47 +54,41 @@ CSoundAnalysisGraph::~CSoundAnalysisGraph() {
 }
 
 bool CSoundAnalysisGraph::Create() {
-    if (m_pipeline || !sound_gst::Initialize())
+    if (m_graph || !sound_gst::Initialize())
         return false;
-    m_pipeline = std::make_unique<sound_gst::DecodePipeline>();
+    m_graph = std::make_unique<sound_gst::SourcedPipeline>();
     return true;
 }
 
 int32_t CSoundAnalysisGraph::BuildFromMemory(const uint8_t* data, int64_t length) {
-    if (!m_pipeline || m_built)
+    if (!m_graph || m_built)
         return -3;
     m_built = true;
-    m_source = std::make_unique<CAudioMemFilter>();
-    m_source->SetSourceData(data, length);
-    if (m_source->IsWave()) {
-        if (!m_pipeline->SetWaveSource(data, length))
-            return -2;
-        m_formatCode = m_source->IsMp3InWave() ? 2 : 0;
-        m_channels = m_source->WaveChannels();
-        m_sampleRate = m_source->WaveSampleRate();
-        m_bitRate = m_source->WaveBitRate();
-    } else {
-        m_splitter = std::make_unique<CAudioSplitter>();
-        if (m_splitter->CompleteConnect(m_source->Reader()) != media_result::kOk)
-            return -2;
+    if (m_graph->BuildFromMemory(data, length) != sound_gst::SourcedPipeline::BuildResult::Ok)
+        return -2;
+    const CAudioMemFilter& source = *m_graph->Source();
+    if (const CAudioSplitter* splitter = m_graph->Splitter()) {
         m_formatCode = 2;
-        m_bitRate = m_splitter->BitRate();
-        m_sampleRate = m_splitter->SampleRate();
-        m_channels = m_splitter->Channels();
-        if (m_splitter->VbrDuration() > 0) {
-            m_duration = m_splitter->VbrDuration();
+        m_bitRate = splitter->BitRate();
+        m_sampleRate = splitter->SampleRate();
+        m_channels = splitter->Channels();
+        if (splitter->VbrDuration() > 0) {
+            m_duration = splitter->VbrDuration();
             m_durationKnown = true;
         }
-        IAudioPacketSink* frames = m_pipeline->SetFrameSource(m_splitter->OutputFormat());
-        if (!frames || m_splitter->Start(frames) != media_result::kOk)
-            return -2;
+    } else {
+        m_formatCode = source.IsMp3InWave() ? 2 : 0;
+        m_channels = source.WaveChannels();
+        m_sampleRate = source.WaveSampleRate();
+        m_bitRate = source.WaveBitRate();
     }
-    m_pipeline->SetSampleCallback([this](const uint8_t* pcm, size_t size, int64_t timeNs) {
+    sound_gst::DecodePipeline& pipeline = m_graph->Pipeline();
+    pipeline.SetSampleCallback([this](const uint8_t* pcm, size_t size, int64_t timeNs) {
         m_callback.BufferCB(double(timeNs) * 1e-9, pcm, size);
     });
     using Preroll = sound_gst::DecodePipeline::PrerollResult;
     CProgressJob* job = m_job;
-    switch (m_pipeline->Preroll([job] { return job && job->IsCancelled(); })) {
+    switch (pipeline.Preroll([job] { return job && job->IsCancelled(); })) {
     case Preroll::Ready:
         break;
     case Preroll::NoAudio:
@@ -104,7 +96,7 @@ int32_t CSoundAnalysisGraph::BuildFromMemory(const uint8_t* data, int64_t length
     default:
         return -2;
     }
-    const sound_gst::PcmFormat pcm = m_pipeline->Format();
+    const sound_gst::PcmFormat pcm = pipeline.Format();
     if (pcm.m_bitsPerSample != 8 && pcm.m_bitsPerSample != 16)
         return -3;
     m_bitsPerSample = pcm.m_bitsPerSample;
@@ -114,13 +106,13 @@ int32_t CSoundAnalysisGraph::BuildFromMemory(const uint8_t* data, int64_t length
     m_callback.m_channels = m_channels;
     m_callback.m_bytesPerSample = m_bitsPerSample == 8 ? 1 : 2;
     if (!m_durationKnown) {
-        if (m_splitter) {
-            m_splitter->GetDuration(&m_duration);
+        if (m_graph->Splitter()) {
+            m_graph->Splitter()->GetDuration(&m_duration);
         } else {
             // The platform's parser knows it; for compressed audio in WAVE it may not before it has read
             // on, and then the data chunk and the byte rate tell.
-            const int64_t ns = m_pipeline->DurationNs();
-            m_duration = ns > 0 ? ns / 100 : m_source->WaveDuration();
+            const int64_t ns = pipeline.DurationNs();
+            m_duration = ns > 0 ? ns / 100 : source.WaveDuration();
         }
         if (m_duration <= 0)
             return -5;
@@ -140,7 +132,7 @@ int32_t CSoundAnalysisGraph::BuildFromMemory(const uint8_t* data, int64_t length
 }
 
 bool CSoundAnalysisGraph::Run(std::unique_ptr<WaveData>& summary) {
-    if (!m_pipeline || !m_callback.m_summary || !m_pipeline->Play())
+    if (!m_graph || !m_callback.m_summary || !m_graph->Pipeline().Play())
         return false;
     CProgressJob* job = m_job;
     const int startPosition = job ? job->GetPos() : 0;
@@ -149,7 +141,7 @@ bool CSoundAnalysisGraph::Run(std::unique_ptr<WaveData>& summary) {
         unitsPerSample = double(job->GetMax() - startPosition) * 1e7 / double(m_duration) / double(m_sampleRate);
     bool completed = false, cancelled = false;
     for (;;) {
-        const auto state = m_pipeline->Wait(5);
+        const auto state = m_graph->Pipeline().Wait(5);
         if (state != sound_gst::DecodePipeline::WaitResult::Running) {
             completed = state == sound_gst::DecodePipeline::WaitResult::Completed;
             break;
@@ -162,7 +154,7 @@ bool CSoundAnalysisGraph::Run(std::unique_ptr<WaveData>& summary) {
             }
         }
     }
-    m_pipeline->Stop();
+    m_graph->Stop();
     m_samples = m_callback.m_totalFrames;
     std::unique_ptr<WaveData> result = std::move(m_callback.m_summary);
     result->m_count = m_callback.m_bucketCount;
@@ -176,12 +168,5 @@ bool CSoundAnalysisGraph::Run(std::unique_ptr<WaveData>& summary) {
 }
 
 void CSoundAnalysisGraph::Teardown() {
-    // The pipeline stops first: that releases a frame push the splitter may be blocked in.
-    if (m_pipeline)
-        m_pipeline->Stop();
-    if (m_splitter)
-        m_splitter->Stop();
-    m_pipeline.reset();
-    m_splitter.reset();
-    m_source.reset();
+    m_graph.reset();
 }

@@ -7,10 +7,8 @@
 #include <memory>
 
 class CProgressJob;
-class CAudioMemFilter;
-class CAudioSplitter;
 namespace sound_gst {
-class DecodePipeline;
+class SourcedPipeline;
 }
 
 // Receives the decoded PCM of an analysis (on a streaming thread): counts the sample frames and keeps,
@@ -66,9 +64,7 @@ public:
     int64_t Duration() const { return m_duration; } // 100 ns
 
 private:
-    std::unique_ptr<sound_gst::DecodePipeline> m_pipeline;
-    std::unique_ptr<CAudioMemFilter> m_source;
-    std::unique_ptr<CAudioSplitter> m_splitter;
+    std::unique_ptr<sound_gst::SourcedPipeline> m_graph;
     CSampleGrabberCB m_callback;
     int32_t m_formatCode = 0;
     int32_t m_sampleRate = 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -157,19 +158,21 @@ bool CSoundImpl::Analyze() {
     return true;
 }
 
-int CSoundImpl::ConvertFileToMp3(const std::filesystem::path& source, const std::filesystem::path& output,
-                                 const SoundFormat& format) {
-    CheckCancel();
-    std::error_code error;
-    if (!std::filesystem::exists(source, error))
-        return -1;
+namespace {
+
+// Both conversions: the graph probes the source, the encoder takes the format, the run feeds the encoder
+// and its writer on the output path (created at once), the flush ends the file. The codes of
+// ConvertFileToMp3; the encoder's start delay goes to delay.
+int EncodeThroughGraph(const std::filesystem::path& output, const SoundFormat& format, CProgressJob* progress,
+                       int& delay, const std::function<int32_t(CAudioDecodeGraph&)>& probe,
+                       const std::function<int32_t(CAudioDecodeGraph&, CFilterBase*)>& run) {
     std::atomic<int> ok{1};
     CAudioDecodeGraph graph(&ok);
     CMP3Encoder encoder(&ok);
     CMP3Writer writer(&ok, output);
     encoder.SetNext(&writer);
-    graph.SetProgress(m_progress);
-    if (graph.ProbeFile(source) == 0)
+    graph.SetProgress(progress);
+    if (probe(graph) <= 0)
         return -2;
     if (!graph.HasAudio())
         return -3;
@@ -179,40 +182,44 @@ int CSoundImpl::ConvertFileToMp3(const std::filesystem::path& source, const std:
     if (encoder.Init(graph.Channels(), graph.SampleRate(), format.m_sampleRate, format.m_bitRate,
                      format.m_channels == 2 ? kStereoMode : kMonoMode) != 0)
         return -4;
-    m_seekSamples = int16_t(encoder.GetEncoderDelay());
-    if (graph.RunFile(source, &encoder) == 0)
+    delay = encoder.GetEncoderDelay();
+    if (run(graph, &encoder) == 0)
         return -5;
     const int samples = encoder.Flush();
     writer.Flush();
     return ok ? samples : -5;
 }
 
+} // namespace
+
+int CSoundImpl::ConvertFileToMp3(const std::filesystem::path& source, const std::filesystem::path& output,
+                                 const SoundFormat& format) {
+    CheckCancel();
+    std::error_code error;
+    if (!std::filesystem::exists(source, error))
+        return -1;
+    int delay = 0;
+    const int result = EncodeThroughGraph(
+        output, format, m_progress, delay, [&](CAudioDecodeGraph& graph) { return graph.ProbeFile(source); },
+        [&](CAudioDecodeGraph& graph, CFilterBase* sink) { return graph.RunFile(source, sink); });
+    if (delay) // the encoder took the settings
+        m_seekSamples = int16_t(delay);
+    return result;
+}
+
 int CSoundImpl::EncodeBufferToMp3(const std::filesystem::path& output, const SoundFormat& format,
                                   CProgressJob* progress, int* delay) {
     if (m_data.empty())
         return -1;
-    std::atomic<int> ok{1};
-    CAudioDecodeGraph graph(&ok);
-    CMP3Encoder encoder(&ok);
-    CMP3Writer writer(&ok, output);
-    encoder.SetNext(&writer);
-    graph.SetProgress(progress);
-    if (graph.ProbeMemory(m_data.data(), int64_t(m_data.size())) <= 0)
-        return -2;
-    if (!graph.HasAudio())
-        return -3;
-    if (!format.IsValid())
-        return -4;
-    if (encoder.Init(graph.Channels(), graph.SampleRate(), format.m_sampleRate, format.m_bitRate,
-                     format.m_channels == 2 ? kStereoMode : kMonoMode) != 0)
-        return -4;
+    const uint8_t* data = m_data.data();
+    const int64_t length = int64_t(m_data.size());
+    int startDelay = 0;
+    const int result = EncodeThroughGraph(
+        output, format, progress, startDelay, [&](CAudioDecodeGraph& graph) { return graph.ProbeMemory(data, length); },
+        [&](CAudioDecodeGraph& graph, CFilterBase* sink) { return graph.RunMemory(data, length, sink); });
     if (delay)
-        *delay = encoder.GetEncoderDelay();
-    if (graph.RunMemory(m_data.data(), int64_t(m_data.size()), &encoder) == 0)
-        return -5;
-    const int samples = encoder.Flush();
-    writer.Flush();
-    return ok ? samples : -5;
+        *delay = startDelay;
+    return result;
 }
 
 bool CSoundImpl::ConvertTo(CSoundImpl& target, const SoundFormat& format) {

@@ -18,24 +18,11 @@ constexpr uint32_t kHeader = 0xFFFB9064; // MPEG-1 Layer III, 128 kbit/s, 44100 
 constexpr size_t kFrameSize = 417;
 constexpr int64_t kFrameDuration = 1152LL * 10000000 / 44100;
 
-// n frames whose bodies hold their index, so that a packet tells which frame it is.
 Bytes Frames(int n, uint32_t header = kHeader, size_t size = kFrameSize) {
-    Bytes b;
-    for (int i = 0; i < n; ++i) {
-        Bytes f(size, uint8_t(i % 200));
-        for (int k = 0; k < 4; ++k)
-            f[size_t(k)] = uint8_t(header >> (24 - 8 * k));
-        b.insert(b.end(), f.begin(), f.end());
-    }
-    return b;
+    return soundtest::Frames(n, header, size, true);
 }
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes b;
-    for (const Bytes& p : parts)
-        b.insert(b.end(), p.begin(), p.end());
-    return b;
-}
+using soundtest::Join;
 
 // The first frame turned into an information frame: tag behind the 32 bytes of side information.
 Bytes WithInfoFrame(Bytes frames, const char* tag, uint32_t frameCount) {

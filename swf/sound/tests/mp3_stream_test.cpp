@@ -61,30 +61,15 @@ TEST(Mp3FrameHeaderTest, DecodesTheStandardTables) {
     EXPECT_FALSE(IsMp3HeaderWord(0xFFF99064));
 }
 
-Bytes Frame(uint32_t word, size_t size, uint8_t fill = 0) {
-    Bytes b(size, fill);
-    b[0] = uint8_t(word >> 24);
-    b[1] = uint8_t(word >> 16);
-    b[2] = uint8_t(word >> 8);
-    b[3] = uint8_t(word);
-    return b;
+Bytes Frame(uint32_t word, size_t size) {
+    return soundtest::Frames(1, word, size);
 }
 
 Bytes Frames(int n, uint32_t word = kMpeg1Layer3, size_t size = 417) {
-    Bytes b;
-    for (int i = 0; i < n; ++i) {
-        const Bytes f = Frame(word, size);
-        b.insert(b.end(), f.begin(), f.end());
-    }
-    return b;
+    return soundtest::Frames(n, word, size);
 }
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes b;
-    for (const Bytes& p : parts)
-        b.insert(b.end(), p.begin(), p.end());
-    return b;
-}
+using soundtest::Join;
 
 Bytes WithTag(Bytes frame, size_t at, const char* tag) {
     std::memcpy(frame.data() + at, tag, 4);

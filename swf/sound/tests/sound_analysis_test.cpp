@@ -14,12 +14,7 @@ namespace {
 
 using soundtest::Bytes;
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes b;
-    for (const Bytes& p : parts)
-        b.insert(b.end(), p.begin(), p.end());
-    return b;
-}
+using soundtest::Join;
 
 Bytes Wav8(int rate, int channels, double seconds) {
     const auto pcm = soundtest::Tone(rate, channels, seconds);

@@ -104,6 +104,26 @@ inline Bytes EncodeMp3(const std::vector<int16_t>& pcm, int rate, int channels, 
     return out;
 }
 
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes b;
+    for (const Bytes& p : parts)
+        b.insert(b.end(), p.begin(), p.end());
+    return b;
+}
+
+// n MPEG audio frames of a header word (big-endian) and a size; with indexed, each body holds its frame's
+// index (a delivered frame tells which it is), else zeros.
+inline Bytes Frames(int n, uint32_t header, size_t size, bool indexed = false) {
+    Bytes b;
+    for (int i = 0; i < n; ++i) {
+        Bytes f(size, indexed ? uint8_t(i % 200) : 0);
+        for (int k = 0; k < 4; ++k)
+            f[size_t(k)] = uint8_t(header >> (24 - 8 * k));
+        b.insert(b.end(), f.begin(), f.end());
+    }
+    return b;
+}
+
 // An ID3v2.3 tag of the given body size (syncsafe size, no footer).
 inline Bytes Id3v2(uint32_t bodySize) {
     Bytes b = {'I',
