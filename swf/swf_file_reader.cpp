@@ -213,7 +213,7 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     const int budget = progress ? std::max(0, progress->GetMax() - progress->GetPos()) / 2 : 0;
     SpriteParseShared shared;
     const bool ended = ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress,
-                                   budget, 0);
+                                   budget, quiet);
     if (ended)
         movie.m_scenes.push_back(std::move(root));
 

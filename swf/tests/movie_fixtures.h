@@ -206,6 +206,12 @@ inline std::vector<uint8_t> Uncompressed(const std::vector<uint8_t>& file) {
     return out;
 }
 
+// The header's frame count of an uncompressed file image.
+inline int HeaderFrameCount(const std::vector<uint8_t>& plain) {
+    const size_t rect = (5 + 4 * size_t(plain.at(8) >> 3) + 7) / 8;
+    return plain.at(8 + rect + 2) | plain.at(8 + rect + 3) << 8;
+}
+
 // The tags of a SWF file, behind its header fields.
 inline std::vector<std::string> FileTags(const std::vector<uint8_t>& file) {
     const std::vector<uint8_t> plain = Uncompressed(file);
