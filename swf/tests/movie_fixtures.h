@@ -21,6 +21,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -222,6 +224,47 @@ inline std::vector<std::string> FileTags(const std::vector<uint8_t>& file) {
     const size_t start = 8 + rect + 4;
     return start <= plain.size() ? Describe(plain.data() + start, plain.size() - start, plain[3]) : std::vector<std::string>{};
 }
+
+// The player a projector is made from, beside the library: the launcher when it is built, else a
+// stand-in made for the scope. Tests of several programs may run at once, so a lock file serialises
+// them while one uses the player.
+struct ProjectorPlayer {
+    std::filesystem::path path;
+    bool standIn = false;
+    int lock = -1;
+
+    ProjectorPlayer(const std::filesystem::path& player, size_t standInSize) : path(player) {
+        lock = ::open((player.parent_path() / ".quarnel-player-test.lock").c_str(), O_CREAT | O_RDWR, 0644);
+        if (lock >= 0)
+            ::flock(lock, LOCK_EX);
+        standIn = !std::filesystem::exists(player);
+        if (standIn) {
+            std::ofstream out(player, std::ios::binary);
+            out << std::string(standInSize, '\x7F');
+        }
+    }
+    ~ProjectorPlayer() {
+        if (standIn) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+        if (lock >= 0)
+            ::close(lock);
+    }
+    // Takes the stand-in away for a while (no effect on a real launcher).
+    void Hide() {
+        if (standIn) {
+            std::error_code ec;
+            std::filesystem::rename(path, path.string() + ".hidden", ec);
+        }
+    }
+    void Show() {
+        if (standIn) {
+            std::error_code ec;
+            std::filesystem::rename(path.string() + ".hidden", path, ec);
+        }
+    }
+};
 
 // A folder of its own for a test's files, removed afterwards.
 struct TempDir {

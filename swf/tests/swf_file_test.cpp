@@ -375,14 +375,14 @@ TEST(ParseSWF, ActionTextComesFromTheDecompilerAndIsEmptyWithoutOne) {
 
 TEST(PackSWF2EXE, AProjectorIsThePlayerTheMovieAndItsTrailer) {
     TempDir dir;
-    const std::filesystem::path player = PathBesideModule(kProjectorPlayerName);
-    const bool standIn = !std::filesystem::exists(player);
-    if (standIn) {
+    ProjectorPlayer player(PathBesideModule(kProjectorPlayerName), 300);
+    if (player.standIn) {
         // Without a player, nothing is packed.
+        player.Hide();
         EXPECT_EQ(PackSWF2EXE(dir.File("a.swf").c_str(), dir.File("a.exe").c_str()), 0);
-        WriteBytes(player, std::vector<uint8_t>(300, 0x7F));
+        player.Show();
     }
-    const uint64_t playerSize = std::filesystem::file_size(player);
+    const uint64_t playerSize = std::filesystem::file_size(player.path);
 
     std::vector<uint8_t> tags = TagBytes({LongTag(43, std::vector<uint8_t>(1000 - 21 - 6 - 4 - 1, 'a')), kShowFrame});
     tags.back() = 0; // the label's terminator ends the body
@@ -416,8 +416,6 @@ TEST(PackSWF2EXE, AProjectorIsThePlayerTheMovieAndItsTrailer) {
     // A SWF that cannot be read: 0, and the projector that was there stays.
     EXPECT_EQ(PackSWF2EXE(dir.File("none.swf").c_str(), dir.File("a.exe").c_str()), 0);
     EXPECT_EQ(ReadBytes(dir.File("a.exe")), exe);
-    if (standIn)
-        std::filesystem::remove(player);
 }
 
 } // namespace
