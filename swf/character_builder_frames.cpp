@@ -156,11 +156,16 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
                     bytes += WriteKeyframe(t, out, record, previous, k, i);
                     if (record.actions.Length() > 0)
                         t.actions.push_back(&record);
-                } else if (record.tweenKind == FrameRecord::kMotionTween && previous) {
+                } else if (record.tweenKind == FrameRecord::kMotionTween && !previous) {
+                    // A tween's first record (as a file read back gives it) places its objects.
+                    bytes += WriteKeyframe(t, out, record, nullptr, k, i);
+                } else if (record.tweenKind == FrameRecord::kMotionTween) {
                     const size_t count = IsMaskLayer(layer) ? std::min<size_t>(1, record.placements.size())
                                                             : record.placements.size();
                     for (size_t l = 0; l < count; ++l)
-                        bytes += WriteMotionStep(t, out, *previous, record, l, k, i);
+                        bytes += l < previous->placements.size()
+                                     ? WriteMotionStep(t, out, *previous, record, l, k, i)
+                                     : WritePlacement(t, out, record, previous, l, k, i);
                 } else {
                     bytes += WriteVideoAdvance(t, out, record, record.startFrame, k, i);
                 }
@@ -375,8 +380,6 @@ uint64_t CCharacterBuilder::WritePlacement(Timeline& t, BufManager& out, const F
 uint64_t CCharacterBuilder::WriteMotionStep(Timeline& t, BufManager& out, const FrameRecord& previous,
                                             const FrameRecord& record, size_t index, int32_t frame,
                                             size_t layerIndex) {
-    if (index >= previous.placements.size())
-        return 0;
     const PlaceRecord& r = *record.placements[index];
     const PlaceRecord& s = *previous.placements[index];
     const MatrixRecord* matrix = r.matrix ? &*r.matrix : nullptr;

@@ -86,4 +86,126 @@ struct DemoMovie {
     }
 };
 
+// A shape filling a w x h px box at the origin with one fill.
+inline int AddFilledShape(TestMovie& t, const FillStyleRecord& fill, int w, int h) {
+    const int index = t.AddRectangle(0, w * 20, h * 20);
+    static_cast<CShape&>(t.At(index)).m_fillStyles[0] = fill;
+    return index;
+}
+
+inline int AddPictureShape(TestMovie& t, std::unique_ptr<CPicture> picture, int size) {
+    const int bitmap = t.Add(std::move(picture));
+    FillStyleRecord fill;
+    fill.type = FillStyleRecord::kClippedBitmap;
+    fill.bitmap = uint16_t(bitmap);
+    fill.matrix.scaleX = fill.matrix.scaleY = 20; // one bitmap pixel to the stage pixel
+    return AddFilledShape(t, fill, size, size);
+}
+
+// A movie of one each of the definition tags, 400 x 300 px, over 5 frames (positions in px):
+//   (10, 10) a 100 x 40 linear gradient from red to blue; (130, 10) a green JPEG picture at half
+//   opacity; (190, 10) a colour-mapped lossless picture of dark red at half opacity; (250, 10) a morph
+//   from a red to a blue 40 px square, tweened over frames 1 to 5; (320, 10) a button of a green 40 px
+//   square; (10, 100) a static text "Hello" 30 px high; (250, 100) an edit text "Edit" with a border.
+struct TagsMovie {
+    TestMovie t;
+    TagsMovie();
+};
+
+inline TagsMovie::TagsMovie() {
+    CMovieProperty& p = t.Property();
+    p.m_width = 400 * 20;
+    p.m_height = 300 * 20;
+    CMovieClip& scene = t.AddScene();
+    const auto place = [&](int index, float x, float y, int32_t frames = 5) -> FrameRecord& {
+        FrameRecord& f = AddFrame(AddLayer(scene, frames), 1);
+        AddPlacement(f, index, Translation(x * 20, y * 20));
+        return f;
+    };
+
+    // A linear gradient from red to blue over 100 px.
+    FillStyleRecord gradient;
+    gradient.type = FillStyleRecord::kLinearGradient;
+    gradient.gradient.stops = {{0, 255, 0, 0, 255}, {255, 0, 0, 255, 255}};
+    gradient.matrix.scaleX = gradient.matrix.scaleY = 2000.0f / 32768;
+    gradient.matrix.translateX = 1000;
+    gradient.matrix.translateY = 400;
+    place(AddFilledShape(t, gradient, 100, 40), 10, 10);
+
+    // A JPEG picture with alpha: green at half opacity.
+    auto jpeg = std::make_unique<CPicture>();
+    jpeg->m_compression = CPicture::kJpeg;
+    jpeg->m_hasAlpha = true;
+    jpeg->m_image = std::make_unique<PictureBitmap>();
+    jpeg->m_image->format = PictureBitmap::kArgb32;
+    jpeg->m_image->width = jpeg->m_image->height = 40;
+    jpeg->m_image->stride = 160;
+    for (int i = 0; i < 40 * 40; ++i)
+        jpeg->m_image->pixels.insert(jpeg->m_image->pixels.end(), {0, 255, 0, 128});
+    place(AddPictureShape(t, std::move(jpeg), 40), 130, 10);
+
+    // A colour-mapped lossless picture whose one palette entry is dark red at half opacity.
+    auto indexed = std::make_unique<CPicture>();
+    indexed->m_compression = CPicture::kLossless;
+    indexed->m_hasAlpha = true;
+    indexed->m_image = std::make_unique<PictureBitmap>();
+    indexed->m_image->format = PictureBitmap::kIndexed8;
+    indexed->m_image->width = indexed->m_image->height = 40;
+    indexed->m_image->stride = 40;
+    indexed->m_image->pixels.assign(40 * 40, 0);
+    indexed->m_image->palette = {0x80800000};
+    place(AddPictureShape(t, std::move(indexed), 40), 190, 10);
+
+    // A morph from a red to a blue square, tweened over frames 1 to 5: halfway at frame 3.
+    auto morph = std::make_unique<CMorphShape>();
+    morph->m_startShape = std::make_unique<CShape>();
+    morph->m_endShape = std::make_unique<CShape>();
+    const int redIndex = t.AddRectangle(0xFF0000FF, 800, 800), blueIndex = t.AddRectangle(0x0000FFFF, 800, 800);
+    const auto copy = [&](int from, CShape& to) {
+        const auto& s = static_cast<const CShape&>(t.At(from));
+        to.m_fillStyles = s.m_fillStyles;
+        to.m_styleSets = s.m_styleSets;
+        to.m_points = s.m_points;
+    };
+    copy(redIndex, *morph->m_startShape);
+    copy(blueIndex, *morph->m_endShape);
+    const int morphIndex = t.Add(std::move(morph));
+    LayerRecord& tween = AddLayer(scene, 5);
+    AddPlacement(AddFrame(tween, 1, FrameRecord::kShapeTween), morphIndex, Translation(250 * 20, 10 * 20));
+    AddPlacement(AddFrame(tween, 5), morphIndex, Translation(250 * 20, 10 * 20));
+
+    // A button whose every state is a green square.
+    const int green = t.AddRectangle(0x00FF00FF, 800, 800);
+    auto button = std::make_unique<CBtn>();
+    ButtonRecord record;
+    record.stateFlags = ButtonRecord::kUp | ButtonRecord::kOver | ButtonRecord::kDown | ButtonRecord::kHitTest;
+    record.characterId = uint16_t(green);
+    record.depth = 1;
+    button->m_records.push_back(record);
+    place(t.Add(std::move(button)), 320, 10);
+
+    // A static text "Hello" and an edit text with a border, in black.
+    auto text = std::make_unique<CTextField>();
+    text->m_textKind = CTextField::kStatic;
+    text->m_bounds = {0, 4000, 0, 1000};
+    TextParagraph paragraph;
+    TextRun run;
+    run.fontName = "DejaVu Sans";
+    run.height = 600;
+    run.text = "Hello";
+    run.glyphCount = 5;
+    paragraph.runs.push_back(run);
+    text->m_paragraphs.push_back(paragraph);
+    place(t.Add(std::move(text)), 10, 100);
+    auto edit = std::make_unique<CTextField>();
+    edit->m_textKind = CTextField::kEdit;
+    edit->m_bounds = {0, 2000, 0, 600};
+    edit->m_fontName = "DejaVu Sans";
+    edit->m_fontHeight = 400;
+    edit->m_initialText = "Edit";
+    edit->m_border = 1;
+    edit->m_embeddedChars = "Edit";
+    place(t.Add(std::move(edit)), 250, 100);
+}
+
 } // namespace swftest
