@@ -122,21 +122,6 @@ void BitStream::SkipBytes(size_t n) {
 
 // --- integer utilities
 
-int BitsNeeded(int64_t v) {
-    uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-    if (magnitude == 0)
-        return 1;
-    return 64 - __builtin_clzll(magnitude);
-}
-
-uint32_t MaskToBits(int32_t v, int n) {
-    if (v >= 0 || n >= 32)
-        return uint32_t(v);
-    if (n <= 0)
-        return 0;
-    return uint32_t(v) & ((1u << n) - 1);
-}
-
 int MaxOfInts(std::initializer_list<int> values) {
     return values.size() ? std::max(values) : 0;
 }

@@ -26,6 +26,18 @@ void WriteSigned(BitStream& s, int64_t v, int bits) {
     s.WriteBits(MaskToBits(int32_t(v), bits), bits);
 }
 
+// The low `bits` bits of a signed field, ready to be packed with others.
+uint64_t Field(int64_t v, int bits) {
+    return uint64_t(v) & ((uint64_t(1) << bits) - 1);
+}
+
+// The signed field width of the values: the bits of their largest magnitude, plus the sign.
+int SignedWidth(int64_t a, int64_t b, int64_t c = 0, int64_t d = 0) {
+    const auto magnitude = [](int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); };
+    const uint64_t all = magnitude(a) | magnitude(b) | magnitude(c) | magnitude(d);
+    return (all ? 64 - __builtin_clzll(all) : 1) + 1;
+}
+
 void WriteStraight(BitStream& s, int64_t dx, int64_t dy) {
     const int64_t longest = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
     constexpr int64_t kMaxDelta = (int64_t(1) << (kMaxEdgeBits - 1)) - 1;
@@ -42,24 +54,21 @@ void WriteStraight(BitStream& s, int64_t dx, int64_t dy) {
         }
         return;
     }
-    const int bits = std::max(2, SignedBits({dx, dy}));
-    s.WriteBits(3, 2); // TypeFlag 1, StraightFlag 1
-    s.WriteBits(unsigned(bits - 2), 4);
+    const int bits = std::max(2, SignedWidth(dx, dy));
+    // TypeFlag 1, StraightFlag 1, NumBits - 2, then the general flag and the deltas, packed.
+    const uint64_t head = uint64_t(3) << 4 | uint64_t(bits - 2);
     if (dx != 0 && dy != 0) {
-        s.WriteFlag(true);
-        WriteSigned(s, dx, bits);
-        WriteSigned(s, dy, bits);
+        s.WriteBits64(head << 1 | 1, 7);
+        s.WriteBits64(Field(dx, bits) << bits | Field(dy, bits), 2 * bits);
     } else {
         const bool vertical = dx == 0; // a zero-length edge is a vertical one of length 0
-        s.WriteFlag(false);
-        s.WriteFlag(vertical);
-        WriteSigned(s, vertical ? dy : dx, bits);
+        s.WriteBits64((head << 2 | (vertical ? 1 : 0)) << bits | Field(vertical ? dy : dx, bits), 8 + bits);
     }
 }
 
 // Control delta from the pen, anchor delta from the control point.
 void WriteCurve(BitStream& s, int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
-    const int bits = std::max(2, SignedBits({cx, cy, ax, ay}));
+    const int bits = std::max(2, SignedWidth(cx, cy, ax, ay));
     if (bits > kMaxEdgeBits) {
         // De Casteljau at the middle, on whole twips; the halves end exactly where the curve does.
         const int64_t endX = cx + ax, endY = cy + ay;
@@ -70,12 +79,10 @@ void WriteCurve(BitStream& s, int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
         WriteCurve(s, rightX - midX, rightY - midY, endX - rightX, endY - rightY);
         return;
     }
-    s.WriteBits(2, 2); // TypeFlag 1, StraightFlag 0
-    s.WriteBits(unsigned(bits - 2), 4);
-    WriteSigned(s, cx, bits);
-    WriteSigned(s, cy, bits);
-    WriteSigned(s, ax, bits);
-    WriteSigned(s, ay, bits);
+    // TypeFlag 1, StraightFlag 0, NumBits - 2, the control deltas; then the anchor deltas.
+    const uint64_t head = uint64_t(2) << 4 | uint64_t(bits - 2);
+    s.WriteBits64((head << bits | Field(cx, bits)) << bits | Field(cy, bits), 6 + 2 * bits);
+    s.WriteBits64(Field(ax, bits) << bits | Field(ay, bits), 2 * bits);
 }
 
 void WriteMove(BitStream& s, int64_t x, int64_t y) {
@@ -131,6 +138,8 @@ public:
 
     int Run() {
         m_s.AlignRead();
+        // About one point for every three bytes of records: most shapes need no growing on the way.
+        m_shape.m_points.reserve(m_shape.m_points.size() + std::min<size_t>(m_s.BytesLeft() / 3, 1 << 20));
         m_fillBits = int(m_s.ReadBits(4));
         m_lineBits = int(m_s.ReadBits(4));
         for (;;) {
@@ -473,26 +482,10 @@ int ReadShapeWithStyle(BitStream& s, CShape& shape, int version) {
 }
 
 size_t EstimateShapeSize(const CShape& shape) {
-    size_t size = shape.m_fillStyles.size() >= 255 ? 19 : 17;
-    size += 93 * shape.m_fillStyles.size() + 1;
-    size += shape.m_lineStyles.size() >= 255 ? 2 : 0;
-    size += 6 * shape.m_lineStyles.size();
-    if (shape.m_points.empty())
-        return size + 2;
-    uint16_t previous = 0;
-    for (size_t i = 0; i < shape.m_points.size(); ++i) {
-        const ShapePoint& p = shape.m_points[i];
-        if (i == 0 || p.styleSet != previous)
-            size += 12;
-        previous = p.styleSet;
-        if (p.flags & ShapePoint::kMoveTo)
-            size += 12;
-        else if (p.flags & ShapePoint::kControl)
-            size += 10;
-        else
-            size += 6;
-    }
-    return size + 1;
+    // Counts and styles with their largest encodings; about ten bytes a point (a curve's two points take
+    // at most ten, a straight edge six, a move eleven) and a full style change for each style set.
+    return 24 + 93 * shape.m_fillStyles.size() + 6 * shape.m_lineStyles.size() + 10 * shape.m_points.size() +
+           16 * shape.m_styleSets.size();
 }
 
 void WriteGlyphShape(BitStream& s, const std::vector<ShapePoint>& points) {

@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,19 +51,6 @@ int64_t FindSwfStart(std::FILE* file) {
     return start >= 0 ? start : -1;
 }
 
-// The body behind the header: the bytes a plain file holds, up to the declared length.
-bool ReadPlainBody(std::FILE* file, std::vector<uint8_t>& body, size_t declared) {
-    body.clear();
-    uint8_t buffer[kSlice];
-    while (body.size() < declared) {
-        const size_t n = std::fread(buffer, 1, std::min(kSlice, declared - body.size()), file);
-        body.insert(body.end(), buffer, buffer + n);
-        if (n == 0)
-            break;
-    }
-    return true;
-}
-
 // The stream sounds the parsers put together join the symbols when they can be decoded; each one's
 // position goes into its stream item.
 void AdoptStreamSounds(CMovie& movie, SpriteParseShared& shared) {
@@ -82,15 +70,15 @@ void AdoptStreamSounds(CMovie& movie, SpriteParseShared& shared) {
 
 } // namespace
 
-int InflateFromFile(std::FILE* file, std::vector<uint8_t>& out, size_t limit) {
-    out.clear();
+int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size_t& produced) {
+    produced = 0;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return kInflateMemory;
     uint8_t input[kSlice];
+    uint8_t beyond = 0; // one byte past the capacity tells a stream that goes on from one that ends there
     int result = kInflateData;
-    bool done = false;
-    while (!done) {
+    for (bool done = false; !done;) {
         const size_t n = std::fread(input, 1, kSlice, file);
         if (n == 0) {
             result = std::ferror(file) ? -1 : kInflateData; // the file ends before the stream
@@ -98,42 +86,28 @@ int InflateFromFile(std::FILE* file, std::vector<uint8_t>& out, size_t limit) {
         }
         z.next_in = input;
         z.avail_in = uInt(n);
-        while (z.avail_in > 0 || z.avail_out == 0) {
-            // One byte beyond the limit tells a stream that goes on from one that ends there.
-            if (out.size() > limit) {
-                out.resize(limit);
+        while (!done && z.avail_in > 0) {
+            const bool full = produced >= capacity;
+            const size_t room = full ? 1 : std::min<size_t>(capacity - produced, UINT_MAX);
+            z.next_out = full ? &beyond : destination + produced;
+            z.avail_out = uInt(room);
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            const size_t made = room - z.avail_out;
+            if (full && made) {
                 result = kInflateLimit;
                 done = true;
                 break;
             }
-            const size_t used = out.size();
-            const size_t room = std::min(kSlice, limit + 1 - used);
-            try {
-                out.resize(used + room);
-            } catch (const std::bad_alloc&) {
-                out.resize(used);
-                result = kInflateMemory;
-                done = true;
-                break;
-            }
-            z.next_out = out.data() + used;
-            z.avail_out = uInt(room);
-            const int rc = inflate(&z, Z_NO_FLUSH);
-            out.resize(used + (room - z.avail_out));
+            produced += made;
             if (rc == Z_STREAM_END) {
-                result = out.size() > limit ? kInflateLimit : 0;
-                if (out.size() > limit)
-                    out.resize(limit);
+                result = 0;
                 done = true;
-                break;
-            }
-            if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_STREAM_ERROR || rc == Z_MEM_ERROR) {
+            } else if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_STREAM_ERROR || rc == Z_MEM_ERROR) {
                 result = rc == Z_MEM_ERROR ? kInflateMemory : kInflateData;
                 done = true;
-                break;
+            } else if (rc == Z_BUF_ERROR && made == 0) {
+                break; // more input needed
             }
-            if (rc == Z_BUF_ERROR && z.avail_in == 0)
-                break;
         }
     }
     inflateEnd(&z);
@@ -165,34 +139,33 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     if (declared < 8)
         return -2;
     // The buffer holds what the file gives, never more than the declared length; the declared bytes it
-    // lacks read as zeros.
-    std::vector<uint8_t> body;
-    try {
-        if (signature == 'F') {
-            property.m_compress = 0;
-            ReadPlainBody(file.get(), body, declared - 8);
-        } else {
-            property.m_compress = 1;
-            // More than the declared length cannot be held as the file says: refused.
-            if (InflateFromFile(file.get(), body, declared - 8) == kInflateLimit)
-                return -2;
-        }
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    file.reset();
-    context.bodyLength = uint32_t(body.size());
-    const size_t held = 8 + body.size();
+    // lacks read as zeros. Compressed data cannot inflate to more than about 1032 times its size.
+    const long bodyAt = std::ftell(file.get());
+    std::fseek(file.get(), 0, SEEK_END);
+    const uint64_t stored = uint64_t(std::max(0L, std::ftell(file.get()) - bodyAt));
+    std::fseek(file.get(), bodyAt, SEEK_SET);
+    const uint64_t room = signature == 'F' ? stored : MaxInflatedSize(size_t(stored));
+    const size_t capacity = size_t(std::min<uint64_t>(declared - 8, room));
     StreamBuffer bytes;
     try {
-        bytes = AllocStreamBuffer(held);
+        bytes = AllocStreamBuffer(8 + capacity);
     } catch (const std::bad_alloc&) {
         return -2;
     }
     std::memcpy(bytes.get(), context.header, 8);
-    if (!body.empty())
-        std::memcpy(bytes.get() + 8, body.data(), body.size());
-    std::vector<uint8_t>().swap(body);
+    size_t got = 0;
+    if (signature == 'F') {
+        property.m_compress = 0;
+        got = std::fread(bytes.get() + 8, 1, capacity, file.get());
+    } else {
+        property.m_compress = 1;
+        // More than the declared length cannot be held as the file says: refused.
+        if (InflateFromFile(file.get(), bytes.get() + 8, capacity, got) == kInflateLimit && capacity == declared - 8)
+            return -2;
+    }
+    file.reset();
+    context.bodyLength = uint32_t(got);
+    const size_t held = 8 + got;
 
     BitStream s(bytes.get(), held);
     s.SkipBytes(8);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 class CProgressJob;
 namespace SWFMovieData {
@@ -28,8 +27,8 @@ extern "C" {
 int ParseSWF(SWFMovieData::CMovie** out, const char* path, CProgressJob* progress, int quiet);
 }
 
-// Inflates the zlib stream at the file's position into out (replaced) and stops when it ends or out
-// would pass `limit` bytes: 0 the stream ended; 1 it did not end within the limit; -1 reading the file
-// failed; -3 (zlib's data error) damaged data, a preset dictionary, or a file that ends first; -4 out of
-// memory. Whatever was inflated stays in out.
-int InflateFromFile(std::FILE* file, std::vector<uint8_t>& out, size_t limit);
+// Inflates the zlib stream at the file's position into the destination, at most `capacity` bytes:
+// 0 the stream ended; 1 it goes on beyond the capacity; -1 reading the file failed; -3 (zlib's data
+// error) damaged data, a preset dictionary, or a file that ends first; -4 out of memory. `produced`
+// tells how many bytes were inflated in every case.
+int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size_t& produced);
