@@ -41,6 +41,8 @@ public:
     bool Failed() const { return m_failed; }
     size_t Size() const { return m_size; }
     const uint8_t* Start() const { return m_data; }
+    // The stream's first byte for writing; null for a read-only stream.
+    uint8_t* MutableStart() const { return m_writable ? m_data : nullptr; }
     uint64_t BitPosition() const { return m_bitPos; }
     // Bytes left from the current byte boundary (0 once the position is past the end).
     size_t BytesLeft() const;

@@ -83,40 +83,39 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
                 // between points of the box). So that one sample is taken, on that axis alone.
                 const QuadraticCurve curve{
                     {Saturate(cx), Saturate(ctrlX), Saturate(ax), Saturate(cy), Saturate(ctrlY), Saturate(ay)}};
-                int64_t chord = -1, samples = 0; // measured when a sample is needed
+                // The chord and both axes' vertices are independent: computed together, so that their
+                // square root and divisions overlap.
+                const double dx = double(ax - cx), dy = double(ay - cy);
+                const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
+                const int64_t samples = (chord + 39) / 40; // offsets 0, 40, ... below the chord
+                double vertex[2];
+                for (int axis = 0; axis < 2; ++axis) {
+                    const double p0 = curve.v[3 * axis], c = curve.v[3 * axis + 1], p1 = curve.v[3 * axis + 2];
+                    const double turn = p0 - 2 * c + p1;
+                    vertex[axis] = turn != 0 ? (p0 - c) / turn : -1;
+                }
                 const auto t = [&](int64_t k) { return float(double(40 * k) / double(chord)); };
                 const bool outside[2] = {ctrlX < box.xMin || ctrlX > box.xMax, ctrlY < box.yMin || ctrlY > box.yMax};
                 for (int axis = 0; axis < 2; ++axis) {
-                    if (!outside[axis])
+                    const double at = vertex[axis];
+                    if (!outside[axis] || !(at > 0 && at < 1))
                         continue;
-                    const double p0 = curve.v[3 * axis], c = curve.v[3 * axis + 1], p1 = curve.v[3 * axis + 2];
-                    const double turn = p0 - 2 * c + p1;
-                    if (turn == 0)
-                        continue;
-                    const double at = (p0 - c) / turn;
-                    if (!(at > 0 && at < 1))
-                        continue;
-                    if (chord < 0) {
-                        const double dx = double(ax - cx), dy = double(ay - cy);
-                        chord = int64_t(std::sqrt(dx * dx + dy * dy));
-                        samples = (chord + 39) / 40; // offsets 0, 40, ... below the chord
+                    // The sample nearest the vertex: the vertex's position in sample steps, rounded. The
+                    // rounding of t (float) is far below a step, so only a vertex about halfway between two
+                    // samples leaves a doubt; then both are taken. The first sample is the current point.
+                    const double step = at * double(chord) * (1.0 / 40);
+                    const double below = std::floor(step);
+                    const bool halfway = std::fabs(step - below - 0.5) < 1e-3;
+                    int64_t nearest = int64_t(below) + (step - below >= 0.5 ? 1 : 0);
+                    int64_t second = halfway ? (nearest == int64_t(below) ? nearest + 1 : nearest - 1) : -1;
+                    nearest = nearest >= 1 && nearest < samples ? nearest : -1;
+                    second = second >= 1 && second < samples ? second : -1;
+                    if (nearest < 0 && !halfway) {
+                        // The vertex lies beyond the last sample or before the second: the end sample
+                        // nearest it.
+                        nearest = step >= double(samples - 1) ? samples - 1 : (samples > 1 ? 1 : -1);
                     }
-                    // The vertex lies between samples k and k + 1 (the rounding of t is far below the
-                    // samples' spacing); two samples about as near it are both taken. The first sample
-                    // is the current point.
-                    const int64_t k = std::min(int64_t(at * double(chord) / 40), samples - 1);
-                    int64_t nearest = -1, second = -1;
-                    double best = 2, next = 2;
-                    for (int64_t j = std::max<int64_t>(k, 1); j <= std::min(k + 1, samples - 1); ++j) {
-                        const double distance = std::fabs(double(t(j)) - at);
-                        if (distance < best) {
-                            next = best, second = nearest;
-                            best = distance, nearest = j;
-                        } else if (distance < next) {
-                            next = distance, second = j;
-                        }
-                    }
-                    for (int64_t j : {nearest, next - best < 1e-9 ? second : int64_t(-1)}) {
+                    for (int64_t j : {nearest, second}) {
                         if (j < 0)
                             continue;
                         const int64_t v = CoordinateAt(curve, t(j), axis);
