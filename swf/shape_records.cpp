@@ -225,7 +225,7 @@ public:
             // body, and for style changes, through the stream.
             const uint64_t at = m_s.BitPosition();
             if ((at >> 3) + kWindowSlack <= m_s.Size()) {
-                WindowBits bits{m_s.Start(), at};
+                WindowBits bits(m_s.Start(), at);
                 if (bits.Flag()) {
                     DecodeEdge(bits);
                     m_s.SkipBits(bits.at - at);
@@ -259,8 +259,8 @@ private:
     }
 
     // The bits of an edge record, from the stream (which checks its end) or from a window of bytes
-    // known to hold the whole record (an edge takes at most 75 bits).
-    static constexpr size_t kWindowSlack = 24;
+    // known to hold the whole record (an edge takes at most 75 bits: two loads of 57 bits or more).
+    static constexpr size_t kWindowSlack = 16;
     struct StreamBits {
         BitStream& s;
         bool Flag() { return s.ReadFlag(); }
@@ -268,24 +268,30 @@ private:
         int64_t Signed(int n) { return s.ReadSignedBits(n); }
     };
     struct WindowBits {
+        WindowBits(const uint8_t* bytes, uint64_t bit) : data(bytes), at(bit) { Refill(); }
         const uint8_t* data;
         uint64_t at;
-        uint64_t Peek(int n) const {
+        uint64_t cache = 0; // the next bits, first at the top
+        int valid = 0;
+
+        void Refill() {
             uint64_t w;
             std::memcpy(&w, data + (at >> 3), 8);
-            return (__builtin_bswap64(w) << (at & 7)) >> (64 - n);
+            cache = __builtin_bswap64(w) << (at & 7);
+            valid = 64 - int(at & 7);
         }
-        bool Flag() { return Peek(1) != 0 ? (++at, true) : (++at, false); }
-        int Unsigned(int n) {
-            const int v = int(Peek(n));
+        uint64_t Take(int n) { // n from 1 to 17
+            if (valid < n)
+                Refill();
+            const uint64_t v = cache >> (64 - n);
+            cache <<= n;
+            valid -= n;
             at += unsigned(n);
             return v;
         }
-        int64_t Signed(int n) {
-            const int64_t v = SignExtend(uint32_t(Peek(n)), n);
-            at += unsigned(n);
-            return v;
-        }
+        bool Flag() { return Take(1) != 0; }
+        int Unsigned(int n) { return int(Take(n)); }
+        int64_t Signed(int n) { return SignExtend(uint32_t(Take(n)), n); }
     };
 
     // An edge record after its type flag.

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
-// Stands in for the decompiler: reads every byte of the block it is given, so that the sanitizer sees a
+// Stands in for the decompiler (which the library would load and unload for every block, taking its
+// coverage counters with it): reads every byte of the block it is given, so that the sanitizer sees a
 // block that reaches outside the file.
 std::string TouchEveryByte(const uint8_t* code, uint32_t length, int, int, int) {
     uint32_t sum = 0;
@@ -41,8 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     SWFMovieData::CMovie* movie = nullptr;
-    if (ParseSWF(&movie, input.c_str(), nullptr, 1) == 1 && movie && movie->m_property->m_symbols.size() < 4096)
-        BuildSWF(movie, output.c_str(), nullptr, 1);
+    if (ParseSWF(&movie, input.c_str(), nullptr, 1) == 1 && movie && movie->m_property->m_symbols.size() < 4096) {
+        try {
+            BuildSWF(movie, output.c_str(), nullptr, 1);
+        } catch (const std::out_of_range&) {
+            // a placement of a character the file never defined: the writer's failure for a bad index
+        }
+    }
     DeleteMovie(movie);
     return 0;
 }

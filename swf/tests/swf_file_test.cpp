@@ -1,6 +1,8 @@
 // The file frame: BuildSWF and BuildScene, ParseSWF of SWF and projector files, PackSWF2EXE.
 #include "movie_fixtures.h"
+#include "model/fonts/system_font_list.h"
 #include "platform/message_sink.h"
+#include "platform/object_registry.h"
 #include "platform/progress_job.h"
 #include "swf/action_text.h"
 #include "swf/module_paths.h"
@@ -206,6 +208,29 @@ TEST(BuildSWF, AFailedOrCancelledBuildLeavesTheOutputAsItWas) {
     }
 }
 
+TEST(BuildSWF, TheJobsFontListIsRegisteredOnlyWhenNoneIs) {
+    // In a child process of its own: the registry is the process's.
+    EXPECT_EXIT(
+        {
+            TempDir dir;
+            TestMovie t;
+            t.AddScene();
+            CSystemFontList editorList({}, "");
+            CProgressJob job(0, 10);
+            job.SetFontList(&editorList);
+            bool ok = BuildSWF(t.movie.get(), dir.File("a.swf").c_str(), &job, 0) == 1 &&
+                      ObjectRegistry::Find("CSystemFontList") == &editorList;
+            CSystemFontList second({}, "");
+            job.SetFontList(&second);
+            const size_t count = ObjectRegistry::Count();
+            ok = ok && BuildSWF(t.movie.get(), dir.File("a.swf").c_str(), &job, 0) == 1 &&
+                 ObjectRegistry::Count() == count && ObjectRegistry::Find("CSystemFontList") == &editorList;
+            ObjectRegistry::Clear();
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(BuildSWF, TheSameMovieWrittenTwiceGivesTheSameFile) {
     TempDir dir;
     TestMovie t;
@@ -344,6 +369,22 @@ TEST(ParseSWF, UnsupportedContentAsksUnlessQuietAndQuietKeepsTheFileBytes) {
     EXPECT_TRUE(messages.Texts().empty());
     ASSERT_NE(movie->m_rawFile, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(movie->m_rawFile, movie->m_rawFile + movie->m_rawLength), file);
+}
+
+TEST(ParseSWF, ReadingMovesTheJobOverHalfItsRangeAndACancelStopsIt) {
+    TempDir dir;
+    TestMovie t;
+    for (int i = 0; i < 50; ++i)
+        AddPlacement(AddFrame(AddLayer(t.AddScene(), 1), 1), t.AddRectangle(0xFF0000FF));
+    t.movie->m_scenes.resize(1);
+    ASSERT_EQ(BuildSWF(t.movie.get(), dir.File("a.swf").c_str(), nullptr, 0), 1);
+    CProgressJob job(0, 100);
+    EXPECT_EQ(Parse(dir.File("a.swf"), 1, &job).first, 1);
+    EXPECT_GT(job.GetPos(), 40);
+    EXPECT_LE(job.GetPos(), 50);
+    CProgressJob cancelled(0, 100);
+    cancelled.RequestCancel();
+    EXPECT_THROW(Parse(dir.File("a.swf"), 1, &cancelled), CWorkCancel);
 }
 
 TEST(ParseSWF, ActionTextComesFromTheDecompilerAndIsEmptyWithoutOne) {
