@@ -187,8 +187,12 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     SpriteParseShared shared;
     const bool ended = ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress,
                                    budget, quiet);
+    // A main timeline cut short (a removal of a depth without a layer) is no scene; the contexts read
+    // from it still point into it, so the movie keeps it.
     if (ended)
         movie.m_scenes.push_back(std::move(root));
+    else
+        movie.m_supersededSymbols.push_back(std::move(root));
 
     if (quiet == 0 && shared.supported == 0 &&
         quarnel::ShowMessage(kTextUnsupportedContent, quarnel::MessageKind::Question,

@@ -31,8 +31,8 @@ public:
     std::vector<std::unique_ptr<TagBase>> m_unknownTags; // tags the reader does not understand
     std::vector<std::unique_ptr<CElementContext>> m_elementContexts; // one per named placement read
     std::vector<std::unique_ptr<CFrameContext>> m_frameContexts;     // one per frame label read
-    // Symbols whose character id a later definition of the file took again; kept because records read
-    // before may still point into them.
+    // Symbols whose character id a later definition of the file took again, and a main timeline that
+    // was cut short: kept because the contexts read before may still point into them.
     std::vector<std::unique_ptr<CSymbol>> m_supersededSymbols;
 
     // The decompressed file (header included) when ParseSWF was asked to keep it; null and 0 otherwise.
