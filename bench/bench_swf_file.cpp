@@ -133,7 +133,8 @@ int main() {
     Report("BuildSWF uncompressed (FWS)", plain.size(), best[0]);
     Report("BuildSWF compressed (CWS)", plain.size(), best[1]);
     Report("zlib alone on the same bytes, same level", plain.size(), best[2]);
-    std::printf("%-46s %8.2f  (at most 0.25)\n", "writer's own work / zlib time", best[0] / best[2]);
+    std::printf("%-46s %8.2f  (at most 0.25)\n", "writer's own work / zlib time (FWS)", best[0] / best[2]);
+    std::printf("%-46s %8.2f\n", "(CWS time - zlib time) / zlib time", (best[1] - best[2]) / best[2]);
     Report("ParseSWF uncompressed", plain.size(), readBest);
     std::printf("%-46s %8zu\n", "symbols read", symbols);
     std::filesystem::remove(plainPath);

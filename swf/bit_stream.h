@@ -48,9 +48,9 @@ public:
     size_t BytesLeft() const;
 
     // --- writing
-    inline void WriteBits(uint32_t value, int n); // the low n bits of value, n from 0 to 32
+    inline void WriteBits(uint32_t value, int n);   // the low n bits of value, n from 0 to 32
     inline void WriteBits64(uint64_t value, int n); // the low n bits of value, n from 0 to 57
-    void Advance(int n);                          // n bits left as they are
+    void Advance(int n);                            // n bits left as they are
     void WriteFlag(bool flag) { WriteBits(flag ? 1u : 0u, 1); }
     void WriteUI8(uint32_t value) { WriteBits(value & 0xFF, 8); }
     void WriteUI16(uint32_t value) {

@@ -125,8 +125,8 @@ private:
                              const SWFMovieData::FrameRecord& record, size_t placement, int32_t frame, size_t layer);
     uint64_t WriteShapeTweenStep(Timeline& t, BufManager& out, const SWFMovieData::FrameRecord& record,
                                  const SWFMovieData::FrameRecord& next, int32_t frame, size_t layer);
-    uint64_t WriteVideoAdvance(Timeline& t, BufManager& out, const SWFMovieData::FrameRecord& record,
-                               int32_t spanStart, int32_t frame, size_t layer);
+    uint64_t WriteVideoAdvance(Timeline& t, BufManager& out, const SWFMovieData::FrameRecord& record, int32_t spanStart,
+                               int32_t frame, size_t layer);
     uint64_t WriteRemove(Timeline& t, BufManager& out, size_t placement, size_t layer);
     uint64_t WriteStreamBlock(Timeline& t, BufManager& out);
     bool IsLastScene(const SWFMovieData::CMovieClip& clip) const;

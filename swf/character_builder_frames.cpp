@@ -160,12 +160,11 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
                     // A tween's first record (as a file read back gives it) places its objects.
                     bytes += WriteKeyframe(t, out, record, nullptr, k, i);
                 } else if (record.tweenKind == FrameRecord::kMotionTween) {
-                    const size_t count = IsMaskLayer(layer) ? std::min<size_t>(1, record.placements.size())
-                                                            : record.placements.size();
+                    const size_t count =
+                        IsMaskLayer(layer) ? std::min<size_t>(1, record.placements.size()) : record.placements.size();
                     for (size_t l = 0; l < count; ++l)
-                        bytes += l < previous->placements.size()
-                                     ? WriteMotionStep(t, out, *previous, record, l, k, i)
-                                     : WritePlacement(t, out, record, previous, l, k, i);
+                        bytes += l < previous->placements.size() ? WriteMotionStep(t, out, *previous, record, l, k, i)
+                                                                 : WritePlacement(t, out, record, previous, l, k, i);
                 } else {
                     bytes += WriteVideoAdvance(t, out, record, record.startFrame, k, i);
                 }
@@ -294,8 +293,8 @@ uint64_t CCharacterBuilder::WritePlacement(Timeline& t, BufManager& out, const F
     if (s) {
         const CSymbol* before = SymbolAt(s->symbolIndex);
         const int32_t beforeKind = before ? before->GetKind() : kPlainSymbol;
-        const bool changed = !sameSymbol || kind != kMovieClip ||
-                             (!r.instanceName.empty() && r.instanceName != s->instanceName);
+        const bool changed =
+            !sameSymbol || kind != kMovieClip || (!r.instanceName.empty() && r.instanceName != s->instanceName);
         const auto isInstance = [](int32_t k) { return k == kMovieClip || k == kButton; };
         if (changed && (isInstance(kind) || isInstance(beforeKind))) {
             bytes += WriteRemove(t, out, index, layerIndex);
@@ -378,8 +377,7 @@ uint64_t CCharacterBuilder::WritePlacement(Timeline& t, BufManager& out, const F
 }
 
 uint64_t CCharacterBuilder::WriteMotionStep(Timeline& t, BufManager& out, const FrameRecord& previous,
-                                            const FrameRecord& record, size_t index, int32_t frame,
-                                            size_t layerIndex) {
+                                            const FrameRecord& record, size_t index, int32_t frame, size_t layerIndex) {
     const PlaceRecord& r = *record.placements[index];
     const PlaceRecord& s = *previous.placements[index];
     const MatrixRecord* matrix = r.matrix ? &*r.matrix : nullptr;

@@ -454,8 +454,8 @@ void CSpriteParser::OnPlaceObject2(std::unique_ptr<TagBase> tag) {
         layer.frames.pop_back();
         const PlaceRecord& before = *last->placements.back();
         FrameRecord* earlier = layer.frames.empty() ? nullptr : layer.frames.back().get();
-        bool candidate = earlier && !earlier->placements.empty() &&
-                         earlier->placements.back()->symbolIndex == before.symbolIndex;
+        bool candidate =
+            earlier && !earlier->placements.empty() && earlier->placements.back()->symbolIndex == before.symbolIndex;
         layer.frameCount = 0;
         if (earlier && earlier->startFrame == m_currentFrame) {
             layer.frames.pop_back();
@@ -634,7 +634,8 @@ void CSpriteParser::PlacePendingSounds() {
                 break;
             }
         if (!free) {
-            m_eventSoundLayers.push_back(NewLayer(Formatted(kEventSoundLayerFormat, int(m_eventSoundLayers.size()) + 1)));
+            m_eventSoundLayers.push_back(
+                NewLayer(Formatted(kEventSoundLayerFormat, int(m_eventSoundLayers.size()) + 1)));
             free = m_eventSoundLayers.back().get();
         }
         free->frameCount = m_currentFrame;

@@ -124,7 +124,7 @@ private:
     const TagJpegTables* m_jpegTables = nullptr;
     CSoundImpl* m_streamSound = nullptr;
     std::vector<std::unique_ptr<SWFMovieData::LayerRecord>> m_labelLayers;
-    std::vector<int32_t> m_depths; // parallel to the clip's display layers, ascending
+    std::vector<int32_t> m_depths;                         // parallel to the clip's display layers, ascending
     std::vector<std::pair<int32_t, int32_t>> m_maskRanges; // (depth, clip depth)
     std::vector<std::unique_ptr<SWFMovieData::SoundInfo>> m_pendingSounds;
     std::vector<std::unique_ptr<SWFMovieData::LayerRecord>> m_eventSoundLayers;

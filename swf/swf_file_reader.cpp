@@ -185,8 +185,8 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     auto root = std::make_unique<CMovieClip>();
     const int budget = progress ? std::max(0, progress->GetMax() - progress->GetPos()) / 2 : 0;
     SpriteParseShared shared;
-    const bool ended = ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress,
-                                   budget, quiet);
+    const bool ended =
+        ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, quiet);
     // A main timeline cut short (a removal of a depth without a layer) is no scene; the contexts read
     // from it still point into it, so the movie keeps it.
     if (ended)

@@ -202,8 +202,7 @@ int CMp3DecodeStream::DecodeNext() {
 
 // --- the mixer
 
-CStreamSoundMixer::CStreamSoundMixer(const SWFMovieData::CMovieProperty& property, int32_t totalFrames,
-                                     bool& success) {
+CStreamSoundMixer::CStreamSoundMixer(const SWFMovieData::CMovieProperty& property, int32_t totalFrames, bool& success) {
     m_framesPerSecond = std::max(1, int32_t(property.m_frameRate));
     m_rate = property.m_soundRate;
     m_bitRate = property.m_soundBitRate * 1000;
@@ -294,8 +293,7 @@ uint32_t CStreamSoundMixer::EncodeBlock() {
 }
 
 void CStreamSoundMixer::WriteBlockBody(uint8_t* destination) {
-    const int64_t seek =
-        m_emittedSamples - int64_t(std::trunc(double(m_blockCount) * m_rate / m_framesPerSecond));
+    const int64_t seek = m_emittedSamples - int64_t(std::trunc(double(m_blockCount) * m_rate / m_framesPerSecond));
     const int16_t seekSamples = int16_t(std::clamp<int64_t>(seek, 0, 32767));
     destination[0] = uint8_t(m_blockSampleCount);
     destination[1] = uint8_t(m_blockSampleCount >> 8);

@@ -246,13 +246,17 @@ TEST(CharacterBuilder, MaxAdvanceInKeepModeReadsTheStoredFontsAdvances) {
     font->m_advances = {100};
     // A stored DefineFont2 with layout whose one glyph advances 2048 (two em).
     const std::vector<uint8_t> body = {
-        1, 0, CFontTagBase::kHasLayout, 0, 1, 'F', 1, 0, // id, flags, language, name, one glyph
-        4, 0, 5, 0,                                      // offset table, code table offset
-        0x10,                                            // the glyph: no bits, end
-        'A',                                             // code
-        0, 4, 0, 1, 0, 0,                                // ascent, descent, leading
-        0, 8,                                            // advance 2048
-        0, 0, 0                                          // bounds, kerning count
+        1,    0, CFontTagBase::kHasLayout,
+        0,    1, 'F',
+        1,    0, // id, flags, language, name, one glyph
+        4,    0, 5,
+        0,    // offset table, code table offset
+        0x10, // the glyph: no bits, end
+        'A',  // code
+        0,    4, 0,
+        1,    0, 0, // ascent, descent, leading
+        0,    8,    // advance 2048
+        0,    0, 0  // bounds, kerning count
     };
     std::vector<uint8_t> record = {uint8_t(48 << 6 | 0x3F), uint8_t(48 >> 2), uint8_t(body.size()), 0, 0, 0};
     record.insert(record.end(), body.begin(), body.end());

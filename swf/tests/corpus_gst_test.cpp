@@ -32,7 +32,8 @@ std::string Timeline(const CMovie& movie) {
             continue;
         // The writer gives the depths anew, in the same order.
         int depth = 0;
-        s << (std::sscanf(layer->name.c_str(), "Layer %d", &depth) == 1 ? "Layer" : layer->name) << " " << layer->flags << " " << layer->frameCount << ":";
+        s << (std::sscanf(layer->name.c_str(), "Layer %d", &depth) == 1 ? "Layer" : layer->name) << " " << layer->flags
+          << " " << layer->frameCount << ":";
         for (const auto& f : layer->frames) {
             s << " " << f->startFrame << "[" << f->tweenKind << "]";
             for (const auto& p : f->placements)

@@ -64,8 +64,8 @@ struct DemoMovie {
         AddPlacement(AddFrame(AddLayer(*scene, 12, 25), 1), mask);
         AddPlacement(AddFrame(AddLayer(*scene, 12, 9), 1), yellow, Translation(150 * kPx, 150 * kPx));
 
-        PlaceRecord& instance = AddPlacement(AddFrame(AddLayer(*scene, 12), 1), sprite,
-                                             Translation(300 * kPx, 50 * kPx), "spinner");
+        PlaceRecord& instance =
+            AddPlacement(AddFrame(AddLayer(*scene, 12), 1), sprite, Translation(300 * kPx, 50 * kPx), "spinner");
         ColorTransformRecord halfRed;
         halfRed.redMultiplier = 0.5f;
         instance.colorTransform = halfRed;

@@ -48,15 +48,16 @@ std::vector<Case> Cases() {
                          return scene;
                      },
                      Concat({{"DefineShape3 #1", "PlaceObject2 d1 c1"}, Repeat("ShowFrame", 10), {"End"}})});
-    cases.push_back({"a scene before another clears the stage instead of ending",
-                     [](TestMovie& t) -> CMovieClip& {
-                         const int shape = t.AddRectangle(0xFF0000FF);
-                         CMovieClip& scene = t.AddScene();
-                         AddPlacement(AddFrame(AddLayer(scene, 10), 1), shape);
-                         t.AddScene();
-                         return scene;
-                     },
-                     Concat({{"DefineShape3 #1", "PlaceObject2 d1 c1"}, Repeat("ShowFrame", 10), {"RemoveObject2 d1"}})});
+    cases.push_back(
+        {"a scene before another clears the stage instead of ending",
+         [](TestMovie& t) -> CMovieClip& {
+             const int shape = t.AddRectangle(0xFF0000FF);
+             CMovieClip& scene = t.AddScene();
+             AddPlacement(AddFrame(AddLayer(scene, 10), 1), shape);
+             t.AddScene();
+             return scene;
+         },
+         Concat({{"DefineShape3 #1", "PlaceObject2 d1 c1"}, Repeat("ShowFrame", 10), {"RemoveObject2 d1"}})});
     cases.push_back({"layers own bands of depths: the second starts above the first's widest frame",
                      [](TestMovie& t) -> CMovieClip& {
                          const int a = t.AddRectangle(0xFF0000FF), b = t.AddRectangle(0x00FF00FF);
@@ -142,31 +143,31 @@ std::vector<Case> Cases() {
                      {"DefineMorphShape #1", "PlaceObject2 d1 c1", "ShowFrame", "PlaceObject2 d1 move ratio=16384",
                       "ShowFrame", "PlaceObject2 d1 move ratio=32768", "ShowFrame", "PlaceObject2 d1 move ratio=49152",
                       "ShowFrame", "ShowFrame", "End"}});
-    cases.push_back({"a label and an event sound come before the frame's placements",
-                     [](TestMovie& t) -> CMovieClip& {
-                         auto sound = std::make_unique<CSymbol>();
-                         const int index = t.Add(std::move(sound));
-                         const int shape = t.AddRectangle(0xFF0000FF);
-                         CMovieClip& scene = t.AddScene();
-                         FrameRecord& frame = AddFrame(AddLayer(scene, 1), 1);
-                         frame.label = "start";
-                         frame.sound = std::make_unique<SoundInfo>();
-                         frame.sound->soundIndex = uint16_t(index);
-                         AddPlacement(frame, shape);
-                         return scene;
-                     },
-                     {"FrameLabel \"start\"", "StartSound", "DefineShape3 #1", "PlaceObject2 d1 c1", "ShowFrame",
-                      "End"}});
-    cases.push_back({"a layer that ends before the timeline removes its objects at its end",
-                     [](TestMovie& t) -> CMovieClip& {
-                         const int shape = t.AddRectangle(0xFF0000FF);
-                         CMovieClip& scene = t.AddScene();
-                         AddPlacement(AddFrame(AddLayer(scene, 1), 1), shape);
-                         AddFrame(AddLayer(scene, 3), 1);
-                         return scene;
-                     },
-                     {"DefineShape3 #1", "PlaceObject2 d1 c1", "ShowFrame", "RemoveObject2 d1", "ShowFrame",
-                      "ShowFrame", "End"}});
+    cases.push_back(
+        {"a label and an event sound come before the frame's placements",
+         [](TestMovie& t) -> CMovieClip& {
+             auto sound = std::make_unique<CSymbol>();
+             const int index = t.Add(std::move(sound));
+             const int shape = t.AddRectangle(0xFF0000FF);
+             CMovieClip& scene = t.AddScene();
+             FrameRecord& frame = AddFrame(AddLayer(scene, 1), 1);
+             frame.label = "start";
+             frame.sound = std::make_unique<SoundInfo>();
+             frame.sound->soundIndex = uint16_t(index);
+             AddPlacement(frame, shape);
+             return scene;
+         },
+         {"FrameLabel \"start\"", "StartSound", "DefineShape3 #1", "PlaceObject2 d1 c1", "ShowFrame", "End"}});
+    cases.push_back(
+        {"a layer that ends before the timeline removes its objects at its end",
+         [](TestMovie& t) -> CMovieClip& {
+             const int shape = t.AddRectangle(0xFF0000FF);
+             CMovieClip& scene = t.AddScene();
+             AddPlacement(AddFrame(AddLayer(scene, 1), 1), shape);
+             AddFrame(AddLayer(scene, 3), 1);
+             return scene;
+         },
+         {"DefineShape3 #1", "PlaceObject2 d1 c1", "ShowFrame", "RemoveObject2 d1", "ShowFrame", "ShowFrame", "End"}});
     return cases;
 }
 
@@ -187,9 +188,9 @@ TEST(FrameBuilder, MotionStepsMoveOnlyWhatChanged) {
     AddPlacement(AddFrame(layer, 1), shape, Translation(0, 0));
     AddPlacement(AddFrame(layer, 2, FrameRecord::kMotionTween), shape, Translation(10, 0));
     AddPlacement(AddFrame(layer, 3, FrameRecord::kMotionTween), shape, Translation(10, 0));
-    EXPECT_EQ(SceneTags(t, scene), (std::vector<std::string>{"DefineShape3 #1", "PlaceObject2 d1 c1 matrix",
-                                                              "ShowFrame", "PlaceObject2 d1 move matrix", "ShowFrame",
-                                                              "ShowFrame", "End"}));
+    EXPECT_EQ(SceneTags(t, scene),
+              (std::vector<std::string>{"DefineShape3 #1", "PlaceObject2 d1 c1 matrix", "ShowFrame",
+                                        "PlaceObject2 d1 move matrix", "ShowFrame", "ShowFrame", "End"}));
 }
 
 TEST(FrameBuilder, ASpriteBlockStartsWithItsFrameCountAndEndsWithEnd) {

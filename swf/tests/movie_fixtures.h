@@ -16,12 +16,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
@@ -222,7 +222,8 @@ inline std::vector<std::string> FileTags(const std::vector<uint8_t>& file) {
     const int nbits = plain[8] >> 3;
     const size_t rect = (5 + 4 * size_t(nbits) + 7) / 8;
     const size_t start = 8 + rect + 4;
-    return start <= plain.size() ? Describe(plain.data() + start, plain.size() - start, plain[3]) : std::vector<std::string>{};
+    return start <= plain.size() ? Describe(plain.data() + start, plain.size() - start, plain[3])
+                                 : std::vector<std::string>{};
 }
 
 // The player a projector is made from, beside the library: the launcher when it is built, else a

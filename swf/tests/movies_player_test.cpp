@@ -55,8 +55,8 @@ TEST(MoviesInThePlayer, TheDemoMovieShowsItsFramesMaskAndSprite) {
     demo.scene->m_layers.back()->frames.back()->sound.reset();
     ASSERT_EQ(BuildSWF(demo.t.movie.get(), dir.File("silent.swf").c_str(), nullptr, 0), 1);
     std::vector<PlayRequest> requests;
-    for (const auto& [file, frames] : {std::pair{"demo.swf", 1}, {"silent.swf", 2}, {"silent.swf", 5},
-                                       {"silent.swf", 9}}) {
+    for (const auto& [file, frames] :
+         {std::pair{"demo.swf", 1}, {"silent.swf", 2}, {"silent.swf", 5}, {"silent.swf", 9}}) {
         PlayRequest r;
         r.swf = dir.File(file);
         r.frames = frames;
@@ -96,14 +96,15 @@ TEST(MoviesInThePlayer, DefinitionTagsShowAsTheyShould) {
     const std::vector<PlayResult> results = PlayAll({request}, 1);
     ASSERT_EQ(results.size(), 1u);
     const PlayResult& r = results[0];
-    CheckPixels(r, {{13, 30, {245, 0, 10, 255}, "gradient, red end"},
-                    {107, 30, {10, 0, 245, 255}, "gradient, blue end"},
-                    {60, 30, {128, 0, 127, 255}, "gradient, middle"},
-                    {150, 30, {127, 255, 127, 255}, "green JPEG at half opacity on white"},
-                    {210, 30, {191, 127, 127, 255}, "palette entry at half opacity on white"},
-                    {270, 30, {128, 0, 128, 255}, "morph halfway"},
-                    {340, 30, {0, 255, 0, 255}, "button"},
-                    {5, 200, kWhite, "background"}},
+    CheckPixels(r,
+                {{13, 30, {245, 0, 10, 255}, "gradient, red end"},
+                 {107, 30, {10, 0, 245, 255}, "gradient, blue end"},
+                 {60, 30, {128, 0, 127, 255}, "gradient, middle"},
+                 {150, 30, {127, 255, 127, 255}, "green JPEG at half opacity on white"},
+                 {210, 30, {191, 127, 127, 255}, "palette entry at half opacity on white"},
+                 {270, 30, {128, 0, 128, 255}, "morph halfway"},
+                 {340, 30, {0, 255, 0, 255}, "button"},
+                 {5, 200, kWhite, "background"}},
                 20);
     EXPECT_GT(DarkPixels(r, 10, 100, 120, 140), 40) << "Hello";
     EXPECT_GT(DarkPixels(r, 250, 100, 350, 130), 40) << "edit text with border";

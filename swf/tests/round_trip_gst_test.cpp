@@ -114,9 +114,9 @@ std::map<int32_t, std::vector<std::string>> Sounds(const CMovieClip& clip, const
                 const int index = f->sound->soundIndex;
                 const auto* symbol = symbols.at(size_t(index) - 1).get();
                 const int character = indices ? symbol->m_id : index;
-                sounds[f->startFrame].push_back(std::to_string(f->sound->sync) + ":" +
-                                                (f->sound->sync == SoundInfo::kStream ? "stream"
-                                                                                      : std::to_string(character)));
+                sounds[f->startFrame].push_back(
+                    std::to_string(f->sound->sync) + ":" +
+                    (f->sound->sync == SoundInfo::kStream ? "stream" : std::to_string(character)));
             }
     return sounds;
 }
@@ -151,8 +151,8 @@ TEST(RoundTrip, AWrittenMovieReadsBackIntoTheSamePlacementsLabelsSoundsAndAction
     // The sprite, with its own timeline and the instance name.
     const int spriteId = written.at(size_t(demo.sprite) - 1)->m_id;
     const auto& sprite = static_cast<const CMovieClip&>(*symbols.at(size_t(spriteId) - 1));
-    EXPECT_EQ(Text(Read(sprite)), Text(Written(static_cast<const CMovieClip&>(*written.at(size_t(demo.sprite) - 1)),
-                                                written)));
+    EXPECT_EQ(Text(Read(sprite)),
+              Text(Written(static_cast<const CMovieClip&>(*written.at(size_t(demo.sprite) - 1)), written)));
     ASSERT_EQ(read->m_elementContexts.size(), 1u);
     EXPECT_EQ(read->m_elementContexts[0]->m_placeRecord->instanceName, "spinner");
 

@@ -28,9 +28,27 @@ TEST(SoundTags, StartSoundFlagsFollowTheSettings) {
         SoundInfo info;
         const char* body;
     } cases[] = {
-        {"one loop is no loop", [] { SoundInfo i; i.loopCount = 1; return i; }(), "05 00 00"},
-        {"three loops", [] { SoundInfo i; i.loopCount = 3; return i; }(), "05 00 04 03 00"},
-        {"stop", [] { SoundInfo i; i.sync = SoundInfo::kStop; return i; }(), "05 00 20"},
+        {"one loop is no loop",
+         [] {
+             SoundInfo i;
+             i.loopCount = 1;
+             return i;
+         }(),
+         "05 00 00"},
+        {"three loops",
+         [] {
+             SoundInfo i;
+             i.loopCount = 3;
+             return i;
+         }(),
+         "05 00 04 03 00"},
+        {"stop",
+         [] {
+             SoundInfo i;
+             i.sync = SoundInfo::kStop;
+             return i;
+         }(),
+         "05 00 20"},
         {"no multiple, in and out points",
          [] {
              SoundInfo i;
@@ -83,7 +101,7 @@ TEST(SoundTags, StreamHeadsTakeTheMixersRateChannelsAndWholeFramesPerSecond) {
         int channels;
         const char* body;
     } cases[] = {
-        {12, 44100, 2, "0F 2F 5B 0E 00 00"},    // 3675 samples a frame
+        {12, 44100, 2, "0F 2F 5B 0E 00 00"},     // 3675 samples a frame
         {29.97f, 44100, 2, "0F 2F F1 05 00 00"}, // 29 frames a second: 1521
         {12, 22050, 1, "0A 2A 2E 07 00 00"},
         {12, 11025, 2, "07 27 97 03 00 00"},

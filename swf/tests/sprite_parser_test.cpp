@@ -162,9 +162,8 @@ TEST(SpriteParser, StreamsBecomeLayersOfFrameRecords) {
         {"a removal and a placement in one frame leave the placement",
          [] { return Stream().Shape(1).Place(3, 1).Show().Remove(3).Place(3, 1, 40).Show().End(); }, 0,
          "Layer 3 1 2: 1=1@0 2=1@40\n"},
-        {"two labels of one frame go to two label layers",
-         [] { return Stream().Label("a").Label("b").Show().End(); }, 0,
-         "Label Layer 1 1: 1='a'\nLabel Layer 1 1: 1='b'\n"},
+        {"two labels of one frame go to two label layers", [] { return Stream().Label("a").Label("b").Show().End(); },
+         0, "Label Layer 1 1: 1='a'\nLabel Layer 1 1: 1='b'\n"},
         {"two event sounds of a frame without records make two event sound layers",
          [] { return Stream().Sound(4).Sound(5).Show().End(); }, 0,
          "EventSoundLayer1 1 1: 1=snd4\nEventSoundLayer2 1 1: 1=snd5\n"},
@@ -333,9 +332,9 @@ TEST(SpriteParser, EveryHandledCodeMakesTheTagClassItsHandlerReads) {
     // A handler reads its tag as a class of the catalogue; a code whose class were missing would be
     // read as the wrong object.
     const uint8_t zeros[16] = {};
-    for (uint32_t code : {0u, 1u, 2u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 17u, 18u, 19u, 20u, 21u,
-                          22u, 26u, 28u, 32u, 33u, 34u, 35u, 36u, 37u, 39u, 43u, 45u, 46u, 48u, 56u, 59u, 60u, 61u,
-                          62u, 70u, 75u, 82u, 83u, 84u}) {
+    for (uint32_t code : {0u,  1u,  2u,  4u,  5u,  6u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u,
+                          17u, 18u, 19u, 20u, 21u, 22u, 26u, 28u, 32u, 33u, 34u, 35u, 36u, 37u, 39u,
+                          43u, 45u, 46u, 48u, 56u, 59u, 60u, 61u, 62u, 70u, 75u, 82u, 83u, 84u}) {
         SCOPED_TRACE(code);
         const std::unique_ptr<TagBase> tag = MakeTag(TagRecord{code, 0, zeros, 2});
         EXPECT_STRNE(tag->GetName(), "Unknown");

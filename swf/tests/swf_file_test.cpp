@@ -1,6 +1,6 @@
 // The file frame: BuildSWF and BuildScene, ParseSWF of SWF and projector files, PackSWF2EXE.
-#include "movie_fixtures.h"
 #include "model/fonts/system_font_list.h"
+#include "movie_fixtures.h"
 #include "platform/message_sink.h"
 #include "platform/object_registry.h"
 #include "platform/progress_job.h"
@@ -37,8 +37,8 @@ uint32_t LengthField(const std::vector<uint8_t>& file) {
 
 // A plain SWF 7 file of the given tags, 550 x 400 px, 12 fps.
 std::vector<uint8_t> SwfFile(const std::vector<uint8_t>& tags, uint16_t frames = 1, char signature = 'F') {
-    std::vector<uint8_t> body = {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C,
-                                 uint8_t(frames), uint8_t(frames >> 8)};
+    std::vector<uint8_t> body = {
+        0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, uint8_t(frames), uint8_t(frames >> 8)};
     body.insert(body.end(), tags.begin(), tags.end());
     const uint32_t length = uint32_t(body.size() + 8);
     std::vector<uint8_t> file = {uint8_t(signature), 'W', 'S', 7};
@@ -286,9 +286,27 @@ TEST(ParseSWF, RefusesWhatIsNoSwfAndAlwaysHandsOutAMovie) {
     } cases[] = {
         {"empty", {}, -2, false},
         {"seven bytes", {'F', 'W', 'S', 7, 8, 0, 0}, -2, false},
-        {"G W S", [&] { auto b = good; b[0] = 'G'; return b; }(), -2, false},
-        {"F W X", [&] { auto b = good; b[2] = 'X'; return b; }(), -2, false},
-        {"declared length below 8", [&] { auto b = good; b[4] = 7, b[5] = b[6] = b[7] = 0; return b; }(), -2, true},
+        {"G W S",
+         [&] {
+             auto b = good;
+             b[0] = 'G';
+             return b;
+         }(),
+         -2, false},
+        {"F W X",
+         [&] {
+             auto b = good;
+             b[2] = 'X';
+             return b;
+         }(),
+         -2, false},
+        {"declared length below 8",
+         [&] {
+             auto b = good;
+             b[4] = 7, b[5] = b[6] = b[7] = 0;
+             return b;
+         }(),
+         -2, true},
         {"a projector whose trailer names more than the file",
          [&] {
              auto b = good;

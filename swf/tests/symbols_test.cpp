@@ -216,8 +216,7 @@ TEST(ShapeBounds, CurvesGiveTheBoxOfAllTheirSamples) {
             xMin = std::min<int64_t>(xMin, anchor.x), xMax = std::max<int64_t>(xMax, anchor.x);
             yMin = std::min<int64_t>(yMin, anchor.y), yMax = std::max<int64_t>(yMax, anchor.y);
             if (control.x < xMin || control.x > xMax || control.y < yMin || control.y > yMax) {
-                const QuadraticCurve curve{
-                    {int32_t(penX), control.x, anchor.x, int32_t(penY), control.y, anchor.y}};
+                const QuadraticCurve curve{{int32_t(penX), control.x, anchor.x, int32_t(penY), control.y, anchor.y}};
                 const double dx = double(anchor.x - penX), dy = double(anchor.y - penY);
                 const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
                 for (int64_t offset = 0; offset < chord; offset += 40) {

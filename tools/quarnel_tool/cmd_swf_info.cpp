@@ -20,8 +20,8 @@ namespace {
 const char* kName = "swf-info";
 
 const char* KindName(int32_t kind) {
-    static const char* names[] = {"shape", "movie clip", "button", "text", "sound",
-                                  "picture", "video", "morph shape", "font", "symbol"};
+    static const char* names[] = {"shape",   "movie clip", "button",      "text", "sound",
+                                  "picture", "video",      "morph shape", "font", "symbol"};
     return kind >= 0 && kind <= 9 ? names[kind] : "symbol";
 }
 
@@ -78,8 +78,9 @@ int Run(const std::vector<std::string>& args) {
 
     const int headerFrames = HeaderFrameCount(*movie);
     std::printf("version %d, %s, frame size %s x %s px, rate %s fps, frame count %d\n", property.m_version,
-                property.m_compress ? "compressed (CWS)" : "uncompressed (FWS)", Number(property.m_width / 20.0).c_str(),
-                Number(property.m_height / 20.0).c_str(), Number(property.m_frameRate).c_str(), headerFrames);
+                property.m_compress ? "compressed (CWS)" : "uncompressed (FWS)",
+                Number(property.m_width / 20.0).c_str(), Number(property.m_height / 20.0).c_str(),
+                Number(property.m_frameRate).c_str(), headerFrames);
     std::map<std::string, int> kinds;
     for (const auto& symbol : property.m_symbols)
         if (symbol)
@@ -111,7 +112,7 @@ int Run(const std::vector<std::string>& args) {
                     line += "; sound " + std::to_string(record->sound->soundIndex) +
                             (record->sound->sync == SWFMovieData::SoundInfo::kStream ? " (stream)"
                              : record->sound->sync == SWFMovieData::SoundInfo::kStop ? " (stop)"
-                                                                                    : " (event)");
+                                                                                     : " (event)");
                 actions += record->actionScript.size();
             }
         if (actions)
