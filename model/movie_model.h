@@ -107,6 +107,17 @@ public:
     int CountFolders() const;
     bool FolderNameExists(const std::string& name) const;
 
+    // Scene frame numbers: global frames count the frames of all scenes in order, from 1.
+    // The first global frame of scene n (from 0); -1 when there are n or fewer scenes.
+    int32_t GetSceneStartFrame(int n) const;
+    // The same for the first scene with that name (any case); -1 when none has it.
+    int32_t GetSceneStartFrameByName(const std::string& name) const;
+
+    // A graphic that only wraps one plain shape (one layer, one frame without script or sound, one instance
+    // of a shape with no script, name or effects, and a library item with none of those either) is removed
+    // with its library item; returns the shape's id, or 0 and changes nothing.
+    int32_t UnwrapSimpleGraphic(int32_t graphicId);
+
     // Copies.
     std::unique_ptr<CMovieModel> Clone() const;
     void PushSnapshot(const std::string& caption);
