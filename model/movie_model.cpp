@@ -59,10 +59,6 @@ CMovieModel::~CMovieModel() {
     m_pendingInstance.reset();
 }
 
-void CMovieModel::Serialize(CArchive&, int) {
-    throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, "the whole-movie layout is not available yet");
-}
-
 void CMovieModel::DeleteContents() {
     DeleteFolder(&m_folderRoot);
     m_currentTimeline = nullptr;

@@ -23,8 +23,9 @@ public:
     CMovieModel(const CMovieModel&) = delete;
     CMovieModel& operator=(const CMovieModel&) = delete;
 
-    // The whole-movie layout is written and read by the movie file code; until it lands this refuses with
-    // an archive error rather than writing an incomplete movie.
+    // The whole movie: the body of project files and the content of undo snapshots. Loading empties the
+    // movie first; a load that fails part way leaves it partly filled, so load into a fresh movie
+    // (LoadMovieModel) and use it only once the load succeeded. Layout in movie_model_io.cpp.
     void Serialize(CArchive& ar, int schema) override;
     // Deletes the folders below the root, the timelines, the library and the snapshots; settings, counters,
     // style tables and the pending instance stay.
@@ -179,6 +180,8 @@ public:
     int32_t m_reservedValue = 0;
 
 private:
+    void SerializeFolders(CArchive& ar, int schema);
+    void SerializeEditPath(CArchive& ar, int schema);
     std::unique_ptr<CTimeline> TakeTimeline(int32_t id);
     void ForgetTimeline(const CTimeline* timeline);
 
@@ -188,3 +191,7 @@ private:
     std::vector<std::unique_ptr<CMovieModel>> m_snapshots; // newest first
     CMovieModel* m_currentSnapshot = nullptr;
 };
+
+// A fresh movie loaded from the archive. A failed load throws the archive's error and leaves nothing
+// behind, so the movie in use is only replaced by a complete one.
+std::unique_ptr<CMovieModel> LoadMovieModel(CArchive& ar, int schema);
