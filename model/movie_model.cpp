@@ -656,7 +656,13 @@ std::unique_ptr<CMovieModel> CMovieModel::Clone() const {
     copy->m_frameRate = m_frameRate;
     copy->m_background = m_background;
 
-    // Folders in tree order, each appended below the copy of its parent.
+    // The root's own stored fields (a file may give it any), then the folders in tree order, each appended
+    // below the copy of its parent.
+    copy->m_folderRoot.m_id = m_folderRoot.m_id;
+    copy->m_folderRoot.m_parentId = m_folderRoot.m_parentId;
+    copy->m_folderRoot.m_name = m_folderRoot.m_name;
+    copy->m_folderRoot.m_firstValue = m_folderRoot.m_firstValue;
+    copy->m_folderRoot.m_secondValue = m_folderRoot.m_secondValue;
     std::vector<std::pair<const CLibraryFolder*, CLibraryFolder*>> copies{{&m_folderRoot, &copy->m_folderRoot}};
     for (const CLibraryFolder* f = NextFolderNode(nullptr); f; f = NextFolderNode(f)) {
         CLibraryFolder* parentCopy = &copy->m_folderRoot;

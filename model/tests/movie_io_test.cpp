@@ -104,6 +104,7 @@ TEST_F(MovieBodyTest, ACloneStoresWhatItsSourceStoresButTheSessionState) {
     fixture->m_lockCurrentTool = true;
     CInstance* placed = fixture->m_scenes[0]->m_layers.front()->GetFrame(1)->FirstInstance();
     placed->m_outlineValid = true;
+    fixture->m_folderRoot.m_secondValue = 3; // stored with the root, so copied too
     Bytes source = StoreMovie(*fixture);
     auto copy = fixture->Clone();
     Bytes cloned = StoreMovie(*copy);
@@ -111,7 +112,8 @@ TEST_F(MovieBodyTest, ACloneStoresWhatItsSourceStoresButTheSessionState) {
     fixture->m_lockCurrentTool = false;
     placed->InvalidateContours();
     EXPECT_EQ(cloned, StoreMovie(*fixture));
-    EXPECT_EQ(cloned, bytes);
+    fixture->m_folderRoot.m_secondValue = 0;
+    EXPECT_EQ(StoreMovie(*fixture), bytes);
 }
 
 TEST_F(MovieBodyTest, ABodyCutShortFailsAndLeavesNoMovie) {
