@@ -10,7 +10,7 @@ CFillStyle& CFillStyle::CopyTo(CFillStyle& target) const {
 }
 
 bool CFillStyle::IsEqual(const CFillStyle& other) const {
-    auto sameMatrix = [](const float (&a)[6], const float (&b)[6]) { return std::equal(a, a + 6, b); };
+    auto sameMatrix = [](const float(&a)[6], const float(&b)[6]) { return std::equal(a, a + 6, b); };
     if (m_type != other.m_type)
         return false;
     switch (m_type) {

@@ -1,8 +1,8 @@
 #include "model/fill_style_table.h"
 
 #include "model/current_movie.h"
-#include "model/movie_model.h"
 #include "model/model_strings.h"
+#include "model/movie_model.h"
 #include "model/style_ids.h"
 #include "platform/message_sink.h"
 

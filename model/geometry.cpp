@@ -9,7 +9,10 @@ namespace {
 
 // The decoded picture's size belongs to the bitmap element; until it offers one, no picture has a size.
 template <typename Bitmap> bool PictureSize(const Bitmap& image, int& width, int& height) {
-    if constexpr (requires { image.GetWidth(); image.GetHeight(); }) {
+    if constexpr (requires {
+                      image.GetWidth();
+                      image.GetHeight();
+                  }) {
         width = static_cast<int>(image.GetWidth());
         height = static_cast<int>(image.GetHeight());
         return width > 0 && height > 0;

@@ -621,8 +621,8 @@ int32_t CMovieModel::UnwrapSimpleGraphic(int32_t graphicId) {
     const int32_t shapeId = shown.FirstElementId();
     if (!FindShape(shapeId))
         return 0;
-    m_libraryItems.erase(std::find_if(m_libraryItems.begin(), m_libraryItems.end(),
-                                      [&](const auto& i) { return i.get() == item; }));
+    m_libraryItems.erase(
+        std::find_if(m_libraryItems.begin(), m_libraryItems.end(), [&](const auto& i) { return i.get() == item; }));
     DeleteSymbolOfKind(ElementKind::Graphic, graphicId);
     return shapeId;
 }

@@ -65,8 +65,8 @@ void CShapeElement::UpdateBitmapFillOrigin() {
     m_fill.m_cornerX = {-w / 2, w / 2 + dx, w / 2 + dx, -w / 2};
     m_fill.m_cornerY = {-h / 2, -h / 2, h / 2 + dy, h / 2 + dy};
     if (tiled)
-        m_fill.m_fillCentre = CPoint2D((m_fill.m_cornerX[1] + m_fill.m_cornerX[0]) / 2,
-                                       (m_fill.m_cornerY[2] + m_fill.m_cornerY[0]) / 2);
+        m_fill.m_fillCentre =
+            CPoint2D((m_fill.m_cornerX[1] + m_fill.m_cornerX[0]) / 2, (m_fill.m_cornerY[2] + m_fill.m_cornerY[0]) / 2);
     m_bitmapMatrixFlag = 0;
     m_matrix[0] = 1.0;
     m_matrix[1] = 0.0;

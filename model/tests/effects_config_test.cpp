@@ -27,7 +27,8 @@ TEST(EffectsConfig, ReadsCategoriesAndEffectsByTheirRules) {
     const EffectCategory& entrance = config.at(1);
     EXPECT_EQ(entrance.m_type, 1);
     EXPECT_EQ(entrance.m_name, "Entrance");
-    EXPECT_EQ(entrance.m_effects, (Effects{{0, "Lettered"}, {4, "Zoom In"}, {7, ""}, {8, ""}, {9, ""}, {12, "Fly In"}}));
+    EXPECT_EQ(entrance.m_effects,
+              (Effects{{0, "Lettered"}, {4, "Zoom In"}, {7, ""}, {8, ""}, {9, ""}, {12, "Fly In"}}));
     // The second category of type 3 keeps the first one's name and adds its effects, the first of a style
     // winning.
     const EffectCategory& exit = config.at(3);
@@ -65,11 +66,11 @@ TEST(EffectsConfig, AnotherRootGivesNothingAndABrokenFileIsReported) {
 TEST(EffectInf, FlaggedValuesOfTheCategoryFileReplaceTheUnsetOnes) {
     TempFolderForTest folder;
     WriteText(folder.Path() / "Showing.ini", "[7]\n"
-                                                                 "MoveEaseFlag=1\nMoveEase=40\n"
-                                                                 "ScaleXFlag=0\nScaleX=50\n"
-                                                                 "RadiusFlag=-2\nRadius=-3\n"
-                                                                 "SkewyAngle=10\n"
-                                                                 "[8]\nMoveXFlag=1\nMoveX=9\n");
+                                             "MoveEaseFlag=1\nMoveEase=40\n"
+                                             "ScaleXFlag=0\nScaleX=50\n"
+                                             "RadiusFlag=-2\nRadius=-3\n"
+                                             "SkewyAngle=10\n"
+                                             "[8]\nMoveXFlag=1\nMoveX=9\n");
     CEffectInf inf(CEffectInf::Showing, 7);
     inf.m_interval = 3;
     inf.ApplyIniDefaults(folder.Path());

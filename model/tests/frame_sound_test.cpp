@@ -34,8 +34,8 @@ TEST(FrameSound, SyncModesAndLoopsMapBothWays) {
         int32_t mode;
         uint8_t sync, noMultiple;
     };
-    const Case cases[] = {{CFrameSound::Event, 0, 0}, {CFrameSound::Start, 0, 1}, {CFrameSound::Stop, 1, 0},
-                          {CFrameSound::Stream, 2, 0}};
+    const Case cases[] = {
+        {CFrameSound::Event, 0, 0}, {CFrameSound::Start, 0, 1}, {CFrameSound::Stop, 1, 0}, {CFrameSound::Stream, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         CFrameSound sound;

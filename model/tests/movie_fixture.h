@@ -99,8 +99,8 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     outline.m_start = CPoint2D(-40, -30);
     outline.m_sideFill1 = shape->m_fillStyleId;
     outline.m_closed = 1;
-    outline.m_points = {Point(40, -30), Curve(60, 0, 40, 30), Point(-40, 30), Point(-40, -30), Move(-10, -10),
-                        Point(10, -10), Point(10, 10), Point(-10, -10)};
+    outline.m_points = {Point(40, -30), Curve(60, 0, 40, 30), Point(-40, 30), Point(-40, -30),
+                        Move(-10, -10), Point(10, -10),       Point(10, 10),  Point(-10, -10)};
     shape->m_regions.push_back(std::move(outline));
 
     CFillRegion own;
@@ -315,9 +315,8 @@ inline std::string CheckMovieConsistency(const CMovieModel& movie) {
     for (const auto* list : movie.AllTimelineLists())
         for (const auto& t : *list) {
             timelines.insert(t.get());
-            if (t->m_currentLayer &&
-                std::none_of(t->m_layers.begin(), t->m_layers.end(),
-                             [&](const auto& l) { return l.get() == t->m_currentLayer; }))
+            if (t->m_currentLayer && std::none_of(t->m_layers.begin(), t->m_layers.end(),
+                                                  [&](const auto& l) { return l.get() == t->m_currentLayer; }))
                 return "a current layer outside its timeline";
             for (const auto& l : t->m_layers)
                 if (l->m_owner != t.get())

@@ -82,11 +82,11 @@ TEST_F(MovieBodyTest, TheBodyKeepsItsPartsInTheirOrder) {
     {
         CArchive ar(CArchive::Mode::Store, folders);
         ar.WriteInt32(5);
-        for (const CLibraryFolder* f : {fixture->m_folderRoot.GetChildren()[0].get(),
-                                        fixture->m_folderRoot.GetChildren()[1].get(),
-                                        fixture->m_folderRoot.GetChildren()[0]->GetChildren()[0].get(),
-                                        fixture->m_folderRoot.GetChildren()[0]->GetChildren()[1].get(),
-                                        fixture->m_folderRoot.GetChildren()[1]->GetChildren()[0].get()})
+        for (const CLibraryFolder* f :
+             {fixture->m_folderRoot.GetChildren()[0].get(), fixture->m_folderRoot.GetChildren()[1].get(),
+              fixture->m_folderRoot.GetChildren()[0]->GetChildren()[0].get(),
+              fixture->m_folderRoot.GetChildren()[0]->GetChildren()[1].get(),
+              fixture->m_folderRoot.GetChildren()[1]->GetChildren()[0].get()})
             f->Clone()->Serialize(ar, 0);
         ar.Close();
     }
@@ -240,8 +240,10 @@ TEST_F(MovieTest, DamagedPathsAndCountsLoadWithoutFailing) {
     };
     const Case cases[] = {
         {"empty path", Int32s({0, two->m_id}), {}, two->m_id},
-        {"unknown and repeated ids", Int32s({4, 99, one->m_id, one->m_id, two->m_id, two->m_id}),
-         {one->m_id, two->m_id}, two->m_id},
+        {"unknown and repeated ids",
+         Int32s({4, 99, one->m_id, one->m_id, two->m_id, two->m_id}),
+         {one->m_id, two->m_id},
+         two->m_id},
         {"negative count", Int32s({-3, one->m_id}), {}, one->m_id},
         {"unknown current timeline", Int32s({1, one->m_id, 42}), {one->m_id}, 0},
     };
