@@ -4,7 +4,6 @@
 // must pass. Shared by the model's tests and its fuzz targets, so it uses no test framework: add the
 // library lists that are still empty here (texts, pictures, sounds) as their elements learn to store
 // themselves.
-#include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 
