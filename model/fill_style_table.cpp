@@ -10,16 +10,6 @@
 
 namespace {
 
-// The same picture in both elements. The comparison of decoded pictures belongs to the bitmap element;
-// until it offers one, no two pictures are taken to be the same, so a bitmap fill arriving from another
-// movie always brings its own copy of its image.
-template <typename Bitmap> bool SamePicture(const Bitmap& a, const Bitmap& b) {
-    if constexpr (requires { a.IsSameImage(b); })
-        return a.IsSameImage(b);
-    else
-        return false;
-}
-
 bool SameStops(const CGradient& gradient, int count, const CGradientStop* stops) {
     if (gradient.m_stopCount != count)
         return false;
@@ -165,7 +155,7 @@ int32_t CFillStyleTable::FindFillStyleLike(const CFillStyle* like, const CBitmap
             return SameStops(s.m_gradient, n, like->m_gradient.m_stops.data());
         default: {
             const CBitmapElement* own = movie ? FindMovieImage(s.m_bitmapRef, movie) : nullptr;
-            return own && image && SamePicture(*own, *image);
+            return own && image && own->IsSameImage(*image);
         }
         }
     };
@@ -180,7 +170,7 @@ int32_t CFillStyleTable::FindFillStyleLike(const CFillStyle* like, const CBitmap
         if (type == FillType::Solid)
             result = AddSolidFillLike(*like);
         else if (type == FillType::Bitmap)
-            result = image ? AddBitmapFillForImage(image->Clone()) : 0;
+            result = image ? AddBitmapFillForImage(CloneBitmapElement(*image)) : 0;
         else
             result = AddGradientFillFromStops(type, n, like->m_gradient.m_stops.data());
     }

@@ -34,8 +34,9 @@ public:
     int32_t FindFillStyle(int32_t type, uint32_t rgb, uint8_t alphaPercent, int count, const CGradientStop* stops,
                           int32_t bitmapRef);
     // A style arriving from another movie: the same search, except that a bitmap fill matches a style whose
-    // image in the current movie is the same picture as the given one; a missing one is added (a bitmap fill
-    // together with a copy of the image). Null or unknown types give 0.
+    // image in the current movie is the same picture as the given one (whatever the sign of the reference);
+    // a missing one is added (a stretched bitmap fill together with a copy of the image). Null or unknown
+    // types give 0.
     int32_t FindFillStyleLike(const CFillStyle* style, const CBitmapElement* image);
     // Ids below 1 are ignored.
     void RemoveFillStyle(int32_t id);

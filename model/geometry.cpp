@@ -7,20 +7,6 @@
 
 namespace {
 
-// The decoded picture's size belongs to the bitmap element; until it offers one, no picture has a size.
-template <typename Bitmap> bool PictureSize(const Bitmap& image, int& width, int& height) {
-    if constexpr (requires {
-                      image.GetWidth();
-                      image.GetHeight();
-                  }) {
-        width = static_cast<int>(image.GetWidth());
-        height = static_cast<int>(image.GetHeight());
-        return width > 0 && height > 0;
-    } else {
-        return false;
-    }
-}
-
 bool Between(double v, double a, double b) {
     return (v >= a && v <= b) || (v >= b && v <= a);
 }
@@ -40,7 +26,9 @@ double DistanceToSegment(double px, double py, double x1, double y1, double x2, 
 }
 
 bool GetImageSize(const CBitmapElement& image, int& width, int& height) {
-    return PictureSize(image, width, height);
+    width = image.GetWidth();
+    height = image.GetHeight();
+    return width > 0 && height > 0;
 }
 
 bool GetMovieImageSize(int32_t imageId, int& width, int& height, const CMovieModel* movie) {

@@ -7,9 +7,9 @@
 namespace {
 
 // A list count read from a file. Every element's record takes at least one byte, so a count beyond the bytes
-// left can only fail; failing at once spares making that many empty elements first. (Texts, pictures and
-// sounds whose records are still empty would break that rule: a movie holding more of them than bytes
-// follow them would not load again.)
+// left can only fail; failing at once spares making that many empty elements first. (An element kind whose
+// record is empty, as the sounds' still is, breaks that rule: a movie holding more of them than bytes follow
+// them would not load again.)
 int32_t ReadListCount(CArchive& ar) {
     int32_t n = ar.ReadInt32();
     if (n > 0 && static_cast<uint64_t>(n) > ar.Remaining())

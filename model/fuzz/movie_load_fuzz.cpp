@@ -7,9 +7,9 @@
 
 namespace {
 
-// Elements whose record is still empty (texts, pictures and sounds until they store themselves) load any
-// count the bytes left allow but store nothing, so a reload cannot meet the same count; those lists are
-// left out of the comparison while their records are empty.
+// Elements whose record is empty (the sounds, until they store themselves) load any count the bytes left
+// allow but store nothing, so a reload cannot meet the same count; such lists are left out of the
+// comparison while their records are empty.
 template <typename T> bool StoresNothing() {
     std::vector<uint8_t> bytes;
     CArchive ar(CArchive::Mode::Store, bytes);

@@ -1,5 +1,6 @@
 #include "model/shape_element.h"
 
+#include "model/bitmap_element.h"
 #include "model/geometry.h"
 
 #include "model_test_util.h"
@@ -148,7 +149,10 @@ TEST_F(MovieTest, RecomputingRegionPointsRestartsAfterAMove) {
 
 TEST_F(MovieTest, ABitmapShapeIsARectangleAroundTheOriginWithAStretchedFill) {
     AddScene();
-    CShapeElement* shape = NewShapeFromBitmapOfSize(6, 5, 3, *movie);
+    auto picture = NewBitmapElementFromImage(quarnel::Image(5, 3, 0xFF336699));
+    ASSERT_TRUE(picture);
+    picture->m_id = 6;
+    CShapeElement* shape = NewShapeFromBitmap(picture.get(), movie.get());
     ASSERT_TRUE(shape);
     EXPECT_EQ(movie->FindShape(shape->m_id), shape);
     EXPECT_EQ((std::vector<double>{shape->m_left, shape->m_top, shape->m_right, shape->m_bottom}),
@@ -195,7 +199,7 @@ TEST_F(MovieTest, BitmapFillOriginsComeBackAroundTheShape) {
     shape->UpdateBitmapFillOrigin();
     EXPECT_EQ(StoreBytes(*shape), StoreBytes(*untouched));
 
-    for (int32_t ref : {5, -5}) { // the tiled image is unknown here, so both get the shape's own frame
+    for (int32_t ref : {5, -5}) { // image 5 is unknown, so even the tiled fill gets the shape's own frame
         SCOPED_TRACE(ref);
         shape->m_fillStyleId = movie->m_fillStyles.AddBitmapFill(ref);
         shape->UpdateBitmapFillOrigin();
@@ -206,4 +210,12 @@ TEST_F(MovieTest, BitmapFillOriginsComeBackAroundTheShape) {
         EXPECT_EQ((std::vector<double>(shape->m_matrix, shape->m_matrix + 4)), (std::vector<double>{1, 0, 0, 1}));
         EXPECT_EQ(shape->m_bitmapScaleX, 1.0);
     }
+
+    // A tiled picture of its own size: the frame grows to the picture, the fill centre to the frame's.
+    movie->AddImage(NewBitmapElementFromImage(quarnel::Image(30, 24, 0xFF000000)));
+    shape->m_fillStyleId = movie->m_fillStyles.AddBitmapFill(-movie->m_images.back()->m_id);
+    shape->UpdateBitmapFillOrigin();
+    EXPECT_EQ(shape->m_fill.m_cornerX, (std::array<double, 4>{-10, 20, 20, -10}));
+    EXPECT_EQ(shape->m_fill.m_cornerY, (std::array<double, 4>{-10, -10, 14, 14}));
+    EXPECT_TRUE(shape->m_fill.m_fillCentre.IsSamePoint(CPoint2D(5, 2)));
 }

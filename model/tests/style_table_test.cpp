@@ -1,3 +1,4 @@
+#include "model/bitmap_element.h"
 #include "model/fill_style_table.h"
 #include "model/line_style_table.h"
 
@@ -269,16 +270,23 @@ TEST(StyleTables, StylesLikeAnotherAreFoundOrAdded) {
     EXPECT_TRUE(fills.GetFillStyle(same)->IsEqual(*fills.GetFillStyle(gradient)));
 }
 
-TEST_F(MovieTest, BitmapFillsLikeAnotherBringTheirImageIntoTheCurrentMovie) {
+TEST_F(MovieTest, BitmapFillsLikeAnotherFindTheSamePictureOrBringACopy) {
     CFillStyle tiled;
     tiled.m_type = FillType::Bitmap;
-    tiled.m_bitmapRef = -9;
-    CBitmapElement picture;
-    picture.m_name = "photo";
-    int32_t id = movie->m_fillStyles.FindFillStyleLike(&tiled, &picture);
+    tiled.m_bitmapRef = -9; // the other movie's id
+    auto picture = NewBitmapElementFromImage(quarnel::Image(4, 4, 0xFF00FF00));
+    ASSERT_TRUE(picture);
+    picture->m_name = "photo";
+    int32_t id = movie->m_fillStyles.FindFillStyleLike(&tiled, picture.get());
     ASSERT_EQ(movie->m_images.size(), 1u);
     EXPECT_EQ(movie->m_images[0]->m_name, "photo");
+    EXPECT_NE(movie->m_images[0].get(), picture.get());
     EXPECT_EQ(movie->m_fillStyles.GetFillStyle(id)->m_bitmapRef, movie->m_images[0]->m_id);
+    // The same picture again finds that style; another picture brings its own.
+    EXPECT_EQ(movie->m_fillStyles.FindFillStyleLike(&tiled, picture.get()), id);
+    auto other = NewBitmapElementFromImage(quarnel::Image(4, 4, 0xFFFF0000));
+    EXPECT_NE(movie->m_fillStyles.FindFillStyleLike(&tiled, other.get()), id);
+    EXPECT_EQ(movie->m_images.size(), 2u);
 
     GetEditorState().SetMovie(nullptr);
     CFillStyleTable loose;
