@@ -41,7 +41,7 @@ TEST_F(ContourTest, StageAndModelPointsMapBothWays) {
     } cases[] = {
         {"plain", 0, 1, 1, 1, 0, 0, 1},
         {"scaled", 0, 2, -0.5, 1, 0, 0, 1},
-        {"turned", 1, 1, 1, std::cos(0.7), std::sin(0.7), -std::sin(0.7), std::cos(0.7)},
+        {"turned", 1, 1, 1, std::cos(0.7), std::sin(0.7), std::sin(0.7), std::cos(0.7)},
         {"skewed and scaled", 1, 1.5, 0.75, 1, 0.3, -0.2, 1},
     };
     CShapeElement* shape = AddRect(M(), 40, 20, 1, 0);
