@@ -59,6 +59,19 @@ TEST_F(DrawTest, HalfRedOverWhite) {
     EXPECT_EQ(RenderSceneFrame(M(), 0, 1).PixelRgba(50, 50), (quarnel::Rgba{255, 127, 127, 255}));
 }
 
+TEST_F(DrawTest, ADisplayListKeepsWhatItShowsWhenTheInstancesGo) {
+    PlaceRect(f.FirstLayer(), red, 40, 40, 50, 50);
+    ShowFrame(1, false, nullptr);
+    // A span refill frees the instances (and their outlines) before the display is shown again.
+    f.FirstFrame()->m_instances.clear();
+    f.scene->ClearDisplays();
+    f.FirstLayer()->m_displayRecord.reset();
+    quarnel::PixelBuffer image(200, 150, 0xFFFFFFFF);
+    quarnel::DrawContext dc(image);
+    f.scene->Draw(MakeSnapshotTarget(dc, image), 0);
+    EXPECT_EQ(image.PixelRgba(50, 50), (quarnel::Rgba{255, 0, 0, 255}));
+}
+
 TEST_F(DrawTest, RowOneEndsOnTop) {
     CLayer* below = f.AddLayer();
     PlaceRect(f.FirstLayer(), red, 40, 40, 50, 50);
