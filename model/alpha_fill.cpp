@@ -13,6 +13,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int64_t Saturate(int64_t v) {
@@ -30,42 +34,112 @@ struct Shade {
     int r, g, b, a;
 };
 
-uint16_t Pack565(int r, int g, int b) {
+inline uint16_t Pack565(int r, int g, int b) {
     return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
 
-// Visits the region's pixels within the surface's reach; shade(x, y) gives what each becomes. Positions are
-// view pixels.
-template <typename Shader> void PaintRegion(const FillSurface& s, const quarnel::Region& region, Shader shade) {
+inline uint32_t Opaque(int r, int g, int b) {
+    return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+
+// (C × A + saved × (100 − A)) / 100 per channel, with C × A given.
+inline uint32_t Blend32(uint32_t saved, int ra, int ga, int ba, int inverse) {
+    return Opaque((ra + int(saved >> 16 & 0xFF) * inverse) / 100, (ga + int(saved >> 8 & 0xFF) * inverse) / 100,
+                  (ba + int(saved & 0xFF) * inverse) / 100);
+}
+
+inline uint16_t Blend16(uint16_t saved, int ra, int ga, int ba, int inverse) {
+    const int sr = (saved >> 11) * 8, sg = (saved >> 5 & 0x3F) * 4, sb = (saved & 0x1F) * 8;
+    return Pack565((ra + sr * inverse) / 100, (ga + sg * inverse) / 100, (ba + sb * inverse) / 100);
+}
+
+// Visits the rows of the region's pixels within the surface's reach: row(y, x0, x1, pixels) for each run
+// of pixels [x0, x1) of row y (view pixels), pixels pointing at x0's pixel.
+template <typename Row> void ForEachSpan(const FillSurface& s, const quarnel::Region& region, Row row) {
     const quarnel::IntRect reach = s.Reach();
     if (reach.IsEmpty() || !region.Intersects(reach))
         return;
+    const int bytes = s.depth == 16 ? 2 : 4;
     for (const quarnel::RegionBox& box : region.Boxes()) {
         const int x0 = std::max(box.x1, reach.x), x1 = std::min(box.x2, reach.Right());
         const int y0 = std::max(box.y1, reach.y), y1 = std::min(box.y2, reach.Bottom());
-        for (int y = y0; y < y1; ++y) {
-            uint8_t* row = s.bits + size_t(y - s.originY) * size_t(s.stride);
-            if (s.depth == 16) {
-                uint16_t* p = reinterpret_cast<uint16_t*>(row) + (x0 - s.originX);
-                for (int x = x0; x < x1; ++x, ++p) {
-                    const Shade c = shade(x, y);
-                    if (c.a >= 100)
-                        *p = Pack565(c.r, c.g, c.b);
-                    else if (c.a > 0)
-                        *p = BlendPixel16(*p, c.r, c.g, c.b, c.a);
-                }
-            } else {
-                uint32_t* p = reinterpret_cast<uint32_t*>(row) + (x0 - s.originX);
-                for (int x = x0; x < x1; ++x, ++p) {
-                    const Shade c = shade(x, y);
-                    if (c.a >= 100)
-                        *p = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
-                    else if (c.a > 0)
-                        *p = BlendPixel32(*p, c.r, c.g, c.b, c.a);
-                }
+        for (int y = y0; y < y1 && x0 < x1; ++y)
+            row(y, x0, x1, s.bits + size_t(y - s.originY) * size_t(s.stride) + size_t(x0 - s.originX) * bytes);
+    }
+}
+
+// Visits the region's pixels within the surface's reach; shade(x, y) gives what each becomes.
+template <typename Shader> void PaintRegion(const FillSurface& s, const quarnel::Region& region, Shader shade) {
+    ForEachSpan(s, region, [&](int y, int x0, int x1, uint8_t* at) {
+        if (s.depth == 16) {
+            uint16_t* p = reinterpret_cast<uint16_t*>(at);
+            for (int x = x0; x < x1; ++x, ++p) {
+                const Shade c = shade(x, y);
+                if (c.a >= 100)
+                    *p = Pack565(c.r, c.g, c.b);
+                else if (c.a > 0)
+                    *p = Blend16(*p, c.r * c.a, c.g * c.a, c.b * c.a, 100 - c.a);
+            }
+        } else {
+            uint32_t* p = reinterpret_cast<uint32_t*>(at);
+            for (int x = x0; x < x1; ++x, ++p) {
+                const Shade c = shade(x, y);
+                if (c.a >= 100)
+                    *p = Opaque(c.r, c.g, c.b);
+                else if (c.a > 0)
+                    *p = Blend32(*p, c.r * c.a, c.g * c.a, c.b * c.a, 100 - c.a);
             }
         }
+    });
+}
+
+// Blends n 32-bit pixels with a colour whose products with alpha are given: the same arithmetic as Blend32,
+// four pixels at a time where the processor has SSE2 (x / 100 is (x × 5243) >> 19 exactly for the sums
+// that occur, which are at most 25500).
+void BlendSpan32(uint32_t* p, int n, int ra, int ga, int ba, int inverse) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inv = _mm_set1_epi16(int16_t(inverse));
+    const __m128i add = _mm_set_epi16(0, int16_t(ra), int16_t(ga), int16_t(ba), 0, int16_t(ra), int16_t(ga), int16_t(ba));
+    const __m128i reciprocal = _mm_set1_epi16(5243);
+    const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
+    auto blend = [&](__m128i v) {
+        v = _mm_add_epi16(_mm_mullo_epi16(v, inv), add);
+        return _mm_srli_epi16(_mm_mulhi_epu16(v, reciprocal), 3);
+    };
+    for (; k + 4 <= n; k += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i lo = blend(_mm_unpacklo_epi8(v, zero)), hi = blend(_mm_unpackhi_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
+#endif
+    for (; k < n; ++k)
+        p[k] = Blend32(p[k], ra, ga, ba, inverse);
+}
+
+// One colour over the whole region: written, or blended with its products taken once.
+void PaintColour(const FillSurface& s, const quarnel::Region& region, const Shade& c) {
+    if (c.a <= 0)
+        return;
+    const int ra = c.r * c.a, ga = c.g * c.a, ba = c.b * c.a, inverse = 100 - c.a;
+    ForEachSpan(s, region, [&](int, int x0, int x1, uint8_t* at) {
+        const int n = x1 - x0;
+        if (s.depth == 16) {
+            uint16_t* p = reinterpret_cast<uint16_t*>(at);
+            if (c.a >= 100)
+                std::fill(p, p + n, Pack565(c.r, c.g, c.b));
+            else
+                for (int k = 0; k < n; ++k)
+                    p[k] = Blend16(p[k], ra, ga, ba, inverse);
+        } else {
+            uint32_t* p = reinterpret_cast<uint32_t*>(at);
+            if (c.a >= 100)
+                std::fill(p, p + n, Opaque(c.r, c.g, c.b));
+            else
+                BlendSpan32(p, n, ra, ga, ba, inverse);
+        }
+    });
 }
 
 // A gradient ramp with the colour transforms applied, once per fill: colours and alpha per entry, and the
@@ -150,14 +224,10 @@ bool ApplyColorTransformChain(const CColorTransform* chain, int& red, int& green
 
 uint32_t BlendPixel32(uint32_t saved, int red, int green, int blue, int alpha) {
     if (alpha >= 100)
-        return 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
+        return Opaque(red, green, blue);
     if (alpha <= 0)
         return saved;
-    const int inverse = 100 - alpha;
-    const int r = (red * alpha + int(saved >> 16 & 0xFF) * inverse) / 100;
-    const int g = (green * alpha + int(saved >> 8 & 0xFF) * inverse) / 100;
-    const int b = (blue * alpha + int(saved & 0xFF) * inverse) / 100;
-    return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+    return Blend32(saved, red * alpha, green * alpha, blue * alpha, 100 - alpha);
 }
 
 uint16_t BlendPixel16(uint16_t saved, int red, int green, int blue, int alpha) {
@@ -165,10 +235,7 @@ uint16_t BlendPixel16(uint16_t saved, int red, int green, int blue, int alpha) {
         return Pack565(red, green, blue);
     if (alpha <= 0)
         return saved;
-    const int inverse = 100 - alpha;
-    const int sr = (saved >> 11) * 8, sg = (saved >> 5 & 0x3F) * 4, sb = (saved & 0x1F) * 8;
-    return Pack565((red * alpha + sr * inverse) / 100, (green * alpha + sg * inverse) / 100,
-                   (blue * alpha + sb * inverse) / 100);
+    return Blend16(saved, red * alpha, green * alpha, blue * alpha, 100 - alpha);
 }
 
 void FillSolidRegion(const FillSurface& surface, const quarnel::Region& region, uint32_t colour,
@@ -177,8 +244,7 @@ void FillSolidRegion(const FillSurface& surface, const quarnel::Region& region, 
     int a = std::min(int(colour >> 24), 100), inverse = 0;
     if (!ApplyColorTransformChain(chain, r, g, b, a, inverse))
         return;
-    const Shade c{r, g, b, a};
-    PaintRegion(surface, region, [&](int, int) { return c; });
+    PaintColour(surface, region, {r, g, b, a});
 }
 
 void FillLinearRegion(const FillSurface& surface, const quarnel::Region& region, double px, double py, double qx,

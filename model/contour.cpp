@@ -98,6 +98,7 @@ void CContour::CopyFrom(const CContour& o) {
     m_edges = o.m_edges;
     for (CEdge& edge : m_edges)
         edge.m_stage = edge.m_model;
+    UpdateEdgeBounds();
     m_ramp = o.m_ramp;
     m_savedRamp = o.m_savedRamp;
     m_reservedWord = o.m_reservedWord;
@@ -123,6 +124,7 @@ void CContour::Transform(const quarnel::Matrix& m) {
     TransformPoints(m_model, m);
     for (CEdge& edge : m_edges)
         edge.Transform(m);
+    UpdateEdgeBounds();
 }
 
 void CContour::ComputeCubicControls() {
@@ -173,6 +175,7 @@ void CContour::ApplyView(const ViewTransform& view) {
     }
     for (CEdge& edge : m_edges)
         edge.ApplyView(view);
+    UpdateEdgeBounds();
     if (!m_savedRamp.empty())
         BuildRamp();
 }
@@ -218,7 +221,7 @@ void CContour::BuildRegion() {
     m_hasRegion = true;
 }
 
-quarnel::DoubleRect CContour::EdgeBounds() const {
+void CContour::UpdateEdgeBounds() {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     auto add = [&](StagePoint p) {
         left = std::min(left, p.x);
@@ -234,7 +237,5 @@ quarnel::DoubleRect CContour::EdgeBounds() const {
             add(edge.m_stage.cubic2);
         }
     }
-    if (left > right)
-        return {};
-    return {left, top, right, bottom};
+    m_edgeBounds = left > right ? quarnel::DoubleRect{} : quarnel::DoubleRect{left, top, right, bottom};
 }

@@ -93,8 +93,9 @@ public:
     bool AddToPath(quarnel::DrawPath& path) const;
     // The filled area from AddToPath, even-odd; no region when nothing was added.
     void BuildRegion();
-    // The box of the stage edge points, controls included.
-    quarnel::DoubleRect EdgeBounds() const;
+    // The box of the stage edge points, controls included, as of the last ApplyView or Transform.
+    const quarnel::DoubleRect& EdgeBounds() const { return m_edgeBounds; }
+    void UpdateEdgeBounds();
 
     bool IsText() const { return m_kind == kText; }
     bool IsClosed() const { return m_closed != 0; }
@@ -129,6 +130,9 @@ public:
     uint8_t m_isMask = 0;     // on a mask layer
     int32_t m_maskedBy = -1;  // the masked layer's id, −1 elsewhere
     int32_t m_runPosition = 0; // a text's contour: the 1-based position of its run
+
+private:
+    quarnel::DoubleRect m_edgeBounds;
 };
 
 // A copy of a colour-transform chain.

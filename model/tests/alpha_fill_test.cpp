@@ -47,6 +47,22 @@ TEST(AlphaFill, SolidFillBlendsWithIntegerPercentages) {
     EXPECT_EQ(At(buffer, 2, 2), (quarnel::Rgba{0, 255, 0, 255}));
 }
 
+TEST(AlphaFill, TranslucentRowsBlendExactlyAsSinglePixels) {
+    // Rows of many pixels take a faster path; every alpha and every saved channel value gives the same
+    // result as the pixel-by-pixel blend.
+    quarnel::PixelBuffer saved(256, 1);
+    for (int x = 0; x < 256; ++x)
+        saved.SetPixel(x, 0, 0xFF000000u | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | uint32_t((x * 7) & 0xFF));
+    const quarnel::Region row(quarnel::IntRect{0, 0, 256, 1});
+    for (int alpha = 1; alpha < 100; ++alpha) {
+        quarnel::PixelBuffer buffer = saved;
+        FillSolidRegion(FillSurface::Of(buffer), row, uint32_t(alpha) << 24 | 0x40FF07, nullptr);
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(buffer.Pixel(x, 0), BlendPixel32(saved.Pixel(x, 0), 0x07, 0xFF, 0x40, alpha))
+                << "alpha " << alpha << " x " << x;
+    }
+}
+
 TEST(AlphaFill, SixteenBitPixelsWidenAndPackByShifting) {
     uint16_t pixels[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     const FillSurface surface = FillSurface::Of16(pixels, 2, 2);
