@@ -2,6 +2,7 @@
 #include "model/tests/render_fixture.h"
 
 #include "model/current_movie.h"
+#include "model/geometry.h"
 #include "platform/draw_context.h"
 
 #include <cmath>
@@ -322,4 +323,43 @@ TEST_F(ContourTest, SelectionBoxIsDrawnInItsColours) {
     EXPECT_EQ(buffer.PixelRgba(x - 2, y - 2), (quarnel::Rgba{0xC5, 0xD6, 0xFC, 255})); // the handle's brush
     EXPECT_EQ(buffer.PixelRgba(40, 50), (quarnel::Rgba{255, 255, 255, 255}));
     EXPECT_EQ(buffer.PixelRgba(50, 50), (quarnel::Rgba{255, 255, 0, 255})); // the active centre
+}
+
+TEST_F(ContourTest, TimelineHitTestsGoLayerByLayer) {
+    const int32_t red = M().m_fillStyles.AddSolidFill(0x0000FF, 100);
+    CLayer* top = f.FirstLayer();
+    CLayer* below = f.AddLayer();
+    Place(M(), below->GetFrame(1), ElementKind::Shape, AddRect(M(), 40, 40, red, 0)->m_id, 50, 50);
+    CInstance* upper = Place(M(), top->GetFrame(1), ElementKind::Shape, AddRect(M(), 40, 40, red, 0)->m_id, 60, 50);
+    ShowFrame(1, false, nullptr);
+    CContourSet* hit = f.scene->HitTestDisplay(65, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->m_instanceId, upper->m_instanceId);
+    EXPECT_EQ(hit->m_layerId, top->m_id);
+    int part = 0, orientation = 0;
+    uint8_t bits = 0;
+    EXPECT_EQ(top->HitTestDisplay(65, 50, part, orientation, true, false, bits), hit);
+    EXPECT_EQ(bits, 0x01); // a shape
+    // A locked layer is passed over by the editing hit test, not by the shown one.
+    top->m_flags = CLayer::kShown;
+    EXPECT_NE(f.scene->HitTestDisplay(65, 50), hit);
+    EXPECT_EQ(f.scene->HitTestShown(65, 50), hit);
+    EXPECT_EQ(f.scene->HitTestShown(150, 140), nullptr);
+}
+
+TEST_F(ContourTest, EffectShapesHaveAnOutlineOnlyOnTheSelectedLayer) {
+    CLayer* owner = f.FirstLayer();
+    CLayer* effect = f.AddLayer();
+    effect->m_kind = LayerKind::Effect;
+    effect->m_ownerId = owner->m_id;
+    const int32_t shape = AddRect(M(), 20, 20, 1, 1)->m_id;
+    CInstance* inst = Place(M(), effect->GetFrame(1), ElementKind::EffectShape, shape, 50, 50);
+    EXPECT_FALSE(Outline(inst));
+    CSelectionItem entry;
+    entry.m_layerId = effect->m_id;
+    f.scene->m_selection = {entry};
+    std::shared_ptr<CContourSet> set = Outline(inst);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->FirstContour()->m_kind, CContour::kEffectShape);
+    EXPECT_FALSE(set->m_locked);
 }
