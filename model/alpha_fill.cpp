@@ -164,8 +164,6 @@ struct ExpandedRamp {
     }
 };
 
-constexpr Shade kKeep{0, 0, 0, 0};
-
 } // namespace
 
 FillSurface FillSurface::Of(quarnel::PixelBuffer& buffer, int originX, int originY, const quarnel::IntRect& tile) {
