@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/document/untitled_doc.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "platform/tests/temp_folder.h"
@@ -66,4 +67,45 @@ inline std::vector<uint8_t> StoredBytes(CMovieModel& movie) {
     movie.Serialize(ar, 0);
     ar.Close();
     return bytes;
+}
+
+// Stands in for the whole-movie layout: a movie whose body is its name, stage width and a payload, so
+// that the document's files and snapshots can be checked byte for byte.
+class FakeMovie : public CMovieModel {
+public:
+    void Serialize(CArchive& ar, int) override {
+        if (m_failStoring && ar.IsStoring())
+            throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, "refused");
+        ar.Field(m_name);
+        ar.Field(m_stageWidth);
+        ar.Field(m_payload);
+    }
+    void DeleteContents() override {
+        CMovieModel::DeleteContents();
+        m_payload.clear();
+    }
+
+    std::string m_payload;
+    bool m_failStoring = false;
+};
+
+// A new movie document, made as the framework makes one.
+inline std::unique_ptr<CUntitledDoc> NewMovieDocument() {
+    auto doc = std::make_unique<CUntitledDoc>();
+    EXPECT_TRUE(doc->OnNewDocument());
+    return doc;
+}
+
+// Gives the document a FakeMovie in its movie's place (registered and current as that was) and starts
+// its history afresh.
+inline FakeMovie& InstallFakeMovie(CUntitledDoc& doc) {
+    auto fake = std::make_unique<FakeMovie>();
+    FakeMovie& raw = *fake;
+    CMovieModel* old = doc.GetMovie();
+    EXPECT_TRUE(ReplaceMovieInEditorState(old, fake.get(), true));
+    if (GetEditorState().GetMovie() == old)
+        GetEditorState().SetMovie(fake.get());
+    doc.SetMovie(std::move(fake));
+    doc.ResetHistory();
+    return raw;
 }
