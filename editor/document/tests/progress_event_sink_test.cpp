@@ -62,8 +62,9 @@ TEST(ProgressEventSink, WorkerMessagesArriveAsEventsInOrder) {
         worker.join();
         CProgressEventSink::Detach(job);
         EXPECT_TRUE(dialog.m_events.empty()) << "posted, never sent";
-        ASSERT_TRUE(wxTheApp);
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole* app = wxAppConsole::GetInstance(); // the console application: no display here
+        ASSERT_TRUE(app);
+        app->ProcessPendingEvents();
         EXPECT_EQ(dialog.m_events, c.events);
         for (CProgressJob* j : dialog.m_jobs)
             EXPECT_EQ(j, &job);
