@@ -1,6 +1,7 @@
 #include "editor/document/path_utils.h"
 
 #include "editor/document/program_launcher.h"
+#include "editor/document/shortcut.h"
 #include "platform/tests/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,29 @@ TEST(ProgramLauncher, StartsAProgramWithoutAShell) {
     EXPECT_TRUE(LaunchProgram({"true"}));
     EXPECT_FALSE(LaunchProgram({"/nonexistent/program"}));
     EXPECT_FALSE(LaunchProgram({}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Shortcut, ResolvesALinkToItsTargetOrGivesNothing) {
+    TempFolderForTest t;
+    const fs::path file = t.Path() / "movie.qnp";
+    Touch(file);
+    fs::create_symlink(file, t.Path() / "first.lnk");
+    fs::create_symlink(t.Path() / "first.lnk", t.Path() / "second.lnk");
+    fs::create_symlink(t.Path() / "gone.qnp", t.Path() / "dangling.lnk");
+    struct Case {
+        const char* name;
+        bool resolved;
+    } cases[] = {
+        {"first.lnk", true}, {"second.lnk", true}, {"dangling.lnk", false}, {"movie.qnp", false}, {"absent", false}};
+    for (const auto& c : cases) {
+        fs::path target = "left over";
+        EXPECT_EQ(ResolveShortcut(t.Path() / c.name, target), c.resolved) << c.name;
+        EXPECT_EQ(target, c.resolved ? fs::canonical(file) : fs::path()) << c.name;
+    }
 }
 
 } // namespace
