@@ -35,8 +35,8 @@ const char* CauseText(ArchiveError::Cause cause) {
     return "archive error";
 }
 
-std::string ErrorText(const std::filesystem::path& path, int error, const std::string& action) {
-    return "Cannot " + action + " \"" + path.string() + "\": " + std::strerror(error);
+[[noreturn]] void ThrowFileError(const std::filesystem::path& path, int error, const std::string& action) {
+    throw FileError("Cannot " + action + " \"" + path.string() + "\": " + std::strerror(error), path, error);
 }
 
 class VectorBackend : public Archive::Backend {
@@ -56,13 +56,13 @@ public:
         int flags = mode == Archive::Mode::Store ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
         m_fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
         if (m_fd < 0)
-            throw FileError(path, errno, "open");
+            ThrowFileError(path, errno, "open");
         if (mode == Archive::Mode::Load) {
             struct stat st {};
             if (::fstat(m_fd, &st) != 0) {
                 int error = errno;
                 ::close(m_fd);
-                throw FileError(path, error, "read");
+                ThrowFileError(path, error, "read");
             }
             m_size = static_cast<uint64_t>(st.st_size);
         }
@@ -79,7 +79,7 @@ public:
             if (done < 0) {
                 if (errno == EINTR)
                     continue;
-                throw FileError(m_path, errno, "write");
+                ThrowFileError(m_path, errno, "write");
             }
             data += done;
             n -= static_cast<size_t>(done);
@@ -93,7 +93,7 @@ public:
             if (done < 0) {
                 if (errno == EINTR)
                     continue;
-                throw FileError(m_path, errno, "read");
+                ThrowFileError(m_path, errno, "read");
             }
             if (done == 0)
                 break;
@@ -108,7 +108,7 @@ public:
         int fd = m_fd;
         m_fd = -1;
         if (fd >= 0 && ::close(fd) != 0)
-            throw FileError(m_path, errno, "write");
+            ThrowFileError(m_path, errno, "write");
     }
 
 private:
@@ -122,9 +122,6 @@ private:
 ArchiveError::ArchiveError(Cause cause, const std::string& detail)
     : std::runtime_error(detail.empty() ? CauseText(cause) : std::string(CauseText(cause)) + ": " + detail),
       m_cause(cause) {}
-
-FileError::FileError(const std::filesystem::path& path, int error, const std::string& action)
-    : std::runtime_error(ErrorText(path, error, action)), m_path(path), m_error(error) {}
 
 Archive::Archive(Mode mode, std::vector<uint8_t>& bytes) : m_mode(mode) {
     if (mode == Mode::Store) {

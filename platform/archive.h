@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
+
 // The byte archive through which every persistent object writes and reads itself. The byte stream is
 // fixed and portable: little-endian values packed back to back, strings behind a length prefix of one,
 // three, seven or fifteen bytes. An archive either stores or loads, over a byte vector, a memory block or
@@ -39,18 +41,6 @@ public:
 
 private:
     Cause m_cause;
-};
-
-// A failure of the file under an archive (open, read, write, close), with the system's error number.
-class FileError : public std::runtime_error {
-public:
-    FileError(const std::filesystem::path& path, int error, const std::string& action);
-    const std::filesystem::path& GetPath() const { return m_path; }
-    int GetError() const { return m_error; }
-
-private:
-    std::filesystem::path m_path;
-    int m_error;
 };
 
 class Archive {
