@@ -2,9 +2,9 @@
 
 #include "chronotip/chronotip.h"
 #include "editor/document/document_strings.h"
-#include "editor/document/file_bytes.h"
 #include "editor/document/path_utils.h"
 #include "model/movie_model.h"
+#include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/paths.h"
 
@@ -18,9 +18,9 @@ void Report(std::string_view text, const std::exception* e = nullptr) {
 }
 
 // The movie's contents replaced by the snapshot's; throws when the bytes do not load.
-void LoadInto(CMovieModel& movie, const std::vector<uint8_t>& bytes) {
+void LoadInto(CMovieModel& movie, const std::string& bytes) {
     movie.DeleteContents();
-    quarnel::Archive ar(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    quarnel::Archive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     movie.Serialize(ar, 0);
 }
 
@@ -72,9 +72,9 @@ int CHistoryStep::Restore(CMovieModel& movie, const CHistoryStep* fallback) cons
         Report(DocumentStrings::kSnapshotMissing);
         return 0;
     }
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     try {
-        bytes = ReadFileBytes(m_snapshotPath);
+        bytes = quarnel::ReadWholeFile(m_snapshotPath);
     } catch (const std::exception& e) {
         Report(DocumentStrings::kSnapshotNotRestored, &e);
         return 0;
@@ -88,7 +88,7 @@ int CHistoryStep::Restore(CMovieModel& movie, const CHistoryStep* fallback) cons
     // The movie was emptied for the load that failed: put back the state it had.
     if (fallback && fallback != this && fallback->HasSnapshot()) {
         try {
-            LoadInto(movie, ReadFileBytes(fallback->m_snapshotPath));
+            LoadInto(movie, quarnel::ReadWholeFile(fallback->m_snapshotPath));
         } catch (const std::exception& e) {
             Report(DocumentStrings::kSnapshotNotRestored, &e);
         }

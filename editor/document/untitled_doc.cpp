@@ -2,11 +2,11 @@
 
 #include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"
-#include "editor/document/file_bytes.h"
 #include "editor/document/project_header.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/settings.h"
 
@@ -94,7 +94,8 @@ bool CUntitledDoc::DoSaveDocument(const wxString& file) {
         quarnel::Archive ar(quarnel::Archive::Mode::Store, bytes);
         Serialize(ar);
         ar.Close();
-        SaveBytesAtomically(ToPath(file), bytes);
+        quarnel::WriteFileAtomically(ToPath(file),
+                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const std::exception& e) {
         ShowError(DocumentStrings::WithReason(DocumentStrings::kFailedToSave, e.what()));
         return false;
