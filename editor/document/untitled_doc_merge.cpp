@@ -201,9 +201,10 @@ int CUntitledDoc::MergeScenesIntoSymbol() {
 
     // The merged movie takes the old one's place and serial number; the old one goes.
     ReplaceMovieInEditorState(m_movie.get(), merged.get(), true);
-    m_movie = std::move(merged);
+    std::unique_ptr<CMovieModel> old = std::exchange(m_movie, std::move(merged));
     GetEditorState().SetMovie(m_movie.get());
     if (scene)
         m_movie->SetCurrentTimelineRef(scene);
+    old.reset();
     return 1;
 }
