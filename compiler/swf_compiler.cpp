@@ -1,5 +1,6 @@
 #include "compiler/swf_compiler.h"
 
+#include "compiler/codegen/code_generator.h"
 #include "compiler/syntax/messages.h"
 #include "compiler/syntax/parser.h"
 #include "compiler/syntax/source_file.h"
@@ -90,22 +91,48 @@ struct SWFCompiler::Impl {
     std::vector<SWFClassInf> classes; // made when the walk starts
     bool walked = false;
 
-    // Reads and parses the source of a call; null (with the messages added) when it has errors.
-    std::unique_ptr<scriptloom::Script> Parse(_CODE_TYPE type, CallMessages& messages) {
+    // One call's source: its bytes and their lines, for quoting the source line of a message.
+    struct Source {
         std::string bytes;
-        if (messages.Path().empty() || !scriptloom::ReadScriptFile(messages.Path(), bytes)) {
+        std::string_view text;
+        std::unique_ptr<scriptloom::LineIndex> lines;
+    };
+
+    // Reads and parses the source of a call; null (with the messages added) when it has errors.
+    std::unique_ptr<scriptloom::Script> Parse(_CODE_TYPE type, CallMessages& messages, Source& source) {
+        if (messages.Path().empty() || !scriptloom::ReadScriptFile(messages.Path(), source.bytes)) {
             messages.AddError(scriptloom::msg::Format(scriptloom::msg::kCannotRead, messages.Path()));
             return nullptr;
         }
-        std::string_view text = scriptloom::WithoutByteOrderMark(bytes);
+        source.text = scriptloom::WithoutByteOrderMark(source.bytes);
         scriptloom::ParseOptions options;
         options.codeType = type;
         options.allowClasses = asVersion >= 2;
-        scriptloom::ParseResult result = scriptloom::ParseScript(text, options);
-        scriptloom::LineIndex lines(text);
+        scriptloom::ParseResult result = scriptloom::ParseScript(source.text, options);
+        source.lines = std::make_unique<scriptloom::LineIndex>(source.text);
         for (const auto& d : result.diagnostics)
-            messages.Add(d, &lines);
+            messages.Add(d, source.lines.get());
         return messages.HasErrors() ? nullptr : std::move(result.script);
+    }
+
+    // The generator's view of the settings and the movie's scenes and labels for one call.
+    scriptloom::CodegenOptions CodegenFor(_CODE_TYPE type, int sceneNumber) const {
+        scriptloom::CodegenOptions o;
+        o.swfVersion = swfVersion;
+        o.testBuild = testBuild;
+        o.omitTrace = omitTrace && !testBuild;
+        o.sceneNumber = sceneNumber;
+        o.codeType = type;
+        const Callbacks cb = callbacks;
+        if (cb.sceneByName)
+            o.sceneByName = [cb](const std::string& name) { return cb.sceneByName(cb.context, name.c_str()); };
+        if (cb.sceneByIndex)
+            o.sceneByIndex = [cb](int index) { return cb.sceneByIndex(cb.context, index); };
+        if (cb.labelInScene)
+            o.labelInScene = [cb](int scene, const std::string& label) {
+                return cb.labelInScene(cb.context, scene, label.c_str());
+            };
+        return o;
     }
 };
 
@@ -128,20 +155,41 @@ void SWFCompiler::initialize(SceneByNameProc sceneByName, SceneByIndexProc scene
 int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs, int /*sceneNumber*/, void* location) {
     CallMessages messages(infs, srcPath ? srcPath : "", location);
     try {
-        m_impl->Parse(type, messages);
+        // The generator's own checks (argument counts, what the player version lacks) run too.
+        Impl::Source source;
+        if (std::unique_ptr<scriptloom::Script> script = m_impl->Parse(type, messages, source)) {
+            scriptloom::CodegenOptions options = m_impl->CodegenFor(type, -1);
+            options.checkOnly = true;
+            scriptloom::Diagnostics diagnostics;
+            std::vector<uint8_t> bytes;
+            scriptloom::CodeGenerator(options, diagnostics).Generate(*script, bytes);
+            for (const auto& d : diagnostics)
+                messages.Add(d, source.lines.get());
+        }
     } catch (const std::exception& e) { // out of memory: the caller's thread must not end here
         messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
     }
     return messages.Result();
 }
 
-int SWFCompiler::Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsMgr& infs, int /*sceneNumber*/,
+int SWFCompiler::Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsMgr& infs, int sceneNumber,
                        void* location) {
     bin.clear();
     CallMessages messages(infs, srcPath ? srcPath : "", location);
     try {
-        if (m_impl->Parse(type, messages))
-            messages.AddError(scriptloom::msg::kNoCodeGeneration);
+        Impl::Source source;
+        std::unique_ptr<scriptloom::Script> script = m_impl->Parse(type, messages, source);
+        if (script) {
+            scriptloom::CodegenOptions options = m_impl->CodegenFor(type, sceneNumber);
+            scriptloom::Diagnostics diagnostics;
+            scriptloom::CodeGenerator generator(options, diagnostics);
+            std::vector<uint8_t> bytes;
+            bool ok = generator.Generate(*script, bytes);
+            for (const auto& d : diagnostics)
+                messages.Add(d, source.lines.get());
+            if (ok)
+                bin.assign(std::move(bytes));
+        }
     } catch (const std::exception& e) {
         messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
     }

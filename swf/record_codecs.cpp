@@ -267,3 +267,74 @@ void ReadGradient(GradientRecord& g, BitStream& stream, int shapeVersion) {
         g.stops.push_back(s);
     }
 }
+
+// --- SOUNDINFO
+
+namespace {
+constexpr size_t kMaxEnvelopePoints = 255;
+}
+
+void WriteSoundInfo(const SWFMovieData::SoundInfo& info, BitStream& stream) {
+    const size_t points = std::min(info.envelope.size(), kMaxEnvelopePoints);
+    uint32_t flags = 0;
+    if (info.sync == SWFMovieData::SoundInfo::kStop)
+        flags |= 0x20;
+    if (info.noMultiple)
+        flags |= 0x10;
+    if (points)
+        flags |= 0x08;
+    if (info.loopCount)
+        flags |= 0x04;
+    if (info.outPoint)
+        flags |= 0x02;
+    if (info.inPoint)
+        flags |= 0x01;
+    stream.AlignWrite();
+    stream.WriteUI8(flags);
+    if (info.inPoint)
+        stream.WriteUI32(info.inPoint);
+    if (info.outPoint)
+        stream.WriteUI32(info.outPoint);
+    if (info.loopCount)
+        stream.WriteUI16(info.loopCount);
+    if (points) {
+        stream.WriteUI8(uint32_t(points));
+        for (size_t i = 0; i < points; ++i) {
+            stream.WriteUI32(info.envelope[i].position);
+            stream.WriteUI16(info.envelope[i].leftLevel);
+            stream.WriteUI16(info.envelope[i].rightLevel);
+        }
+    }
+}
+
+bool ReadSoundInfo(SWFMovieData::SoundInfo& info, BitStream& stream) {
+    stream.AlignRead();
+    const uint32_t flags = stream.ReadUI8();
+    info.sync = (flags & 0x20) ? SWFMovieData::SoundInfo::kStop : SWFMovieData::SoundInfo::kStart;
+    info.noMultiple = (flags & 0x10) ? 1 : 0;
+    if (flags & 0x01)
+        info.inPoint = stream.ReadUI32();
+    if (flags & 0x02)
+        info.outPoint = stream.ReadUI32();
+    if (flags & 0x04)
+        info.loopCount = uint16_t(stream.ReadUI16());
+    if (flags & 0x08) {
+        const uint32_t count = stream.ReadUI8();
+        if (size_t(count) * 8 > stream.BytesLeft())
+            return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            SWFMovieData::SoundEnvelopePoint p;
+            p.position = stream.ReadUI32();
+            p.leftLevel = uint16_t(stream.ReadUI16());
+            p.rightLevel = uint16_t(stream.ReadUI16());
+            info.envelope.push_back(p);
+        }
+    }
+    return !stream.Failed();
+}
+
+size_t SoundInfoSize(const SWFMovieData::SoundInfo& info) {
+    const size_t points = std::min(info.envelope.size(), kMaxEnvelopePoints);
+    return 1 + (info.inPoint ? 4 : 0) + (info.outPoint ? 4 : 0) + (info.loopCount ? 2 : 0) +
+           (points ? 1 + 8 * points : 0);
+}

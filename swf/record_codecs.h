@@ -1,6 +1,7 @@
 #pragma once
 
 #include "swf/bit_stream.h"
+#include "swf/model/timeline_records.h"
 #include "swf/records.h"
 
 // Codecs of the shared SWF records. The record codecs align the stream to a byte before their first
@@ -42,3 +43,13 @@ void ReadColorTransformNoAlpha(ColorTransformRecord& transform, BitStream& strea
 // B and, above shape version 2, A. At most 8 stops below shape version 4, at most 15 from it.
 void WriteGradient(const GradientRecord& gradient, BitStream& stream, int shapeVersion);
 void ReadGradient(GradientRecord& gradient, BitStream& stream, int shapeVersion);
+
+// SOUNDINFO: flags UI8 (SyncStop 0x20 for sync 1, SyncNoMultiple 0x10, HasEnvelope 0x08, HasLoops 0x04,
+// HasOutPoint 0x02, HasInPoint 0x01), [InPoint UI32], [OutPoint UI32], [LoopCount UI16], [EnvPoints UI8,
+// then per point Pos44 UI32, LeftLevel UI16, RightLevel UI16]. A value of 0 is not written. The count
+// field holds at most 255 points: an envelope with more keeps its first 255.
+void WriteSoundInfo(const SWFMovieData::SoundInfo& info, BitStream& stream);
+// Reads into the fields of `info` (the sound reference is left alone); false when the body ends early.
+bool ReadSoundInfo(SWFMovieData::SoundInfo& info, BitStream& stream);
+// The bytes WriteSoundInfo writes for the record.
+size_t SoundInfoSize(const SWFMovieData::SoundInfo& info);

@@ -8,9 +8,8 @@ namespace scriptloom::msg {
 
 // Reading the source
 inline constexpr const char* kCannotRead = "Cannot read the script file '%s'";
-inline constexpr const char* kNoCodeGeneration = "Code generation is not available in this version of the compiler";
 inline constexpr const char* kClassNotCompiled =
-    "Class '%s' was not compiled: code generation is not available in this version of the compiler";
+    "Class '%s' was not compiled: the class path is not available in this version of the compiler";
 
 inline constexpr const char* kInternalError = "The compiler could not finish: %s";
 
@@ -68,6 +67,22 @@ inline constexpr const char* kSetterParams = "A setter must have exactly one par
 inline constexpr const char* kRepeatedModifier = "Modifier '%s' is repeated";
 inline constexpr const char* kPublicPrivate = "A member cannot be both public and private";
 inline constexpr const char* kWildcardLast = "'*' must end an import";
+
+// Code generation
+inline constexpr const char* kNeedsVersion =
+    "This needs Flash Player %s or later; the movie is published for Flash Player %s";
+inline constexpr const char* kArgumentCount = "'%s' takes %s";
+inline constexpr const char* kSceneName = "The scene must be a name in quotes";
+inline constexpr const char* kUnknownScene = "Scene '%s' was not found; the frame is taken in the current scene";
+inline constexpr const char* kPropertyName = "Property name expected, such as _x or _alpha";
+inline constexpr const char* kSendMethod = "The method must be \"GET\" or \"POST\"";
+inline constexpr const char* kBoundingBox = "The bounding box must be \"bmovie\", \"bmax\" or \"bframe\"";
+inline constexpr const char* kFrameRange = "Frame %s is out of range";
+inline constexpr const char* kScriptTooLarge = "The script cannot be encoded: %s";
+inline constexpr const char* kTooManyRegisters = "Function '%s' needs more than 255 registers";
+inline constexpr const char* kIncludeNotAvailable = "#include is not available in this version of the compiler";
+inline constexpr const char* kClassNotCompiledHere =
+    "Classes are compiled from class files; a class cannot be compiled as this kind of script";
 
 // Replaces each "%s" of the format, in order, with the arguments.
 std::string Format(const char* format, std::string_view a = {}, std::string_view b = {});

@@ -114,7 +114,7 @@ TEST_F(ScriptFiles, ChecksAddToTheListTheyAreGiven) {
     EXPECT_EQ(infs.ErrorCount(), 2);
 }
 
-TEST_F(ScriptFiles, BuildReportsSyntaxErrorsAndHasNoCodeYet) {
+TEST_F(ScriptFiles, BuildReportsSyntaxErrorsAndGivesCodeOtherwise) {
     std::string good = Write("good.as", "stop();");
     std::string bad = Write("bad.as", "stop(;");
     SWFCompiler compiler(7, 2, false, false, "");
@@ -126,11 +126,9 @@ TEST_F(ScriptFiles, BuildReportsSyntaxErrorsAndHasNoCodeYet) {
     EXPECT_EQ(bin.binSize(), 0);
 
     InfsMgr second;
-    EXPECT_EQ(compiler.Build(CODE_FRAME_ACTIONS, good.c_str(), bin, second, 1, nullptr), -1);
-    ASSERT_EQ(second.Count(), 1);
-    EXPECT_EQ(second.begin()->description, "Code generation is not available in this version of the compiler");
-    EXPECT_EQ(bin.binSize(), 0);
-    EXPECT_EQ(bin.getBin(), nullptr);
+    EXPECT_EQ(compiler.Build(CODE_FRAME_ACTIONS, good.c_str(), bin, second, 1, nullptr), 0);
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_EQ(bin.bytes(), (std::vector<unsigned char>{0x07, 0x00}));
 }
 
 TEST_F(ScriptFiles, CompilersOnSeveralThreadsKeepTheirOwnResults) {

@@ -34,6 +34,23 @@ int32_t Saturate(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+// QuadraticCurve::PointAt in double precision, which gives the same twip unless the point lies within a
+// hair of half a twip: those few go through PointAt itself.
+void FastPointAt(const QuadraticCurve& curve, float t, int32_t& x, int32_t& y) {
+    const double tt = t, s = 1.0 - tt;
+    const auto at = [&](const int32_t* v, bool& exact) {
+        const double value = s * s * v[0] + 2 * tt * s * v[1] + tt * tt * v[2] + 0.5;
+        const double whole = std::floor(value);
+        exact = value - whole > 1e-6 && value - whole < 1 - 1e-6;
+        return int32_t(whole);
+    };
+    bool exactX, exactY;
+    x = at(curve.v, exactX);
+    y = at(curve.v + 3, exactY);
+    if (!exactX || !exactY)
+        curve.PointAt(t, x, y);
+}
+
 } // namespace
 
 void CShape::ComputeBounds(BoundsRecord& out) const {
@@ -59,15 +76,36 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
             const int64_t ay = anchorDelta ? ctrlY + a.y : a.y;
             box.Add(ax, ay);
             if (!box.Contains(ctrlX, ctrlY)) {
-                // The curve bulges out of the box: sample it every 40 twips of its chord.
+                // The curve bulges out of the box: sampled every 40 twips of its chord. Along each axis
+                // the curve rises, then falls (or the other way round), so the samples that can widen
+                // the box are the first, the last and those around each axis's turning point.
                 const QuadraticCurve curve{
                     {Saturate(cx), Saturate(ctrlX), Saturate(ax), Saturate(cy), Saturate(ctrlY), Saturate(ay)}};
                 const double dx = double(ax - cx), dy = double(ay - cy);
                 const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
-                for (int64_t offset = 0; offset < chord; offset += 40) {
+                const int64_t samples = (chord + 39) / 40; // offsets 0, 40, ... below the chord
+                const auto sample = [&](int64_t k) {
+                    if (k < 0 || k >= samples)
+                        return;
                     int32_t sx, sy;
-                    curve.PointAt(float(double(offset) / double(chord)), sx, sy);
+                    FastPointAt(curve, float(double(40 * k) / double(chord)), sx, sy);
                     box.Add(sx, sy);
+                };
+                sample(0);
+                sample(samples - 1);
+                // (the turning point lies between samples k and k + 1; one more on each side covers the
+                // rounding of t)
+                for (int axis = 0; axis < 2; ++axis) {
+                    const double p0 = curve.v[3 * axis], c = curve.v[3 * axis + 1], p1 = curve.v[3 * axis + 2];
+                    const double turn = p0 - 2 * c + p1;
+                    if (turn == 0)
+                        continue;
+                    const double t = (p0 - c) / turn;
+                    if (!(t > 0 && t < 1))
+                        continue;
+                    const int64_t k = int64_t(t * double(chord) / 40);
+                    for (int64_t j = k - 1; j <= k + 2; ++j)
+                        sample(j);
                 }
             }
             cx = ax;

@@ -20,4 +20,18 @@ void CSymbol::AddDependency(int32_t id) {
     m_dependencies.push_back(id);
 }
 
+CSymbol* FindSymbolById(std::span<const std::unique_ptr<CSymbol>> symbols, uint32_t id) {
+    if (id == 0 || id > 0xFFFF)
+        return nullptr;
+    for (size_t position : {size_t(id) - 1, size_t(id), size_t(id) + 1}) {
+        // 1-based positions: list entry position - 1
+        if (position >= 1 && position <= symbols.size() && symbols[position - 1] && symbols[position - 1]->m_id == id)
+            return symbols[position - 1].get();
+    }
+    for (const auto& symbol : symbols)
+        if (symbol && symbol->m_id == id)
+            return symbol.get();
+    return nullptr;
+}
+
 } // namespace SWFMovieData

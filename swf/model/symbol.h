@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,9 @@ public:
 protected:
     CSymbol(int32_t kind, std::unique_ptr<TagBase> definition);
 };
+
+// The symbol holding character id `id` in a list read from a file, which keeps the symbol of id n at
+// position n: positions n - 1, n and n + 1 are tried first, then the whole list. Null when none holds it.
+CSymbol* FindSymbolById(std::span<const std::unique_ptr<CSymbol>> symbols, uint32_t id);
 
 } // namespace SWFMovieData

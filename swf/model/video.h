@@ -17,6 +17,8 @@ struct VideoParams {
     int32_t frameCount = 0;
     int32_t value0 = 0;
     int32_t value636000 = 636000;
+    // VideoFlags of the stream (deblocking, smoothing): 0 for a new video, as read for an imported one.
+    int32_t flags = 0;
 };
 
 struct VideoFrameData {
@@ -30,6 +32,11 @@ struct VideoData {
     VideoParams params;
     std::vector<std::unique_ptr<VideoFrameData>> frames; // indexed by frame number, empty slots allowed
     std::vector<int32_t> keyFrames;                      // ascending, no duplicates
+
+    // Stores a frame read from a file: a copy of the bytes in slot frameNumber when that lies at or
+    // beyond the frame count (which then becomes frameNumber + 1); an earlier number is not stored
+    // again. A key frame's number joins keyFrames (also for an earlier number whose slot is empty).
+    void AddFrame(const uint8_t* data, uint32_t length, int32_t frameNumber, bool isKeyFrame);
 };
 
 class CVideo : public CSymbol {

@@ -1,13 +1,25 @@
 #pragma once
 
+#include "swf/model/shape.h"
 #include "swf/records.h"
 #include "swf/tags/tag_base.h"
 
-// Shape definitions. Their bodies (the shape writer and readers) are added with the shape records.
+// Shape definitions.
+//
+// Body: ShapeId UI16, ShapeBounds RECT, [DefineShape4: EdgeBounds RECT, one flag byte (ignored)],
+// SHAPEWITHSTYLE of the tag's version (shape_records.h). DefineShape3 is the one the library writes;
+// DefineShape and DefineShape2 share its writer, DefineShape4 is read only.
 
 class CShapeTagBase : public CDefinitionTag {
 public:
     using CDefinitionTag::CDefinitionTag;
+    // The shape version of the body: 1 to 4.
+    virtual int ShapeVersion() const = 0;
+    // Decodes the body into the shape and attaches the tag to it: 1, or 0 when the content is refused
+    // (the shape keeps what was read).
+    virtual int Parse(SWFMovieData::CShape& shape);
+    // Encodes the shape under the tag's character id: 1 with a finished record, 0 without one.
+    virtual int Build(const SWFMovieData::CShape& shape);
     virtual bool IsDefineShape() const { return false; }
     virtual bool IsDefineShape2() const { return false; }
     virtual bool IsDefineShape3() const { return false; }
@@ -24,6 +36,7 @@ public:
     TagDefineShape() = default;
     const char* GetName() const override { return "DefineShape"; }
     bool IsDefineShape() const override { return true; }
+    int ShapeVersion() const override { return 1; }
 };
 
 class TagDefineShape2 : public CShapeTagBase {
@@ -33,6 +46,7 @@ public:
     TagDefineShape2() = default;
     const char* GetName() const override { return "DefineShape2"; }
     bool IsDefineShape2() const override { return true; }
+    int ShapeVersion() const override { return 2; }
 };
 
 class TagDefineShape3 : public CShapeTagBase {
@@ -42,6 +56,7 @@ public:
     TagDefineShape3() = default;
     const char* GetName() const override { return "DefineShape3"; }
     bool IsDefineShape3() const override { return true; }
+    int ShapeVersion() const override { return 3; }
 };
 
 class TagDefineShape4 : public CShapeTagBase {
@@ -51,4 +66,7 @@ public:
     TagDefineShape4() = default;
     const char* GetName() const override { return "DefineShape4"; }
     bool IsDefineShape4() const override { return true; }
+    int ShapeVersion() const override { return 4; }
+    // Never written: refuses.
+    int Build(const SWFMovieData::CShape&) override { return 0; }
 };

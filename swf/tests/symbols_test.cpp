@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 
 namespace SWFMovieData {
 namespace {
@@ -187,6 +189,41 @@ TEST(ShapeBounds, BoxOfThePointsWidenedForTheWidestLine) {
         RectRecord got;
         shape.ComputeBounds(got);
         EXPECT_EQ(got, c.bounds) << c.name << ": " << got.xMin << " " << got.xMax << " " << got.yMin << " " << got.yMax;
+    }
+}
+
+// Bounds of curves that bulge out of the box are those of the samples every 40 twips of the chord.
+TEST(ShapeBounds, CurvesGiveTheBoxOfAllTheirSamples) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int32_t> coordinate(-30000, 30000);
+    for (int round = 0; round < 2000; ++round) {
+        CShape shape;
+        ShapePoint start;
+        start.flags = ShapePoint::kMoveTo;
+        start.x = coordinate(rng), start.y = coordinate(rng);
+        ShapePoint control, anchor;
+        control.flags = ShapePoint::kControl;
+        control.x = coordinate(rng), control.y = coordinate(rng);
+        anchor.x = coordinate(rng), anchor.y = coordinate(rng);
+        shape.m_points = {start, control, anchor};
+        BoundsRecord got;
+        shape.ComputeBounds(got);
+
+        int64_t xMin = std::min(start.x, anchor.x), xMax = std::max(start.x, anchor.x);
+        int64_t yMin = std::min(start.y, anchor.y), yMax = std::max(start.y, anchor.y);
+        if (control.x < xMin || control.x > xMax || control.y < yMin || control.y > yMax) {
+            const QuadraticCurve curve{{start.x, control.x, anchor.x, start.y, control.y, anchor.y}};
+            const double dx = double(anchor.x - start.x), dy = double(anchor.y - start.y);
+            const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
+            for (int64_t offset = 0; offset < chord; offset += 40) {
+                int32_t sx, sy;
+                curve.PointAt(float(double(offset) / double(chord)), sx, sy);
+                xMin = std::min<int64_t>(xMin, sx), xMax = std::max<int64_t>(xMax, sx);
+                yMin = std::min<int64_t>(yMin, sy), yMax = std::max<int64_t>(yMax, sy);
+            }
+        }
+        ASSERT_EQ(got, (BoundsRecord{int32_t(xMin + 1), int32_t(xMax + 1), int32_t(yMin + 1), int32_t(yMax + 1)}))
+            << round;
     }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "compiler/syntax/diagnostic.h"
+#include "compiler/syntax/syntax_tree.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Turns a parsed script into AVM1 bytes. One generator serves one compile call; it keeps no state
+// between calls and shares nothing with other generators.
+namespace scriptloom {
+
+struct CodegenOptions {
+    int swfVersion = 7; // the player version the actions are for, 1 to 7
+    bool testBuild = false;
+    bool omitTrace = false;
+    // The 1-based scene of the main timeline the script belongs to; 0 or less when it is not on the main
+    // timeline (frame numbers then stay as written).
+    int sceneNumber = 0;
+    _CODE_TYPE codeType = CODE_FRAME_ACTIONS;
+    bool checkOnly = false; // a syntax check: the movie is not known, so unknown scenes are not reported
+    // The movie's scenes and labels; each answers -1 for "not found".
+    std::function<int(const std::string&)> sceneByName;             // 1-based start frame
+    std::function<int(int)> sceneByIndex;                           // 0-based index -> 1-based start frame
+    std::function<int(int, const std::string&)> labelInScene;       // 1-based scene -> frame in the scene
+};
+
+class CodeGenerator {
+public:
+    CodeGenerator(const CodegenOptions& options, Diagnostics& diagnostics);
+    ~CodeGenerator();
+    CodeGenerator(const CodeGenerator&) = delete;
+    CodeGenerator& operator=(const CodeGenerator&) = delete;
+
+    // The bytes for the script's code type: frame actions (records ending with 0x00), a complete
+    // CLIPACTIONS record, or a complete BUTTONCONDACTION list. A class file gives the code that defines
+    // its class. False when an error was reported; out then holds nothing.
+    bool Generate(const Script& script, std::vector<uint8_t>& out);
+
+    // The action records (ending with 0x00) that define a class or interface under _global.
+    bool GenerateClass(const ClassDecl& decl, std::vector<uint8_t>& out);
+
+private:
+    const CodegenOptions& m_options;
+    Diagnostics& m_diagnostics;
+};
+
+} // namespace scriptloom

@@ -1,0 +1,212 @@
+// Class and interface definitions, written the usual way: package objects under _global, the constructor
+// function as _global.<name>, methods and instance defaults on its prototype, statics on the function,
+// accessors through addProperty, and the prototype's members hidden with ASSetPropFlags.
+#include "compiler/codegen/emitter.h"
+
+namespace scriptloom {
+
+namespace {
+
+std::string ShortName(const std::string& full) {
+    size_t dot = full.rfind('.');
+    return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
+bool CallsSuper(const StmtList& body) {
+    for (const auto& s : body) {
+        if (s->kind != StmtKind::Expression)
+            continue;
+        const Expr& e = *s->as<ExpressionStmt>().expression;
+        if (e.kind == ExprKind::Call && e.as<CallExpr>().callee->kind == ExprKind::Super)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Emitter::EnsurePackages(const std::string& fullName) {
+    // if (!_global.a) _global.a = new Object(); and so on for each package level.
+    size_t dot = fullName.find('.');
+    std::string parent = "_global";
+    while (dot != std::string::npos) {
+        std::string package = fullName.substr(0, dot);
+        std::string part = package.substr(package.rfind('.') == std::string::npos ? 0 : package.rfind('.') + 1);
+        int skip = m_asm.NewLabel();
+        DottedValue("_global." + package);
+        m_asm.If(skip);
+        DottedValue(parent);
+        PushText(part);
+        m_asm.PushInt(0);
+        PushText("Object");
+        m_asm.Op(op::NewObject);
+        m_asm.Op(op::SetMember);
+        m_asm.Place(skip);
+        parent = "_global." + package;
+        dot = fullName.find('.', dot + 1);
+    }
+}
+
+void Emitter::Class(const ClassDecl& decl) {
+    if (decl.intrinsic)
+        return;
+    FunctionContext top;
+    top.endLabel = m_asm.NewLabel();
+    m_functions.push_back(std::move(top));
+    At(decl.pos);
+
+    const std::string global = "_global." + decl.name;
+    const size_t dot = decl.name.rfind('.');
+    const std::string parent = dot == std::string::npos ? "_global" : "_global." + decl.name.substr(0, dot);
+    const std::string shortName = ShortName(decl.name);
+
+    EnsurePackages(decl.name);
+    int defined = m_asm.NewLabel();
+    DottedValue(global);
+    m_asm.If(defined);
+
+    ClassContext cls;
+    cls.fullName = decl.name;
+    cls.hasSuper = !decl.superClass.empty();
+    const ClassMember* constructor = nullptr;
+    for (const auto& m : decl.members) {
+        const std::string& name = m.kind == ClassMember::Kind::Method ? m.function->name : m.name;
+        if (m.kind == ClassMember::Kind::Method && !m.isStatic && name == shortName && !decl.isInterface) {
+            constructor = &m;
+            continue;
+        }
+        (m.isStatic ? cls.staticMembers : cls.instanceMembers).insert(name);
+    }
+
+    // The constructor.
+    DottedValue(parent);
+    PushText(shortName);
+    if (constructor) {
+        const auto& f = *constructor->function;
+        if (cls.hasSuper && !CallsSuper(f.body))
+            m_implicitSuper = true;
+        Function(f, false, &cls, false);
+    } else {
+        scriptloom::Function empty;
+        empty.pos = decl.pos;
+        if (cls.hasSuper)
+            m_implicitSuper = true;
+        Function(empty, false, &cls, false);
+    }
+    m_asm.Op(op::SetMember);
+
+    if (decl.isInterface) {
+        m_asm.Place(defined);
+        m_asm.Place(m_functions.back().endLabel);
+        m_functions.pop_back();
+        return;
+    }
+
+    if (cls.hasSuper) {
+        At(decl.superClass.pos);
+        if (V(7)) {
+            DottedValue(global);
+            DottedValue(decl.superClass.name);
+            m_asm.Op(op::Extends);
+        } else {
+            // What Extends does, spelled out for SWF 6.
+            DottedValue(global);
+            PushText("prototype");
+            m_asm.PushInt(0);
+            PushText("Object");
+            m_asm.Op(op::NewObject);
+            m_asm.Op(op::SetMember);
+            DottedValue(global + ".prototype");
+            PushText("__proto__");
+            DottedValue(decl.superClass.name + ".prototype");
+            m_asm.Op(op::SetMember);
+            DottedValue(global + ".prototype");
+            PushText("__constructor__");
+            DottedValue(decl.superClass.name);
+            m_asm.Op(op::SetMember);
+        }
+    }
+
+    const std::string proto = global + ".prototype";
+    std::vector<std::pair<std::string, bool>> accessors; // name, static
+    for (const auto& m : decl.members) {
+        if (&m == constructor)
+            continue;
+        At(m.pos);
+        const std::string& owner = m.isStatic ? global : proto;
+        if (m.kind == ClassMember::Kind::Variable) {
+            if (!m.init)
+                continue;
+            DottedValue(owner);
+            PushText(m.name);
+            Value(*m.init);
+            m_asm.Op(op::SetMember);
+            continue;
+        }
+        if (!m.function->hasBody)
+            continue;
+        std::string name = m.function->name;
+        if (m.accessor != Accessor::None) {
+            bool seen = false;
+            for (const auto& a : accessors)
+                seen = seen || (a.first == name && a.second == m.isStatic);
+            if (!seen)
+                accessors.emplace_back(name, m.isStatic);
+            name = (m.accessor == Accessor::Getter ? "__get__" : "__set__") + name;
+        }
+        DottedValue(owner);
+        PushText(name);
+        Function(*m.function, false, &cls, m.isStatic);
+        m_asm.Op(op::SetMember);
+    }
+
+    // Accessors: owner.addProperty(name, owner.__get__name or null, owner.__set__name or null).
+    for (const auto& [name, isStatic] : accessors) {
+        const std::string& owner = isStatic ? global : proto;
+        bool hasGet = false, hasSet = false;
+        for (const auto& m : decl.members)
+            if (m.kind == ClassMember::Kind::Method && m.function->name == name && m.isStatic == isStatic) {
+                hasGet = hasGet || m.accessor == Accessor::Getter;
+                hasSet = hasSet || m.accessor == Accessor::Setter;
+            }
+        for (int k = 0; k < 2; ++k) {
+            bool has = k == 0 ? hasSet : hasGet;
+            if (has) {
+                DottedValue(owner);
+                PushText((k == 0 ? "__set__" : "__get__") + name);
+                m_asm.Op(op::GetMember);
+            } else {
+                m_asm.PushNull();
+            }
+        }
+        PushText(name);
+        m_asm.PushInt(3);
+        DottedValue(owner);
+        PushText("addProperty");
+        m_asm.Op(op::CallMethod);
+        m_asm.Op(op::Pop);
+    }
+
+    if (!decl.interfaces.empty()) {
+        for (const auto& i : decl.interfaces)
+            DottedValue(i.name);
+        m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));
+        DottedValue(global);
+        m_asm.Op(op::ImplementsOp);
+    }
+
+    // ASSetPropFlags(prototype, null, 1): the members do not show in for..in.
+    m_asm.PushInt(1);
+    m_asm.PushNull();
+    DottedValue(proto);
+    m_asm.PushInt(3);
+    PushText("ASSetPropFlags");
+    m_asm.Op(op::CallFunction);
+    m_asm.Op(op::Pop);
+
+    m_asm.Place(defined);
+    m_asm.Place(m_functions.back().endLabel);
+    m_functions.pop_back();
+}
+
+} // namespace scriptloom

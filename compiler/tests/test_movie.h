@@ -1,0 +1,47 @@
+#pragma once
+
+#include "compiler/scriptloom.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small movies for the tests, assembled with the SWF library: a header, then tags in the order added.
+namespace scriptloom::test {
+
+class TestMovie {
+public:
+    TestMovie(int version, double fps);
+
+    void DoAction(const std::vector<unsigned char>& actions);
+    void ShowFrame();
+    // A filled square of the given side in pixels, with its top left corner at the origin.
+    void Square(uint16_t id, int side);
+    // A button showing the character in all four states, with these BUTTONCONDACTION records.
+    void Button(uint16_t id, uint16_t character, const std::vector<unsigned char>& conditionActions);
+    // An empty one-frame movie clip.
+    void EmptySprite(uint16_t id);
+    // Places the character at the depth and position (pixels), with optional CLIPACTIONS.
+    void Place(uint16_t character, uint16_t depth, int x, int y, const std::vector<unsigned char>& clipActions = {});
+
+    // The file; frameCount is the number of ShowFrame tags added.
+    std::vector<unsigned char> Bytes() const;
+
+private:
+    void Raw(uint32_t code, const std::vector<unsigned char>& body);
+
+    int m_version;
+    double m_fps;
+    int m_frames = 0;
+    std::vector<unsigned char> m_tags;
+};
+
+// Compiles a script text with the compiler; the bytes, or a failure with the messages.
+struct Compiled {
+    int result = 0;
+    std::vector<unsigned char> bytes;
+    std::string messages;
+};
+Compiled CompileText(SWFCompiler& compiler, _CODE_TYPE type, const std::string& text, int sceneNumber);
+
+} // namespace scriptloom::test

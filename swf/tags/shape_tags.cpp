@@ -1,0 +1,37 @@
+#include "swf/tags/shape_tags.h"
+
+#include "swf/record_codecs.h"
+#include "swf/shape_records.h"
+#include "swf/tags/global_temp_buffer.h"
+
+#include <cstring>
+
+int CShapeTagBase::Build(const SWFMovieData::CShape& shape) {
+    const int version = ShapeVersion();
+    shape.ComputeBounds(m_shapeBounds);
+    bool fits = true;
+    auto body = WriteToScratch(EstimateShapeSize(shape), [&](BitStream& s) {
+        s.WriteUI16(m_characterId);
+        WriteRect(m_shapeBounds, s);
+        fits = WriteShapeWithStyle(s, shape, version);
+    });
+    if (!body || !fits)
+        return 0;
+    const uint32_t code = version == 1 ? 2 : version == 2 ? 22 : 32;
+    WriteRecord(code, body->data(), uint32_t(body->size()));
+    return 1;
+}
+
+int CShapeTagBase::Parse(SWFMovieData::CShape& shape) {
+    BitStream s = BodyStream();
+    m_characterId = uint16_t(s.ReadUI16());
+    ReadRect(m_shapeBounds, s);
+    if (ShapeVersion() == 4) {
+        ReadRect(m_edgeBounds, s);
+        s.AlignRead();
+        s.ReadUI8();
+    }
+    const int result = s.Failed() ? 0 : ReadShapeWithStyle(s, shape, ShapeVersion());
+    AttachTo(shape);
+    return result;
+}

@@ -1,0 +1,235 @@
+#include "swf/bit_stream.h"
+#include "swf/shape_records.h"
+#include "swf/tags/shape_tags.h"
+#include "swf/tags/tag_catalogue.h"
+#include "test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SWFMovieData::CShape;
+using SWFMovieData::FillStyleRecord;
+using SWFMovieData::ShapePoint;
+using swftest::Bytes;
+using swftest::Hex;
+using swftest::Pt;
+using swftest::ShapeText;
+using swftest::Solid;
+using swftest::ToHex;
+
+void RedSquare(CShape& s) {
+    s.m_fillStyles = {Solid(255, 0, 0)};
+    s.m_lineStyles = {{20, 0, 0, 0, 255}};
+    s.m_styleSets = {{1, 0, 1}};
+    s.m_points = {Pt(0, 0, ShapePoint::kMoveTo, 1), Pt(100, 0), Pt(100, 100), Pt(0, 100), Pt(0, 0)};
+}
+
+void GradientWithCurve(CShape& s) {
+    FillStyleRecord g;
+    g.type = FillStyleRecord::kLinearGradient;
+    g.gradient.stops = {{0, 255, 0, 0, 255}, {255, 0, 0, 255, 255}};
+    s.m_fillStyles = {g};
+    s.m_styleSets = {{0, 1, 0}, {0, 0, 1}};
+    s.m_points = {Pt(0, 0, ShapePoint::kMoveTo, 1),
+                  Pt(50, -50, ShapePoint::kControl),
+                  Pt(100, 0),
+                  Pt(100, 100),
+                  Pt(0, 100, 0, 2),
+                  Pt(0, 0)};
+}
+
+// The shape tag of a version as the reader makes it.
+std::unique_ptr<CShapeTagBase> ShapeTag(int version, const Bytes& body) {
+    static const uint32_t codes[] = {0, 2, 22, 32, 83};
+    return swftest::TagOf<CShapeTagBase>(codes[version], body);
+}
+
+// Each entry: a shape, its exact DefineShape3 body, and the shape read back from that body (which marks
+// straight edge ends and turns each style change into a move-to point).
+TEST(ShapeTags, DefineShape3BodiesBothWays) {
+    struct Case {
+        const char* name;
+        void (*make)(CShape&);
+        const char* body;
+        const char* readBack;
+    } cases[] = {
+        {"square with a line", RedSquare,
+         "01 00 47 6B CF 6B C8 01 00 FF 00 00 FF 01 14 00 00 00 00 FF 11 3C 40 F6 19 36 59 36 27 36 67 00",
+         "fills: 0/255,0,0,255; lines: 20/0,0,0,255; sets: 1/0/1; points: M0,0@1 D100,0 D100,100 D0,100 D0,0"},
+        {"gradient, curve, style change without move", GradientWithCurve,
+         "01 00 40 0B 2F 4B 28 01 10 04 00 02 00 FF 00 00 FF FF 00 00 FF FF 00 11 3C 41 25 65 39 93 2D 96 41 9D 89 CD "
+         "99 C0 00",
+         "fills: 16/0,0,0,255 g00:0=255,0,0,255:255=0,0,255,255 m1,0,0,1,0,0; lines:; sets: 0/1/0 0/0/1; points: "
+         "M0,0@1 C50,-50 P100,0 D100,100 M100,100@2 D0,100 D0,0"},
+    };
+    for (const Case& c : cases) {
+        CShape written;
+        c.make(written);
+        TagDefineShape3 tag;
+        tag.SetCharacterId(1);
+        ASSERT_EQ(tag.Build(written), 1) << c.name;
+        EXPECT_EQ(swftest::BodyHex(tag), c.body) << c.name;
+        EXPECT_EQ(tag.GetCode(), 32u);
+
+        auto read = ShapeTag(3, Hex(c.body));
+        CShape shape;
+        EXPECT_EQ(read->Parse(shape), 1) << c.name;
+        EXPECT_EQ(shape.m_id, 1);
+        EXPECT_EQ(ShapeText(shape), c.readBack) << c.name;
+    }
+}
+
+TEST(ShapeTags, ReadingOtherVersions) {
+    struct Case {
+        const char* name;
+        int version;
+        const char* body;
+        const char* shape;
+        std::vector<int32_t> dependencies;
+    } cases[] = {
+        // Line styles with a fill (whose colour becomes 0) and a miter limit; the edge bounds and flag byte.
+        {"DefineShape4 line styles",
+         4,
+         "01 00 10 00 10 00 00 01 00 11 22 33 44 02 14 00 28 00 00 01 00 AA BB CC DD 0A 00 00 00 01 02 03 04 12 33 68 "
+         "28 00",
+         "fills: 0/17,34,51,68; lines: 20/0,0,0,0 10/1,2,3,4; sets: 2/0/1; points: M0,0@1 D20,0",
+         {}},
+        // New styles: the indices of the record that brings them refer to the new arrays.
+        {"DefineShape2 new styles",
+         2,
+         "01 00 10 00 01 00 FF 00 00 00 10 0C AA 57 31 49 40 01 00 00 FF 00 00 10 CD 50 00",
+         "fills: 0/255,0,0,255 0/0,255,0,255; lines:; sets: 0/1/0 0/2/0; points: M10,10@1 D20,10 M20,10@2 D20,20",
+         {}},
+        // Colours without alpha read as opaque.
+        {"DefineShape2 line without alpha",
+         2,
+         "01 00 10 00 00 01 14 00 01 02 03 01 00",
+         "fills:; lines: 20/1,2,3,255; sets:; points:",
+         {}},
+        // Bitmap fills: id 0xFFFF is none, others are dependencies; an unknown type is skipped and the next
+        // style read right after its type byte.
+        {"bitmap fills and an unknown type",
+         3,
+         "01 00 10 00 03 41 FF FF 00 07 40 05 00 00 00 00 00",
+         "fills: 65/0,0,0,255 b65535 m1,0,0,1,0,0 64/0,0,0,255 b5 m1,0,0,1,0,0; lines:; sets:; points:",
+         {5}},
+        // A style change that sets only FillStyle1 is a move-to point at the pen.
+        {"fill 1 only",
+         3,
+         "01 00 10 00 01 00 01 02 03 04 00 11 12 00",
+         "fills: 0/1,2,3,4; lines:; sets: 0/0/1; points: M0,0@1",
+         {}},
+    };
+    for (const Case& c : cases) {
+        auto tag = ShapeTag(c.version, Hex(c.body));
+        ASSERT_TRUE(tag) << c.name;
+        CShape shape;
+        EXPECT_EQ(tag->Parse(shape), 1) << c.name;
+        EXPECT_EQ(ShapeText(shape), c.shape) << c.name;
+        EXPECT_EQ(shape.m_dependencies, c.dependencies) << c.name;
+    }
+}
+
+TEST(ShapeTags, ReadingRefusesWhatItCannotHold) {
+    struct Case {
+        const char* name;
+        int version;
+        const char* body;
+    } cases[] = {
+        {"extended fill count in DefineShape", 1, "01 00 10 00 FF 01 00 00 01 02 03 00 11 00"},
+        {"focal gradient", 4, "01 00 10 00 10 00 00 01 13 00 00 00 00 00 00 00 00"},
+        {"fill count beyond the body", 3, "01 00 10 00 FF 00 10 00"},
+        {"line count beyond the body", 3, "01 00 10 00 00 09 14 00"},
+        {"records without end", 3, "01 00 10 00 00 00 11 3C"},
+        {"body ends in the bounds", 3, "01 00 F8"},
+    };
+    for (const Case& c : cases) {
+        auto tag = ShapeTag(c.version, Hex(c.body));
+        CShape shape;
+        EXPECT_EQ(tag->Parse(shape), 0) << c.name;
+    }
+}
+
+TEST(ShapeTags, StyleCountsAndBitCounts) {
+    struct Case {
+        size_t fills;
+        size_t lines;
+        const char* fillCount; // the count bytes as written
+        int fillBits;
+        int lineBits;
+    } cases[] = {
+        {0, 0, "00", 1, 1},   {1, 0, "01", 1, 1},         {4, 0, "04", 3, 1},
+        {254, 2, "FE", 8, 2}, {255, 1, "FF FF 00", 8, 1}, {300, 255, "FF 2C 01", 9, 8},
+    };
+    for (const Case& c : cases) {
+        CShape shape;
+        shape.m_fillStyles.assign(c.fills, Solid(1, 2, 3));
+        shape.m_lineStyles.assign(c.lines, {20, 4, 5, 6, 7});
+        TagDefineShape3 tag;
+        ASSERT_EQ(tag.Build(shape), 1);
+        const uint8_t* body = tag.GetBody();
+        const size_t at = 2 + (5 + 4 * (body[2] >> 3) + 7) / 8; // id, then the bounds
+        const Bytes count = Hex(c.fillCount);
+        EXPECT_EQ(ToHex(body + at, count.size()), c.fillCount) << c.fills;
+        size_t p = at + count.size() + 5 * c.fills;
+        p += c.lines < 255 ? 1 : 3;
+        p += 6 * c.lines;
+        EXPECT_EQ(body[p] >> 4, c.fillBits) << c.fills;
+        EXPECT_EQ(body[p] & 15, c.lineBits) << c.fills;
+
+        CShape back;
+        auto read = ShapeTag(3, swftest::BodyOf(tag));
+        ASSERT_EQ(read->Parse(back), 1);
+        EXPECT_EQ(back.m_fillStyles.size(), c.fills);
+        EXPECT_EQ(back.m_lineStyles.size(), c.lines);
+    }
+}
+
+// Deltas beyond the widest edge field are cut into several edges that end at the same point.
+TEST(ShapeTags, LongEdgesAreCutIntoEdgesThatFit) {
+    CShape shape;
+    shape.m_fillStyles = {Solid(1, 2, 3)};
+    shape.m_styleSets = {{0, 1, 0}};
+    shape.m_points = {Pt(-10, 0, ShapePoint::kMoveTo, 1), Pt(300000, -5), Pt(150000, 200000, ShapePoint::kControl),
+                      Pt(-200000, 70001), Pt(-10, 0)};
+    TagDefineShape3 tag;
+    ASSERT_EQ(tag.Build(shape), 1);
+    CShape back;
+    auto read = ShapeTag(3, swftest::BodyOf(tag));
+    ASSERT_EQ(read->Parse(back), 1);
+    ASSERT_GT(back.m_points.size(), shape.m_points.size());
+    // Every straight piece lies on its line; the curve ends exactly at its anchor; the outline closes.
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    for (const ShapePoint& p : back.m_points)
+        if (!(p.flags & ShapePoint::kControl))
+            ends.push_back({p.x, p.y});
+    EXPECT_NE(std::find(ends.begin(), ends.end(), std::make_pair(300000, -5)), ends.end());
+    EXPECT_NE(std::find(ends.begin(), ends.end(), std::make_pair(-200000, 70001)), ends.end());
+    EXPECT_EQ(ends.back(), std::make_pair(-10, 0));
+    for (const ShapePoint& p : back.m_points) {
+        if ((p.flags & ShapePoint::kDelta) && p.x > -10 && p.x < 300000 && p.y <= 0) {
+            EXPECT_NEAR(p.y, -5.0 * (p.x + 10) / 300010, 1.0);
+        }
+    }
+}
+
+TEST(ShapeTags, DefineShape4IsNeverWrittenAndOlderVersionsUseTheirCodes) {
+    CShape square;
+    RedSquare(square);
+    TagDefineShape4 four;
+    EXPECT_EQ(four.Build(square), 0);
+    EXPECT_EQ(four.GetBuffer(), nullptr);
+    TagDefineShape one;
+    ASSERT_EQ(one.Build(square), 1);
+    EXPECT_EQ(one.GetCode(), 2u);
+    TagDefineShape2 two;
+    ASSERT_EQ(two.Build(square), 1);
+    EXPECT_EQ(two.GetCode(), 22u);
+    // Version 2 writes colours without alpha: 4 bytes less than DefineShape3.
+    TagDefineShape3 three;
+    ASSERT_EQ(three.Build(square), 1);
+    EXPECT_EQ(three.GetLength(), two.GetLength() + 2);
+}
+
+} // namespace
