@@ -1,5 +1,11 @@
 #include "model/effect_inf.h"
 
+#include "model/model_strings.h"
+#include "platform/ini_file.h"
+
+#include <iterator>
+#include <string>
+
 CEffectInf& CEffectInf::operator=(const CEffectInf& o) {
     if (this == &o)
         return *this;
@@ -48,6 +54,33 @@ bool CEffectInf::IsEqual(const CEffectInf& o) const {
            m_scaleEase == o.m_scaleEase && m_rotateType == o.m_rotateType && m_rotateTimes == o.m_rotateTimes &&
            m_scaleX == o.m_scaleX && m_scaleY == o.m_scaleY && m_moveX == o.m_moveX && m_moveY == o.m_moveY &&
            m_radius == o.m_radius && m_skewXAngle == o.m_skewXAngle && m_skewYAngle == o.m_skewYAngle;
+}
+
+void CEffectInf::ApplyIniDefaults(const std::filesystem::path& effectFolder) {
+    std::string_view file = EffectCategoryFile(m_category);
+    if (file.empty())
+        return;
+    const quarnel::IniFile ini(effectFolder / file);
+    const std::string section = std::to_string(m_effectId);
+    int32_t* const values[] = {&m_moveEase, &m_scaleEase, &m_rotateType, &m_rotateTimes, &m_scaleX,    &m_scaleY,
+                               &m_moveX,    &m_moveY,     &m_radius,     &m_skewXAngle,  &m_skewYAngle};
+    for (size_t k = 0; k < std::size(values); ++k) {
+        const std::string key(ModelStrings::kEffectIniKeys[k]);
+        if (ini.GetInt(section, key + std::string(ModelStrings::kIniFlagSuffix), 0) != 0)
+            *values[k] = ini.GetInt(section, key, 0);
+    }
+}
+
+std::string_view EffectCategoryFile(int32_t category) {
+    switch (category) {
+    case CEffectInf::Entrance:
+        return ModelStrings::kEntranceIni;
+    case CEffectInf::Showing:
+        return ModelStrings::kShowingIni;
+    case CEffectInf::Exit:
+        return ModelStrings::kExitIni;
+    }
+    return {};
 }
 
 void CEffectInf::Serialize(CArchive& ar, int schema) {

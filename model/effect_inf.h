@@ -2,6 +2,9 @@
 
 #include "model/gradient.h"
 
+#include <filesystem>
+#include <string_view>
+
 // The parameters of one effect applied to an instance. The eleven values read from the effect's ini file
 // default to one past their usable range, which the effect library takes as unset.
 class CEffectInf : public CModelObject {
@@ -17,6 +20,11 @@ public:
     void SetEffect(int32_t category, int32_t effectId);
     // Every field equal, and both without a gradient or both with equal ones.
     bool IsEqual(const CEffectInf& other) const;
+
+    // The effect's defaults from its category's parameter file in the effect folder, section the decimal
+    // effect id: each of the eleven ini-backed values whose key followed by "Flag" reads non-zero takes the
+    // key's value; the others keep theirs.
+    void ApplyIniDefaults(const std::filesystem::path& effectFolder);
 
     // category; effect id; frame count; piece order; byte loop; interval; byte break apart; byte add border;
     // float32 border width; border colour; byte custom fill; fill type; fill word A; byte 1 when a gradient
@@ -51,3 +59,6 @@ public:
     int32_t m_skewXAngle = 181;
     int32_t m_skewYAngle = 181;
 };
+
+// The parameter file of a category ("Entrance.ini", "Showing.ini", "Export.ini"); empty for other values.
+std::string_view EffectCategoryFile(int32_t category);
