@@ -92,6 +92,20 @@ TEST_F(ProjectRoundTripTest, AProjectSavedAndReopenedStoresTheSameBytes) {
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
+TEST_F(ProjectRoundTripTest, AMergedMovieSavesAndReopensWhole) {
+    for (auto& edit : TenEdits())
+        edit(*m_doc->GetMovie());
+    ASSERT_EQ(m_doc->MergeScenesIntoSymbol(), 1);
+    m_doc->ResetHistory();
+    const std::vector<uint8_t> bytes = ReadFile(Save(*m_doc, "merged.qnp"));
+    CUntitledDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(wxString((m_folders.Root() / "merged.qnp").string())));
+    EXPECT_EQ(reopened.GetMovie()->m_scenes.size(), 1u);
+    EXPECT_EQ(reopened.GetMovie()->m_movieClips.size(), 2u);
+    EXPECT_EQ(ReadFile(Save(reopened, "again.qnp")), bytes);
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
 TEST_F(ProjectRoundTripTest, OlderMagicAndLowerCaseOpen) {
     const std::vector<uint8_t> bytes = ReadFile(Save(*m_doc, "movie.qnp"));
     struct Case {
