@@ -25,6 +25,7 @@ void CDecompileState::ResetShared() {
     s_classRegisters.Clear();
     s_members.Clear();
     s_declared.Clear();
+    s_methods.Clear();
     s_forInStarts.clear();
     s_forInEnds.clear();
 }
@@ -217,6 +218,37 @@ int CDecompiler::HistoryBack(uint32_t k) const {
     return static_cast<int>(m_history[m_nActionCount - 1 - k]);
 }
 
+void CDecompiler::MoveTo(int64_t position) {
+    const int64_t clamped = std::clamp<int64_t>(position, RangeStart(), RangeEnd());
+    m_code.Seek(static_cast<int32_t>(clamped - AbsolutePosition()), 1);
+    m_state.s_asCodePos = static_cast<uint32_t>(clamped);
+}
+
+bool CDecompiler::S16At(int64_t position, int16_t& out) const {
+    const int lo = ByteAt(position);
+    const int hi = ByteAt(position + 1);
+    if (lo < 0 || hi < 0)
+        return false;
+    out = static_cast<int16_t>(lo | (hi << 8));
+    return true;
+}
+
+bool CDecompiler::RecordAt(int64_t position, uint8_t& code, uint32_t& length) const {
+    const int c = ByteAt(position);
+    if (c < 0)
+        return false;
+    code = static_cast<uint8_t>(c);
+    length = 0;
+    if (HasLengthField(code)) {
+        const int lo = ByteAt(position + 1);
+        const int hi = ByteAt(position + 2);
+        if (lo < 0 || hi < 0)
+            return false;
+        length = static_cast<uint32_t>(lo | (hi << 8));
+    }
+    return true;
+}
+
 // --- Values ---------------------------------------------------------------------------------------
 
 void CDecompiler::PushValue(std::string_view text, std::string_view kind, int32_t tag) {
@@ -236,6 +268,24 @@ bool CDecompiler::DropValue() {
         return false;
     m_kindStack.Drop();
     return true;
+}
+
+void CDecompiler::PushExpr(const Expr& e, std::string_view kind) {
+    m_exprStack.PushExpr(e.text, e.prec);
+    m_kindStack.Push(kind);
+}
+
+bool CDecompiler::PopExpr(Expr& out) {
+    if (!m_exprStack.PopExpr(out.text, out.prec))
+        return false;
+    m_kindStack.Drop();
+    return true;
+}
+
+std::string CDecompiler::TopKind() const {
+    std::string kind;
+    m_kindStack.Peek(kind);
+    return kind;
 }
 
 std::string CDecompiler::RegisterName(uint8_t reg, int32_t& tag) {
@@ -274,6 +324,7 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
         child->m_locals = m_locals;
     child->m_nLoopEnd = m_nLoopEnd;
     child->m_nLoopBase = m_nLoopBase;
+    child->m_nLoopBodyEnd = m_nLoopBodyEnd;
     child->m_nClassEnd = m_nClassEnd;
     child->m_bRegisterFunction = m_bRegisterFunction;
     child->m_bForInPending = m_bForInPending;
@@ -285,19 +336,32 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
     child->m_bSetterSeen = m_bSetterSeen;
     child->m_bInTry = m_bInTry;
     child->m_bNested = true;
+    child->m_nNesting = m_nNesting + 1;
+    child->m_bTrial = m_bTrial;
     return child;
 }
 
 void CDecompiler::AdoptChild(CDecompiler& child, uint32_t length, bool appendOut) {
-    m_bJumpEmitted = child.m_bJumpEmitted;
-    m_bExtends = child.m_bExtends;
+    m_bJumpEmitted = m_bJumpEmitted || child.m_bJumpEmitted;
+    m_bExtends = m_bExtends || child.m_bExtends;
     if (appendOut)
         m_out.Write(child.Text());
     m_listing.Write(child.Listing());
     m_code.Seek(static_cast<int32_t>(std::min<uint32_t>(length, 0x7FFFFFFF)), 1);
     // The child's reads moved the running position over its range (and beyond it on malformed data); from
     // here on it is this pass's offset after the range, whatever the child consumed.
-    m_state.s_asCodePos = child.m_nStartPosition + length;
+    m_state.s_asCodePos = AbsolutePosition();
+}
+
+void CDecompiler::RunChild(CDecompiler& child, uint32_t length, bool appendOut) {
+    if (child.m_nCodeLen < length && !m_bTrial)
+        m_state.NoteMalformed(RangeStart() + CurrentOffset());
+    if (CanNest()) {
+        child.DecompileRange();
+    } else if (!m_bTrial && appendOut) {
+        child.EmitLine("// Nested too deeply: these actions are not shown\r\n", "");
+    }
+    AdoptChild(child, length, appendOut);
 }
 
 void CDecompiler::EmitBlock(int64_t length) {
@@ -305,10 +369,7 @@ void CDecompiler::EmitBlock(int64_t length) {
         return;
     const uint32_t n = static_cast<uint32_t>(std::min<int64_t>(length, 0x7FFFFFFF));
     auto child = MakeChild(n);
-    if (child->m_nCodeLen < n && !m_bTrial)
-        m_state.NoteMalformed(RangeStart() + CurrentOffset());
-    child->DecompileRange();
-    AdoptChild(*child, n);
+    RunChild(*child, n);
 }
 
 } // namespace scriptlens

@@ -7,15 +7,22 @@
 
 namespace scriptlens {
 
-// The AVM1 value stack simulated with text: each entry is the ActionScript source of one value and the
-// register tag its push gave it (-1 for anything but a pushed register). A decompiler pass holds two: the
-// value texts and, in step with them, the kind text of the action that produced each value.
+// The AVM1 value stack simulated with text: each entry is the ActionScript source of one value, the
+// register tag its push gave it (-1 for anything but a pushed register) and the precedence of its top
+// operator (expr_text.h; names, literals and calls are primary). A decompiler pass holds two: the value
+// texts and, in step with them, the kind text of the action that produced each value.
 class CExprStack {
 public:
+    static constexpr int8_t kPrimaryPrecedence = 15;
+
     bool Push(std::string_view text) { return PushRegister(text, -1); }
     bool PushRegister(std::string_view text, int32_t reg);
+    bool PushExpr(std::string_view text, int8_t precedence);
     // False (and `out` untouched) when empty.
     bool Pop(std::string& out);
+    bool PopExpr(std::string& out, int8_t& precedence);
+    // kPrimaryPrecedence when empty.
+    int8_t TopPrecedence() const { return m_entries.empty() ? kPrimaryPrecedence : m_entries.back().prec; }
     bool Drop();
     bool Peek(std::string& out) const;
     bool IsEmpty() const { return m_entries.empty(); }
@@ -23,13 +30,15 @@ public:
     // -1 when empty.
     int32_t TopRegister() const { return m_entries.empty() ? -1 : m_entries.back().reg; }
     bool Clear();
-    // Pushes copies of other's texts in the same order (other's top becomes this stack's top), with -1 tags.
+    // Pushes copies of other's texts in the same order (other's top becomes this stack's top), with -1 tags
+    // (precedences are kept).
     void CopyFrom(const CExprStack& other);
 
 private:
     struct Entry {
         std::string text;
         int32_t reg;
+        int8_t prec = kPrimaryPrecedence;
     };
     std::vector<Entry> m_entries; // bottom first
 };

@@ -46,7 +46,7 @@ void CDecompiler::TranslatePush() {
         case 1: {
             float f = 0;
             ok = ReadFloat(f);
-            text = FormatActionNumber(f, 7);
+            text = NumberText(f);
             break;
         }
         case 2:
@@ -71,7 +71,7 @@ void CDecompiler::TranslatePush() {
         case 6: {
             double d = 0;
             ok = ReadDouble(d);
-            text = FormatActionNumber(d, 20);
+            text = NumberText(d);
             break;
         }
         case 7: {
@@ -102,7 +102,14 @@ void CDecompiler::TranslatePush() {
         }
         if (!ok)
             break; // the value runs past the record: the block is marked malformed
-        PushValue(text, type == 4 ? kPushRegister : kPushResult, tag);
+        m_exprStack.PushRegister(text, tag);
+        m_kindStack.Push(type == 4 ? kPushRegister : kPushResult);
+        if (!text.empty() && text[0] == '-') {
+            // A negative number is a minus sign and its operand.
+            std::string t;
+            m_exprStack.Pop(t);
+            m_exprStack.PushExpr(t, kPrecUnary);
+        }
         listing += text;
         listing += ' ';
     }
@@ -140,20 +147,15 @@ void CDecompiler::TranslateStoreRegister() {
     std::string listing(m_actionNames.Name(action::StoreRegister));
     listing += ' ';
     uint8_t reg = 0;
-    if (m_exprStack.IsEmpty()) {
+    if (m_exprStack.IsEmpty() || !ReadU8(reg)) {
         ListText(listing + "\r\n");
         m_bStatementStart = false;
         return;
     }
-    if (m_nLastAction == action::Enumerate || m_nLastAction == action::Enumerate2)
-        m_state.s_forInStarts.push_back(m_state.s_asCodePos - 3);
-    if (!ReadU8(reg)) {
-        ListText(listing + "\r\n");
-        m_bStatementStart = false;
-        return;
-    }
-    std::string value;
-    m_exprStack.Peek(value);
+    Expr top;
+    m_exprStack.PopExpr(top.text, top.prec);
+    m_exprStack.PushExpr(top.text, top.prec);
+    const std::string& value = top.text;
     if (value == "new Array()")
         m_bNewArrayPending = true;
     listing += "@ 0x" + Hex2(reg);
@@ -180,8 +182,8 @@ void CDecompiler::TranslateStoreRegister() {
         } else if (ContainsText(s1, "prototype")) {
             path = s2 + s1;
         } else {
-            path = s2 + "." + s1;
-            m_state.s_strClassHeader = path;
+            path = s2.empty() ? s1 : s2 + "." + s1;
+            m_state.s_strClassHeader = path.starts_with("_global.") ? path.substr(8) : path;
         }
         if (!m_state.s_classRegisters.Contains(path))
             m_state.s_classRegisters.AppendAt(reg, path);
@@ -202,47 +204,51 @@ void CDecompiler::TranslateStoreRegister() {
     CConstantPool& names = m_bRegisterFunction ? m_registers : m_locals;
     const bool declared = names.GetFlag(name) != 0;
     std::string head = name;
-    if (!declared) {
-        head = "var " + name;
-        names.SetAtEx(reg, name, m_bNewArrayPending ? 0 : 1, 1);
-        m_bNewArrayPending = false;
-    }
+    auto declare = [&] {
+        if (!declared) {
+            head = "var " + name;
+            names.SetAtEx(reg, name, m_bNewArrayPending ? 0 : 1, 1);
+            m_bNewArrayPending = false;
+        }
+    };
 
-    std::string statement;
-    if (!value.empty() && value != "undefined") {
-        if (declared && (m_nLastAction == action::Increment || m_nLastAction == action::Decrement))
-            statement = value;
-        else if (name != value)
-            statement = head + " = " + value;
-    } else {
-        statement = head;
-    }
+    auto replaceTop = [&] {
+        DropValue();
+        PushValue(name, "ActionStoreRegister result");
+    };
+    ListText(listing + "\r\n\r\n");
+    m_bStatementStart = false;
 
-    if (m_state.s_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
-        // The loop variable of a for-in over a register: the header ends here and the loop body follows.
-        EmitRaw(head + " in " + value + "){\r\n");
-        m_state.s_bForInPending = false;
-        m_bEnumerate = m_bEnumerate2 = false;
-        m_bForInPending = false;
-        uint32_t start = 0;
-        int32_t length = 0;
-        m_closers.PeekTop(start, length);
-        m_closers.Pop();
-        m_state.s_nFunctionBase += CurrentOffset();
-        m_state.s_nForInLimit = m_state.s_nFunctionBase - 4;
-        m_state.s_bForInRegister = true;
-        m_state.s_forInEnds.push_back(static_cast<uint32_t>(m_nLoopBase + length));
-        ListText(listing + "\r\n");
-        EmitBlock(static_cast<int64_t>(start) + length - m_state.s_asCodePos - 5);
+    if (m_nLastAction == action::Enumerate || m_nLastAction == action::Enumerate2) {
+        // The head of a for-in loop takes the next name into a scratch register: no statement.
+        replaceTop();
+        m_kindStack.Drop();
+        m_kindStack.Push("ActionEnumerate result");
         return;
     }
-
-    m_exprStack.Drop();
-    m_kindStack.Drop();
-    PushValue(name, "ActionStoreRegister result");
-    ListText(listing + "\r\n\r\n");
-    m_statement = statement;
-    m_bStatementStart = false;
+    if (m_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
+        // The loop variable of a for-in loop lives in this register.
+        declare();
+        DropValue();
+        CompleteForInHeader(head);
+        return;
+    }
+    if (LooksLikeCaseTest(AbsolutePosition())) {
+        // The subject of a switch, kept for its case tests: the first test compares the value itself.
+        return;
+    }
+    if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
+        m_incrementOperand == name) {
+        replaceTop();
+        m_statement = std::string(m_incrementOp == '+' ? "++" : "--") + name;
+        return;
+    }
+    declare();
+    if (value.empty() || value == "undefined")
+        m_statement = head;
+    else if (name != value)
+        m_statement = head + " = " + Operand(top, kPrecAssign);
+    replaceTop();
 }
 
 void CDecompiler::TranslatePop() {
@@ -267,21 +273,23 @@ void CDecompiler::TranslatePop() {
 
 void CDecompiler::TranslatePushDuplicate() {
     ListActionName(action::PushDuplicate);
-    std::string top;
-    if (m_exprStack.Peek(top))
-        PushValue(top, "ActionPushDuplicate result");
+    Expr top;
+    if (m_exprStack.PopExpr(top.text, top.prec)) {
+        m_exprStack.PushExpr(top.text, top.prec);
+        PushExpr(top, "ActionPushDuplicate result");
+    }
 }
 
 void CDecompiler::TranslateStackSwap() {
     ListActionName(action::StackSwap);
     if (m_exprStack.Count() < 2)
         return;
-    std::string a;
-    std::string b;
-    PopValue(a);
-    PopValue(b);
-    PushValue(a, "ActionStackSwap result");
-    PushValue(b, "ActionStackSwap result");
+    Expr a;
+    Expr b;
+    PopExpr(a);
+    PopExpr(b);
+    PushExpr(a, "ActionStackSwap result");
+    PushExpr(b, "ActionStackSwap result");
 }
 
 } // namespace scriptlens
