@@ -336,7 +336,7 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
     child->m_bSetterSeen = m_bSetterSeen;
     child->m_bInTry = m_bInTry;
     child->m_bNested = true;
-    child->m_nNesting = m_nNesting + 1;
+    child->m_nNesting = m_nNesting + m_nCountNesting + 1;
     child->m_bTrial = m_bTrial;
     return child;
 }
@@ -358,7 +358,7 @@ void CDecompiler::RunChild(CDecompiler& child, uint32_t length, bool appendOut) 
         m_state.NoteMalformed(RangeStart() + CurrentOffset());
     if (CanNest()) {
         child.DecompileRange();
-    } else if (!m_bTrial && appendOut) {
+    } else if (!m_bTrial) {
         child.EmitLine("// Nested too deeply: these actions are not shown\r\n", "");
     }
     AdoptChild(child, length, appendOut);

@@ -106,7 +106,7 @@ public:
     void EmitBlock(int64_t length);
     // Runs `child` over its range (DecompileRange) unless the nesting is too deep, then adopts it.
     void RunChild(CDecompiler& child, uint32_t length, bool appendOut = true);
-    bool CanNest() const { return m_nNesting < CDecompileState::kMaxNesting; }
+    bool CanNest() const { return m_nNesting + m_nCountNesting < CDecompileState::kMaxNesting; }
 
     // --- Translator ----------------------------------------------------------------------------------
     // Translates one action whose header the driver has read (the cursor stands at its payload). Returns

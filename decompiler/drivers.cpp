@@ -82,6 +82,7 @@ bool CDecompiler::DecompileFrameActions() {
         Translate(code);
     }
     if (m_bTellTargetOpen) {
+        --m_nIndent;
         EmitLine("}\r\n", "");
         m_bTellTargetOpen = m_bInTellTarget = false;
     }
@@ -109,6 +110,7 @@ bool CDecompiler::DecompileRange() {
     }
     if (!m_bTrial) {
         if (m_bTellTargetOpen) {
+            --m_nIndent;
             EmitLine("}\r\n", "");
             m_bTellTargetOpen = m_bInTellTarget = false;
         }

@@ -57,7 +57,8 @@ void CDecompiler::AppendLogicalOperand(uint32_t length, bool isAnd) {
 }
 
 // `c ? x : y` is c, If over (y, Jump over x), x. Both parts must be expressions: a trial pass over each
-// (it writes nothing and follows no branch) must leave exactly one more value.
+// (it writes nothing and follows no branch, so a nested conditional leaves both its values) must leave
+// at least one more value.
 bool CDecompiler::ProbeTernary(int16_t offset) {
     const uint32_t start = AbsolutePosition();
     const int64_t end = static_cast<int64_t>(start) + offset;
@@ -79,7 +80,7 @@ bool CDecompiler::ProbeTernary(int16_t offset) {
         auto pass = std::make_unique<CDecompiler>(m_state.s_asCodePtr + from, n, m_nSwfVersion, m_bInFunction, m_state);
         pass->m_bTrial = true;
         pass->m_bNested = true;
-        pass->m_nNesting = m_nNesting + 1;
+        pass->m_nNesting = m_nNesting + m_nCountNesting + 1;
         pass->m_registers = m_registers;
         pass->m_bRegisterFunction = m_bRegisterFunction;
         pass->m_bForInPending = m_bForInPending;
@@ -87,7 +88,7 @@ bool CDecompiler::ProbeTernary(int16_t offset) {
         pass->m_exprStack.CopyFrom(m_exprStack);
         pass->m_kindStack.CopyFrom(m_kindStack);
         m_state.s_asCodePos = static_cast<uint32_t>(from);
-        const bool ok = pass->DecompileRange() && pass->m_exprStack.Count() == m_exprStack.Count() + 1;
+        const bool ok = pass->DecompileRange() && pass->m_exprStack.Count() > m_exprStack.Count();
         return ok;
     };
     const bool ok = trial(start, static_cast<uint32_t>(offset - 5)) && trial(end, static_cast<uint32_t>(jump));

@@ -206,7 +206,13 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
     uint32_t bodyEnd = shape.bodyEnd;
     int32_t continueAt = static_cast<int32_t>(shape.head);
     if (!forFirst) {
-        std::vector<int64_t> ifTargets;
+        struct IfRecord {
+            int64_t end;
+            int64_t target;
+            bool caseTest; // after ActionStrictEquals: a case test of a switch
+        };
+        std::vector<IfRecord> ifs;
+        uint8_t previous = 0;
         std::vector<std::pair<int64_t, int64_t>> jumps;
         for (int64_t at = AbsolutePosition(); at < shape.bodyEnd;) {
             uint8_t code = 0;
@@ -217,7 +223,7 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
             int16_t jump = 0;
             if ((code == action::If || code == action::Jump) && length == 2 && S16At(at + 3, jump)) {
                 if (code == action::If)
-                    ifTargets.push_back(next + jump);
+                    ifs.push_back({next, next + jump, previous == action::StrictEquals});
                 else if (jump > 0 && next + jump < shape.bodyEnd)
                     jumps.emplace_back(next, next + jump);
             }
@@ -226,12 +232,18 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
                 S16At(next - 2, size); // a nested function's own jumps are its own
                 next += static_cast<uint16_t>(size);
             }
+            previous = code;
             at = next;
         }
         int64_t incrementStart = -1;
         for (const auto& [from, to] : jumps) {
-            if (std::find(ifTargets.begin(), ifTargets.end(), from) != ifTargets.end())
-                continue; // the jump over an else part
+            // The jump over an else part ends an if body that holds more than it; the jump after the tests
+            // of a switch follows an ActionIf that goes elsewhere.
+            if (std::any_of(ifs.begin(), ifs.end(), [&](const IfRecord& i) {
+                    return (i.target == from && i.end < from - 5) ||
+                           (i.end == from - 5 && (i.target != from || i.caseTest));
+                }))
+                continue;
             if (incrementStart >= 0 && incrementStart != to) {
                 incrementStart = -2;
                 break;

@@ -153,7 +153,7 @@ void CDecompiler::TranslateDefineFunction2() {
         {0x0040, "_root"}, {0x0080, "_parent"}, {0x0100, "_global"}};
     for (const auto& [bit, preload] : kPreloads)
         if (flags & bit) {
-            registers.Add(preload);
+            registers.AddEx(preload, -1, 1); // declared: no var for them
             ++preloaded;
         }
     for (int32_t i = 1; i < static_cast<int32_t>(registerCount) - static_cast<int32_t>(preloaded); ++i)
@@ -304,7 +304,7 @@ void CDecompiler::TranslateTry() {
                     ByteAt(at + 3 + n) == action::DefineLocal) {
                     for (int64_t i = at + 4; i < at + 3 + n - 2 && ByteAt(i) > 0; ++i)
                         variable += static_cast<char>(ByteAt(i));
-                    if (!IsIdentifier(variable) || static_cast<int64_t>(variable.size()) + 4 + 2 != n)
+                    if (!IsIdentifier(variable) || static_cast<int64_t>(variable.size()) + 4 != n)
                         variable.clear();
                 }
                 const uint32_t clauseEnd = AbsolutePosition() + catchSize;

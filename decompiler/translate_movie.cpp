@@ -289,7 +289,7 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
         if (skip != 0) {
             FinishRecord();
             m_bKeepCursor = true;
-            if (m_nCountNesting < CDecompileState::kMaxNesting) {
+            if (CanNest()) {
                 ++m_nCountNesting;
                 ++m_nIndent;
                 DecompileActionCount(skip);
