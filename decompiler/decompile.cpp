@@ -37,12 +37,6 @@ void CDecompileState::NoteMalformed(uint32_t position) {
     }
 }
 
-int CDecompileState::BlockByte(int64_t position) const {
-    if (!s_asCodePtr || position < 0 || position >= s_asCodeLen)
-        return -1;
-    return s_asCodePtr[position];
-}
-
 CDecompiler::CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersion, bool inFunction,
                          CDecompileState& state)
     : m_state(state), m_pCode(code), m_nCodeLen(code ? length : 0),
@@ -54,12 +48,6 @@ CDecompiler::CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersi
 }
 
 CDecompiler::~CDecompiler() = default;
-
-uint32_t CDecompiler::RangeStart() const {
-    if (!m_pCode || !m_state.s_asCodePtr)
-        return 0;
-    return static_cast<uint32_t>(m_pCode - m_state.s_asCodePtr);
-}
 
 // --- Output ---------------------------------------------------------------------------------------
 
@@ -82,7 +70,7 @@ void CDecompiler::EmitRaw(std::string_view text) {
 }
 
 void CDecompiler::ListActionName(uint8_t code) {
-    if (m_bTrial)
+    if (!KeepsListing())
         return;
     m_listing.Write(m_actionNames.Name(code));
     m_listing.Write("\r\n");
@@ -233,22 +221,6 @@ bool CDecompiler::S16At(int64_t position, int16_t& out) const {
     return true;
 }
 
-bool CDecompiler::RecordAt(int64_t position, uint8_t& code, uint32_t& length) const {
-    const int c = ByteAt(position);
-    if (c < 0)
-        return false;
-    code = static_cast<uint8_t>(c);
-    length = 0;
-    if (HasLengthField(code)) {
-        const int lo = ByteAt(position + 1);
-        const int hi = ByteAt(position + 2);
-        if (lo < 0 || hi < 0)
-            return false;
-        length = static_cast<uint32_t>(lo | (hi << 8));
-    }
-    return true;
-}
-
 // --- Values ---------------------------------------------------------------------------------------
 
 void CDecompiler::PushValue(std::string_view text, std::string_view kind, int32_t tag) {
@@ -275,17 +247,16 @@ void CDecompiler::PushExpr(const Expr& e, std::string_view kind) {
     m_kindStack.Push(kind);
 }
 
+void CDecompiler::PushExpr(Expr&& e, std::string_view kind) {
+    m_exprStack.PushOwned(std::move(e.text), e.prec);
+    m_kindStack.Push(kind);
+}
+
 bool CDecompiler::PopExpr(Expr& out) {
     if (!m_exprStack.PopExpr(out.text, out.prec))
         return false;
     m_kindStack.Drop();
     return true;
-}
-
-std::string CDecompiler::TopKind() const {
-    std::string kind;
-    m_kindStack.Peek(kind);
-    return kind;
 }
 
 std::string CDecompiler::RegisterName(uint8_t reg, int32_t& tag) {
@@ -346,7 +317,8 @@ void CDecompiler::AdoptChild(CDecompiler& child, uint32_t length, bool appendOut
     m_bExtends = m_bExtends || child.m_bExtends;
     if (appendOut)
         m_out.Write(child.Text());
-    m_listing.Write(child.Listing());
+    if (KeepsListing())
+        m_listing.Write(child.Listing());
     m_code.Seek(static_cast<int32_t>(std::min<uint32_t>(length, 0x7FFFFFFF)), 1);
     // The child's reads moved the running position over its range (and beyond it on malformed data); from
     // here on it is this pass's offset after the range, whatever the child consumed.

@@ -53,6 +53,8 @@ struct CDecompileState {
     std::vector<uint32_t> s_forInEnds;   // open loops' end positions
 
     // Malformed action data: where the first record that could not be read whole starts.
+    // Whether the action listing is kept (it is read only in the listing mode).
+    bool m_bListing = true;
     bool m_bMalformed = false;
     uint32_t m_nMalformedAt = 0;
     CActionStringDecoder m_strings; // legacy code page converter of this decompilation
@@ -65,7 +67,11 @@ struct CDecompileState {
     void ResetShared();
     void NoteMalformed(uint32_t position);
     // The byte at a block offset, or -1 outside the block.
-    int BlockByte(int64_t position) const;
+    int BlockByte(int64_t position) const {
+        if (!s_asCodePtr || position < 0 || position >= s_asCodeLen)
+            return -1;
+        return s_asCodePtr[position];
+    }
 };
 
 class CDecompiler {
@@ -120,8 +126,9 @@ public:
     void EmitStatement(std::string_view text);                      // EmitLine(text, "\r\n"), empties m_statement
     void EmitRaw(std::string_view text);                            // no indentation
     void ListActionName(uint8_t code);                              // name + "\r\n" to the listing
+    bool KeepsListing() const { return m_state.m_bListing && !m_bTrial; }
     void ListText(std::string_view text) {
-        if (!m_bTrial)
+        if (KeepsListing())
             m_listing.Write(text);
     }
     // The record line of the listing: "//" and the record's bytes in hexadecimal.
@@ -134,7 +141,9 @@ public:
     uint32_t CurrentOffset() const { return m_code.GetLength(); } // cursor offset in this range
     uint32_t RunningPosition() const { return m_state.s_asCodePos; }
     // Absolute block offset of this pass's first byte.
-    uint32_t RangeStart() const;
+    uint32_t RangeStart() const {
+        return m_pCode && m_state.s_asCodePtr ? static_cast<uint32_t>(m_pCode - m_state.s_asCodePtr) : 0;
+    }
     // Operands of the current record: false (out = 0) when they would pass the record's end.
     bool ReadU8(uint8_t& out);
     bool ReadU16(uint16_t& out);
@@ -166,7 +175,21 @@ public:
     // The signed 16-bit value at a block offset; false outside the block.
     bool S16At(int64_t position, int16_t& out) const;
     // The header of the record at a block offset: its code and, for long records, the payload length.
-    bool RecordAt(int64_t position, uint8_t& code, uint32_t& length) const;
+    bool RecordAt(int64_t position, uint8_t& code, uint32_t& length) const {
+        const int c = ByteAt(position);
+        if (c < 0)
+            return false;
+        code = static_cast<uint8_t>(c);
+        length = 0;
+        if (code > 0x80) {
+            const int lo = ByteAt(position + 1);
+            const int hi = ByteAt(position + 2);
+            if (lo < 0 || hi < 0)
+                return false;
+            length = static_cast<uint32_t>(lo | (hi << 8));
+        }
+        return true;
+    }
 
     // --- Pushed values -------------------------------------------------------------------------------
     // The text of a pushed register and its tag (register entry value, -1, or 1 for "_local" names).
@@ -175,9 +198,10 @@ public:
     bool PopValue(std::string& out); // pops the value and drops its kind
     bool DropValue();
     void PushExpr(const Expr& e, std::string_view kind);
+    void PushExpr(Expr&& e, std::string_view kind);
     bool PopExpr(Expr& out);
     // The kind text of the top value, empty when the stack is empty.
-    std::string TopKind() const;
+    std::string_view TopKind() const { return m_kindStack.Top(); }
     uint32_t StackCount() const { return m_exprStack.Count(); }
 
     // --- Members (the names the translator and structuring rules use) ----------------------------------
@@ -213,7 +237,7 @@ public:
     // where continue jumps (loop start); -1 when there is none.
     int32_t m_nLoopEnd = -1;
     int32_t m_nLoopBase = -1;
-    CExprStack m_kindStack;       // origin stack: the kind text of each value, in step with m_exprStack
+    CKindStack m_kindStack;       // origin stack: the kind text of each value, in step with m_exprStack
     bool m_bForInPending = false; // for-in flag: the next variable store completes a for-in header
     bool m_bInTellTarget = false;
     bool m_bTellTargetOpen = false;

@@ -15,6 +15,7 @@ std::string DecompileBlock(const uint8_t* code, uint32_t length, uint32_t kind, 
     state.ResetPosition();
     state.s_asCodePtr = code;
     state.s_asCodeLen = length;
+    state.m_bListing = mode == kActionTextListing;
 
     switch (kind) {
     case kActionBlockButtonConditions:

@@ -48,7 +48,7 @@ bool CDecompiler::TranslateRecord(uint8_t code, uint32_t recordStart, bool valid
     ++m_nActionCount;
     if (validate && HasLengthField(code))
         m_validator.ValidateActionLength(code, m_nActionLen, recordStart + 3);
-    if (!m_bTrial)
+    if (KeepsListing())
         TraceRecord(recordStart, code, m_nActionLen);
     if (!Translate(code))
         return false;
@@ -78,7 +78,8 @@ bool CDecompiler::DecompileFrameActions() {
             break;
     }
     if (ended) {
-        TraceRecord(start, code, 0);
+        if (KeepsListing())
+            TraceRecord(start, code, 0);
         Translate(code);
     }
     if (m_bTellTargetOpen) {

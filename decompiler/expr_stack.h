@@ -18,6 +18,10 @@ public:
     bool Push(std::string_view text) { return PushRegister(text, -1); }
     bool PushRegister(std::string_view text, int32_t reg);
     bool PushExpr(std::string_view text, int8_t precedence);
+    // The same, taking the text over.
+    void PushOwned(std::string&& text, int8_t precedence, int32_t reg = -1) {
+        m_entries.push_back({std::move(text), reg, precedence});
+    }
     // False (and `out` untouched) when empty.
     bool Pop(std::string& out);
     bool PopExpr(std::string& out, int8_t& precedence);
@@ -41,6 +45,31 @@ private:
         int8_t prec = kPrimaryPrecedence;
     };
     std::vector<Entry> m_entries; // bottom first
+};
+
+// The origin stack beside the expression stack: the kind text of the action that produced each value.
+// Kind texts are static texts (literals, or ActionResultKind), so that an entry is only a view.
+class CKindStack {
+public:
+    void Push(std::string_view kind) { m_kinds.push_back(kind); }
+    bool Drop() {
+        if (m_kinds.empty())
+            return false;
+        m_kinds.pop_back();
+        return true;
+    }
+    // The top kind; empty when the stack is empty.
+    std::string_view Top() const { return m_kinds.empty() ? std::string_view() : m_kinds.back(); }
+    bool IsEmpty() const { return m_kinds.empty(); }
+    uint32_t Count() const { return static_cast<uint32_t>(m_kinds.size()); }
+    void Clear() { m_kinds.clear(); }
+    void CopyFrom(const CKindStack& other) {
+        const std::vector<std::string_view> source = other.m_kinds;
+        m_kinds.insert(m_kinds.end(), source.begin(), source.end());
+    }
+
+private:
+    std::vector<std::string_view> m_kinds; // bottom first
 };
 
 } // namespace scriptlens

@@ -2,6 +2,8 @@
 
 #include "decompiler/script_text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace scriptlens {
@@ -129,15 +131,16 @@ bool IsPath(std::string_view text) {
 
 bool IsKeyword(std::string_view text) {
     static constexpr std::string_view kKeywords[] = {
-        "break",  "case",      "catch",      "class",     "continue", "default", "delete",  "do",     "dynamic",
-        "else",   "extends",   "false",      "finally",   "for",      "function", "if",     "implements",
-        "import", "in",        "instanceof", "interface", "intrinsic", "new",    "null",    "private", "public",
-        "return", "static",    "switch",     "throw",     "true",     "try",     "typeof",  "var",    "void",
-        "while",  "with",      "eq",         "ne",        "not",      "and"};
-    for (std::string_view k : kKeywords)
-        if (k == text)
-            return true;
-    return false;
+        "and",      "break",     "case",      "catch",   "class",  "continue", "default",    "delete",
+        "do",       "dynamic",   "else",      "eq",      "extends", "false",   "finally",    "for",
+        "function", "if",        "implements", "import", "in",     "instanceof", "interface", "intrinsic",
+        "ne",       "new",       "not",       "null",    "private", "public",  "return",     "static",
+        "switch",   "throw",     "true",      "try",     "typeof", "var",      "void",       "while",
+        "with"};
+    // Most names begin with a letter no keyword begins with, or are longer than any keyword.
+    if (text.size() < 2 || text.size() > 10 || text[0] < 'a' || text[0] > 'w')
+        return false;
+    return std::binary_search(std::begin(kKeywords), std::end(kKeywords), text);
 }
 
 bool IsQuotedIdentifier(std::string_view text, std::string& inner) {

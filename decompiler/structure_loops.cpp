@@ -236,7 +236,9 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
             at = next;
         }
         int64_t incrementStart = -1;
-        for (const auto& [from, to] : jumps) {
+        for (const auto& jumpRecord : jumps) {
+            const int64_t from = jumpRecord.first;
+            const int64_t to = jumpRecord.second;
             // The jump over an else part ends an if body that holds more than it; the jump after the tests
             // of a switch follows an ActionIf that goes elsewhere.
             if (std::any_of(ifs.begin(), ifs.end(), [&](const IfRecord& i) {

@@ -188,7 +188,7 @@ void CDecompiler::TranslateMember(uint8_t code) {
     case action::GetMember: {
         if (StackCount() < 2)
             return;
-        const std::string nameKind = TopKind();
+        const std::string_view nameKind = TopKind();
         Expr name, object;
         PopExpr(name);
         PopExpr(object);
@@ -222,7 +222,7 @@ void CDecompiler::TranslateMember(uint8_t code) {
         Expr v;
         PopExpr(v);
         const int32_t nameTag = m_exprStack.TopRegister();
-        const std::string nameKind = TopKind();
+        const std::string_view nameKind = TopKind();
         Expr name;
         PopExpr(name);
         const int32_t objectTag = m_exprStack.TopRegister();

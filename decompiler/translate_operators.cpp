@@ -91,7 +91,7 @@ constexpr CallRule kUnaryCalls[] = {
 
 void CDecompiler::TranslateOperator(uint8_t code) {
     ListActionName(code);
-    const std::string kind = std::string(m_actionNames.Name(code)) + " result";
+    const std::string_view kind = ActionResultKind(code);
 
     if (code == action::GetTime) {
         PushExpr({"getTimer()", kPrecPrimary}, kind);

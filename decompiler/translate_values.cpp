@@ -28,8 +28,12 @@ std::string LocalName(uint8_t reg) {
 //   0 string (NUL-terminated)  1 float (4 bytes)  2 null  3 undefined  4 register UI8  5 boolean UI8
 //   6 double (high 32 bits first)  7 integer SI32  8 constant index UI8  9 constant index UI16
 void CDecompiler::TranslatePush() {
-    std::string listing(m_actionNames.Name(action::Push));
-    listing += ' ';
+    const bool listed = KeepsListing();
+    std::string listing;
+    if (listed) {
+        listing = m_actionNames.Name(action::Push);
+        listing += ' ';
+    }
     while (RecordRemaining() > 0) {
         uint8_t type = 0;
         ReadU8(type);
@@ -40,7 +44,10 @@ void CDecompiler::TranslatePush() {
         case 0: {
             std::string s;
             ReadString(s);
-            text = "\"" + s + "\"";
+            text.reserve(s.size() + 2);
+            text += '"';
+            text += s;
+            text += '"';
             break;
         }
         case 1: {
@@ -102,44 +109,56 @@ void CDecompiler::TranslatePush() {
         }
         if (!ok)
             break; // the value runs past the record: the block is marked malformed
-        m_exprStack.PushRegister(text, tag);
-        m_kindStack.Push(type == 4 ? kPushRegister : kPushResult);
-        if (!text.empty() && text[0] == '-') {
-            // A negative number is a minus sign and its operand.
-            std::string t;
-            m_exprStack.Pop(t);
-            m_exprStack.PushExpr(t, kPrecUnary);
+        if (listed) {
+            listing += text;
+            listing += ' ';
         }
-        listing += text;
-        listing += ' ';
+        // A negative number is a minus sign and its operand.
+        const int8_t prec = !text.empty() && text[0] == '-' ? kPrecUnary : kPrecPrimary;
+        m_exprStack.PushOwned(std::move(text), prec, tag);
+        m_kindStack.Push(type == 4 ? kPushRegister : kPushResult);
     }
-    listing += "\r\n";
-    ListText(listing);
+    if (listed) {
+        listing += "\r\n";
+        ListText(listing);
+    }
 }
 
 // Constant pool: count UI16, then count NUL-terminated strings (index 0 first).
 void CDecompiler::TranslateConstantPool() {
-    std::string listing(m_actionNames.Name(action::ConstantPool));
-    listing += ' ';
+    const bool listed = KeepsListing();
+    std::string listing;
+    if (listed) {
+        listing = m_actionNames.Name(action::ConstantPool);
+        listing += ' ';
+    }
     uint16_t count = 0;
     if (ReadU16(count)) {
         m_state.s_constants.Clear();
+        std::string s;
+        std::string quoted;
         for (uint32_t i = 0; i < count; ++i) {
             if (RecordRemaining() == 0) {
                 if (!m_bTrial)
                     m_state.NoteMalformed(RangeStart() + CurrentOffset());
                 break;
             }
-            std::string s;
             ReadString(s);
-            const std::string quoted = "\"" + s + "\"";
+            quoted.clear();
+            quoted += '"';
+            quoted += s;
+            quoted += '"';
             m_state.s_constants.Add(quoted);
-            listing += quoted;
-            listing += ' ';
+            if (listed) {
+                listing += quoted;
+                listing += ' ';
+            }
         }
     }
-    listing += "\r\n";
-    ListText(listing);
+    if (listed) {
+        listing += "\r\n";
+        ListText(listing);
+    }
 }
 
 // Store register: register number UI8. The top value stays on the stack, replaced by the register's name.
