@@ -119,8 +119,18 @@ bool CDecompiler::EmitReturn(int16_t offset) {
     const int64_t target = static_cast<int64_t>(AbsolutePosition()) + offset;
     int16_t jump = 0;
     if (ByteAt(target) == action::Push && ByteAt(target + 3) == 3 && ByteAt(target - 5) == action::Jump &&
-        S16At(target - 2, jump) && jump == 4)
-        return true; // the jump to the implicit `return undefined` at the end
+        S16At(target - 2, jump) && jump == 4) {
+        // The jump to the `return undefined` at the end: the jump over an else part that ends the body
+        // (when the if holds more than the jump), or a plain `return;`.
+        uint32_t position = 0;
+        int32_t length = 0;
+        const int64_t after = AbsolutePosition();
+        if (m_closers.PeekTop(position, length) && static_cast<int64_t>(position) + length == after &&
+            static_cast<int64_t>(position) < after - 5)
+            return false;
+        EmitLine("return;\r\n", "");
+        return true;
+    }
     if (ByteAt(target) != action::StoreRegister || !m_caseList.IsEmpty() || target <= m_caseTracker.End())
         return false;
     if (m_epilogue.Check(*this, offset) && NextCodeIs(action::Push) && offset == 4)

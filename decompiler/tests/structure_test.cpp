@@ -542,3 +542,34 @@ TEST(StructureTest, HostileNestingStaysBounded) {
     ternary.Op(op::SetVariable);
     EXPECT_FALSE(Raw(ternary.Frame()).empty());
 }
+
+TEST(StructureTest, TypedCatchAndReturnsOfSwf6Functions) {
+    // catch (e:Error): the value is in register 1; the clause casts it, tests the cast against null and
+    // names the variable; a value of another type is thrown again.
+    const Bytes clause = Asm()
+                             .R(V("Error")).P({PRegister(1)}).Op(op::CastOp).Op(op::PushDuplicate).P({PNull()})
+                             .Op(op::Equals2).If("other")
+                             .R(S("e")).Op(op::StackSwap).Op(op::DefineLocal)
+                             .R(V("e")).Op(op::Trace).Jump("end")
+                             .Label("other").P({PRegister(1)}).Op(op::Throw)
+                             .Label("end").Build();
+    // A SWF 6 function returns by jumping to its epilogue: the value is stored, then returned.
+    const Bytes epilogue = Cat({StoreRegister(1), O(0x17), Push({PRegister(1)}), O(op::Return)});
+    const Bytes function = Asm()
+                               .R(V("a")).Op(op::Not).If("second").R(I(1)).Jump("epilogue")
+                               .Label("second").R(V("b")).Op(op::Not).If("last").Jump("implicit")
+                               .Label("last").R(I(2)).Jump("epilogue")
+                               .Label("implicit").R(Push({PUndefined()}))
+                               .Label("epilogue").R(epilogue).Build();
+    const Case cases[] = {
+        {"typed catch",
+         Frame({Try(0x05, std::string(1, '\1'), Asm().R(TraceS("try")).Jump("out").Build(), clause, {})}),
+         "try {\r\n\ttrace (\"try\");\r\n}\r\ncatch(e:Error){\r\n\ttrace (e);\r\n}\r\n"},
+        {"returns through the epilogue",
+         Frame({S("f"), DefineFunction("", {"a", "b"}, function), O(op::SetVariable)}),
+         "f=function (a,b){\r\n\tif (a) {\r\n\t\treturn 1;\r\n\t}\r\n\tif (b) {\r\n\t\treturn;\r\n\t}\r\n"
+         "\treturn 2;\r\n};\r\n",
+         6},
+    };
+    Check(cases);
+}
