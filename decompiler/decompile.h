@@ -255,10 +255,8 @@ public:
     CCaseTracker m_caseTracker;
     std::vector<uint32_t> m_history; // code of every action read in this range
 
-    // Structuring state (conditions, loops, switch, classes).
-    std::string m_condition; // pending condition text
-    int32_t m_bConditionContinues = 0;
-    int32_t m_bLoopConditionContinues = 0;
+    // Structuring state (conditions, loops, switch, classes). A condition of && and || is rebuilt on the
+    // stack whole (AppendLogicalOperand), so no condition text waits for a later ActionIf.
     uint32_t m_nSwitchEnd = 0;
     int32_t m_bDefaultRegistered = 0;
     uint32_t m_nDefaultCase = 0;
@@ -266,9 +264,7 @@ public:
     uint32_t m_nClassEnd = 0;
     bool m_bTrial = false; // only tests whether a range forms an expression: writes nothing
     uint8_t m_nTrialBranches = 0;
-    bool m_bDoWhile = false;
     bool m_bNested = false; // break and continue are written only in nested passes
-    bool m_bLogicalChain = false;
     bool m_bLoopBody = false;
     bool m_bInTry = false;
     bool m_bKeepCursor =
@@ -287,7 +283,6 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> m_outAt;        // record start -> output length there
     std::string m_incrementOperand;   // ActionIncrement/Decrement: the operand of the value just pushed
     char m_incrementOp = 0;           // '+' or '-'
-    bool m_bTellTargetExpression = false;
     bool m_bCatchHeaderOpen = false;  // a typed catch has written its header in this catch pass
     uint32_t m_nCountNesting = 0;     // ifFrameLoaded bodies open in this pass
     std::string m_switchSubject;      // the value a switch being rebuilt tests

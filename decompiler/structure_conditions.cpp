@@ -34,7 +34,6 @@ bool CDecompiler::OpenIf(int16_t offset, const Expr& condition) {
     }
     m_closers.Push(start, offset, "}\r\n");
     ++m_nIndent;
-    m_bConditionContinues = 0;
     return true;
 }
 

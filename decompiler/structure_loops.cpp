@@ -438,7 +438,6 @@ bool CDecompiler::EnterDoWhile() {
 // do { body } while (test): the body and the test are decompiled by a pass of their own, whose closing
 // backward ActionIf writes the "} while (...)" line.
 bool CDecompiler::EmitDoWhile(uint32_t head, uint32_t end) {
-    m_bDoWhile = false;
     EmitLine("do {\r\n", "");
     const uint32_t length = end - head;
     auto body = MakeChild(length);
