@@ -297,6 +297,7 @@ public:
     bool NextCodeIs(uint8_t code) const;
     void ConsumeNextByte();
     std::string PopArguments(uint32_t n);
+    bool PopCallee(std::string& callee, uint32_t& count);
     void TranslateVariable(uint8_t code);
     void TranslateMember(uint8_t code);
     void TranslateCall(uint8_t code);

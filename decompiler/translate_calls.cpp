@@ -41,6 +41,26 @@ std::string CDecompiler::PopArguments(uint32_t n) {
     return out;
 }
 
+// ActionCallMethod and ActionNewMethod: the method name (top), the object, the argument count. The callee
+// is object.method, object[method], or the object itself when there is no method name.
+bool CDecompiler::PopCallee(std::string& callee, uint32_t& count) {
+    if (StackCount() < 3)
+        return false;
+    const bool literal = TopKind() == kPushResult;
+    Expr method, object, n;
+    PopExpr(method);
+    PopExpr(object);
+    PopExpr(n);
+    count = CountOf(n);
+    if (!IsUsableName(method.text))
+        callee = ObjectOperand(object);
+    else if (m_bClassMode && object.text == "this" && literal && IsPath(UnquoteSimple(method.text)))
+        callee = UnquoteSimple(method.text); // a method of the class, called from inside it
+    else
+        callee = MemberAccess(object, method, literal);
+    return true;
+}
+
 void CDecompiler::TranslateCall(uint8_t code) {
     ListActionName(code);
     switch (code) {
@@ -64,23 +84,10 @@ void CDecompiler::TranslateCall(uint8_t code) {
         return;
     }
     case action::CallMethod: {
-        if (StackCount() < 3)
-            return;
-        const bool literal = TopKind() == kPushResult;
-        Expr method, object, count;
-        PopExpr(method);
-        PopExpr(object);
-        PopExpr(count);
-        const uint32_t n = CountOf(count);
-        std::string text;
-        if (!IsUsableName(method.text)) {
-            text = ObjectOperand(object); // no method name: the object itself is called
-        } else if (m_bClassMode && object.text == "this" && literal && IsPath(UnquoteSimple(method.text))) {
-            text = UnquoteSimple(method.text); // a method of the class, called from inside it
-        } else {
-            text = MemberAccess(object, method, literal);
-        }
-        PushExpr({text + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
+        std::string callee;
+        uint32_t n = 0;
+        if (PopCallee(callee, n))
+            PushExpr({callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
         return;
     }
     case action::NewObject: {
@@ -97,17 +104,10 @@ void CDecompiler::TranslateCall(uint8_t code) {
         return;
     }
     case action::NewMethod: {
-        if (StackCount() < 3)
-            return;
-        const bool literal = TopKind() == kPushResult;
-        Expr method, object, count;
-        PopExpr(method);
-        PopExpr(object);
-        PopExpr(count);
-        const uint32_t n = CountOf(count);
-        const std::string constructor =
-            IsUsableName(method.text) ? MemberAccess(object, method, literal) : ObjectOperand(object);
-        PushExpr({"new " + constructor + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewMethod result");
+        std::string callee;
+        uint32_t n = 0;
+        if (PopCallee(callee, n))
+            PushExpr({"new " + callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewMethod result");
         return;
     }
     case action::InitArray: {
