@@ -44,7 +44,9 @@ CDecompiler::CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersi
       m_listing(CBuffer::kListing), m_bInFunction(inFunction), m_nSwfVersion(swfVersion),
       m_nStartPosition(state.s_asCodePos) {
     m_out.Allocate(CBuffer::kBlock);
-    m_listing.Allocate(CBuffer::kBlock);
+    if (state.m_bListing)
+        m_listing.Allocate(CBuffer::kBlock); // else it gets storage only if something is written
+
 }
 
 CDecompiler::~CDecompiler() = default;
