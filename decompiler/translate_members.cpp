@@ -11,7 +11,6 @@ namespace scriptlens {
 namespace {
 
 constexpr const char* kPushResult = "ActionPush result";
-constexpr const char* kPushRegister = "ActionPush register";
 constexpr const char* kGetVariableResult = "ActionGetVariable result";
 constexpr const char* kGetMemberResult = "ActionGetMember result";
 
