@@ -21,6 +21,7 @@ void CDecompileState::ResetShared() {
     ResetPosition();
     s_strClassHeader.clear();
     s_strExtendsHeader.clear();
+    s_strImplements.clear();
     s_constants.Clear();
     s_classRegisters.Clear();
     s_members.Clear();

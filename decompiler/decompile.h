@@ -44,6 +44,7 @@ struct CDecompileState {
     bool s_bForInPending = false;        // a for-in loop over a register awaits its header
     std::string s_strClassHeader;        // class being rebuilt: its name, or name + " implements " + interfaces
     std::string s_strExtendsHeader;      // class name + " extends " + superclass
+    std::string s_strImplements;         // the interfaces the class implements, joined with ","
     CConstantPool s_constants;           // strings of the last ActionConstantPool, keys 1..n, quoted
     CConstantPool s_classRegisters;      // register number -> text stored in it while a class body is rebuilt
     CConstantPool s_members;             // member names used on `this` while a class is rebuilt

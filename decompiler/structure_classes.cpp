@@ -57,6 +57,7 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     m_state.s_declared.Clear();
     m_state.s_strClassHeader.clear();
     m_state.s_strExtendsHeader.clear();
+    m_state.s_strImplements.clear();
 
     auto body = MakeChild(length);
     body->m_nIndent = m_nIndent + 1;
@@ -75,6 +76,8 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
         name = m_state.s_strClassHeader;
     else
         name = GuardedName(condition.text);
+    if (!m_state.s_strImplements.empty())
+        name += " implements " + m_state.s_strImplements;
     EmitLine(std::string(isInterface ? "interface " : "class ") + name, " {\r\n");
     ++m_nIndent;
     CConstantPool members;
@@ -95,6 +98,7 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     m_state.s_declared.Clear();
     m_state.s_strClassHeader.clear();
     m_state.s_strExtendsHeader.clear();
+    m_state.s_strImplements.clear();
     MoveTo(target + 1); // the ActionPop after the class
     return true;
 }

@@ -204,7 +204,10 @@ void CDecompiler::TranslateCall(uint8_t code) {
                 list += StripGlobal(name.text);
             }
         }
-        m_state.s_strClassHeader = StripGlobal(constructor.text) + " implements " + list;
+        // Kept apart from the class name, which the member rules compare with.
+        if (m_state.s_strClassHeader.empty())
+            m_state.s_strClassHeader = StripGlobal(constructor.text);
+        m_state.s_strImplements = list;
         return;
     }
     case action::Extends: {

@@ -493,6 +493,14 @@ TEST(StructureTest, ClassesAndInterfaces) {
             .P({PInt(1), PNull()}).R(V("Sub")).R(S("prototype")).Op(op::GetMember).P({PInt(3), PString("ASSetPropFlags")})
             .Op(op::CallFunction)
             .Label("done").Op(0x17).Frame();
+    const Bytes implementing =
+        Asm().R(V("_global")).R(S("Circle")).Op(op::GetMember).Op(op::Not).Op(op::Not).If("done")
+            .R(V("_global")).R(S("Circle")).R(DefineFunction("", {}, {})).R(StoreRegister(1)).Op(op::SetMember)
+            .R(V("IShape")).R(I(1)).R(V("_global")).R(S("Circle")).Op(op::GetMember).Op(op::ImplementsOp)
+            .P({PRegister(1), PString("count"), PInt(0)}).Op(op::SetMember)
+            .P({PInt(1), PNull()}).R(V("Circle")).R(S("prototype")).Op(op::GetMember).P({PInt(3), PString("ASSetPropFlags")})
+            .Op(op::CallFunction)
+            .Label("done").Op(0x17).Frame();
     const Bytes iface = Asm().R(V("_global")).R(S("IShape")).Op(op::GetMember).Op(op::Not).Op(op::Not).If("done")
                             .R(V("_global")).R(S("IShape")).R(DefineFunction("", {}, {})).Op(op::SetMember)
                             .Label("done").Op(0x17).Frame();
@@ -506,6 +514,9 @@ TEST(StructureTest, ClassesAndInterfaces) {
          "}\r\n"},
         {"class with a superclass", derived,
          "class Sub extends Base {\r\n\tfunction Sub() {\r\n\t\tsuper();\r\n\t };// End of function\r\n}\r\n"},
+        {"class implementing an interface", implementing,
+         "class Circle implements IShape {\r\n\tfunction Circle() {\r\n\t };// End of function\r\n"
+         "\tstatic var count=0;\r\n}\r\n"},
         {"interface", iface, "interface IShape{}\r\n"},
     };
     Check(cases);
