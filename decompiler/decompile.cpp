@@ -55,6 +55,8 @@ CDecompiler::~CDecompiler() = default;
 // --- Output ---------------------------------------------------------------------------------------
 
 void CDecompiler::EmitLine(std::string_view first, std::string_view second) {
+    if (!m_state.Spend(first.size() + second.size() + static_cast<uint64_t>(std::max(m_nIndent, 0))))
+        return;
     if (m_nIndent > 0) {
         const std::string tabs(static_cast<size_t>(m_nIndent), '\t');
         m_out.Write(tabs);
@@ -69,7 +71,8 @@ void CDecompiler::EmitStatement(std::string_view text) {
 }
 
 void CDecompiler::EmitRaw(std::string_view text) {
-    m_out.Write(text);
+    if (m_state.Spend(text.size()))
+        m_out.Write(text);
 }
 
 void CDecompiler::ListActionName(uint8_t code) {
@@ -227,7 +230,7 @@ bool CDecompiler::S16At(int64_t position, int16_t& out) const {
 // --- Values ---------------------------------------------------------------------------------------
 
 void CDecompiler::PushValue(std::string_view text, std::string_view kind, int32_t tag) {
-    m_exprStack.PushRegister(text, tag);
+    m_exprStack.PushRegister(m_state.Spend(text.size()) ? text : "undefined", tag);
     m_kindStack.Push(kind);
 }
 
@@ -246,13 +249,24 @@ bool CDecompiler::DropValue() {
 }
 
 void CDecompiler::PushExpr(const Expr& e, std::string_view kind) {
-    m_exprStack.PushExpr(e.text, e.prec);
+    if (m_state.Spend(e.text.size()))
+        m_exprStack.PushExpr(e.text, e.prec);
+    else
+        m_exprStack.PushExpr("undefined", kPrecPrimary);
     m_kindStack.Push(kind);
 }
 
 void CDecompiler::PushExpr(Expr&& e, std::string_view kind) {
-    m_exprStack.PushOwned(std::move(e.text), e.prec);
+    if (m_state.Spend(e.text.size()))
+        m_exprStack.PushOwned(std::move(e.text), e.prec);
+    else
+        m_exprStack.PushExpr("undefined", kPrecPrimary);
     m_kindStack.Push(kind);
+}
+
+void CDecompiler::CopyStackTo(CDecompiler& child) const {
+    child.m_exprStack.CopyFrom(m_exprStack, m_state.Spend(m_exprStack.TextBytes()) ? nullptr : "undefined");
+    child.m_kindStack.CopyFrom(m_kindStack);
 }
 
 bool CDecompiler::PopExpr(Expr& out) {

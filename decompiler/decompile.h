@@ -56,6 +56,19 @@ struct CDecompileState {
     // Malformed action data: where the first record that could not be read whole starts.
     // Whether the action listing is kept (it is read only in the listing mode).
     bool m_bListing = true;
+    // Text made by one decompilation, values and lines together: a few action bytes can double a value's
+    // text again and again (ActionPushDuplicate, ActionAdd2), so beyond the budget values become
+    // "undefined", lines are left out, and the text says so.
+    static constexpr uint64_t kTextBudget = uint64_t{64} << 20;
+    uint64_t m_nTextBytes = 0;
+    bool m_bTextCut = false;
+    bool Spend(uint64_t bytes) {
+        m_nTextBytes += bytes;
+        if (m_nTextBytes <= kTextBudget)
+            return true;
+        m_bTextCut = true;
+        return false;
+    }
     bool m_bMalformed = false;
     uint32_t m_nMalformedAt = 0;
     CActionStringDecoder m_strings; // legacy code page converter of this decompilation
@@ -129,7 +142,7 @@ public:
     void ListActionName(uint8_t code);                              // name + "\r\n" to the listing
     bool KeepsListing() const { return m_state.m_bListing && !m_bTrial; }
     void ListText(std::string_view text) {
-        if (KeepsListing())
+        if (KeepsListing() && m_state.Spend(text.size()))
             m_listing.Write(text);
     }
     // The record line of the listing: "//" and the record's bytes in hexadecimal.
@@ -200,6 +213,8 @@ public:
     bool DropValue();
     void PushExpr(const Expr& e, std::string_view kind);
     void PushExpr(Expr&& e, std::string_view kind);
+    // A child's stack starts as a copy of this pass's stack (its cost counts against the text budget).
+    void CopyStackTo(CDecompiler& child) const;
     bool PopExpr(Expr& out);
     // The kind text of the top value, empty when the stack is empty.
     std::string_view TopKind() const { return m_kindStack.Top(); }

@@ -48,10 +48,14 @@ bool CExprStack::Clear() {
     return true;
 }
 
-void CExprStack::CopyFrom(const CExprStack& other) {
+void CExprStack::CopyFrom(const CExprStack& other, const char* placeholder) {
     const std::vector<Entry> source = other.m_entries; // other may be this stack
-    for (const auto& entry : source)
-        m_entries.push_back({entry.text, -1, entry.prec});
+    for (const auto& entry : source) {
+        if (placeholder)
+            m_entries.push_back({placeholder, -1, kPrimaryPrecedence});
+        else
+            m_entries.push_back({entry.text, -1, entry.prec});
+    }
 }
 
 } // namespace scriptlens

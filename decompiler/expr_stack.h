@@ -29,14 +29,28 @@ public:
     int8_t TopPrecedence() const { return m_entries.empty() ? kPrimaryPrecedence : m_entries.back().prec; }
     bool Drop();
     bool Peek(std::string& out) const;
+    bool PeekExpr(std::string& out, int8_t& precedence) const {
+        if (m_entries.empty())
+            return false;
+        out = m_entries.back().text;
+        precedence = m_entries.back().prec;
+        return true;
+    }
+    // The bytes of all texts, what a copy of the stack costs.
+    uint64_t TextBytes() const {
+        uint64_t n = 0;
+        for (const auto& e : m_entries)
+            n += e.text.size();
+        return n;
+    }
     bool IsEmpty() const { return m_entries.empty(); }
     uint32_t Count() const { return static_cast<uint32_t>(m_entries.size()); }
     // -1 when empty.
     int32_t TopRegister() const { return m_entries.empty() ? -1 : m_entries.back().reg; }
     bool Clear();
     // Pushes copies of other's texts in the same order (other's top becomes this stack's top), with -1 tags
-    // (precedences are kept).
-    void CopyFrom(const CExprStack& other);
+    // (precedences are kept). With `placeholder`, each copy is that text instead.
+    void CopyFrom(const CExprStack& other, const char* placeholder = nullptr);
 
 private:
     struct Entry {

@@ -65,8 +65,7 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     body->m_bInterface = isInterface;
     body->m_bInFunction = false;
     body->m_bRegisterFunction = false;
-    body->m_exprStack.CopyFrom(m_exprStack);
-    body->m_kindStack.CopyFrom(m_kindStack);
+    CopyStackTo(*body);
     RunChild(*body, length, false);
 
     std::string name;

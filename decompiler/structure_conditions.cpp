@@ -84,8 +84,7 @@ bool CDecompiler::ProbeTernary(int16_t offset) {
         pass->m_bRegisterFunction = m_bRegisterFunction;
         pass->m_bForInPending = m_bForInPending;
         pass->m_bClassMode = m_bClassMode;
-        pass->m_exprStack.CopyFrom(m_exprStack);
-        pass->m_kindStack.CopyFrom(m_kindStack);
+        CopyStackTo(*pass);
         m_state.s_asCodePos = static_cast<uint32_t>(from);
         const bool ok = pass->DecompileRange() && pass->m_exprStack.Count() > m_exprStack.Count();
         return ok;

@@ -6,7 +6,7 @@
 #include "decompiler/script_text.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace scriptlens {
 
@@ -179,8 +179,11 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
     const int64_t testStart = forFirst ? m_nForTest : static_cast<int64_t>(shape.head);
     std::string increment = forFirst ? m_forIncrement : "";
     m_nForHead = m_nForTest = -1;
-    const auto mark =
-        std::find_if(m_outAt.begin(), m_outAt.end(), [&](const auto& entry) { return entry.first == testStart; });
+    // Records are read in increasing order, so the marks are sorted.
+    auto mark = std::lower_bound(m_outAt.begin(), m_outAt.end(), testStart,
+                                 [](const auto& entry, int64_t position) { return entry.first < position; });
+    if (mark != m_outAt.end() && mark->first != testStart)
+        mark = m_outAt.end();
     std::vector<std::string> prelude;
     bool simple = true;
     if (mark != m_outAt.end() && m_out.GetLength() > mark->second) {
@@ -207,11 +210,11 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
     int32_t continueAt = static_cast<int32_t>(shape.head);
     if (!forFirst) {
         struct IfRecord {
-            int64_t end;
             int64_t target;
             bool caseTest; // after ActionStrictEquals: a case test of a switch
         };
-        std::vector<IfRecord> ifs;
+        std::unordered_map<int64_t, IfRecord> ifByEnd;          // the ActionIf that ends at a position
+        std::unordered_map<int64_t, int64_t> firstIfEndByTarget; // the earliest ActionIf going to a position
         uint8_t previous = 0;
         std::vector<std::pair<int64_t, int64_t>> jumps;
         for (int64_t at = AbsolutePosition(); at < shape.bodyEnd;) {
@@ -222,8 +225,10 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
             int64_t next = at + (HasLengthField(code) ? length + 3 : 1);
             int16_t jump = 0;
             if ((code == action::If || code == action::Jump) && length == 2 && S16At(at + 3, jump)) {
-                if (code == action::If)
-                    ifs.push_back({next, next + jump, previous == action::StrictEquals});
+                if (code == action::If) {
+                    ifByEnd[next] = {next + jump, previous == action::StrictEquals};
+                    firstIfEndByTarget.emplace(next + jump, next);
+                }
                 else if (jump > 0 && next + jump < shape.bodyEnd)
                     jumps.emplace_back(next, next + jump);
             }
@@ -241,10 +246,11 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
             const int64_t to = jumpRecord.second;
             // The jump over an else part ends an if body that holds more than it; the jump after the tests
             // of a switch follows an ActionIf that goes elsewhere.
-            if (std::any_of(ifs.begin(), ifs.end(), [&](const IfRecord& i) {
-                    return (i.target == from && i.end < from - 5) ||
-                           (i.end == from - 5 && (i.target != from || i.caseTest));
-                }))
+            const auto byTarget = firstIfEndByTarget.find(from);
+            if (byTarget != firstIfEndByTarget.end() && byTarget->second < from - 5)
+                continue;
+            const auto byEnd = ifByEnd.find(from - 5);
+            if (byEnd != ifByEnd.end() && (byEnd->second.target != from || byEnd->second.caseTest))
                 continue;
             if (incrementStart >= 0 && incrementStart != to) {
                 incrementStart = -2;
@@ -528,16 +534,24 @@ void CDecompiler::SwitchBreak(int16_t offset) {
     m_nSwitchEnd = static_cast<uint32_t>(end);
 
     EmitLine("switch (" + m_switchSubject + ") {\r\n", "");
+    // The labels by body, each body's in the order of their tests.
+    std::vector<const CCaseList::Case*> labels;
     const CCaseList cases = m_caseList;
+    for (const auto& c : cases.Cases())
+        labels.push_back(&c);
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const CCaseList::Case* a, const CCaseList::Case* b) { return a->Target() < b->Target(); });
+    auto label = labels.begin();
     m_caseList.Clear();
     m_nJumpContext = 1;
     for (size_t i = 0; i < starts.size() && starts[i] < end; ++i) {
         const int64_t start = starts[i];
         const int64_t next = i + 1 < starts.size() && starts[i + 1] < end ? starts[i + 1] : end;
         ++m_nIndent;
-        for (const auto& c : cases.Cases())
-            if (c.Target() == start)
-                EmitLine(c.text, "");
+        while (label != labels.end() && (*label)->Target() < start)
+            ++label;
+        for (; label != labels.end() && (*label)->Target() == start; ++label)
+            EmitLine((*label)->text, "");
         if (start == defaultStart && defaultStart < end) {
             EmitLine("default:\r\n", "");
             m_bDefaultEmitted = true;

@@ -49,8 +49,7 @@ void CDecompiler::EmitFunctionBody(uint32_t length, bool copyStack, int kind, co
     child->m_bInFunction = registerFunction ? m_bInFunction : true;
     child->m_bForInPending = false;
     if (copyStack) {
-        child->m_exprStack.CopyFrom(m_exprStack);
-        child->m_kindStack.CopyFrom(m_kindStack);
+        CopyStackTo(*child);
     }
     if (kind == 1)
         child->m_epilogue.Start(length, before);

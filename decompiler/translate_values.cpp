@@ -115,6 +115,8 @@ void CDecompiler::TranslatePush() {
         }
         // A negative number is a minus sign and its operand.
         const int8_t prec = !text.empty() && text[0] == '-' ? kPrecUnary : kPrecPrimary;
+        if (!m_state.Spend(text.size()))
+            text = "undefined";
         m_exprStack.PushOwned(std::move(text), prec, tag);
         m_kindStack.Push(type == 4 ? kPushRegister : kPushResult);
     }
@@ -172,8 +174,7 @@ void CDecompiler::TranslateStoreRegister() {
         return;
     }
     Expr top;
-    m_exprStack.PopExpr(top.text, top.prec);
-    m_exprStack.PushExpr(top.text, top.prec);
+    m_exprStack.PeekExpr(top.text, top.prec);
     const std::string& value = top.text;
     if (value == "new Array()")
         m_bNewArrayPending = true;
@@ -293,10 +294,8 @@ void CDecompiler::TranslatePop() {
 void CDecompiler::TranslatePushDuplicate() {
     ListActionName(action::PushDuplicate);
     Expr top;
-    if (m_exprStack.PopExpr(top.text, top.prec)) {
-        m_exprStack.PushExpr(top.text, top.prec);
-        PushExpr(top, "ActionPushDuplicate result");
-    }
+    if (m_exprStack.PeekExpr(top.text, top.prec))
+        PushExpr(std::move(top), "ActionPushDuplicate result");
 }
 
 void CDecompiler::TranslateStackSwap() {

@@ -584,3 +584,18 @@ TEST(StructureTest, TypedCatchAndReturnsOfSwf6Functions) {
     };
     Check(cases);
 }
+
+TEST(StructureTest, TextThatDoublesStaysWithinItsBudget) {
+    // Each PushDuplicate, Add2 doubles the value's text: 48 of them would ask for petabytes.
+    Bytes block = S("abcdefgh");
+    for (int i = 0; i < 48; ++i)
+        Append(block, {op::PushDuplicate, op::Add2});
+    Append(block, {op::Trace, 0});
+    for (uint32_t mode : {kActionTextRaw, kActionTextFormatted, kActionTextListing}) {
+        const std::string text =
+            scriptlens::DecompileBlock(block.data(), static_cast<uint32_t>(block.size()), kActionBlockFrame, 7, mode);
+        EXPECT_LT(text.size(), size_t{200} << 20) << mode;
+        EXPECT_NE(text.find("// The text grew beyond 64 MB: what is past that is left out"), std::string::npos)
+            << mode;
+    }
+}
