@@ -163,7 +163,7 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
         return;
     }
     if (shape.kind == LoopShape::kForIn) {
-        EmitLine("for (", "");
+        // The header is written when the loop variable is stored (CompleteForInHeader).
         m_bForInPending = true;
         m_state.s_bForInRegister = true;
         m_nForInBody = shape.bodyEnd;
@@ -377,7 +377,7 @@ bool CDecompiler::CompleteForInHeader(const std::string& variable) {
     m_bForInPending = false;
     m_state.s_bForInPending = false;
     m_bEnumerate = m_bEnumerate2 = false;
-    EmitRaw(variable + " in " + Operand(m_forInObject, kPrecAssign) + ") {\r\n");
+    EmitLine("for (" + variable + " in " + Operand(m_forInObject, kPrecAssign) + ")", " {\r\n");
     const int64_t bodyEnd = m_nForInBody;
     const int64_t exit = m_nForInExit;
     const uint32_t head = m_state.s_forInStarts.empty() ? 0 : m_state.s_forInStarts.back();

@@ -257,6 +257,10 @@ void CDecompiler::TranslateMember(uint8_t code) {
             }
         }
         const std::string target = o.empty() ? (literal ? n : "[" + name.text + "]") : MemberAccess(object, name, literal);
+        if (m_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
+            CompleteForInHeader(target); // for (o.k in x)
+            return;
+        }
         if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) &&
             m_incrementOperand == target) {
             m_statement = target + (m_incrementOp == '+' ? "++" : "--");
