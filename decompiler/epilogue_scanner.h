@@ -20,6 +20,9 @@ public:
     // True when the bytes from the jump target (the running position plus `offset`) to the end of the
     // body are epilogue records only; true at once once recognised.
     bool Check(const CDecompiler& pass, int32_t offset);
+    // True when the records after the current one up to the end of the pass's range are epilogue records
+    // ending in ActionReturn.
+    bool RestIsEpilogue(const CDecompiler& pass) const;
     // Moves the pass's reader past the epilogue.
     void Skip(int32_t offset, CDecompiler& pass);
 

@@ -170,6 +170,22 @@ bool CEpilogueScanner::Check(const CDecompiler& pass, int32_t offset) {
     return true;
 }
 
+bool CEpilogueScanner::RestIsEpilogue(const CDecompiler& pass) const {
+    uint8_t last = 0;
+    int64_t at = static_cast<int64_t>(pass.RangeStart()) + pass.m_nRecordEnd;
+    while (at < pass.RangeEnd()) {
+        uint8_t code = 0;
+        uint32_t length = 0;
+        if (!pass.RecordAt(at, code, length))
+            return false;
+        if (code != action::Pop && code != action::Return && code != action::StoreRegister && code != action::Push)
+            return false;
+        last = code;
+        at += HasLengthField(code) ? length + 3 : 1;
+    }
+    return at == pass.RangeEnd() && last == action::Return;
+}
+
 void CEpilogueScanner::Skip(int32_t offset, CDecompiler& pass) {
     pass.MoveTo(static_cast<int64_t>(pass.AbsolutePosition()) + offset + m_nRemaining);
     pass.m_bKeepCursor = true;

@@ -51,7 +51,8 @@ void CDecompiler::EmitFunctionBody(uint32_t length, bool copyStack, int kind, co
     if (copyStack) {
         CopyStackTo(*child);
     }
-    if (kind == 1)
+    // SWF 6 DefineFunction bodies, named or not, may end in the shared return epilogue.
+    if (!registerFunction && m_nSwfVersion == 6)
         child->m_epilogue.Start(length, before);
     RunChild(*child, length, kind == 0);
     if (kind != 0) {

@@ -28,6 +28,13 @@ std::string LocalName(uint8_t reg) {
 //   0 string (NUL-terminated)  1 float (4 bytes)  2 null  3 undefined  4 register UI8  5 boolean UI8
 //   6 double (high 32 bits first)  7 integer SI32  8 constant index UI8  9 constant index UI16
 void CDecompiler::TranslatePush() {
+    // `return undefined` through the epilogue at the end of a SWF 6 function: the same as its end.
+    if (m_epilogue.IsActive() && m_nActionLen == 1 && PeekByte(0) == 3 && m_epilogue.RestIsEpilogue(*this)) {
+        ListActionName(action::Push);
+        MoveTo(RangeEnd());
+        m_bKeepCursor = true;
+        return;
+    }
     const bool listed = KeepsListing();
     std::string listing;
     if (listed) {

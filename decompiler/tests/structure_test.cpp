@@ -581,6 +581,13 @@ TEST(StructureTest, TypedCatchAndReturnsOfSwf6Functions) {
          "f=function (a,b){\r\n\tif (a) {\r\n\t\treturn 1;\r\n\t}\r\n\tif (b) {\r\n\t\treturn;\r\n\t}\r\n"
          "\treturn 2;\r\n};\r\n",
          6},
+        {"a named function falls into its epilogue",
+         Frame({DefineFunction("g", {"a"}, Asm().R(V("a")).Op(op::Not).If("x").R(TraceS("y")).Label("x")
+                                               .R(Push({PUndefined()})).R(epilogue).Build())}),
+         "function g(a) {\r\n\tif (a) {\r\n\t\ttrace (\"y\");\r\n\t}\r\n };// End of function\r\n", 6},
+        {"the same bytes in SWF 7 are plain code",
+         Frame({DefineFunction("g", {}, Cat({Push({PUndefined()}), epilogue}))}),
+         "function g() {\r\n\tvar _local1;\r\n\treturn(_local1) ;\r\n };// End of function\r\n"},
     };
     Check(cases);
 }
