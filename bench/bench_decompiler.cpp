@@ -4,8 +4,8 @@
 #include "decompiler/blocks/action_block_walker.h"
 #include "decompiler/scriptlens.h"
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,8 +34,7 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
     const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("tests/corpus/player-tests");
     if (!fs::is_directory(root)) {
-        std::fprintf(stderr, "usage: bench_decompiler [FOLDER]  (FOLDER holds .swf files; default %s)\n",
-                     root.c_str());
+        std::fprintf(stderr, "usage: bench_decompiler [FOLDER]  (FOLDER holds .swf files; default %s)\n", root.c_str());
         return 2;
     }
     std::vector<Block> blocks;
@@ -49,8 +48,8 @@ int main(int argc, char** argv) {
         if (!walker.Open(file))
             continue;
         for (const auto& b : walker.Blocks()) {
-            blocks.push_back({std::vector<uint8_t>(walker.Bytes(b), walker.Bytes(b) + b.length), b.kind,
-                              walker.Version()});
+            blocks.push_back(
+                {std::vector<uint8_t>(walker.Bytes(b), walker.Bytes(b) + b.length), b.kind, walker.Version()});
             total += b.length;
         }
     }

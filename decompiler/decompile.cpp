@@ -47,7 +47,6 @@ CDecompiler::CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersi
     m_out.Allocate(CBuffer::kBlock);
     if (state.m_bListing)
         m_listing.Allocate(CBuffer::kBlock); // else it gets storage only if something is written
-
 }
 
 CDecompiler::~CDecompiler() = default;

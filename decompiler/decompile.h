@@ -290,22 +290,22 @@ public:
     // Loops and switch: where break and continue jump (block offsets; -1 none), and the shapes found.
     CCaseList m_caseList;
     CEpilogueScanner m_epilogue;
-    uint32_t m_nNesting = 0;          // passes above this one
-    Expr m_forInObject;               // the object a for-in loop enumerates
-    int64_t m_nForInBody = -1;        // for-in: where the body ends (the backward jump) ...
-    int64_t m_nForInExit = -1;        // ... and where the loop ends
-    int64_t m_nDoWhileSkip = -1;      // a do-while loop whose head is this pass's start and is being decompiled
+    uint32_t m_nNesting = 0;     // passes above this one
+    Expr m_forInObject;          // the object a for-in loop enumerates
+    int64_t m_nForInBody = -1;   // for-in: where the body ends (the backward jump) ...
+    int64_t m_nForInExit = -1;   // ... and where the loop ends
+    int64_t m_nDoWhileSkip = -1; // a do-while loop whose head is this pass's start and is being decompiled
     std::vector<std::pair<uint32_t, uint32_t>> m_doWhileHeads; // head -> end of its backward ActionIf
     std::vector<std::pair<uint32_t, uint32_t>> m_outAt;        // record start -> output length there
-    std::string m_incrementOperand;   // ActionIncrement/Decrement: the operand of the value just pushed
-    char m_incrementOp = 0;           // '+' or '-'
-    bool m_bCatchHeaderOpen = false;  // a typed catch has written its header in this catch pass
-    uint32_t m_nCountNesting = 0;     // ifFrameLoaded bodies open in this pass
-    std::string m_switchSubject;      // the value a switch being rebuilt tests
-    int32_t m_nLoopBodyEnd = -1;      // end of the innermost loop body: a jump there starts the next round
-    int64_t m_nForHead = -1;          // a for loop whose increment comes first: where the increment starts,
-    int64_t m_nForTest = -1;          // where its test starts,
-    std::string m_forIncrement;       // and the increment's text
+    std::string m_incrementOperand;  // ActionIncrement/Decrement: the operand of the value just pushed
+    char m_incrementOp = 0;          // '+' or '-'
+    bool m_bCatchHeaderOpen = false; // a typed catch has written its header in this catch pass
+    uint32_t m_nCountNesting = 0;    // ifFrameLoaded bodies open in this pass
+    std::string m_switchSubject;     // the value a switch being rebuilt tests
+    int32_t m_nLoopBodyEnd = -1;     // end of the innermost loop body: a jump there starts the next round
+    int64_t m_nForHead = -1;         // a for loop whose increment comes first: where the increment starts,
+    int64_t m_nForTest = -1;         // where its test starts,
+    std::string m_forIncrement;      // and the increment's text
 
     // --- Translator parts ------------------------------------------------------------------------------
     void TranslateOperator(uint8_t code);
@@ -335,9 +335,9 @@ public:
     // --- Structuring: loops and switch --------------------------------------------------------------------
     struct LoopShape {
         enum Kind { kNone, kWhile, kDoWhile, kForIn } kind = kNone;
-        uint32_t head = 0;      // where the loop's backward jump goes (continue)
-        uint32_t bodyEnd = 0;   // the backward jump
-        uint32_t exit = 0;      // where the loop ends (break)
+        uint32_t head = 0;    // where the loop's backward jump goes (continue)
+        uint32_t bodyEnd = 0; // the backward jump
+        uint32_t exit = 0;    // where the loop ends (break)
     };
     LoopShape ProbeLoop(int16_t offset) const;
     void OpenLoop(const LoopShape& shape, const Expr& condition);
@@ -361,8 +361,8 @@ public:
     // --- Structuring: functions, classes, return --------------------------------------------------------
     // Decompiles a function body of `length` bytes at the cursor into its own pass. Named (kind 0): the
     // body's text is appended; anonymous (kinds 1 and 2): header + "{" + body + "}" is pushed.
-    void EmitFunctionBody(uint32_t length, bool copyStack, int kind, const std::string& header,
-                          bool registerFunction, const CConstantPool* registers);
+    void EmitFunctionBody(uint32_t length, bool copyStack, int kind, const std::string& header, bool registerFunction,
+                          const CConstantPool* registers);
     std::string RenameAccessor(const std::string& name);
     void EmitFunction(const std::string& name, const std::string& params, uint32_t size, bool registerFunction,
                       const CConstantPool* registers);

@@ -131,12 +131,11 @@ bool IsPath(std::string_view text) {
 
 bool IsKeyword(std::string_view text) {
     static constexpr std::string_view kKeywords[] = {
-        "and",      "break",     "case",      "catch",   "class",  "continue", "default",    "delete",
-        "do",       "dynamic",   "else",      "eq",      "extends", "false",   "finally",    "for",
-        "function", "if",        "implements", "import", "in",     "instanceof", "interface", "intrinsic",
-        "ne",       "new",       "not",       "null",    "private", "public",  "return",     "static",
-        "switch",   "throw",     "true",      "try",     "typeof", "var",      "void",       "while",
-        "with"};
+        "and",        "break",   "case",   "catch",      "class",     "continue",  "default", "delete",   "do",
+        "dynamic",    "else",    "eq",     "extends",    "false",     "finally",   "for",     "function", "if",
+        "implements", "import",  "in",     "instanceof", "interface", "intrinsic", "ne",      "new",      "not",
+        "null",       "private", "public", "return",     "static",    "switch",    "throw",   "true",     "try",
+        "typeof",     "var",     "void",   "while",      "with"};
     // Most names begin with a letter no keyword begins with, or are longer than any keyword.
     if (text.size() < 2 || text.size() > 10 || text[0] < 'a' || text[0] > 'w')
         return false;

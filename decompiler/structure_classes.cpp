@@ -105,8 +105,8 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
 // The type test of a typed catch clause: the clause's value cast to its type and compared with null. The
 // ActionDefineLocal after it writes the clause's header.
 bool CDecompiler::SkipCatchTypeTest() const {
-    static constexpr uint8_t kTest[] = {action::Equals2,  action::Push, action::PushDuplicate, action::CastOp,
-                                        action::Push,     action::GetVariable, action::Push};
+    static constexpr uint8_t kTest[] = {action::Equals2, action::Push,        action::PushDuplicate, action::CastOp,
+                                        action::Push,    action::GetVariable, action::Push};
     if (!m_bCatchPending || m_nActionCount < 8)
         return false;
     for (uint32_t k = 0; k < 7; ++k)

@@ -20,8 +20,8 @@ bool CDecompiler::OpenIf(int16_t offset, const Expr& condition) {
     if (m_out.Text().ends_with(kElse) && m_closers.PeekTop(position, length)) {
         const int64_t elseEnd = static_cast<int64_t>(position) + length;
         int16_t jump = 0;
-        elseIf = end == elseEnd || (offset >= 5 && ByteAt(end - 5) == action::Jump && S16At(end - 2, jump) &&
-                                    end + jump == elseEnd);
+        elseIf = end == elseEnd ||
+                 (offset >= 5 && ByteAt(end - 5) == action::Jump && S16At(end - 2, jump) && end + jump == elseEnd);
     }
     const std::string header = "if (" + Operand(condition, kPrecComma) + ") {\r\n";
     if (elseIf) {

@@ -213,7 +213,7 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
             int64_t target;
             bool caseTest; // after ActionStrictEquals: a case test of a switch
         };
-        std::unordered_map<int64_t, IfRecord> ifByEnd;          // the ActionIf that ends at a position
+        std::unordered_map<int64_t, IfRecord> ifByEnd;           // the ActionIf that ends at a position
         std::unordered_map<int64_t, int64_t> firstIfEndByTarget; // the earliest ActionIf going to a position
         uint8_t previous = 0;
         std::vector<std::pair<int64_t, int64_t>> jumps;
@@ -228,8 +228,7 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
                 if (code == action::If) {
                     ifByEnd[next] = {next + jump, previous == action::StrictEquals};
                     firstIfEndByTarget.emplace(next + jump, next);
-                }
-                else if (jump > 0 && next + jump < shape.bodyEnd)
+                } else if (jump > 0 && next + jump < shape.bodyEnd)
                     jumps.emplace_back(next, next + jump);
             }
             if ((code == action::DefineFunction || code == action::DefineFunction2) && length >= 2) {
@@ -266,8 +265,7 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
                 straight = RecordAt(at, code, length) && !IsControlAction(code);
                 at += HasLengthField(code) ? length + 3 : 1;
             }
-            if (straight &&
-                IncrementText(static_cast<uint32_t>(incrementStart), shape.bodyEnd, increment)) {
+            if (straight && IncrementText(static_cast<uint32_t>(incrementStart), shape.bodyEnd, increment)) {
                 bodyEnd = static_cast<uint32_t>(incrementStart);
                 continueAt = static_cast<int32_t>(incrementStart);
             }
@@ -356,7 +354,8 @@ bool CDecompiler::EnterForLoop(int16_t offset) {
         if (code == action::If) {
             int16_t back = 0;
             const int64_t exit = S16At(at + 3, jump) ? next + jump : -1;
-            found = exit - 5 >= next && ByteAt(exit - 5) == action::Jump && S16At(exit - 2, back) && exit + back == head;
+            found =
+                exit - 5 >= next && ByteAt(exit - 5) == action::Jump && S16At(exit - 2, back) && exit + back == head;
         } else if (IsStatementAction(code)) {
             return false;
         }
@@ -431,8 +430,7 @@ bool CDecompiler::EnterDoWhile() {
     const uint32_t here = AbsolutePosition();
     uint32_t end = 0;
     for (const auto& [head, ifEnd] : m_doWhileHeads)
-        if (head == here && ifEnd <= RangeEnd() && ifEnd > end &&
-            !(m_nDoWhileSkip == here && ifEnd == RangeEnd()))
+        if (head == here && ifEnd <= RangeEnd() && ifEnd > end && !(m_nDoWhileSkip == here && ifEnd == RangeEnd()))
             end = ifEnd;
     if (end == 0)
         return false;

@@ -64,8 +64,8 @@ void CDecompiler::EmitFunctionBody(uint32_t length, bool copyStack, int kind, co
 
 // Shared by both function actions once their header is read: the class method, the statement and the
 // function expression forms.
-void CDecompiler::EmitFunction(const std::string& name, const std::string& params, uint32_t size,
-                               bool registerFunction, const CConstantPool* registers) {
+void CDecompiler::EmitFunction(const std::string& name, const std::string& params, uint32_t size, bool registerFunction,
+                               const CConstantPool* registers) {
     const std::string header = "function " + name + "(" + params + ")";
     const char* closer = registerFunction ? kFunction2Closer : kFunctionCloser;
     const int after = ByteAt(static_cast<int64_t>(RangeStart()) + m_nRecordEnd + size);
@@ -108,8 +108,7 @@ void CDecompiler::EmitFunction(const std::string& name, const std::string& param
     }
 
     const bool topLevel = !m_bInFunction && !m_bRegisterFunction;
-    if (!name.empty() ||
-        (m_bClassMode && topLevel && (after == action::SetMember || after == action::StoreRegister))) {
+    if (!name.empty() || (m_bClassMode && topLevel && (after == action::SetMember || after == action::StoreRegister))) {
         if (!name.empty() || after != action::SetMember) {
             EmitLine(header, " {\r\n");
         } else {
@@ -119,7 +118,8 @@ void CDecompiler::EmitFunction(const std::string& name, const std::string& param
             PopExpr(object);
             const std::string m = RenameAccessor(UnquoteSimple(member.text));
             const size_t dot = object.text.rfind('.');
-            const bool prototype = (dot == std::string::npos ? object.text : object.text.substr(dot + 1)) == "prototype";
+            const bool prototype =
+                (dot == std::string::npos ? object.text : object.text.substr(dot + 1)) == "prototype";
             EmitLine(std::string(prototype ? "function " : "static function ") + m + "(" + params + ")", " {\r\n");
         }
         EmitFunctionBody(size, false, 0, header, registerFunction, registers);
@@ -148,9 +148,9 @@ void CDecompiler::TranslateDefineFunction2() {
     ReadU16(flags);
     CConstantPool registers;
     uint32_t preloaded = 0;
-    static constexpr std::pair<uint16_t, const char*> kPreloads[] = {
-        {0x0001, "this"}, {0x0004, "arguments"}, {0x0010, "super"},
-        {0x0040, "_root"}, {0x0080, "_parent"}, {0x0100, "_global"}};
+    static constexpr std::pair<uint16_t, const char*> kPreloads[] = {{0x0001, "this"},    {0x0004, "arguments"},
+                                                                     {0x0010, "super"},   {0x0040, "_root"},
+                                                                     {0x0080, "_parent"}, {0x0100, "_global"}};
     for (const auto& [bit, preload] : kPreloads)
         if (flags & bit) {
             registers.AddEx(preload, -1, 1); // declared: no var for them

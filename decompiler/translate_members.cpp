@@ -15,10 +15,10 @@ constexpr const char* kGetVariableResult = "ActionGetVariable result";
 constexpr const char* kGetMemberResult = "ActionGetMember result";
 
 constexpr const char* kProperties[22] = {
-    "_x",          "_y",           "_xscale",       "_yscale",  "_currentframe", "_totalframes",
-    "_alpha",      "_visible",     "_width",        "_height",  "_rotation",     "_target",
-    "_framesloaded", "_name",      "_droptarget",   "_url",     "_highquality",  "_focusrect",
-    "_soundbuftime", "_quality",   "_xmouse",       "_ymouse"};
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
+    "_ymouse"};
 
 std::string PropertyName(std::string_view index) {
     int32_t i = -1;
@@ -197,8 +197,8 @@ void CDecompiler::TranslateMember(uint8_t code) {
         if (object.text.empty() || name.text.empty()) {
             text = n;
         } else {
-            if (m_bClassMode && object.text == "this" && n.find_first_of("+.[") == std::string::npos &&
-                literal && !m_state.s_members.Contains(n) && !m_params.Contains(n))
+            if (m_bClassMode && object.text == "this" && n.find_first_of("+.[") == std::string::npos && literal &&
+                !m_state.s_members.Contains(n) && !m_params.Contains(n))
                 m_state.s_members.Add(n);
             text = MemberAccess(object, name, literal);
         }
@@ -256,7 +256,8 @@ void CDecompiler::TranslateMember(uint8_t code) {
                 return;
             }
         }
-        const std::string target = o.empty() ? (literal ? n : "[" + name.text + "]") : MemberAccess(object, name, literal);
+        const std::string target =
+            o.empty() ? (literal ? n : "[" + name.text + "]") : MemberAccess(object, name, literal);
         if (m_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
             CompleteForInHeader(target); // for (o.k in x)
             return;

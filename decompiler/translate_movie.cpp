@@ -185,8 +185,8 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
         std::string level;
         const bool hasLevel = LevelOf(t.text, level);
         std::string rest;
-        const bool printBitmap = StripLiteralPrefix(u.text, "printasbitmap:#", rest) ||
-                                 StripLiteralPrefix(u.text, "printasbitmap:", rest);
+        const bool printBitmap =
+            StripLiteralPrefix(u.text, "printasbitmap:#", rest) || StripLiteralPrefix(u.text, "printasbitmap:", rest);
         const bool print =
             !printBitmap && (StripLiteralPrefix(u.text, "print:#", rest) || StripLiteralPrefix(u.text, "print:", rest));
         if (IsEmptyText(rest))
@@ -202,7 +202,8 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
             else
                 m_statement = "loadMovieNum(" + Argument(u) + "," + level;
         } else if (print || printBitmap) {
-            const char* name = print ? (hasLevel ? "printNum(" : "print(") : (hasLevel ? "printAsBitmapNum(" : "printAsBitmap(");
+            const char* name =
+                print ? (hasLevel ? "printNum(" : "print(") : (hasLevel ? "printAsBitmapNum(" : "printAsBitmap(");
             m_statement = std::string(name) + (hasLevel ? level : Argument(t)) + "," + rest + ")";
         } else {
             std::string command;
@@ -248,7 +249,8 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
         }
         const bool ends = code == action::SetTarget ? target.empty() : IsEmptyText(value.text);
         if (!ends) {
-            EmitLine(code == action::SetTarget ? "tellTarget(\"" + target + "\")" : "tellTarget(" + Argument(value) + ")",
+            EmitLine(code == action::SetTarget ? "tellTarget(\"" + target + "\")"
+                                               : "tellTarget(" + Argument(value) + ")",
                      "{\r\n");
             ++m_nIndent;
             m_bInTellTarget = m_bTellTargetOpen = true;

@@ -73,18 +73,12 @@ struct CallRule {
 };
 
 constexpr CallRule kUnaryCalls[] = {
-    {action::StringLength, "length(", ")", kPrecPrimary},
-    {action::ToInteger, "int(", ")", kPrecPrimary},
-    {action::RandomNumber, "random (", ")", kPrecPrimary},
-    {action::MBStringLength, "mblength (", ")", kPrecPrimary},
-    {action::CharToAscii, "ord (", ")", kPrecPrimary},
-    {action::AsciiToChar, "chr (", ")", kPrecPrimary},
-    {action::MBCharToAscii, "mbord(", ")", kPrecPrimary},
-    {action::MBAsciiToChar, "mbchr (", ")", kPrecPrimary},
-    {action::TypeOf, "typeof (", ")", kPrecUnary},
-    {action::TargetPath, "targetPath (", ")", kPrecPrimary},
-    {action::ToNumber, "Number(", ")", kPrecPrimary},
-    {action::ToString, "String(", ")", kPrecPrimary},
+    {action::StringLength, "length(", ")", kPrecPrimary},  {action::ToInteger, "int(", ")", kPrecPrimary},
+    {action::RandomNumber, "random (", ")", kPrecPrimary}, {action::MBStringLength, "mblength (", ")", kPrecPrimary},
+    {action::CharToAscii, "ord (", ")", kPrecPrimary},     {action::AsciiToChar, "chr (", ")", kPrecPrimary},
+    {action::MBCharToAscii, "mbord(", ")", kPrecPrimary},  {action::MBAsciiToChar, "mbchr (", ")", kPrecPrimary},
+    {action::TypeOf, "typeof (", ")", kPrecUnary},         {action::TargetPath, "targetPath (", ")", kPrecPrimary},
+    {action::ToNumber, "Number(", ")", kPrecPrimary},      {action::ToString, "String(", ")", kPrecPrimary},
 };
 
 } // namespace

@@ -163,8 +163,7 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
                 break;
             }
             const size_t actions = static_cast<size_t>(s.ReadPosition() ? s.ReadPosition() - m_data.data() : next);
-            AddBlock(kActionBlockButtonRelease, timeline, frame, "DefineButton " + Number(id), actions,
-                     next - actions);
+            AddBlock(kActionBlockButtonRelease, timeline, frame, "DefineButton " + Number(id), actions, next - actions);
             break;
         }
         case kPlaceObject2:

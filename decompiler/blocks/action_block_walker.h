@@ -8,11 +8,11 @@ namespace scriptlens {
 
 // One action block of a movie, as the decompiler takes it: the kind argument of ReadAS and the bytes.
 struct ActionBlock {
-    uint32_t kind = 0;     // ActionBlockKind of scriptlens.h
-    std::string timeline;  // "main timeline" or "sprite N"
-    uint32_t frame = 1;    // frame of the timeline the block belongs to, from 1
-    std::string owner;     // the tag that holds it ("DoAction", "PlaceObject2 depth 3 character 7" ...)
-    uint32_t offset = 0;   // where its bytes start in the uncompressed file
+    uint32_t kind = 0;    // ActionBlockKind of scriptlens.h
+    std::string timeline; // "main timeline" or "sprite N"
+    uint32_t frame = 1;   // frame of the timeline the block belongs to, from 1
+    std::string owner;    // the tag that holds it ("DoAction", "PlaceObject2 depth 3 character 7" ...)
+    uint32_t offset = 0;  // where its bytes start in the uncompressed file
     uint32_t length = 0;
 };
 

@@ -15,8 +15,8 @@ TEST(ExprTextTest, OperandsGetParenthesesByPrecedence) {
         {Binary(sum, "*", name, kPrecMultiplicative), "(a + b)*x"},
         {Binary(name, "*", sum, kPrecMultiplicative), "x*(a + b)"},
         {Binary(product, " + ", name, kPrecAdditive), "a*b + x"},
-        {Binary(sum, " + ", name, kPrecAdditive), "a + b + x"},    // left-associative: no pair on the left
-        {Binary(name, " + ", sum, kPrecAdditive), "x + (a + b)"},  // but on the right
+        {Binary(sum, " + ", name, kPrecAdditive), "a + b + x"},   // left-associative: no pair on the left
+        {Binary(name, " + ", sum, kPrecAdditive), "x + (a + b)"}, // but on the right
         {Binary(name, "-", Expr{"-1", kPrecUnary}, kPrecAdditive), "x-(-1)"},
         {Binary(name, " + ", Expr{"-1", kPrecUnary}, kPrecAdditive), "x + -1"},
         {Prefix("-", Expr{"-x", kPrecUnary}), "-(-x)"},

@@ -55,6 +55,9 @@ Bytes TraceOf(std::initializer_list<Bytes> parts) {
 
 } // namespace
 
+// The blocks are written as chains of records, one construct per line: kept as laid out by hand.
+// clang-format off
+
 TEST(StructureTest, OperatorsKeepTheirMeaning) {
     const Case cases[] = {
         {"sum", TraceOf({V("x"), I(1), O(op::Add2)}), "trace (x + 1);\r\n"},
@@ -606,3 +609,5 @@ TEST(StructureTest, TextThatDoublesStaysWithinItsBudget) {
             << mode;
     }
 }
+
+// clang-format on

@@ -96,8 +96,8 @@ Bytes Movie(char signature) {
     const Bytes buttonActions = TraceBlock("button");
     button.insert(button.end(), buttonActions.begin(), buttonActions.end());
 
-    const Bytes tags = Cat({doAction, Tag(59, init), Tag(39, sprite), Tag(34, button2), Tag(7, button), Tag(1, {}),
-                            Tag(0, {})});
+    const Bytes tags =
+        Cat({doAction, Tag(59, init), Tag(39, sprite), Tag(34, button2), Tag(7, button), Tag(1, {}), Tag(0, {})});
     Bytes rest{0x00, 0x00, 12, 1, 0}; // empty frame RECT (5 zero bits), frame rate, frame count
     rest.insert(rest.end(), tags.begin(), tags.end());
     Bytes file{static_cast<uint8_t>(signature), 'W', 'S', 7};
