@@ -190,6 +190,10 @@ TEST_F(EditorStyles, AGradientFillKeepsThirtyTwoStopsAndMakesAGradientOfFifteen)
     EXPECT_EQ(fill->m_gradient.m_stopCount, CGradient::kMaxStops);
     EXPECT_EQ(fill->m_gradient.m_stops[14].m_colour, 0x6400000Eu);
     EXPECT_EQ(history.m_steps, std::vector<int>({CEditorState::kFillUndoStep}));
+    // A gradient read from a file keeps no more than 15 either.
+    Bytes record = StoreBytes(*movie->m_fillStyles.GetFillStyle(shape()->m_fillStyleId));
+    record[66] = 40; // after id, type, colour, bitmap reference, twelve floats and the two mode bytes
+    EXPECT_EQ(LoadBytes<CFillStyle>(record)->m_gradient.m_stopCount, CGradient::kMaxStops);
 
     // Kind 0 removes the fill at once and keeps alpha and stops.
     EXPECT_TRUE(state().SetFill(FillType::None, 0, 5, 0, nullptr, nullptr, 0, false));
