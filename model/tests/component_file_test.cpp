@@ -181,6 +181,15 @@ TEST_F(ComponentFileTest, ReferencesFollowTheirItems) {
     const int32_t imageId = small.AddImage(NewBitmapElementFromImage(quarnel::Image(2, 2, 0xFFFF0000)));
     auto shape = std::make_unique<CShapeElement>();
     shape->m_fillStyleId = small.m_fillStyles.AddBitmapFill(-imageId);
+    // Regions may name a style of the table, or hold a bitmap fill of their own.
+    CFillRegion named, own;
+    named.m_fillStyleRef = small.m_fillStyles.AddSolidFill(0x00FF00, 100);
+    named.m_lineStyleRef = small.m_lineStyles.AddLineStyle(7.0f, 0x0000FF, 100);
+    own.m_fillStyleRef = -1;
+    own.m_ownFillStyle.m_type = FillType::Bitmap;
+    own.m_ownFillStyle.m_bitmapRef = imageId;
+    shape->m_regions.push_back(std::move(named));
+    shape->m_regions.push_back(std::move(own));
     const int32_t shapeId = small.AddShape(std::move(shape));
     for (int k = 1; k <= 4; ++k)
         small.AddSound(component_fixture::MakeSound("s" + std::to_string(k), uint8_t(k), 10));
@@ -202,7 +211,11 @@ TEST_F(ComponentFileTest, ReferencesFollowTheirItems) {
     const CShapeElement* imported = target->FindShape(71);
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(target->m_fillStyles.GetFillStyle(imported->m_fillStyleId)->m_bitmapRef, -9);
+    EXPECT_EQ(target->m_fillStyles.GetFillStyle(imported->m_regions[0].m_fillStyleRef)->m_colour, 0x6400FF00u);
+    EXPECT_EQ(target->m_lineStyles.GetLineStyle(imported->m_regions[0].m_lineStyleRef)->m_width, 7.0f);
+    EXPECT_EQ(imported->m_regions[1].m_ownFillStyle.m_bitmapRef, 9);
     EXPECT_EQ(CheckReferences(*target), "");
+    EXPECT_EQ(Resolved(*target, ElementKind::Graphic, id), Resolved(small, ElementKind::Graphic, graphic->m_id));
 
     const Bytes shapeFile = ComponentBytes(small, ElementKind::Shape, shapeId);
     const size_t items = target->m_libraryItems.size();

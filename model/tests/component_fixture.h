@@ -113,15 +113,27 @@ inline std::unique_ptr<CMovieModel> BuildTarget() {
 }
 
 // Empty when every reference inside the movie's timelines and shapes names an item the movie holds:
-// instances their elements, frames their sounds, shapes their styles, bitmap fills their pictures.
-inline std::string CheckReferences(const CMovieModel& m) {
-    auto missing = [](const std::string& what, int32_t id) { return what + " " + std::to_string(id) + " is missing"; };
+// instances their elements, frames their sounds, shapes and their regions their styles, bitmap fills their
+// pictures, library items their elements. With `noneAllowed`, a reference to id 0 (what an item that a
+// file lacks is mapped to) passes.
+inline std::string CheckReferences(const CMovieModel& m, bool noneAllowed = false) {
+    auto missingId = [](const std::string& what, int32_t id) { return what + " " + std::to_string(id) + " is missing"; };
+    std::string first;
+    auto missing = [&](const std::string& what, int32_t id) {
+        if (first.empty() && !(noneAllowed && id == 0))
+            first = missingId(what, id);
+        return first;
+    };
+    auto checkFill = [&](const CFillStyle* fill) {
+        if (fill && fill->m_type == FillType::Bitmap && !m.FindImage(std::abs(fill->m_bitmapRef)))
+            missing("picture", fill->m_bitmapRef);
+    };
     for (const auto* list : m.AllTimelineLists())
         for (const auto& t : *list)
             for (const auto& layer : t->m_layers)
                 for (const auto& frame : layer->m_frames) {
                     if (frame->HasSound() && !m.FindSound(frame->m_sound.m_soundId))
-                        return missing("sound", frame->m_sound.m_soundId);
+                        missing("sound", frame->m_sound.m_soundId);
                     for (const auto& inst : frame->m_instances) {
                         const int32_t kind = inst->FirstKind(), id = inst->FirstElementId();
                         const TimelineKind symbol = IndexToTimelineKind(kind);
@@ -132,28 +144,33 @@ inline std::string CheckReferences(const CMovieModel& m) {
                                            : symbol != kNoTimelineKind  ? m.FindTimelineOfKind(symbol, id) != nullptr
                                                                         : true;
                         if (!found)
-                            return missing("element " + std::to_string(kind), id);
+                            missing("element " + std::to_string(kind), id);
                     }
                 }
     for (const auto& shape : m.m_shapes) {
         if (shape->m_lineStyleId && !m.m_lineStyles.GetLineStyle(shape->m_lineStyleId))
-            return missing("line style", shape->m_lineStyleId);
-        if (!shape->m_fillStyleId)
-            continue;
-        const CFillStyle* fill = m.m_fillStyles.GetFillStyle(shape->m_fillStyleId);
-        if (!fill)
-            return missing("fill style", shape->m_fillStyleId);
-        if (fill->m_type == FillType::Bitmap && !m.FindImage(std::abs(fill->m_bitmapRef)))
-            return missing("picture", fill->m_bitmapRef);
+            missing("line style", shape->m_lineStyleId);
+        if (shape->m_fillStyleId && !m.m_fillStyles.GetFillStyle(shape->m_fillStyleId))
+            missing("fill style", shape->m_fillStyleId);
+        checkFill(m.m_fillStyles.GetFillStyle(shape->m_fillStyleId));
+        for (const auto& region : shape->m_regions) {
+            if (region.m_lineStyleRef > 0 && !m.m_lineStyles.GetLineStyle(region.m_lineStyleRef))
+                missing("region line style", region.m_lineStyleRef);
+            if (region.m_fillStyleRef > 0 && !m.m_fillStyles.GetFillStyle(region.m_fillStyleRef))
+                missing("region fill style", region.m_fillStyleRef);
+            checkFill(region.m_fillStyleRef > 0 ? m.m_fillStyles.GetFillStyle(region.m_fillStyleRef)
+                      : region.m_fillStyleRef < 0 ? &region.m_ownFillStyle
+                                                  : nullptr);
+        }
     }
     for (const auto& item : m.m_libraryItems) {
         const TimelineKind symbol = IndexToTimelineKind(item->FirstKind());
         if (symbol != kNoTimelineKind && !m.FindTimelineOfKind(symbol, item->FirstElementId()))
-            return missing("library symbol", item->FirstElementId());
+            missing("library symbol", item->FirstElementId());
         if (item->FirstKind() == ElementKind::Text && !m.FindLibraryObject(item->FirstElementId()))
-            return missing("library text", item->FirstElementId());
+            missing("library text", item->FirstElementId());
     }
-    return {};
+    return first;
 }
 
 // An item with every reference replaced by the stored bytes of what it names, ids and folders left out:
@@ -170,17 +187,20 @@ template <typename T> std::string Stored(T& object) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A bitmap fill's picture, its reference left with its sign only.
+inline std::string ResolvedPicture(const CMovieModel& m, CFillStyle& style) {
+    if (style.m_type != FillType::Bitmap)
+        return {};
+    return Resolved(m, ElementKind::Image, std::abs(std::exchange(style.m_bitmapRef, style.m_bitmapRef < 0 ? -1 : 1)));
+}
+
 inline std::string ResolvedFill(const CMovieModel& m, int32_t fillId) {
     const CFillStyle* style = m.m_fillStyles.GetFillStyle(fillId);
     if (!style)
         return "no fill;";
     auto copy = style->Clone();
     copy->m_id = 0;
-    std::string picture;
-    if (copy->m_type == FillType::Bitmap) {
-        picture = Resolved(m, ElementKind::Image, std::abs(copy->m_bitmapRef));
-        copy->m_bitmapRef = copy->m_bitmapRef < 0 ? -1 : 1;
-    }
+    const std::string picture = ResolvedPicture(m, *copy);
     return "fill:" + Stored(*copy) + picture;
 }
 
@@ -211,6 +231,8 @@ inline std::string Resolved(const CMovieModel& m, int32_t kindIndex, int32_t id,
                 styles += detail::ResolvedFill(m, std::exchange(region.m_fillStyleRef, 1));
             if (region.m_lineStyleRef > 0)
                 styles += detail::ResolvedLine(m, std::exchange(region.m_lineStyleRef, 1));
+            if (region.m_fillStyleRef < 0)
+                styles += detail::ResolvedPicture(m, region.m_ownFillStyle);
         }
         copy->m_id = copy->m_fillStyleId = copy->m_lineStyleId = 0;
         return "shape:" + Stored(*copy) + styles;
