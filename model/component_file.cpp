@@ -238,7 +238,7 @@ void CModelFile::AddToMovie(Body& body) {
     // The file carries no library folders: what it brings sits at the library's top.
     for (auto& shape : body.shapes) {
         const int32_t readId = shape->m_id;
-        m_shapes[readId] = movie.AddShape(std::move(shape));
+        m_addedShapes.push_back(m_shapes[readId] = movie.AddShape(std::move(shape)));
     }
     for (auto& image : body.images) {
         const int32_t readId = image->m_id;
@@ -252,20 +252,21 @@ void CModelFile::AddToMovie(Body& body) {
     }
     for (auto& text : body.texts) {
         const int32_t readId = text->m_id;
-        m_texts[readId] = movie.AddLibraryObject(std::move(text));
+        m_addedTexts.push_back(m_texts[readId] = movie.AddLibraryObject(std::move(text)));
     }
     // A timeline joins the list of the group it was written in, whatever kind a damaged record claims.
-    auto attach = [&](std::vector<std::unique_ptr<CTimeline>>& list, TimelineKind kind, IdMap& map) {
+    auto attach = [&](std::vector<std::unique_ptr<CTimeline>>& list, TimelineKind kind, IdMap& map,
+                      std::vector<int32_t>& added) {
         for (auto& timeline : list) {
             const int32_t readId = timeline->m_id;
             timeline->m_kind = kind;
-            map[readId] = movie.AttachTimeline(timeline)->m_id;
+            added.push_back(map[readId] = movie.AttachTimeline(timeline)->m_id);
         }
     };
-    attach(body.graphics, TimelineKind::Graphic, m_graphics);
-    attach(body.groups, TimelineKind::Group, m_groups);
-    attach(body.buttons, TimelineKind::Button, m_buttons);
-    attach(body.movieClips, TimelineKind::MovieClip, m_movieClips);
+    attach(body.graphics, TimelineKind::Graphic, m_graphics, m_addedGraphics);
+    attach(body.groups, TimelineKind::Group, m_groups, m_addedGroups);
+    attach(body.buttons, TimelineKind::Button, m_buttons, m_addedButtons);
+    attach(body.movieClips, TimelineKind::MovieClip, m_movieClips, m_addedMovieClips);
 }
 
 void CModelFile::RemapReferences() {
@@ -280,7 +281,7 @@ void CModelFile::RemapReferences() {
         }
     }
     // A region's own references into the table (positive ids) follow the shape's.
-    for (const auto& [readId, id] : m_shapes) {
+    for (int32_t id : m_addedShapes) {
         CShapeElement* shape = movie.FindShape(id);
         if (!shape)
             continue;
@@ -312,29 +313,30 @@ void CModelFile::RemapReferences() {
                     }
             }
     };
-    for (const auto& [readId, id] : m_graphics)
+    for (int32_t id : m_addedGraphics)
         remapTimeline(movie.FindTimelineOfKind(TimelineKind::Graphic, id));
-    for (const auto& [readId, id] : m_groups)
+    for (int32_t id : m_addedGroups)
         remapTimeline(movie.FindTimelineOfKind(TimelineKind::Group, id));
-    for (const auto& [readId, id] : m_buttons)
+    for (int32_t id : m_addedButtons)
         remapTimeline(movie.FindTimelineOfKind(TimelineKind::Button, id));
-    for (const auto& [readId, id] : m_movieClips)
+    for (int32_t id : m_addedMovieClips)
         remapTimeline(movie.FindTimelineOfKind(TimelineKind::MovieClip, id));
 }
 
+// One library item for each text and symbol that joined the movie.
 void CModelFile::AddLibraryItems() {
-    auto add = [&](const IdMap& map, int32_t kindIndex) {
-        for (const auto& [readId, id] : map) {
+    auto add = [&](const std::vector<int32_t>& added, int32_t kindIndex) {
+        for (int32_t id : added) {
             auto item = std::make_unique<CInstance>();
             item->m_refs.emplace_back(kindIndex, id);
             m_movie->AssignSymbolName(std::move(item));
         }
     };
-    add(m_texts, ElementKind::Text);
-    add(m_graphics, ElementKind::Graphic);
-    add(m_groups, ElementKind::Group);
-    add(m_buttons, ElementKind::Button);
-    add(m_movieClips, ElementKind::MovieClip);
+    add(m_addedTexts, ElementKind::Text);
+    add(m_addedGraphics, ElementKind::Graphic);
+    add(m_addedGroups, ElementKind::Group);
+    add(m_addedButtons, ElementKind::Button);
+    add(m_addedMovieClips, ElementKind::MovieClip);
 }
 
 int CModelFile::Finish(int32_t* kindIndex, int32_t* itemId) {

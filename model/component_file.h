@@ -109,5 +109,9 @@ private:
     void AddLibraryItems();
     int Finish(int32_t* kindIndex, int32_t* itemId);
 
-    std::set<int32_t> m_addedFillStyles; // the fill styles this file added to the movie's table
+    // What this file added to the movie, by new id. A damaged file may give two items one id, so the maps
+    // alone would miss the earlier one.
+    std::set<int32_t> m_addedFillStyles;
+    std::vector<int32_t> m_addedShapes, m_addedTexts;
+    std::vector<int32_t> m_addedGraphics, m_addedGroups, m_addedButtons, m_addedMovieClips;
 };

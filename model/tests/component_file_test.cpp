@@ -290,6 +290,54 @@ TEST_F(ComponentFileTest, ACorruptFileLeavesTheTargetAsItWas) {
     }
 }
 
+// A damaged file may give two items one id: each joins the movie with its references followed and its
+// library item, and references to the id name the last of them.
+TEST_F(ComponentFileTest, ItemsSharingAnIdAreEachRemapped) {
+    CFillStyle fill;
+    fill.m_id = 5;
+    fill.m_type = FillType::Solid;
+    fill.m_colour = 0x64123456;
+    CShapeElement shape;
+    shape.m_id = 1;
+    shape.m_fillStyleId = 5;
+    CTimeline graphic;
+    graphic.m_id = 3;
+    graphic.m_kind = TimelineKind::Graphic;
+    graphic.InsertLayerAt(0, std::make_unique<CLayer>());
+    graphic.m_layers[0]->InitFrames(true);
+    graphic.m_layers[0]->GetFrame(1)->m_instances.push_back(MakeInstance(ElementKind::Shape, 1));
+
+    Bytes file = kHeader;
+    Append(file, ElementKind::Graphic);
+    Append(file, 3);
+    file.push_back(0);
+    file.push_back(0);
+    auto group = [&](auto& item, int32_t count) {
+        Append(file, count);
+        for (int32_t k = 0; k < count; ++k) {
+            const Bytes record = StoreBytes(item);
+            file.insert(file.end(), record.begin(), record.end());
+        }
+    };
+    Append(file, 0);   // line styles
+    group(fill, 1);    // fill styles
+    group(shape, 2);   // shapes
+    for (int k = 0; k < 3; ++k)
+        Append(file, 0); // images, sounds, texts
+    group(graphic, 2); // graphics
+    for (int k = 0; k < 3; ++k)
+        Append(file, 0);
+
+    int32_t id = 0;
+    ASSERT_EQ(Load(*target, file, nullptr, &id), 1);
+    EXPECT_EQ(id, 42);
+    EXPECT_EQ(CheckReferences(*target), "");
+    for (int32_t shapeId : {71, 72})
+        EXPECT_EQ(target->m_fillStyles.GetFillStyle(target->FindShape(shapeId)->m_fillStyleId)->m_colour, 0x64123456u);
+    EXPECT_EQ(target->m_libraryItems.size(), 2u);
+    EXPECT_EQ(target->FindTimeline(41)->m_layers[0]->GetFrame(1)->FirstInstance()->FirstElementId(), 72);
+}
+
 // The older formats have no placement block; what their records lack the records know from the flag.
 TEST_F(ComponentFileTest, OlderFormatsAreReadWithoutAPendingInstance) {
     struct Case {
