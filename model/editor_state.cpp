@@ -35,67 +35,54 @@ void CEditorState::Clear() {
     m_stageClipboard.reset();
     m_libraryClipboard.reset();
     m_currentMovie = nullptr;
-    // Each movie goes after it has left the registry, so that nothing finds it half destroyed.
-    std::vector<std::unique_ptr<CMovieModel>> movies = std::move(m_movies);
     m_movies.clear();
-    movies.clear();
 }
 
 // ---- Registry ----
 
-CMovieModel* CEditorState::RegisterMovie(std::unique_ptr<CMovieModel> movie) {
+CMovieModel* CEditorState::RegisterMovie(CMovieModel* movie) {
     if (!movie)
         return nullptr;
-    CMovieModel* raw = movie.get();
-    raw->m_registryNumber = ++m_movieCounter;
-    m_currentMovie = raw;
-    m_movies.insert(m_movies.begin(), std::move(movie));
-    return raw;
+    movie->m_registryNumber = ++m_movieCounter;
+    m_currentMovie = movie;
+    m_movies.insert(m_movies.begin(), movie);
+    return movie;
 }
 
-CMovieModel* CEditorState::RegisterNewMovie(std::unique_ptr<CMovieModel> movie) {
-    CMovieModel* raw = RegisterMovie(std::move(movie));
-    if (!raw)
+CMovieModel* CEditorState::RegisterNewMovie(CMovieModel* movie) {
+    if (!RegisterMovie(movie))
         return nullptr;
-    if (CTimeline* scene = raw->CreateScene(""))
-        raw->SetEditPath({scene});
-    raw->PushSnapshot("");
-    return raw;
+    if (CTimeline* scene = movie->CreateScene(""))
+        movie->SetEditPath({scene});
+    movie->PushSnapshot("");
+    return movie;
 }
 
-std::unique_ptr<CMovieModel> CEditorState::UnregisterMovie(CMovieModel* movie) {
-    auto it = std::find_if(m_movies.begin(), m_movies.end(), [&](const auto& m) { return m.get() == movie; });
+bool CEditorState::UnregisterMovie(CMovieModel* movie) {
+    auto it = std::find(m_movies.begin(), m_movies.end(), movie);
     if (it == m_movies.end())
-        return nullptr;
-    std::unique_ptr<CMovieModel> out = std::move(*it);
+        return false;
     m_movies.erase(it);
     if (m_currentMovie == movie)
         m_currentMovie = nullptr;
-    return out;
+    return true;
 }
 
-bool CEditorState::ReplaceMovie(CMovieModel* oldMovie, std::unique_ptr<CMovieModel>& replacement, bool deleteOld) {
-    auto it = std::find_if(m_movies.begin(), m_movies.end(), [&](const auto& m) { return m.get() == oldMovie; });
+bool CEditorState::ReplaceMovie(CMovieModel* oldMovie, CMovieModel* replacement, bool deleteOld) {
+    auto it = std::find(m_movies.begin(), m_movies.end(), oldMovie);
     if (it == m_movies.end() || !replacement)
         return false;
-    std::unique_ptr<CMovieModel> old = std::move(*it);
-    *it = std::move(replacement);
+    *it = replacement;
     if (deleteOld) {
-        (*it)->m_registryNumber = old->m_registryNumber;
-        if (m_currentMovie == old.get())
-            m_currentMovie = it->get();
-        old.reset();
-    } else {
-        replacement = std::move(old);
+        replacement->m_registryNumber = oldMovie->m_registryNumber;
+        if (m_currentMovie == oldMovie)
+            m_currentMovie = replacement;
     }
     return true;
 }
 
 std::vector<CMovieModel*> CEditorState::GetRegisteredMovies() const {
-    std::vector<CMovieModel*> movies;
-    for (const auto& m : m_movies)
-        movies.push_back(m.get());
-    return movies;
+    return m_movies;
 }
 
 // ---- Clipboards ----

@@ -17,8 +17,8 @@ class CStageClipboard;
 // movies and the current one, the stage and library clipboards, the current tool and drawing settings, the
 // current stroke and fill that drawing and the style panels apply, the grid and the timeline options.
 //
-// The registry owns the movies registered in it: a document keeps a pointer to its movie and hands the
-// movie back (UnregisterMovie) when it closes; whatever is still registered goes with Clear.
+// The registry observes the open movies: each document owns its movie, registers it when it opens and
+// unregisters it when it closes.
 class CEditorState {
 public:
     static constexpr size_t kPointBufferSize = 4000;
@@ -34,25 +34,24 @@ public:
     CEditorState(const CEditorState&) = delete;
     CEditorState& operator=(const CEditorState&) = delete;
 
-    // Deletes both clipboards and every registered movie, and forgets the current movie.
+    // Deletes both clipboards, empties the registry and forgets the current movie.
     virtual void Clear();
 
     // Registry and current movie.
     void SetMovie(CMovieModel* movie) { m_currentMovie = movie; }
     CMovieModel* GetMovie() const { return m_currentMovie; }
-    // Takes the movie, gives it the next serial number, makes it current and puts it first in the registry.
-    CMovieModel* RegisterMovie(std::unique_ptr<CMovieModel> movie);
+    // Gives the movie the next serial number, makes it current and puts it first in the registry.
+    CMovieModel* RegisterMovie(CMovieModel* movie);
     // RegisterMovie, then the first scene (its whole edit path) and the first snapshot, with an empty caption.
-    CMovieModel* RegisterNewMovie(std::unique_ptr<CMovieModel> movie);
-    // Hands the movie back to the caller; null when it was not registered. The current movie is forgotten
+    CMovieModel* RegisterNewMovie(CMovieModel* movie);
+    // Takes the movie out of the registry; false when it was not registered. The current movie is forgotten
     // when it is the one.
-    std::unique_ptr<CMovieModel> UnregisterMovie(CMovieModel* movie);
-    // The replacement takes the old movie's place in the registry. With deleteOld it also takes the old
-    // serial number, and the old movie is deleted (and, when it was current, the replacement becomes
-    // current, so that the current movie is never a deleted one); without, the old movie comes back to the
-    // caller in `replacement`. False, with nothing changed and the replacement still the caller's, when the
-    // old movie is not registered.
-    bool ReplaceMovie(CMovieModel* oldMovie, std::unique_ptr<CMovieModel>& replacement, bool deleteOld);
+    bool UnregisterMovie(CMovieModel* movie);
+    // The replacement takes the old movie's place in the registry. With deleteOld (its owner is about to
+    // delete the old movie) it also takes the old serial number and, when the old movie was current, becomes
+    // current, so that the current movie is never a deleted one. False, with nothing changed, when the old
+    // movie is not registered.
+    bool ReplaceMovie(CMovieModel* oldMovie, CMovieModel* replacement, bool deleteOld);
     // Newest first.
     std::vector<CMovieModel*> GetRegisteredMovies() const;
 
@@ -130,7 +129,7 @@ private:
     void ApplyStroke(bool undo);
     void ApplyFill(bool undo);
 
-    std::vector<std::unique_ptr<CMovieModel>> m_movies; // newest first
+    std::vector<CMovieModel*> m_movies; // newest first
 };
 
 // The editor's one editor state.

@@ -182,14 +182,7 @@ void CUntitledDoc::InstallUndoHistory() {
 }
 
 bool ReplaceMovieInEditorState(CMovieModel* source, CMovieModel* destination, bool takeSerial) {
-    auto& movies = GetEditorState().m_movies;
-    auto it = std::find(movies.begin(), movies.end(), source);
-    if (it == movies.end() || !destination)
-        return false;
-    *it = destination;
-    if (takeSerial)
-        destination->m_registryNumber = source->m_registryNumber;
-    return true;
+    return GetEditorState().ReplaceMovie(source, destination, takeSerial);
 }
 
 // ---- Undo history ----

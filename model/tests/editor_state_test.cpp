@@ -5,68 +5,50 @@
 
 namespace {
 
-// Counts its own destructions, so that a test can tell which movies the registry deleted.
-struct CountedMovie : CMovieModel {
-    explicit CountedMovie(int& deleted) : m_deleted(deleted) {}
-    ~CountedMovie() override { ++m_deleted; }
-    int& m_deleted;
-};
-
-TEST(EditorState, RegistryGivesSerialNumbersAndHandsMoviesBack) {
+TEST(EditorState, RegistryGivesSerialNumbersAndForgetsTheCurrentMovie) {
     CEditorState state;
-    CMovieModel* a = state.RegisterMovie(std::make_unique<CMovieModel>());
-    CMovieModel* b = state.RegisterMovie(std::make_unique<CMovieModel>());
-    CMovieModel* c = state.RegisterMovie(std::make_unique<CMovieModel>());
-    EXPECT_EQ(std::vector<int32_t>({a->m_registryNumber, b->m_registryNumber, c->m_registryNumber}),
+    CMovieModel a, b, c;
+    state.RegisterMovie(&a);
+    state.RegisterMovie(&b);
+    state.RegisterMovie(&c);
+    EXPECT_EQ(std::vector<int32_t>({a.m_registryNumber, b.m_registryNumber, c.m_registryNumber}),
               std::vector<int32_t>({1, 2, 3}));
-    EXPECT_EQ(state.GetRegisteredMovies(), (std::vector<CMovieModel*>{c, b, a}));
-    EXPECT_EQ(state.GetMovie(), c);
+    EXPECT_EQ(state.GetRegisteredMovies(), (std::vector<CMovieModel*>{&c, &b, &a}));
+    EXPECT_EQ(state.GetMovie(), &c);
 
-    std::unique_ptr<CMovieModel> back = state.UnregisterMovie(c);
-    EXPECT_EQ(back.get(), c);
+    EXPECT_TRUE(state.UnregisterMovie(&c));
     EXPECT_EQ(state.GetMovie(), nullptr);
-    EXPECT_EQ(state.UnregisterMovie(c), nullptr);
-    state.SetMovie(a);
-    EXPECT_NE(state.UnregisterMovie(b), nullptr);
-    EXPECT_EQ(state.GetMovie(), a);
-    EXPECT_EQ(state.GetRegisteredMovies(), (std::vector<CMovieModel*>{a}));
+    EXPECT_FALSE(state.UnregisterMovie(&c));
+    state.SetMovie(&a);
+    EXPECT_TRUE(state.UnregisterMovie(&b));
+    EXPECT_EQ(state.GetMovie(), &a);
+    EXPECT_EQ(state.GetRegisteredMovies(), (std::vector<CMovieModel*>{&a}));
 }
 
-TEST(EditorState, ReplaceMovieTakesThePlaceAndDeletesOnlyWhenAsked) {
-    int deleted = 0;
+TEST(EditorState, ReplaceMovieTakesThePlaceAndTheSerialNumberOnlyWhenTheOldGoes) {
     CEditorState state;
-    CMovieModel* first = state.RegisterMovie(std::make_unique<CountedMovie>(deleted));
-    CMovieModel* second = state.RegisterMovie(std::make_unique<CountedMovie>(deleted));
+    CMovieModel first, second, stranger, replacement, clone;
+    state.RegisterMovie(&first);
+    state.RegisterMovie(&second);
 
-    // Not registered: false, nothing deleted, the replacement still the caller's.
-    CountedMovie stranger(deleted);
-    std::unique_ptr<CMovieModel> replacement = std::make_unique<CountedMovie>(deleted);
-    CMovieModel* kept = replacement.get();
-    EXPECT_FALSE(state.ReplaceMovie(&stranger, replacement, true));
-    EXPECT_EQ(replacement.get(), kept);
-    EXPECT_EQ(deleted, 0);
+    EXPECT_FALSE(state.ReplaceMovie(&stranger, &replacement, true));
+    EXPECT_EQ(state.GetRegisteredMovies(), (std::vector<CMovieModel*>{&second, &first}));
 
-    // Without deletion the old movie comes back; the current movie stays what it was.
-    EXPECT_TRUE(state.ReplaceMovie(first, replacement, false));
-    EXPECT_EQ(replacement.get(), first);
-    EXPECT_EQ(state.GetRegisteredMovies(), (std::vector<CMovieModel*>{second, kept}));
-    EXPECT_EQ(state.GetMovie(), second);
-    EXPECT_EQ(deleted, 0);
+    // The old movie stays: the current movie stays what it was, the serial number is the replacement's own.
+    replacement.m_registryNumber = 0;
+    EXPECT_TRUE(state.ReplaceMovie(&first, &replacement, false));
+    EXPECT_EQ(state.GetRegisteredMovies(), (std::vector<CMovieModel*>{&second, &replacement}));
+    EXPECT_EQ(state.GetMovie(), &second);
+    EXPECT_EQ(replacement.m_registryNumber, 0);
 
-    // With deletion the new movie takes the serial number, and a deleted current movie is not left current.
-    std::unique_ptr<CMovieModel> clone = std::make_unique<CMovieModel>();
-    CMovieModel* cloneRaw = clone.get();
-    EXPECT_TRUE(state.ReplaceMovie(second, clone, true));
-    EXPECT_EQ(deleted, 1);
-    EXPECT_EQ(clone, nullptr);
-    EXPECT_EQ(cloneRaw->m_registryNumber, 2);
-    EXPECT_EQ(state.GetMovie(), cloneRaw);
+    // The old movie goes: the new one takes its serial number, and a current movie that goes is not left current.
+    EXPECT_TRUE(state.ReplaceMovie(&second, &clone, true));
+    EXPECT_EQ(clone.m_registryNumber, 2);
+    EXPECT_EQ(state.GetMovie(), &clone);
 
-    state.ClearLibraryClipboard();
     state.SetLibraryClipboard(std::make_unique<CIdCollector>());
     state.SetStageClipboard(std::make_unique<CStageClipboard>());
     state.Clear();
-    EXPECT_EQ(deleted, 2) << "Clear deletes what is still registered";
     EXPECT_TRUE(state.GetRegisteredMovies().empty());
     EXPECT_EQ(state.GetMovie(), nullptr);
     EXPECT_EQ(state.GetLibraryClipboard(), nullptr);
@@ -75,7 +57,8 @@ TEST(EditorState, ReplaceMovieTakesThePlaceAndDeletesOnlyWhenAsked) {
 
 TEST(EditorState, ANewMovieGetsItsFirstSceneAndSnapshot) {
     CEditorState state;
-    CMovieModel* movie = state.RegisterNewMovie(std::make_unique<CMovieModel>());
+    CMovieModel owned;
+    CMovieModel* movie = state.RegisterNewMovie(&owned);
     ASSERT_EQ(movie->m_scenes.size(), 1u);
     EXPECT_EQ(movie->m_scenes[0]->m_name, "Scene 1");
     EXPECT_EQ(movie->GetEditPath(), (std::vector<CTimeline*>{movie->m_scenes[0].get()}));
