@@ -25,6 +25,40 @@ bool CallsSuper(const StmtList& body) {
 
 } // namespace
 
+std::string Emitter::ClassName(const std::string& written) const {
+    if (const Resolution* r = m_options.resolution) {
+        auto it = r->aliases.find(written);
+        if (it != r->aliases.end())
+            return it->second;
+    }
+    return written;
+}
+
+const std::string* Emitter::ClassAlias(const std::string& name) const {
+    const Resolution* r = m_options.resolution;
+    if (!r || r->aliases.empty())
+        return nullptr;
+    auto it = r->aliases.find(name);
+    bool isStatic = false;
+    if (it == r->aliases.end() || it->second.find('.') == std::string::npos || LocalRegister(name) ||
+        IsDeclaredLocal(name) || MemberClass(name, isStatic))
+        return nullptr;
+    return &it->second;
+}
+
+void Emitter::ClassPath(const std::string& full) {
+    // Names a class from the top: the first part is never a short class name or a member.
+    size_t dot = full.find('.');
+    PushText(full.substr(0, dot));
+    m_asm.Op(op::GetVariable);
+    while (dot != std::string::npos) {
+        size_t next = full.find('.', dot + 1);
+        PushText(full.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1));
+        m_asm.Op(op::GetMember);
+        dot = next;
+    }
+}
+
 void Emitter::EnsurePackages(const std::string& fullName) {
     // if (!_global.a) _global.a = new Object(); and so on for each package level.
     size_t dot = fullName.find('.');
@@ -75,8 +109,21 @@ void Emitter::Class(const ClassDecl& decl) {
             constructor = &m;
             continue;
         }
-        (m.isStatic ? cls.staticMembers : cls.instanceMembers).insert(name);
+        if (m.isStatic)
+            cls.staticMembers.emplace(name, decl.name);
+        else
+            cls.instanceMembers.insert(name);
     }
+    if (const Resolution* r = m_options.resolution) {
+        // Own members come first: a member of the class hides the superclass's of that name.
+        for (const auto& name : r->inheritedInstance)
+            if (!cls.staticMembers.count(name))
+                cls.instanceMembers.insert(name);
+        for (const auto& [name, owner] : r->inheritedStatic)
+            if (!cls.instanceMembers.count(name))
+                cls.staticMembers.emplace(name, owner);
+    }
+    const std::string superName = ClassName(decl.superClass.name);
 
     // The constructor.
     DottedValue(parent);
@@ -106,7 +153,7 @@ void Emitter::Class(const ClassDecl& decl) {
         At(decl.superClass.pos);
         if (V(7)) {
             DottedValue(global);
-            DottedValue(decl.superClass.name);
+            ClassPath(superName);
             m_asm.Op(op::Extends);
         } else {
             // What Extends does, spelled out for SWF 6.
@@ -118,11 +165,11 @@ void Emitter::Class(const ClassDecl& decl) {
             m_asm.Op(op::SetMember);
             DottedValue(global + ".prototype");
             PushText("__proto__");
-            DottedValue(decl.superClass.name + ".prototype");
+            ClassPath(superName + ".prototype");
             m_asm.Op(op::SetMember);
             DottedValue(global + ".prototype");
             PushText("__constructor__");
-            DottedValue(decl.superClass.name);
+            ClassPath(superName);
             m_asm.Op(op::SetMember);
         }
     }
@@ -189,7 +236,7 @@ void Emitter::Class(const ClassDecl& decl) {
 
     if (!decl.interfaces.empty()) {
         for (const auto& i : decl.interfaces)
-            DottedValue(i.name);
+            ClassPath(ClassName(i.name));
         m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));
         DottedValue(global);
         m_asm.Op(op::ImplementsOp);

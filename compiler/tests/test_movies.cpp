@@ -111,7 +111,10 @@ std::vector<CorpusMovie> MakeCorpusMovies(const fs::path& outDir) {
         for (std::string line; std::getline(out, line);)
             m.expected.push_back(line.size() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
 
+        // With the program's declarations of the player's classes, which must accept every one of them.
         SWFCompiler compiler(m.version, 2, false, false, "");
+        SetClassPath({});
+        UseClassPath(compiler);
         InfsMgr infs;
         BinCode bin;
         const std::string path = (dir / "test.as").string();
