@@ -234,7 +234,8 @@ void Emitter::Class(const ClassDecl& decl) {
         m_asm.Op(op::Pop);
     }
 
-    if (!decl.interfaces.empty()) {
+    // Interfaces exist at run time from player 7; before, they are checked when compiling only.
+    if (!decl.interfaces.empty() && V(7)) {
         for (const auto& i : decl.interfaces)
             ClassPath(ClassName(i.name));
         m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));

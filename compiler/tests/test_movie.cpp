@@ -126,7 +126,56 @@ void TestMovie::EmptySprite(uint16_t id) {
     Raw(39, {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8), 1, 0, 0x40, 0x00, 0x00, 0x00});
 }
 
-void TestMovie::Place(uint16_t character, uint16_t depth, int x, int y, const std::vector<unsigned char>& clipActions) {
+void TestMovie::SpriteOf(uint16_t id, uint16_t character) {
+    // DefineSprite (39): id, frame count 1, then PlaceObject2 of the character at depth 1, ShowFrame, End.
+    TagPlaceObject2 place;
+    place.Reset();
+    place.m_depth = 1;
+    place.m_hasCharacter = true;
+    place.m_characterId = character;
+    place.Build(m_version);
+    std::vector<unsigned char> body = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8), 1, 0};
+    Append(body, place);
+    body.insert(body.end(), {0x40, 0x00, 0x00, 0x00});
+    Raw(39, body);
+}
+
+void TestMovie::Export(uint16_t id, const std::string& name) {
+    TagExportAssets tag;
+    tag.Add(id, name);
+    tag.Build(m_version);
+    Append(m_tags, tag);
+}
+
+void TestMovie::InitAction(uint16_t sprite, const std::vector<unsigned char>& actions) {
+    TagDoInitAction tag;
+    tag.m_spriteId = sprite;
+    tag.Build(actions.data(), static_cast<uint32_t>(actions.size()));
+    Append(m_tags, tag);
+}
+
+void TestMovie::ClassSprites(SWFCompiler& compiler, uint16_t firstId, std::string& messages,
+                             std::vector<std::string>* names) {
+    uint16_t id = firstId;
+    for (void* pos = compiler.GetFirstClassPosition(); pos;) {
+        SWFClassInf record;
+        compiler.GetNextClass(record, pos);
+        for (CompilationInf* m = record.infs.begin(); m != record.infs.end(); m = m->next)
+            messages += std::filesystem::path(m->file).filename().string() + ":" + std::to_string(m->line) + ": " +
+                        m->description + "\n";
+        if (record.status == SWFClassInf::STATUS_FAILED || !record.hasCode)
+            continue;
+        EmptySprite(id);
+        Export(id, "__Packages." + record.className);
+        InitAction(id, record.bin.bytes());
+        if (names)
+            names->push_back(record.className);
+        ++id;
+    }
+}
+
+void TestMovie::Place(uint16_t character, uint16_t depth, int x, int y, const std::vector<unsigned char>& clipActions,
+                      const std::string& name) {
     TagPlaceObject2 tag;
     tag.Reset();
     tag.m_depth = depth;
@@ -135,6 +184,10 @@ void TestMovie::Place(uint16_t character, uint16_t depth, int x, int y, const st
     tag.m_hasMatrix = true;
     tag.m_matrix.translateX = static_cast<float>(x * 20);
     tag.m_matrix.translateY = static_cast<float>(y * 20);
+    if (!name.empty()) {
+        tag.m_hasName = true;
+        tag.m_name = name;
+    }
     if (!clipActions.empty()) {
         tag.m_hasClipActions = true;
         tag.m_clipActions = clipActions.data();

@@ -92,6 +92,57 @@ ClipMovie MakeClipMovie() {
     return m;
 }
 
+fs::path FixtureFolder() {
+    return fs::path(QUARNEL_TEST_DATA_DIR);
+}
+
+std::unique_ptr<SWFCompiler> FixtureCompiler(int version) {
+    // The movie "is" saved in the fixture folder, so that relative includes count from there.
+    auto compiler = std::make_unique<SWFCompiler>(version, 2, false, false, (FixtureFolder() / "movie.fla").c_str());
+    SetClassPath({FixtureFolder() / "classes"});
+    UseClassPath(*compiler);
+    return compiler;
+}
+
+ClassMovie MakeBallMovie(int version) {
+    auto compiler = FixtureCompiler(version);
+    ClassMovie m;
+    // As the movie builder does for a symbol whose linkage names a class.
+    compiler->LoadClass("com.site.Ball");
+    auto init = CompileText(*compiler, CODE_FRAME_ACTIONS, "Object.registerClass(\"ball\", com.site.Ball);", 1);
+    auto frame = CompileText(*compiler, CODE_FRAME_ACTIONS, "trace(\"frame 1: \" + ball1.describe());", 1);
+    m.messages = init.messages + frame.messages;
+    TestMovie movie(version, 24);
+    movie.Square(1, 50);
+    movie.SpriteOf(2, 1);
+    movie.Export(2, "ball");
+    movie.ClassSprites(*compiler, 3, m.messages, &m.classes);
+    movie.InitAction(2, init.bytes);
+    movie.Place(2, 1, 100, 100, {}, "ball1");
+    movie.DoAction(frame.bytes);
+    movie.ShowFrame();
+    movie.ShowFrame();
+    m.swf = movie.Bytes();
+    return m;
+}
+
+ClassMovie MakeFixtureMovie(int version) {
+    auto compiler = FixtureCompiler(version);
+    ClassMovie m;
+    auto frame = CompileText(*compiler, CODE_FRAME_ACTIONS,
+                             "#include \"includes/greet.as\"\n"
+                             "trace(greet(\"fixtures\"));\n"
+                             "org.fixtures.Main.main();\n",
+                             1);
+    m.messages = frame.messages;
+    TestMovie movie(version, 24);
+    movie.ClassSprites(*compiler, 1, m.messages, &m.classes);
+    movie.DoAction(frame.bytes);
+    movie.ShowFrame();
+    m.swf = movie.Bytes();
+    return m;
+}
+
 std::vector<CorpusMovie> MakeCorpusMovies(const fs::path& outDir) {
     const fs::path root = fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";
     std::vector<CorpusMovie> movies;
