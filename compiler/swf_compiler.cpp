@@ -241,7 +241,8 @@ struct SWFCompiler::Impl {
                  std::vector<uint8_t>& bytes) {
         Source source;
         Read(type, path, source);
-        if (!source.script || HasErrors(source.diagnostics)) {
+        // A script whose includes failed is still checked, for all its messages at once.
+        if (!source.script) {
             messages.AddAll(source.diagnostics, &source.files);
             return;
         }
