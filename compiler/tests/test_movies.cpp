@@ -35,7 +35,6 @@ int TomlNumber(const std::string& toml, const char* key, int fallback) {
 
 // Movies whose script uses what only the original movie has.
 const std::set<std::string> kNeedOriginal = {
-    "as2_super_via_manual_prototype",   // Base and Extended are defined by the movie's other scripts
     "attach_movie_stop",                // attaches the library symbol "Test"
     "edittext_html_condensewhite_swf8", // the text field "text" is on the stage
     "focus_remove",                     // attaches the library symbol "CustomButton"
@@ -162,9 +161,11 @@ std::vector<CorpusMovie> MakeCorpusMovies(const fs::path& outDir) {
         for (std::string line; std::getline(out, line);)
             m.expected.push_back(line.size() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
 
-        // With the program's declarations of the player's classes, which must accept every one of them.
+        // With the program's declarations of the player's classes, which must accept every one of them, and
+        // the movie's own classes where we have their files.
         SWFCompiler compiler(m.version, 2, false, false, "");
-        SetClassPath({});
+        const fs::path classes = FixtureFolder() / "corpus_classes" / name;
+        SetClassPath(fs::is_directory(classes) ? std::vector<fs::path>{classes} : std::vector<fs::path>{});
         UseClassPath(compiler);
         InfsMgr infs;
         BinCode bin;
@@ -174,6 +175,7 @@ std::vector<CorpusMovie> MakeCorpusMovies(const fs::path& outDir) {
             m.messages += std::to_string(i->line) + ": " + i->description + "\n";
         if (result != SWFCompiler::RESULT_FAILED) {
             TestMovie movie(m.version, 24);
+            movie.ClassSprites(compiler, 1, m.messages);
             movie.DoAction(bin.bytes());
             for (int i = 0; i < m.frames; ++i)
                 movie.ShowFrame();
