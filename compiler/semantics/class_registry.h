@@ -43,9 +43,9 @@ struct MemberInfo {
     std::string name;
     bool isStatic = false;
     bool isPrivate = false;
-    const TypeRef* type = nullptr;            // a variable's
-    const Function* function = nullptr;       // a method's
-    const Function* getter = nullptr;         // a property's accessors
+    const TypeRef* type = nullptr;      // a variable's
+    const Function* function = nullptr; // a method's
+    const Function* getter = nullptr;   // a property's accessors
     const Function* setter = nullptr;
     const ClassInfo* owner = nullptr;
     SourcePos pos;
@@ -64,11 +64,11 @@ struct NameScope {
 };
 
 struct ClassInfo {
-    std::string name;     // full
-    std::string path;     // the class file
-    bool found = false;   // a file was found on the class path
-    bool usable = false;  // it parsed and defines this class
-    SourceFiles files;    // the class file (0) and the files it includes
+    std::string name;        // full
+    std::string path;        // the class file
+    bool found = false;      // a file was found on the class path
+    bool usable = false;     // it parsed and defines this class
+    SourceFiles files;       // the class file (0) and the files it includes
     Diagnostics diagnostics; // reading it: syntax errors, includes, a file defining another class
     std::unique_ptr<Script> script;
     ClassDecl* decl = nullptr;

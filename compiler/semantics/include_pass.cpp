@@ -81,14 +81,20 @@ private:
 
     void Statement(Stmt& s) {
         switch (s.kind) {
-        case StmtKind::Block: List(s.as<BlockStmt>().body, false); break;
-        case StmtKind::Expression: Expression(*s.as<ExpressionStmt>().expression); break;
+        case StmtKind::Block:
+            List(s.as<BlockStmt>().body, false);
+            break;
+        case StmtKind::Expression:
+            Expression(*s.as<ExpressionStmt>().expression);
+            break;
         case StmtKind::Var:
             for (auto& b : s.as<VarStmt>().bindings)
                 if (b.init)
                     Expression(*b.init);
             break;
-        case StmtKind::Function: Fn(*s.as<FunctionStmt>().function); break;
+        case StmtKind::Function:
+            Fn(*s.as<FunctionStmt>().function);
+            break;
         case StmtKind::If: {
             auto& i = s.as<IfStmt>();
             Expression(*i.test);
@@ -150,8 +156,12 @@ private:
             List(t.finallyBody, false);
             break;
         }
-        case StmtKind::IfFrameLoaded: Slot(s.as<IfFrameLoadedStmt>().body); break;
-        case StmtKind::Handler: List(s.as<HandlerStmt>().body, false); break;
+        case StmtKind::IfFrameLoaded:
+            Slot(s.as<IfFrameLoadedStmt>().body);
+            break;
+        case StmtKind::Handler:
+            List(s.as<HandlerStmt>().body, false);
+            break;
         case StmtKind::Class:
             for (auto& m : s.as<ClassStmt>().decl->members) {
                 if (m.function)
@@ -173,7 +183,9 @@ private:
     // Function expressions hold statements too.
     void Expression(Expr& e) {
         switch (e.kind) {
-        case ExprKind::Function: Fn(*e.as<FunctionExpr>().function); break;
+        case ExprKind::Function:
+            Fn(*e.as<FunctionExpr>().function);
+            break;
         case ExprKind::Array:
             for (auto& x : e.as<ArrayExpr>().elements)
                 Expression(*x);
@@ -182,7 +194,9 @@ private:
             for (auto& p : e.as<ObjectExpr>().properties)
                 Expression(*p.value);
             break;
-        case ExprKind::Member: Expression(*e.as<MemberExpr>().object); break;
+        case ExprKind::Member:
+            Expression(*e.as<MemberExpr>().object);
+            break;
         case ExprKind::Index:
             Expression(*e.as<IndexExpr>().object);
             Expression(*e.as<IndexExpr>().index);
@@ -193,8 +207,12 @@ private:
             for (auto& x : e.as<CallExpr>().args)
                 Expression(*x);
             break;
-        case ExprKind::Unary: Expression(*e.as<UnaryExpr>().operand); break;
-        case ExprKind::Update: Expression(*e.as<UpdateExpr>().target); break;
+        case ExprKind::Unary:
+            Expression(*e.as<UnaryExpr>().operand);
+            break;
+        case ExprKind::Update:
+            Expression(*e.as<UpdateExpr>().target);
+            break;
         case ExprKind::Binary:
             Expression(*e.as<BinaryExpr>().left);
             Expression(*e.as<BinaryExpr>().right);
@@ -212,14 +230,14 @@ private:
             for (auto& x : e.as<SequenceExpr>().expressions)
                 Expression(*x);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
     void Expand(const IncludeStmt& include, bool topLevel, StmtList& out) {
         const Frame& current = m_stack.back();
-        const std::string including =
-            current.fileIndex == 0 ? m_options.mainFile : m_files.At(current.fileIndex).path;
+        const std::string including = current.fileIndex == 0 ? m_options.mainFile : m_files.At(current.fileIndex).path;
         std::string resolved;
         if (!m_options.resolve || !m_options.resolve(include.path, including, resolved) || resolved.empty()) {
             Error(include.pos, msg::Format(msg::kIncludeNotFound, include.path));

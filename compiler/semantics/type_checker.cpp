@@ -207,8 +207,8 @@ void TypeChecker::CheckMembers(ClassInfo& c) {
             }
             continue;
         }
-        const bool constructor = !m.isStatic && !decl.isInterface && m.accessor == Accessor::None &&
-                                 m.function->name == shortName;
+        const bool constructor =
+            !m.isStatic && !decl.isInterface && m.accessor == Accessor::None && m.function->name == shortName;
         CheckFunction(*m.function, true, m.isStatic, constructor);
     }
 }
@@ -239,13 +239,17 @@ void TypeChecker::DeclareName(const Stmt& s, Scope& scope) {
         if (!s.as<FunctionStmt>().function->name.empty())
             scope.names.emplace(s.as<FunctionStmt>().function->name, Builtin("Function"));
         break;
-    case StmtKind::Block: DeclareNames(s.as<BlockStmt>().body, scope); break;
+    case StmtKind::Block:
+        DeclareNames(s.as<BlockStmt>().body, scope);
+        break;
     case StmtKind::If:
         inner(s.as<IfStmt>().consequent);
         inner(s.as<IfStmt>().alternate);
         break;
     case StmtKind::While:
-    case StmtKind::DoWhile: inner(s.as<WhileStmt>().body); break;
+    case StmtKind::DoWhile:
+        inner(s.as<WhileStmt>().body);
+        break;
     case StmtKind::For:
         inner(s.as<ForStmt>().init);
         inner(s.as<ForStmt>().body);
@@ -272,9 +276,14 @@ void TypeChecker::DeclareName(const Stmt& s, Scope& scope) {
         break;
     }
     case StmtKind::With:
-    case StmtKind::TellTarget: inner(s.as<WithStmt>().body); break;
-    case StmtKind::IfFrameLoaded: inner(s.as<IfFrameLoadedStmt>().body); break;
-    default: break;
+    case StmtKind::TellTarget:
+        inner(s.as<WithStmt>().body);
+        break;
+    case StmtKind::IfFrameLoaded:
+        inner(s.as<IfFrameLoadedStmt>().body);
+        break;
+    default:
+        break;
     }
 }
 
@@ -285,8 +294,12 @@ void TypeChecker::Statements(const StmtList& list) {
 
 void TypeChecker::Statement(const Stmt& s) {
     switch (s.kind) {
-    case StmtKind::Block: Statements(s.as<BlockStmt>().body); break;
-    case StmtKind::Expression: Value(*s.as<ExpressionStmt>().expression); break;
+    case StmtKind::Block:
+        Statements(s.as<BlockStmt>().body);
+        break;
+    case StmtKind::Expression:
+        Value(*s.as<ExpressionStmt>().expression);
+        break;
     case StmtKind::Var:
         for (const auto& b : s.as<VarStmt>().bindings) {
             if (!b.init)
@@ -297,7 +310,9 @@ void TypeChecker::Statement(const Stmt& s) {
                 ExpectAssignable(v, it->second, b.init->pos, msg::kAssignMismatch);
         }
         break;
-    case StmtKind::Function: CheckFunction(*s.as<FunctionStmt>().function, false, false, false); break;
+    case StmtKind::Function:
+        CheckFunction(*s.as<FunctionStmt>().function, false, false, false);
+        break;
     case StmtKind::If: {
         const auto& i = s.as<IfStmt>();
         Value(*i.test);
@@ -355,7 +370,9 @@ void TypeChecker::Statement(const Stmt& s) {
             ExpectAssignable(v, fn->returnType, r.value->pos, msg::kReturnMismatch);
         break;
     }
-    case StmtKind::Throw: Value(*s.as<ValueStmt>().value); break;
+    case StmtKind::Throw:
+        Value(*s.as<ValueStmt>().value);
+        break;
     case StmtKind::With:
     case StmtKind::TellTarget:
         Value(*s.as<WithStmt>().object);
@@ -377,8 +394,11 @@ void TypeChecker::Statement(const Stmt& s) {
         Statement(*f.body);
         break;
     }
-    case StmtKind::Handler: Statements(s.as<HandlerStmt>().body); break;
-    default: break;
+    case StmtKind::Handler:
+        Statements(s.as<HandlerStmt>().body);
+        break;
+    default:
+        break;
     }
 }
 
@@ -452,8 +472,10 @@ Type TypeChecker::ReturnType(const Function& f, const ClassInfo* owner) {
 
 Type TypeChecker::MemberType(const MemberInfo& m) {
     switch (m.kind) {
-    case MemberInfo::Kind::Variable: return m_registry.TypeOf(*m.type, m.owner->scope);
-    case MemberInfo::Kind::Method: return Builtin("Function");
+    case MemberInfo::Kind::Variable:
+        return m_registry.TypeOf(*m.type, m.owner->scope);
+    case MemberInfo::Kind::Method:
+        return Builtin("Function");
     case MemberInfo::Kind::Property:
         if (m.getter)
             return ReturnType(*m.getter, m.owner);
@@ -533,15 +555,20 @@ bool TypeChecker::Assignable(Type from, Type to) {
 
 std::string TypeChecker::Describe(Type t) const {
     switch (t.kind) {
-    case Type::Kind::Any: return "Object";
-    case Type::Kind::Void: return "Void";
-    case Type::Kind::Class: return "Function";
-    case Type::Kind::Instance: return t.cls->name;
+    case Type::Kind::Any:
+        return "Object";
+    case Type::Kind::Void:
+        return "Void";
+    case Type::Kind::Class:
+        return "Function";
+    case Type::Kind::Instance:
+        return t.cls->name;
     }
     return "Object";
 }
 
-void TypeChecker::ExpectAssignable(Type from, Type to, SourcePos pos, const char* message, const std::string& argument) {
+void TypeChecker::ExpectAssignable(Type from, Type to, SourcePos pos, const char* message,
+                                   const std::string& argument) {
     if (Assignable(from, to))
         return;
     if (argument.empty())
@@ -563,12 +590,16 @@ void TypeChecker::CheckPrivate(const MemberInfo& m, SourcePos pos) {
 
 Type TypeChecker::Value(const Expr& e) {
     switch (e.kind) {
-    case ExprKind::Number: return Builtin("Number");
-    case ExprKind::String: return Builtin("String");
-    case ExprKind::Boolean: return Builtin("Boolean");
+    case ExprKind::Number:
+        return Builtin("Number");
+    case ExprKind::String:
+        return Builtin("String");
+    case ExprKind::Boolean:
+        return Builtin("Boolean");
     case ExprKind::Null:
     case ExprKind::Undefined:
-    case ExprKind::SlashPath: return Type::Any();
+    case ExprKind::SlashPath:
+        return Type::Any();
     case ExprKind::Identifier: {
         NameRef r = Lookup(e.as<IdentifierExpr>().name, e.pos, true);
         if (r.kind == NameKind::Unknown)
@@ -596,29 +627,37 @@ Type TypeChecker::Value(const Expr& e) {
     case ExprKind::Function:
         CheckFunction(*e.as<FunctionExpr>().function, false, false, false);
         return Builtin("Function");
-    case ExprKind::Member: return Member(e.as<MemberExpr>());
+    case ExprKind::Member:
+        return Member(e.as<MemberExpr>());
     case ExprKind::Index:
         Value(*e.as<IndexExpr>().object);
         Value(*e.as<IndexExpr>().index);
         return Type::Any();
-    case ExprKind::Call: return Call(e.as<CallExpr>());
-    case ExprKind::New: return New(e.as<CallExpr>());
+    case ExprKind::Call:
+        return Call(e.as<CallExpr>());
+    case ExprKind::New:
+        return New(e.as<CallExpr>());
     case ExprKind::Unary: {
         const auto& u = e.as<UnaryExpr>();
         Value(*u.operand);
         switch (u.op) {
         case UnaryOp::Not:
         case UnaryOp::LegacyNot:
-        case UnaryOp::Delete: return Builtin("Boolean");
-        case UnaryOp::Typeof: return Builtin("String");
-        case UnaryOp::Void: return Type::Any();
-        default: return Builtin("Number");
+        case UnaryOp::Delete:
+            return Builtin("Boolean");
+        case UnaryOp::Typeof:
+            return Builtin("String");
+        case UnaryOp::Void:
+            return Type::Any();
+        default:
+            return Builtin("Number");
         }
     }
     case ExprKind::Update:
         Value(*e.as<UpdateExpr>().target);
         return Builtin("Number");
-    case ExprKind::Binary: return Binary(e.as<BinaryExpr>());
+    case ExprKind::Binary:
+        return Binary(e.as<BinaryExpr>());
     case ExprKind::Conditional: {
         const auto& c = e.as<ConditionalExpr>();
         Value(*c.test);
@@ -626,7 +665,8 @@ Type TypeChecker::Value(const Expr& e) {
         Type b = Value(*c.alternate);
         return a == b ? a : Type::Any();
     }
-    case ExprKind::Assign: return Assign(e.as<AssignExpr>());
+    case ExprKind::Assign:
+        return Assign(e.as<AssignExpr>());
     case ExprKind::Sequence: {
         Type last;
         for (const auto& x : e.as<SequenceExpr>().expressions)
@@ -799,11 +839,15 @@ Type TypeChecker::Binary(const BinaryExpr& e) {
     case BinaryOp::UShr:
     case BinaryOp::BitAnd:
     case BinaryOp::BitXor:
-    case BinaryOp::BitOr: return Builtin("Number");
-    case BinaryOp::StringAdd: return Builtin("String");
+    case BinaryOp::BitOr:
+        return Builtin("Number");
+    case BinaryOp::StringAdd:
+        return Builtin("String");
     case BinaryOp::LogicalAnd:
-    case BinaryOp::LogicalOr: return l == r ? l : Type::Any();
-    default: return Builtin("Boolean");
+    case BinaryOp::LogicalOr:
+        return l == r ? l : Type::Any();
+    default:
+        return Builtin("Boolean");
     }
 }
 

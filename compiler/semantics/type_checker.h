@@ -86,8 +86,8 @@ private:
     Resolution& m_resolution;
     const NameScope* m_names = nullptr;
     NameScope m_scriptNames;
-    ClassInfo* m_class = nullptr;           // the class being checked
-    const ClassInfo* m_globals = nullptr;   // the declarations of the global functions and properties
+    ClassInfo* m_class = nullptr;         // the class being checked
+    const ClassInfo* m_globals = nullptr; // the declarations of the global functions and properties
     std::vector<Scope> m_scopes;
     std::unordered_set<const Expr*> m_unresolved; // names and dotted names that are nothing known (yet)
 };

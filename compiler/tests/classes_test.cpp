@@ -103,7 +103,8 @@ TEST(ClassWalk, TheClassesThatCompiledScriptsNameAreInTheWalk) {
     // A check is no build: what it names is not queued.
     auto checking = FixtureCompiler();
     InfsMgr infs;
-    std::string path = (fs::temp_directory_path() / ("scriptloom-check-" + std::to_string(::getpid()) + ".as")).string();
+    std::string path =
+        (fs::temp_directory_path() / ("scriptloom-check-" + std::to_string(::getpid()) + ".as")).string();
     std::ofstream(path, std::ios::binary) << "var r = new org.fixtures.shapes.Rect(1, 2);";
     EXPECT_EQ(checking->CheckSyntax(CODE_FRAME_ACTIONS, path.c_str(), infs, -1, nullptr), 0);
     fs::remove(path);
@@ -125,8 +126,9 @@ TEST(ClassWalk, AClassThatFailsGivesItsMessagesAndNoCode) {
          "extends com.site.Missing {"},
         {"com.site.Garbled", classes + "/Garbled.as", 3, "Unexpected ';'", "var x = ;"},
         {"com.site.Misnamed", classes + "/Misnamed.as", 1,
-         "The file '" + classes + "/Misnamed.as' should define the class or interface 'com.site.Misnamed', but it "
-                                  "defines 'com.site.Other'",
+         "The file '" + classes +
+             "/Misnamed.as' should define the class or interface 'com.site.Misnamed', but it "
+             "defines 'com.site.Other'",
          "class com.site.Other {"},
         {"com.site.Nowhere", "", 0, "The class or interface 'com.site.Nowhere' was not found on the class path", ""},
     };
@@ -152,7 +154,8 @@ TEST(ClassWalk, AClassThatFailsGivesItsMessagesAndNoCode) {
 TEST(ClassWalk, ACheckReportsTheClassesItNeedsThatDoNotRead) {
     auto compiler = FixtureCompiler();
     InfsMgr infs;
-    std::string path = (fs::temp_directory_path() / ("scriptloom-garbled-" + std::to_string(::getpid()) + ".as")).string();
+    std::string path =
+        (fs::temp_directory_path() / ("scriptloom-garbled-" + std::to_string(::getpid()) + ".as")).string();
     std::ofstream(path, std::ios::binary) << "var g = new com.site.Garbled();";
     int marker = 0;
     EXPECT_EQ(compiler->CheckSyntax(CODE_FRAME_ACTIONS, path.c_str(), infs, -1, &marker), -1);
@@ -188,9 +191,10 @@ TEST_F(TempFolder, ClassesExtendingEachOtherAreRefusedWithoutEndlessLoops) {
             messages.push_back(r.name + ":" + std::to_string(m.line) + ": " + m.description);
     }
     std::sort(messages.begin(), messages.end());
-    EXPECT_EQ(messages, (Lines{"cyc.A:1: The class 'cyc.A' cannot extend itself, directly or through its superclasses",
-                               "cyc.B:1: The class 'cyc.B' cannot extend itself, directly or through its superclasses",
-                               "cyc.C:1: The class 'cyc.C' cannot extend itself, directly or through its superclasses"}));
+    EXPECT_EQ(messages,
+              (Lines{"cyc.A:1: The class 'cyc.A' cannot extend itself, directly or through its superclasses",
+                     "cyc.B:1: The class 'cyc.B' cannot extend itself, directly or through its superclasses",
+                     "cyc.C:1: The class 'cyc.C' cannot extend itself, directly or through its superclasses"}));
 }
 
 TEST(ClassWalk, WithoutAClassPathEachClassIsNotFound) {
@@ -249,64 +253,76 @@ void ExpectChecks(_CODE_TYPE type, const std::vector<Check>& cases) {
 }
 
 TEST(TypeChecks, ScriptsAreCheckedWhereTheyGiveTypes) {
-    ExpectChecks(CODE_FRAME_ACTIONS, {
-        {"var n:Number = \"a\";", "1: Type mismatch in assignment: found String where Number is required\n"},
-        {"\n\nvar s:String = Math.PI;", "3: Type mismatch in assignment: found Number where String is required\n"},
-        {"var t:TextField; t.text = 5;", "1: Type mismatch in assignment: found Number where String is required\n"},
-        {"var r:org.fixtures.shapes.Rect = new org.fixtures.shapes.Square(2);", ""},
-        {"var q:org.fixtures.shapes.Square = new org.fixtures.shapes.Rect(1, 2);",
-         "1: Type mismatch in assignment: found org.fixtures.shapes.Rect where org.fixtures.shapes.Square is required\n"},
-        {"import org.fixtures.shapes.*;\nvar i:IShape = new Square(1);\nvar o:Object = i; var f:Function = Rect;", ""},
-        {"var m:MovieClip; m.gotoAndStop(1, 2);", "1: Wrong number of arguments: 'gotoAndStop' takes at most 1 argument\n"},
-        {"new org.fixtures.shapes.Rect(1, 2, 3);", "1: Wrong number of arguments: 'Rect' takes at most 2 arguments\n"},
-        {"new org.fixtures.shapes.Rect(1, \"2\");",
-         "1: Type mismatch in argument 2: found String where Number is required\n"},
-        {"Math.round(); var a:Array = []; a.push(1, 2, 3); setInterval(a, \"pop\", 10, 1, 2);", ""},
-        {"Math.nothing(1);", "1: There is no method with the name 'nothing' in 'Math'\n"},
-        {"var k = Key.NOPE;", "1: There is no property with the name 'NOPE' in 'Key'\n"},
-        {"var mc:MovieClip = _root; mc.anything = 1; mc.more.andMore();", ""},
-        {"var x:Nowhere;", "1: The class or interface 'Nowhere' could not be loaded\n"},
-        {"import a.b.Missing;", "1: The class or interface 'a.b.Missing' could not be loaded\n"},
-        {"var s:org.fixtures.shapes.Shape; trace(s._label);",
-         "1: The member '_label' is private to the class 'org.fixtures.shapes.Shape'\n"},
-        {"trace(org.fixtures.shapes.Shape.made); trace(org.fixtures.shapes.Shape.count());", ""},
-        {"var s:org.fixtures.shapes.Shape; trace(s.made);",
-         "1: The static member 'made' can be used only through its class 'org.fixtures.shapes.Shape'\n"},
-        {"org.fixtures.shapes.Shape.area();",
-         "1: 'area' is an instance member of 'org.fixtures.shapes.Shape', not a static one\n"},
-        {"new org.fixtures.shapes.IShape();", "1: The interface 'org.fixtures.shapes.IShape' cannot be instantiated\n"},
-        {"function f():Void {\n  return 1;\n}", "2: A function whose return type is Void cannot return a value\n"},
-        {"function f():String { return 1; }",
-         "1: Type mismatch in return statement: found Number where String is required\n"},
-        {"function f(n:Number) { var s:String = n; }",
-         "1: Type mismatch in assignment: found Number where String is required\n"},
-        {"var u = undefined; var n:Number = u; n = null; var d:Date = new Date(); n = d.getTime();", ""},
-    });
+    ExpectChecks(
+        CODE_FRAME_ACTIONS,
+        {
+            {"var n:Number = \"a\";", "1: Type mismatch in assignment: found String where Number is required\n"},
+            {"\n\nvar s:String = Math.PI;", "3: Type mismatch in assignment: found Number where String is required\n"},
+            {"var t:TextField; t.text = 5;", "1: Type mismatch in assignment: found Number where String is required\n"},
+            {"var r:org.fixtures.shapes.Rect = new org.fixtures.shapes.Square(2);", ""},
+            {"var q:org.fixtures.shapes.Square = new org.fixtures.shapes.Rect(1, 2);",
+             "1: Type mismatch in assignment: found org.fixtures.shapes.Rect where org.fixtures.shapes.Square is "
+             "required\n"},
+            {"import org.fixtures.shapes.*;\nvar i:IShape = new Square(1);\nvar o:Object = i; var f:Function = Rect;",
+             ""},
+            {"var m:MovieClip; m.gotoAndStop(1, 2);",
+             "1: Wrong number of arguments: 'gotoAndStop' takes at most 1 argument\n"},
+            {"new org.fixtures.shapes.Rect(1, 2, 3);",
+             "1: Wrong number of arguments: 'Rect' takes at most 2 arguments\n"},
+            {"new org.fixtures.shapes.Rect(1, \"2\");",
+             "1: Type mismatch in argument 2: found String where Number is required\n"},
+            {"Math.round(); var a:Array = []; a.push(1, 2, 3); setInterval(a, \"pop\", 10, 1, 2);", ""},
+            {"Math.nothing(1);", "1: There is no method with the name 'nothing' in 'Math'\n"},
+            {"var k = Key.NOPE;", "1: There is no property with the name 'NOPE' in 'Key'\n"},
+            {"var mc:MovieClip = _root; mc.anything = 1; mc.more.andMore();", ""},
+            {"var x:Nowhere;", "1: The class or interface 'Nowhere' could not be loaded\n"},
+            {"import a.b.Missing;", "1: The class or interface 'a.b.Missing' could not be loaded\n"},
+            {"var s:org.fixtures.shapes.Shape; trace(s._label);",
+             "1: The member '_label' is private to the class 'org.fixtures.shapes.Shape'\n"},
+            {"trace(org.fixtures.shapes.Shape.made); trace(org.fixtures.shapes.Shape.count());", ""},
+            {"var s:org.fixtures.shapes.Shape; trace(s.made);",
+             "1: The static member 'made' can be used only through its class 'org.fixtures.shapes.Shape'\n"},
+            {"org.fixtures.shapes.Shape.area();",
+             "1: 'area' is an instance member of 'org.fixtures.shapes.Shape', not a static one\n"},
+            {"new org.fixtures.shapes.IShape();",
+             "1: The interface 'org.fixtures.shapes.IShape' cannot be instantiated\n"},
+            {"function f():Void {\n  return 1;\n}", "2: A function whose return type is Void cannot return a value\n"},
+            {"function f():String { return 1; }",
+             "1: Type mismatch in return statement: found Number where String is required\n"},
+            {"function f(n:Number) { var s:String = n; }",
+             "1: Type mismatch in assignment: found Number where String is required\n"},
+            {"var u = undefined; var n:Number = u; n = null; var d:Date = new Date(); n = d.getTime();", ""},
+        });
 }
 
 TEST(TypeChecks, ClassesAreCheckedAgainstTheirSuperclassesAndInterfaces) {
-    ExpectChecks(CODE_SCRIPT_FILE, {
-        {"class T implements org.fixtures.shapes.IShape {\n  function area():Number { return 1; }\n}",
-         "1: The class 'T' must implement the method 'describe' of the interface 'org.fixtures.shapes.IShape'\n"},
-        {"class T extends org.fixtures.shapes.Rect {\n  function T() { super(1, 2); trace(describe() + w); }\n}", ""},
-        {"class T extends org.fixtures.shapes.IShape {}",
-         "1: A class cannot extend the interface 'org.fixtures.shapes.IShape'; use 'implements'\n"},
-        {"class T implements org.fixtures.shapes.Rect {}",
-         "1: 'org.fixtures.shapes.Rect' is a class; only interfaces can be implemented\n"},
-        {"interface I extends org.fixtures.shapes.Rect {}",
-         "1: An interface can extend only interfaces; 'org.fixtures.shapes.Rect' is a class\n"},
-        {"class T {\n  var v:Number;\n  static function f() { return v; }\n}",
-         "3: The instance member 'v' cannot be used in a static method\n"},
-        {"class T {\n  function f() { this.nope = 1; }\n}", "2: There is no property with the name 'nope' in 'T'\n"},
-        {"dynamic class T {\n  function f() { this.nope = 1; }\n}", ""},
-        {"class T extends MovieClip {\n  function f() { this.nope = 1; _x = getDepth(); gotoAndStop(2); }\n}", ""},
-        {"class T {\n  var a;\n  function a() {}\n  function get b() { return 1; }\n  function set b(v) {}\n}",
-         "3: The member 'a' is defined more than once\n"},
-        {"class T {\n  var n:Number = \"x\";\n}", "2: Type mismatch in assignment: found String where Number is required\n"},
-        {"class T extends T {}", "1: The class 'T' cannot extend itself, directly or through its superclasses\n"},
-        {"class T extends Nowhere {}", "1: The class or interface 'Nowhere' could not be loaded\n"},
-        {"class T {\n  function f() { super.g(); }\n}", ""},
-    });
+    ExpectChecks(
+        CODE_SCRIPT_FILE,
+        {
+            {"class T implements org.fixtures.shapes.IShape {\n  function area():Number { return 1; }\n}",
+             "1: The class 'T' must implement the method 'describe' of the interface 'org.fixtures.shapes.IShape'\n"},
+            {"class T extends org.fixtures.shapes.Rect {\n  function T() { super(1, 2); trace(describe() + w); }\n}",
+             ""},
+            {"class T extends org.fixtures.shapes.IShape {}",
+             "1: A class cannot extend the interface 'org.fixtures.shapes.IShape'; use 'implements'\n"},
+            {"class T implements org.fixtures.shapes.Rect {}",
+             "1: 'org.fixtures.shapes.Rect' is a class; only interfaces can be implemented\n"},
+            {"interface I extends org.fixtures.shapes.Rect {}",
+             "1: An interface can extend only interfaces; 'org.fixtures.shapes.Rect' is a class\n"},
+            {"class T {\n  var v:Number;\n  static function f() { return v; }\n}",
+             "3: The instance member 'v' cannot be used in a static method\n"},
+            {"class T {\n  function f() { this.nope = 1; }\n}",
+             "2: There is no property with the name 'nope' in 'T'\n"},
+            {"dynamic class T {\n  function f() { this.nope = 1; }\n}", ""},
+            {"class T extends MovieClip {\n  function f() { this.nope = 1; _x = getDepth(); gotoAndStop(2); }\n}", ""},
+            {"class T {\n  var a;\n  function a() {}\n  function get b() { return 1; }\n  function set b(v) {}\n}",
+             "3: The member 'a' is defined more than once\n"},
+            {"class T {\n  var n:Number = \"x\";\n}",
+             "2: Type mismatch in assignment: found String where Number is required\n"},
+            {"class T extends T {}", "1: The class 'T' cannot extend itself, directly or through its superclasses\n"},
+            {"class T extends Nowhere {}", "1: The class or interface 'Nowhere' could not be loaded\n"},
+            {"class T {\n  function f() { super.g(); }\n}", ""},
+        });
 }
 
 TEST(TypeChecks, ActionScript1IsNotChecked) {
@@ -350,7 +366,8 @@ TEST(ClassNames, ClassMembersAndTheirSuperclassesAreNamedWithoutThis) {
     } cases[] = {
         {"class T extends MovieClip { function f() { gotoAndStop(2); _x = _y + 1; } }",
          "class T extends MovieClip { function f() { this.gotoAndStop(2); this._x = this._y + 1; } }"},
-        {"class T extends org.fixtures.shapes.Rect {\n  function T() { super(1, 2); }\n  function g() { return area() + w + made; }\n}",
+        {"class T extends org.fixtures.shapes.Rect {\n  function T() { super(1, 2); }\n  function g() { return area() "
+         "+ w + made; }\n}",
          "class T extends org.fixtures.shapes.Rect {\n  function T() { super(1, 2); }\n"
          "  function g() { return this.area() + this.w + org.fixtures.shapes.Shape.made; }\n}"},
         {"import org.fixtures.shapes.Rect;\nclass T extends Rect { function T() { super(1, 2); } }",
@@ -388,7 +405,8 @@ protected:
         c.result = compiler.Build(CODE_FRAME_ACTIONS, path.c_str(), bin, infs, 1, nullptr);
         c.bytes = bin.bytes();
         for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next) {
-            c.messages += fs::path(m->file).filename().string() + ":" + std::to_string(m->line) + ": " + m->description + "\n";
+            c.messages +=
+                fs::path(m->file).filename().string() + ":" + std::to_string(m->line) + ": " + m->description + "\n";
             if (messages)
                 messages->push_back(*m);
         }
@@ -404,9 +422,11 @@ TEST_F(Includes, TheIncludedStatementsTakeThePlaceOfTheDirective) {
     EXPECT_EQ(included.messages, "");
     EXPECT_EQ(included.bytes, inline_.bytes);
     // Also inside functions and as the body of an if.
-    auto nested = Build("function f() {\n#include \"lib/more.as\"\n  return more;\n}\nif (f())\n#include \"lib/more.as\"\n");
+    auto nested =
+        Build("function f() {\n#include \"lib/more.as\"\n  return more;\n}\nif (f())\n#include \"lib/more.as\"\n");
     EXPECT_EQ(nested.messages, "");
-    EXPECT_EQ(nested.bytes, Build("function f() {\n  var more = 1;\n  return more;\n}\nif (f()) { var more = 1; }\n").bytes);
+    EXPECT_EQ(nested.bytes,
+              Build("function f() {\n  var more = 1;\n  return more;\n}\nif (f()) { var more = 1; }\n").bytes);
 }
 
 TEST_F(Includes, ProblemsAreReportedInTheFileAndLineWhereTheyAre) {
@@ -420,8 +440,8 @@ TEST_F(Includes, ProblemsAreReportedInTheFileAndLineWhereTheyAre) {
         {"#include \"a.as\"", "b.as:3: The #include of 'a.as' forms a cycle: 'a.as' -> 'b.as' -> 'a.as'\n"},
         {"var y = 2;\n#include \"gone.as\"", "~as-script:2: The included file 'gone.as' was not found\n"},
         {"#include \"bad.as\"", "bad.as:2: Unexpected ';'\n"},
-        {"#include \"bad.as\"\nvar n:Number = \"s\";",
-         "~as-script:2: Type mismatch in assignment: found String where Number is required\nbad.as:2: Unexpected ';'\n"},
+        {"#include \"bad.as\"\nvar n:Number = \"s\";", "~as-script:2: Type mismatch in assignment: found String where "
+                                                       "Number is required\nbad.as:2: Unexpected ';'\n"},
     };
     for (const auto& c : cases) {
         auto r = Build(c.text);

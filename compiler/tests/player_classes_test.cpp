@@ -24,9 +24,9 @@ TEST(PlayerClasses, AClipLinkedToAClassIsConstructedAndRunsTheOverridingMethod) 
     auto movie = scriptloom::test::MakeBallMovie();
     ASSERT_EQ(movie.messages, "");
     EXPECT_EQ(movie.classes, (Lines{"com.site.Base", "com.site.Ball"}));
-    EXPECT_EQ(Play("ball.swf", movie.swf, 2), (Lines{"Base constructor for ball1", "Ball constructor for ball1",
-                                                      "loaded: a ball, not a base clip",
-                                                      "frame 1: a ball, not a base clip"}));
+    EXPECT_EQ(Play("ball.swf", movie.swf, 2),
+              (Lines{"Base constructor for ball1", "Ball constructor for ball1", "loaded: a ball, not a base clip",
+                     "frame 1: a ball, not a base clip"}));
 }
 
 TEST(PlayerClasses, FixturesRunWithTheirInterfacesStaticsAccessorsAndSuperCalls) {
@@ -35,9 +35,9 @@ TEST(PlayerClasses, FixturesRunWithTheirInterfacesStaticsAccessorsAndSuperCalls)
         ASSERT_EQ(movie.messages, "") << version;
         // Players before 7 have no interfaces and no casts at run time.
         const std::string seven = version >= 7 ? "true" : "false";
-        EXPECT_EQ(Play("fixtures" + std::to_string(version) + ".swf", movie.swf, 1),
-                  (Lines{"hello fixtures", "rect of area 6", "[SQUARE of area 16]", "2 shapes", seven, "16", seven,
-                         "BOX"}))
+        EXPECT_EQ(
+            Play("fixtures" + std::to_string(version) + ".swf", movie.swf, 1),
+            (Lines{"hello fixtures", "rect of area 6", "[SQUARE of area 16]", "2 shapes", seven, "16", seven, "BOX"}))
             << version;
     }
 }

@@ -104,8 +104,14 @@ std::vector<uint8_t> Movie(int version, int frames, double fps, const std::vecto
     uint16_t id = 1;
     for (const auto& c : classes) {
         // DefineSprite (39), short header: id UI16, frame count UI16 0, End.
-        const uint8_t sprite[] = {static_cast<uint8_t>((39 << 6) | 6), static_cast<uint8_t>(39 >> 2),
-                                  static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), 0, 0, 0, 0};
+        const uint8_t sprite[] = {static_cast<uint8_t>((39 << 6) | 6),
+                                  static_cast<uint8_t>(39 >> 2),
+                                  static_cast<uint8_t>(id),
+                                  static_cast<uint8_t>(id >> 8),
+                                  0,
+                                  0,
+                                  0,
+                                  0};
         tags.insert(tags.end(), sprite, sprite + sizeof sprite);
         TagExportAssets exported;
         exported.Add(id, "__Packages." + c.name);
