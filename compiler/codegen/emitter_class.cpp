@@ -59,6 +59,17 @@ void Emitter::ClassPath(const std::string& full) {
     }
 }
 
+void Emitter::Implements(const ClassDecl& decl, const std::string& global) {
+    // Interfaces exist at run time from player 7; before, they are checked when compiling only.
+    if (decl.interfaces.empty() || !V(7))
+        return;
+    for (const auto& i : decl.interfaces)
+        ClassPath(ClassName(i.name));
+    m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));
+    DottedValue(global);
+    m_asm.Op(op::ImplementsOp);
+}
+
 void Emitter::EnsurePackages(const std::string& fullName) {
     // if (!_global.a) _global.a = new Object(); and so on for each package level.
     size_t dot = fullName.find('.');
@@ -143,6 +154,8 @@ void Emitter::Class(const ClassDecl& decl) {
     m_asm.Op(op::SetMember);
 
     if (decl.isInterface) {
+        // An interface that extends others implements them, so that instanceof finds them too.
+        Implements(decl, global);
         m_asm.Place(defined);
         m_asm.Place(m_functions.back().endLabel);
         m_functions.pop_back();
@@ -234,14 +247,7 @@ void Emitter::Class(const ClassDecl& decl) {
         m_asm.Op(op::Pop);
     }
 
-    // Interfaces exist at run time from player 7; before, they are checked when compiling only.
-    if (!decl.interfaces.empty() && V(7)) {
-        for (const auto& i : decl.interfaces)
-            ClassPath(ClassName(i.name));
-        m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));
-        DottedValue(global);
-        m_asm.Op(op::ImplementsOp);
-    }
+    Implements(decl, global);
 
     // ASSetPropFlags(prototype, null, 1): the members do not show in for..in.
     m_asm.PushInt(1);

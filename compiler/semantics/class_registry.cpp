@@ -219,7 +219,7 @@ ClassRegistry::Links& ClassRegistry::LinksOf(const ClassInfo& c) {
     links.done = true;
     if (!c.decl->superClass.empty()) {
         const ClassInfo* s = Resolve(c.decl->superClass.name, c.scope);
-        links.superClass = s && s != &c && s->usable ? s : nullptr;
+        links.superClass = s && s != &c && s->usable && !s->IsInterface() ? s : nullptr;
     }
     for (const auto& i : c.decl->interfaces) {
         const ClassInfo* x = Resolve(i.name, c.scope);

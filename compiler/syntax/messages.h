@@ -8,8 +8,6 @@ namespace scriptloom::msg {
 
 // Reading the source
 inline constexpr const char* kCannotRead = "Cannot read the script file '%s'";
-inline constexpr const char* kClassNotCompiled =
-    "Class '%s' was not compiled: the class path is not available in this version of the compiler";
 
 inline constexpr const char* kInternalError = "The compiler could not finish: %s";
 
@@ -86,7 +84,6 @@ inline constexpr const char* kClassNotCompiledHere =
 // Classes and types
 inline constexpr const char* kClassNotFound = "The class or interface '%s' could not be loaded";
 inline constexpr const char* kClassNotOnPath = "The class or interface '%s' was not found on the class path";
-inline constexpr const char* kClassHasErrors = "The class or interface '%s' has errors and was not compiled";
 inline constexpr const char* kClassFileDefinesNone =
     "The file '%s' should define the class or interface '%s', but it defines none";
 inline constexpr const char* kClassFileDefinesOther =

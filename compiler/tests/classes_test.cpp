@@ -79,7 +79,8 @@ TEST(ClassWalk, SuperclassesAndInterfacesComeBeforeTheClassesThatNeedThem) {
     compiler->LoadClass("MovieClip");                  // a declaration of the player's: nothing to compile
     auto records = Walk(*compiler);
     const Lines names = Names(records);
-    ASSERT_EQ(names.size(), 4u) << ::testing::PrintToString(names);
+    ASSERT_EQ(names.size(), 5u) << ::testing::PrintToString(names);
+    EXPECT_LT(IndexOf(names, "org.fixtures.shapes.IThing"), IndexOf(names, "org.fixtures.shapes.IShape"));
     EXPECT_LT(IndexOf(names, "org.fixtures.shapes.IShape"), IndexOf(names, "org.fixtures.shapes.Shape"));
     EXPECT_LT(IndexOf(names, "org.fixtures.shapes.Shape"), IndexOf(names, "org.fixtures.shapes.Rect"));
     EXPECT_LT(IndexOf(names, "org.fixtures.shapes.Rect"), IndexOf(names, "org.fixtures.shapes.Square"));
@@ -90,15 +91,15 @@ TEST(ClassWalk, SuperclassesAndInterfacesComeBeforeTheClassesThatNeedThem) {
     }
     // A second walk gives the same records, and a class loaded later joins them.
     compiler->LoadClass("com.site.Ball");
-    EXPECT_EQ(Names(Walk(*compiler)).size(), 6u);
+    EXPECT_EQ(Names(Walk(*compiler)).size(), 7u);
 }
 
 TEST(ClassWalk, TheClassesThatCompiledScriptsNameAreInTheWalk) {
     auto compiler = FixtureCompiler();
     auto frame = CompileText(*compiler, CODE_FRAME_ACTIONS, "var r = new org.fixtures.shapes.Rect(1, 2);", 1);
     ASSERT_EQ(frame.messages, "");
-    EXPECT_EQ(Names(Walk(*compiler)),
-              (Lines{"org.fixtures.shapes.IShape", "org.fixtures.shapes.Shape", "org.fixtures.shapes.Rect"}));
+    EXPECT_EQ(Names(Walk(*compiler)), (Lines{"org.fixtures.shapes.IThing", "org.fixtures.shapes.IShape",
+                                             "org.fixtures.shapes.Shape", "org.fixtures.shapes.Rect"}));
 
     // A check is no build: what it names is not queued.
     auto checking = FixtureCompiler();
@@ -300,7 +301,7 @@ TEST(TypeChecks, ClassesAreCheckedAgainstTheirSuperclassesAndInterfaces) {
         CODE_SCRIPT_FILE,
         {
             {"class T implements org.fixtures.shapes.IShape {\n  function area():Number { return 1; }\n}",
-             "1: The class 'T' must implement the method 'describe' of the interface 'org.fixtures.shapes.IShape'\n"},
+             "1: The class 'T' must implement the method 'describe' of the interface 'org.fixtures.shapes.IThing'\n"},
             {"class T extends org.fixtures.shapes.Rect {\n  function T() { super(1, 2); trace(describe() + w); }\n}",
              ""},
             {"class T extends org.fixtures.shapes.IShape {}",

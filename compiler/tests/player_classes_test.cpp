@@ -35,9 +35,9 @@ TEST(PlayerClasses, FixturesRunWithTheirInterfacesStaticsAccessorsAndSuperCalls)
         ASSERT_EQ(movie.messages, "") << version;
         // Players before 7 have no interfaces and no casts at run time.
         const std::string seven = version >= 7 ? "true" : "false";
-        EXPECT_EQ(
-            Play("fixtures" + std::to_string(version) + ".swf", movie.swf, 1),
-            (Lines{"hello fixtures", "rect of area 6", "[SQUARE of area 16]", "2 shapes", seven, "16", seven, "BOX"}))
+        EXPECT_EQ(Play("fixtures" + std::to_string(version) + ".swf", movie.swf, 1),
+                  (Lines{"hello fixtures", "rect of area 6", "[SQUARE of area 16]", "2 shapes", seven, seven, "16",
+                         seven, "BOX"}))
             << version;
     }
 }
