@@ -274,7 +274,8 @@ int As2Swf(const std::vector<std::string>& args) {
         // The class comes from the class walk like every other; frame 1 calls its main(this).
         compiler.LoadClass(className.c_str());
         fs::path call = fs::temp_directory_path() / ("quarnel-as2swf-" + std::to_string(::getpid()) + ".as");
-        std::ofstream(call, std::ios::binary) << className << ".main(this);\n";
+        // main(this) whether main declares the parameter or not: an indexed call is not checked.
+        std::ofstream(call, std::ios::binary) << className << "[\"main\"](this);\n";
         bool ok = Compile(compiler, CODE_FRAME_ACTIONS, call.string(), frame1[0], files[0]);
         fs::remove(call, error);
         if (!ok)
