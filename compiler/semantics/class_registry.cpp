@@ -279,10 +279,18 @@ const MemberInfo* ClassRegistry::FindMember(const ClassInfo& c, const std::strin
 }
 
 bool ClassRegistry::IsDynamic(const ClassInfo& c) {
-    if (c.decl && c.decl->dynamic)
+    // A superclass or an extended interface that is not known may have any member.
+    auto open = [this](const ClassInfo& x) {
+        if (!x.decl || x.decl->dynamic)
+            return true;
+        if (!x.decl->superClass.empty() && !SuperClass(x))
+            return true;
+        return Interfaces(x).size() != x.decl->interfaces.size() && x.decl->isInterface;
+    };
+    if (open(c))
         return true;
     for (const ClassInfo* a : Ancestors(c))
-        if (a->decl && a->decl->dynamic)
+        if (open(*a))
             return true;
     return false;
 }

@@ -114,7 +114,8 @@ public:
     // A member of the class, its superclasses (interfaces: the interfaces it extends) and Object; null
     // when there is none.
     const MemberInfo* FindMember(const ClassInfo& c, const std::string& name, bool isStatic);
-    // Dynamic classes, and classes extending one, take any member.
+    // Dynamic classes, classes extending one and classes whose superclass (interfaces: an interface they
+    // extend) is not known take any member.
     bool IsDynamic(const ClassInfo& c);
     // A is B, extends it or implements it; every class is an Object.
     bool IsSubtype(const ClassInfo& a, const ClassInfo& b);

@@ -321,7 +321,8 @@ TEST(TypeChecks, ClassesAreCheckedAgainstTheirSuperclassesAndInterfaces) {
             {"class T {\n  var n:Number = \"x\";\n}",
              "2: Type mismatch in assignment: found String where Number is required\n"},
             {"class T extends T {}", "1: The class 'T' cannot extend itself, directly or through its superclasses\n"},
-            {"class T extends Nowhere {}", "1: The class or interface 'Nowhere' could not be loaded\n"},
+            {"class T extends Nowhere {\n  function f() { this.x = 1; }\n}",
+             "1: The class or interface 'Nowhere' could not be loaded\n"},
             {"class T {\n  function f() { super.g(); }\n}", ""},
         });
 }

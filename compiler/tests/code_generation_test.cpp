@@ -282,7 +282,7 @@ TEST(CodeGeneration, ClassFilesGiveTheirClassDefinition) {
                        "  static var count = 0;\n"
                        "  var r = 1;\n"
                        "  function Ball() { count++; }\n"
-                       "  function grow() { r++; }\n"
+                       "  function grow() { r++; this.fromBase = r; }\n" // Base is not known: anything goes
                        "  function get size() { return r; }\n"
                        "}\n",
                        file);
