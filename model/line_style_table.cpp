@@ -42,7 +42,13 @@ int32_t CLineStyleTable::AddLineStyleLike(const CLineStyle& style) {
 
 int32_t CLineStyleTable::FindLineStyle(float width, uint32_t rgb, uint8_t alphaPercent) {
     uint32_t colour = MakeColourWord(rgb, alphaPercent);
-    auto quarters = [](float w) { return static_cast<int64_t>(std::trunc(static_cast<double>(w) * 4.0)); };
+    // Widths from a damaged file may be huge or not a number; they saturate instead of overflowing.
+    auto quarters = [](float w) {
+        const double q = std::trunc(static_cast<double>(w) * 4.0);
+        if (std::isnan(q) || q <= -9.2e18)
+            return INT64_MIN;
+        return q >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(q);
+    };
     int32_t result = 0;
     for (const auto& s : m_styles) {
         if (quarters(s->m_width) == quarters(width) && s->m_colour == colour) {

@@ -134,6 +134,11 @@ public:
     // with its library item; returns the shape's id, or 0 and changes nothing.
     int32_t UnwrapSimpleGraphic(int32_t graphicId);
 
+    // Component files (component_file.cpp, item_transfer.cpp): 1 on success, 0 after the error was shown.
+    int ImportFile(const std::string& path, int32_t* kindIndex, int32_t* itemId);
+    int ExportItemToFile(const std::string& path, int32_t kindIndex, int32_t elementId);
+    int SaveInstanceAsComponent(const std::string& path, const CInstance* instance, uint8_t flag);
+
     // Copies.
     std::unique_ptr<CMovieModel> Clone() const;
     void PushSnapshot(const std::string& caption);

@@ -131,6 +131,10 @@ public:
     // every entry stands.
     std::vector<CSelectionItem>& ResolveSelection() { return m_selection; }
     void RemoveSelectionEntry(const CSelectionItem* entry);
+    // The editor's current stroke or fill onto the shapes (and, for a solid fill, the texts) of the selected
+    // objects, each the first instance of its layer; the walk stops at an entry that is not (timeline_styles.cpp).
+    void ApplyStrokeToSelection();
+    void ApplyFillToSelection();
 
     // Element-usage searches over the layers (folders and excluded layers skipped); the first hit wins.
     bool FindInstanceUse(int32_t kindIndex, int32_t id, CElementLocation* location) const;

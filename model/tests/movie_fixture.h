@@ -298,8 +298,24 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     graphicItem->m_optionWord = ids.folderB1;
     m.AssignSymbolName(std::move(graphicItem));
 
-    // A text in three scripts on scene 2; the picture that the bitmap fills name (the first image id); a
-    // sound with its own export format.
+    m.SetEditPath({scene1, clip});
+    m.SetCurrentTimelineRef(clip);
+    clip->SetCurrentLayerById(pictures->m_id);
+
+    GetEditorState().SetMovie(previous);
+    if (idsOut)
+        *idsOut = ids;
+    return owned;
+}
+
+// Completes the fixture's library with a text in three scripts (placed on scene 2), the picture that its
+// bitmap fills name (the first image id) and a sound with its own export format. Kept apart from
+// BuildFixtureMovie because the component fixture completes the same movie with elements of its own.
+inline void AddLibraryElements(CMovieModel& m, FixtureIds& ids) {
+    using namespace detail;
+    CMovieModel* previous = GetEditorState().GetMovie();
+    GetEditorState().SetMovie(&m);
+    CFrame* last = m.m_scenes.back()->m_layers.front()->GetFrame(1);
     auto text = std::make_unique<CTextElement>();
     text->m_textType = TextType::Dynamic;
     text->m_variableName = "greeting";
@@ -330,14 +346,7 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     sound->SetFormat({22050, 48, 1});
     ids.sound = m.AddSound(std::move(sound));
 
-    m.SetEditPath({scene1, clip});
-    m.SetCurrentTimelineRef(clip);
-    clip->SetCurrentLayerById(pictures->m_id);
-
     GetEditorState().SetMovie(previous);
-    if (idsOut)
-        *idsOut = ids;
-    return owned;
 }
 
 // Empty when the movie holds together: its current timeline and every timeline on its edit path are in its

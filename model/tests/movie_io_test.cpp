@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         MovieTest::SetUp();
         fixture = BuildFixtureMovie(&ids);
+        movie_fixture::AddLibraryElements(*fixture, ids);
         bytes = StoreMovie(*fixture);
     }
     FixtureIds ids;
