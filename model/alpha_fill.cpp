@@ -101,7 +101,8 @@ void BlendSpan32(uint32_t* p, int n, int ra, int ga, int ba, int inverse) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i inv = _mm_set1_epi16(int16_t(inverse));
-    const __m128i add = _mm_set_epi16(0, int16_t(ra), int16_t(ga), int16_t(ba), 0, int16_t(ra), int16_t(ga), int16_t(ba));
+    const __m128i add =
+        _mm_set_epi16(0, int16_t(ra), int16_t(ga), int16_t(ba), 0, int16_t(ra), int16_t(ga), int16_t(ba));
     const __m128i reciprocal = _mm_set1_epi16(5243);
     const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
     auto blend = [&](__m128i v) {
@@ -197,8 +198,7 @@ quarnel::IntRect FillSurface::Reach() const {
     return limit.IsEmpty() ? all : all.Intersect(limit);
 }
 
-bool ApplyColorTransformChain(const CColorTransform* chain, int& red, int& green, int& blue, int& alpha,
-                              int& inverse) {
+bool ApplyColorTransformChain(const CColorTransform* chain, int& red, int& green, int& blue, int& alpha, int& inverse) {
     int64_t r = red, g = green, b = blue, a = alpha;
     if (chain) {
         for (const CColorTransform* t = chain; t; t = t->m_next.get()) {
@@ -253,7 +253,9 @@ void FillLinearRegion(const FillSurface& surface, const quarnel::Region& region,
         return;
     const bool forwardX = sx <= ex, forwardY = sy <= ey;
     const int last = count - 1;
-    auto paint = [&](auto index) { PaintRegion(surface, region, [&](int x, int y) { return colours.At(index(x, y)); }); };
+    auto paint = [&](auto index) {
+        PaintRegion(surface, region, [&](int x, int y) { return colours.At(index(x, y)); });
+    };
     if (std::fabs(sy - ey) < 2.0) {
         // A horizontal axis.
         if (std::fabs(px - qx) < 2.0) {
@@ -343,8 +345,8 @@ void FillRadialRegion(const FillSurface& surface, const quarnel::Region& region,
     });
 }
 
-void FillBitmapRegion(const FillSurface& surface, const quarnel::Region& region, const CBitmapElement* image,
-                      double cx, double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef,
+void FillBitmapRegion(const FillSurface& surface, const quarnel::Region& region, const CBitmapElement* image, double cx,
+                      double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef,
                       const CColorTransform* chain) {
     const quarnel::Image* picture = image ? image->GetImage() : nullptr;
     if (!picture || picture->IsEmpty())

@@ -38,8 +38,7 @@ struct FillSurface {
 // Applies the chain (first to last, each node to the previous unclamped result) to a colour (0-255) with
 // an alpha in percent, then clamps alpha to 0..100 and the colours to 0..255; inverse becomes 100 − alpha.
 // True when alpha is not 0. Without a chain the values stay.
-bool ApplyColorTransformChain(const CColorTransform* chain, int& red, int& green, int& blue, int& alpha,
-                              int& inverse);
+bool ApplyColorTransformChain(const CColorTransform* chain, int& red, int& green, int& blue, int& alpha, int& inverse);
 
 // The blend of one pixel with a colour at alpha A (percent): (C × A + saved × (100 − A)) / 100 per channel,
 // truncated; the colour itself at 100, the saved pixel at 0. At 16 bits the saved pixel's channels are
@@ -63,8 +62,8 @@ void FillRadialRegion(const FillSurface& surface, const quarnel::Region& region,
                       const CColorTransform* chain);
 // A picture placed by its centre and the four corners of its frame; a negative bitmap reference repeats
 // it, a positive one stretches its edge pixels outward. Nothing without a decoded picture.
-void FillBitmapRegion(const FillSurface& surface, const quarnel::Region& region, const CBitmapElement* image,
-                      double cx, double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef,
+void FillBitmapRegion(const FillSurface& surface, const quarnel::Region& region, const CBitmapElement* image, double cx,
+                      double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef,
                       const CColorTransform* chain);
 
 // The stage's top-left corner and size in view pixels from the current timeline's view and the current

@@ -58,8 +58,7 @@ void MeetLines(double ax, double ay, double adx, double ady, double bx, double b
     }
 }
 
-void MoveCorner(int k, const double xs[4], const double ys[4], double dx, double dy, double outX[4],
-                double outY[4]) {
+void MoveCorner(int k, const double xs[4], const double ys[4], double dx, double dy, double outX[4], double outY[4]) {
     CopyBox(xs, ys, 4, outX, outY);
     const double px = xs[k] + dx, py = ys[k] + dy;
     for (int j = 0; j < 4; ++j)
@@ -70,8 +69,7 @@ void MoveCorner(int k, const double xs[4], const double ys[4], double dx, double
     outY[k] = py;
     for (int neighbour : {(k + 1) % 4, (k + 3) % 4})
         MeetLines(px, py, xs[neighbour] - xs[k], ys[neighbour] - ys[k], xs[opposite], ys[opposite],
-                  xs[opposite] - xs[neighbour], ys[opposite] - ys[neighbour], px, py, outX[neighbour],
-                  outY[neighbour]);
+                  xs[opposite] - xs[neighbour], ys[opposite] - ys[neighbour], px, py, outX[neighbour], outY[neighbour]);
 }
 
 // Side s (0 top, 1 right, 2 bottom, 3 left) runs from corner s to corner s + 1.
@@ -245,7 +243,7 @@ CursorId HitTestBoxHandles(const double xs[8], const double ys[8], double x, dou
             cursor = CursorId::SizeNs;
         else
             cursor = std::atan(std::fabs(double(dy) / double(dx))) * 180.0 / kPi < 46.0 ? CursorId::SizeNs
-                                                                                         : CursorId::SizeWe;
+                                                                                        : CursorId::SizeWe;
         return found(m + 1, m + 1, k + 1, cursor);
     }
     if (PointInBox(xs, ys, x, y)) {

@@ -159,11 +159,10 @@ void CContour::BuildRamp() {
 
 void CContour::ApplyView(const ViewTransform& view) {
     m_stage.start = ToView(view, m_model.start);
-    for (auto [to, from] : {std::pair{&m_stage.fillCentre, &m_model.fillCentre},
-                            std::pair{&m_stage.fillXHandle, &m_model.fillXHandle},
-                            std::pair{&m_stage.fillYHandle, &m_model.fillYHandle},
-                            std::pair{&m_stage.farPoint, &m_model.farPoint},
-                            std::pair{&m_stage.nearPoint, &m_model.nearPoint}})
+    for (auto [to, from] :
+         {std::pair{&m_stage.fillCentre, &m_model.fillCentre}, std::pair{&m_stage.fillXHandle, &m_model.fillXHandle},
+          std::pair{&m_stage.fillYHandle, &m_model.fillYHandle}, std::pair{&m_stage.farPoint, &m_model.farPoint},
+          std::pair{&m_stage.nearPoint, &m_model.nearPoint}})
         *to = ToView(view, *from);
     for (size_t k = 0; k < 4; ++k) {
         m_stage.cornerX[k] = view.ToViewX(m_model.cornerX[k]);

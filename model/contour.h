@@ -127,8 +127,8 @@ public:
     // The display record whose run shows the contour; valid while that display list lives.
     LayerDisplayRecord* m_layerRecord = nullptr;
     std::array<double, 4> m_textBoxX{}, m_textBoxY{};
-    uint8_t m_isMask = 0;     // on a mask layer
-    int32_t m_maskedBy = -1;  // the masked layer's id, −1 elsewhere
+    uint8_t m_isMask = 0;      // on a mask layer
+    int32_t m_maskedBy = -1;   // the masked layer's id, −1 elsewhere
     int32_t m_runPosition = 0; // a text's contour: the 1-based position of its run
 
 private:

@@ -27,14 +27,14 @@ class CContourSet {
 public:
     // Entries of the value array.
     enum : int {
-        kBoxX = 0,      // 0-3 corners (top-left, top-right, bottom-right, bottom-left), 4-7 side midpoints
-        kBoxY = 8,      // the same for y
-        kCentreX = 16,  // the transformation centre
+        kBoxX = 0,     // 0-3 corners (top-left, top-right, bottom-right, bottom-left), 4-7 side midpoints
+        kBoxY = 8,     // the same for y
+        kCentreX = 16, // the transformation centre
         kCentreY = 17,
         kTransformed = 18, // 1 when the rotate/skew terms apply
         kScaleX = 19,
         kScaleY = 20,
-        kMatrixA = 21, // 21-24: a, b, c, d
+        kMatrixA = 21,   // 21-24: a, b, c, d
         kPositionX = 25, // the registration point, model coordinates
         kPositionY = 26,
         kOriginX = 27,

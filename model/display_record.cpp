@@ -189,8 +189,8 @@ void AddItemOutlineToPath(quarnel::DrawPath& path, const CContour& item) {
         }
         last = {std::trunc(e.end.x), std::trunc(e.end.y)};
         if (edge.IsCurve())
-            path.CubicTo(std::trunc(e.cubic1.x), std::trunc(e.cubic1.y), std::trunc(e.cubic2.x),
-                         std::trunc(e.cubic2.y), last.x, last.y);
+            path.CubicTo(std::trunc(e.cubic1.x), std::trunc(e.cubic1.y), std::trunc(e.cubic2.x), std::trunc(e.cubic2.y),
+                         last.x, last.y);
         else
             path.LineTo(last.x, last.y);
     }

@@ -195,13 +195,12 @@ int32_t CInstance::CollectContours(CContourSet& set, CMovieModel* movie) {
         case ElementKind::Button:
         case ElementKind::MovieClip:
         case ElementKind::Graphic: {
-            CTimeline* timeline = m ? m->FindTimelineOfKind(IndexToTimelineKind(ref.m_kindIndex), ref.m_elementId)
-                                    : nullptr;
+            CTimeline* timeline =
+                m ? m->FindTimelineOfKind(IndexToTimelineKind(ref.m_kindIndex), ref.m_elementId) : nullptr;
             if (!timeline)
                 continue;
             double bounds[4] = {};
-            if (timeline->CopyFrameOutlines(got, bounds, elementWidth, outline.m_nested, movie, m_originX,
-                                            m_originY))
+            if (timeline->CopyFrameOutlines(got, bounds, elementWidth, outline.m_nested, movie, m_originX, m_originY))
                 element = {bounds[0] + m_positionX, bounds[1] + m_positionY, bounds[2] + m_positionX,
                            bounds[3] + m_positionY};
             // Equal group numbers stay equal, and every group gets a number of its own.

@@ -764,7 +764,8 @@ struct GuidePath {
     void Add(StagePoint p) {
         if (!points.empty() && points.back() == p)
             return;
-        lengths.push_back(points.empty() ? 0.0 : lengths.back() + std::hypot(p.x - points.back().x, p.y - points.back().y));
+        lengths.push_back(points.empty() ? 0.0
+                                         : lengths.back() + std::hypot(p.x - points.back().x, p.y - points.back().y));
         points.push_back(p);
     }
 

@@ -181,10 +181,8 @@ public:
 private:
     bool GuideLineRefused(const CGuideLine& line) const;
 
-    struct DrawState;
-    void DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record, DrawState& state) const;
-    void DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record,
-                 DrawState& state) const;
+    void DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record) const;
+    void DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record) const;
     void DrawItem(const DrawTarget& target, const CContour& item, const quarnel::Region* clip,
                   const ClipPathList* clipPaths) const;
     const CContour* DrawTextRun(const DrawTarget& target, const CContour* first, const CContour* last,

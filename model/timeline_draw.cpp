@@ -75,8 +75,6 @@ double Trunc(double v) {
 
 } // namespace
 
-struct CTimeline::DrawState {};
-
 DrawTarget MakeSnapshotTarget(quarnel::DrawContext& dc, quarnel::PixelBuffer& pixels) {
     DrawTarget target = MakeStageViewTarget(dc, pixels);
     target.kind = DrawTargetKind::StageSnapshot;
@@ -125,20 +123,19 @@ void DrawInTiles(const CTimeline& timeline, const DrawTarget& target, int mode, 
 void CTimeline::Draw(const DrawTarget& target, int mode) const {
     if (m_displayList.empty() || !target.dc || !target.pixels)
         return;
-    DrawState state;
     for (auto it = m_displayList.rbegin(); it != m_displayList.rend(); ++it) {
         const LayerDisplayRecord& record = **it;
         if ((mode == 0 && record.m_layerKind == kEffectKind) || (mode == 1 && record.m_layerKind != kEffectKind))
             continue;
         if (record.m_children.empty()) {
             if (record.IsShown())
-                DrawLayerRecord(target, record, state);
+                DrawLayerRecord(target, record);
         } else if (record.IsShown()) {
-            DrawLayerRecord(target, record, state);
+            DrawLayerRecord(target, record);
         } else if (record.IsEditable()) {
             for (auto child = record.m_children.rbegin(); child != record.m_children.rend(); ++child)
                 if ((*child)->IsShown())
-                    DrawLayerRecord(target, **child, state);
+                    DrawLayerRecord(target, **child);
         }
     }
     if (m_kind != TimelineKind::Scene)
@@ -156,23 +153,22 @@ void CTimeline::DrawRegistrationCross(const DrawTarget& target) const {
     target.pixels->XorRect(tile.Intersect({x, y - 5, 1, 11}), kCrossRgb);
 }
 
-void CTimeline::DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record, DrawState& state) const {
+void CTimeline::DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record) const {
     for (auto child = record.m_children.rbegin(); child != record.m_children.rend(); ++child)
-        DrawLayerRecord(target, **child, state);
+        DrawLayerRecord(target, **child);
     if (!record.m_children.empty() && !record.m_drawable)
         return;
     for (auto run = record.m_runs.rbegin(); run != record.m_runs.rend(); ++run) {
         if (run->HasNested()) {
             for (auto nested = run->m_nested.rbegin(); nested != run->m_nested.rend(); ++nested)
-                DrawLayerRecord(target, **nested, state);
+                DrawLayerRecord(target, **nested);
         } else {
-            DrawRun(target, *run, record, state);
+            DrawRun(target, *run, record);
         }
     }
 }
 
-void CTimeline::DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record,
-                        DrawState&) const {
+void CTimeline::DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record) const {
     if (run.HasNested() || !run.m_first || !record.m_drawable)
         return;
     if (record.m_layerKind == kGuideKind && !record.IsEditable())
@@ -218,8 +214,8 @@ void CTimeline::AppendItemOutline(const DrawTarget& target, const CContour& item
     for (const CEdge& edge : item.m_edges) {
         const EdgePoints& e = edge.m_stage;
         if (edge.IsCurve())
-            path.CubicTo(Trunc(e.cubic1.x - ox), Trunc(e.cubic1.y - oy), Trunc(e.cubic2.x - ox),
-                         Trunc(e.cubic2.y - oy), Trunc(e.end.x - ox), Trunc(e.end.y - oy));
+            path.CubicTo(Trunc(e.cubic1.x - ox), Trunc(e.cubic1.y - oy), Trunc(e.cubic2.x - ox), Trunc(e.cubic2.y - oy),
+                         Trunc(e.end.x - ox), Trunc(e.end.y - oy));
         else
             path.LineTo(Trunc(e.end.x - ox), Trunc(e.end.y - oy));
     }
@@ -298,9 +294,9 @@ void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const q
                                  p.fillXHandle.x, p.fillXHandle.y, count, item.m_ramp.data(), chain);
                 break;
             case FillType::RadialGradient:
-                FillRadialRegion(surface, *region, (p.radialX[0] + p.radialX[8]) / 2,
-                                 (p.radialY[0] + p.radialY[8]) / 2, p.farPoint.x, p.farPoint.y, p.nearPoint.x,
-                                 p.nearPoint.y, count, item.m_ramp.data(), chain);
+                FillRadialRegion(surface, *region, (p.radialX[0] + p.radialX[8]) / 2, (p.radialY[0] + p.radialY[8]) / 2,
+                                 p.farPoint.x, p.farPoint.y, p.nearPoint.x, p.nearPoint.y, count, item.m_ramp.data(),
+                                 chain);
                 break;
             case FillType::Bitmap:
                 FillBitmapRegion(surface, *region, FindMovieImage(item.m_fillStyle.m_bitmapRef, target.movie),
@@ -355,8 +351,8 @@ void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const q
         }
         last = {Trunc(e.end.x - ox), Trunc(e.end.y - oy)};
         if (edge.IsCurve())
-            path.CubicTo(Trunc(e.cubic1.x - ox), Trunc(e.cubic1.y - oy), Trunc(e.cubic2.x - ox),
-                         Trunc(e.cubic2.y - oy), last.x, last.y);
+            path.CubicTo(Trunc(e.cubic1.x - ox), Trunc(e.cubic1.y - oy), Trunc(e.cubic2.x - ox), Trunc(e.cubic2.y - oy),
+                         last.x, last.y);
         else
             path.LineTo(last.x, last.y);
     }

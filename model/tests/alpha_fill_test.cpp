@@ -126,6 +126,12 @@ TEST(AlphaFill, LinearGradientIndexes) {
     } forward[] = {{0, 0}, {10, 0}, {11, 1}, {60, 50}, {108, 98}, {109, 99}, {129, 99}};
     for (const Probe& p : forward)
         EXPECT_EQ(At(buffer, p.x, 1).r, p.index) << "x " << p.x;
+    // The same on 16-bit pixels: the ramp entry's red (its index), packed to five bits.
+    std::vector<uint16_t> words(130 * 3, 0xFFFF);
+    FillLinearRegion(FillSurface::Of16(words.data(), 130, 3), region, 10, 0, 10, 50, 10, 1, 110, 1, 100, ramp.data(),
+                     nullptr);
+    EXPECT_EQ(words[130 + 60] >> 11, 50 >> 3);
+    EXPECT_EQ(words[130 + 109] >> 11, 99 >> 3);
     // Drawn from right to left the indexes mirror.
     FillLinearRegion(FillSurface::Of(buffer), region, 10, 0, 10, 50, 110, 1, 10, 1, 100, ramp.data(), nullptr);
     EXPECT_EQ(At(buffer, 60, 1).r, 50);
@@ -151,7 +157,7 @@ TEST(AlphaFill, LinearGradientAlongOtherAxes) {
         FillLinearRegion(FillSurface::Of(buffer), region, 0, 10, 10, 0, 0, 0, 40, 40, 56, ramp.data(), nullptr);
         EXPECT_EQ(At(buffer, 10, 10).r, int(std::hypot(10, 10)));
         EXPECT_EQ(At(buffer, 20, 0).r, int(std::hypot(10, 10))); // same iso-line
-        EXPECT_EQ(At(buffer, 63, 63).r, 55);                        // beyond the end
+        EXPECT_EQ(At(buffer, 63, 63).r, 55);                     // beyond the end
     }
     {
         // Iso-lines along a horizontal axis: no gradient to show, nothing drawn.

@@ -105,12 +105,12 @@ TEST(BoxHandles, HitTestFindsHandlesZonesAndTheInside) {
         CursorId cursor;
         bool inside, interior;
     } cases[] = {
-        {-3, -3, 1, 1, 0, CursorId::SizeNwse, false, false},        // 3 pixels off corner 1
+        {-3, -3, 1, 1, 0, CursorId::SizeNwse, false, false}, // 3 pixels off corner 1
         {103, -2, 2, 2, 0, CursorId::SizeNesw, false, false},
-        {50, 2, 5, 5, 1, CursorId::SizeNs, false, false},           // the top midpoint
-        {102, 30, 6, 6, 2, CursorId::SizeWe, false, false},         // the right midpoint
-        {30, 30, 0, 0, 0, CursorId::None, true, true},              // inside
-        {-6, -2, 9, 1, 0, CursorId::Rotate, false, false},          // 6 pixels from corner 1
+        {50, 2, 5, 5, 1, CursorId::SizeNs, false, false},   // the top midpoint
+        {102, 30, 6, 6, 2, CursorId::SizeWe, false, false}, // the right midpoint
+        {30, 30, 0, 0, 0, CursorId::None, true, true},      // inside
+        {-6, -2, 9, 1, 0, CursorId::Rotate, false, false},  // 6 pixels from corner 1
         {106, 64, 11, 3, 0, CursorId::Rotate, false, false},
         {30, -3, 13, 1, 1, CursorId::SkewHorizontal, false, false}, // beside the top side
         {-3, 40, 16, 2, 4, CursorId::SkewVertical, false, false},   // beside the left side

@@ -147,10 +147,10 @@ TEST_F(ContourTest, HitEdgeFindsPointsControlsAndSegments) {
         CursorId cursor;
         const CEdge* edge;
     } cases[] = {
-        {7, 10, -1, CursorId::Point, &edges[0]},         // 3 pixels left of the first point
-        {50, 12, 1, CursorId::Point, &edges[0]},         // 2 pixels right of the line's end
-        {70, 30, 0, CursorId::ControlPoint, &edges[1]},  // the curve's control point
-        {30, 10.3, 2, CursorId::Edge, &edges[0]},        // on the line
+        {7, 10, -1, CursorId::Point, &edges[0]},        // 3 pixels left of the first point
+        {50, 12, 1, CursorId::Point, &edges[0]},        // 2 pixels right of the line's end
+        {70, 30, 0, CursorId::ControlPoint, &edges[1]}, // the curve's control point
+        {30, 10.3, 2, CursorId::Edge, &edges[0]},       // on the line
     };
     for (const Case& c : cases) {
         EdgeHit hit;
@@ -181,7 +181,7 @@ TEST_F(ContourTest, HitEdgeReportsTheFollowingEdgeOfAClosedSubOutline) {
     CFillRegion r;
     r.m_start = CPoint2D(0, 0);
     r.m_closed = 1;
-    r.m_points = {Line(60, 0), Line(60, 60), Line(0, 60), Line(0, 0), Move(20, 20),
+    r.m_points = {Line(60, 0),  Line(60, 60), Line(0, 60),  Line(0, 0),  Move(20, 20),
                   Line(40, 20), Line(40, 40), Line(20, 40), Line(20, 20)};
     shape->m_regions.push_back(std::move(r));
     const int32_t id = M().AddShape(std::move(shape));
@@ -206,7 +206,7 @@ TEST_F(ContourTest, HitTestFillAndOutline) {
     int part = 0, orientation = 0;
     EXPECT_TRUE(set->HitTest(50, 50, part, orientation, true, false));
     EXPECT_EQ(part, 1);
-    EXPECT_FALSE(set->HitTest(50, 50, part, orientation, false, true)); // far from the outline
+    EXPECT_FALSE(set->HitTest(50, 50, part, orientation, false, true));  // far from the outline
     EXPECT_TRUE(set->HitTest(31.5, 48, part, orientation, false, true)); // beside the left side
     EXPECT_EQ(part, 2);
     EXPECT_EQ(orientation, 1);

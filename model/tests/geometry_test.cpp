@@ -15,12 +15,12 @@ TEST(Geometry, IsPointOnSegmentUsesItsTolerances) {
         double px, py, x1, y1, x2, y2;
         bool expected;
     } cases[] = {
-        {5, 0.04, 0, 0, 10, 0, true},     // horizontal: |2py − y1 − y2| = 0.08 < 0.1
-        {5, 0.06, 0, 0, 10, 0, false},    // 0.12
-        {11, 0, 0, 0, 10, 0, false},      // beyond the end
-        {0.04, 5, 0, 0, 0, 10, true},     // vertical
-        {0, 10.5, 0, 0, 0, 10, false},    // beyond a vertical segment's end
-        {5, 5.04, 0, 0, 10, 10, true},    // sloped: the line's y at px within 0.05
+        {5, 0.04, 0, 0, 10, 0, true},  // horizontal: |2py − y1 − y2| = 0.08 < 0.1
+        {5, 0.06, 0, 0, 10, 0, false}, // 0.12
+        {11, 0, 0, 0, 10, 0, false},   // beyond the end
+        {0.04, 5, 0, 0, 0, 10, true},  // vertical
+        {0, 10.5, 0, 0, 0, 10, false}, // beyond a vertical segment's end
+        {5, 5.04, 0, 0, 10, 10, true}, // sloped: the line's y at px within 0.05
         {5, 5.06, 0, 0, 10, 10, false},
     };
     for (const Case& c : cases)
@@ -32,8 +32,8 @@ TEST(Geometry, PointSegmentDistanceClampsTheFootToTheEnds) {
         double x1, y1, x2, y2, px, py;
         double footX, footY, distance;
     } cases[] = {
-        {0, 0, 10, 0, 4, 3, 4, 0, 3},            // horizontal, beside
-        {0, 0, 10, 0, 13, 4, 10, 0, 5},          // beyond the second end: that end
+        {0, 0, 10, 0, 4, 3, 4, 0, 3},                // horizontal, beside
+        {0, 0, 10, 0, 13, 4, 10, 0, 5},              // beyond the second end: that end
         {0, 0, 0, 10, -2, -1, 0, 0, std::sqrt(5.0)}, // vertical, before the first end
         {0, 0, 10, 10, 0, 10, 5, 5, std::sqrt(50.0)},
         {0, 0, 10, 10, 20, 20, 10, 10, std::sqrt(200.0)},
@@ -86,8 +86,15 @@ TEST(Geometry, AngleOfVectorCoversTheFourQuadrants) {
     struct Case {
         double dx, dy, angle;
     } cases[] = {
-        {0, 0, 0},       {1, 0, 0},          {1, 1, kPi / 4},      {0, 2, kPi / 2},    {-1, 1, 3 * kPi / 4},
-        {-1, 0, kPi},    {-1, -1, 5 * kPi / 4}, {0, -3, 3 * kPi / 2}, {1, -1, 7 * kPi / 4},
+        {0, 0, 0},
+        {1, 0, 0},
+        {1, 1, kPi / 4},
+        {0, 2, kPi / 2},
+        {-1, 1, 3 * kPi / 4},
+        {-1, 0, kPi},
+        {-1, -1, 5 * kPi / 4},
+        {0, -3, 3 * kPi / 2},
+        {1, -1, 7 * kPi / 4},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(AngleOfVector(c.dx, c.dy), c.angle, 1e-12) << c.dx << "," << c.dy;
@@ -134,7 +141,7 @@ TEST(Geometry, ImageFormatIndex) {
     struct Case {
         const char* path;
         int expected;
-    } cases[] = {{"a.bmp", 1}, {"b.jpe", 2}, {"c.JPEG", 3}, {"/x/y/photo.JPG", 4}, {"d.gif", 5},
+    } cases[] = {{"a.bmp", 1}, {"b.jpe", 2},   {"c.JPEG", 3},       {"/x/y/photo.JPG", 4}, {"d.gif", 5},
                  {"e.Png", 6}, {"f.tiff", -1}, {"noextension", -1}, {"dir.png/file", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(ImageFormatIndex(c.path), c.expected) << c.path;

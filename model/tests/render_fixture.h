@@ -90,8 +90,8 @@ inline CShapeElement* AddEllipse(CMovieModel& m, double rx, double ry, int32_t f
     const double stretch = 1.0 / std::cos(std::numbers::pi / 8.0);
     for (int k = 0; k < 8; ++k) {
         const double mid = (2 * k + 1) * std::numbers::pi / 8.0, end = (k + 1) * std::numbers::pi / 4.0;
-        region.m_points.push_back(Curve(rx * stretch * std::cos(mid), ry * stretch * std::sin(mid),
-                                        rx * std::cos(end), ry * std::sin(end)));
+        region.m_points.push_back(
+            Curve(rx * stretch * std::cos(mid), ry * stretch * std::sin(mid), rx * std::cos(end), ry * std::sin(end)));
     }
     shape->m_regions.push_back(std::move(region));
     CShapeElement* raw = shape.get();

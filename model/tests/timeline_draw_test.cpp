@@ -134,8 +134,8 @@ TEST_F(DrawTest, AMaskedLayerIsClippedWhenNeitherItNorItsMaskIsEditable) {
     PlaceRect(locked, red, 20, 130, 170, 75);
     const quarnel::PixelBuffer image = Draw();
     EXPECT_EQ(image.PixelRgba(100, 75), (quarnel::Rgba{0, 255, 0, 255})); // the mask is drawn as content
-    EXPECT_EQ(image.PixelRgba(30, 20), (quarnel::Rgba{0, 0, 255, 255}));   // not clipped
-    EXPECT_EQ(image.PixelRgba(170, 20), kWhite);                            // clipped away
+    EXPECT_EQ(image.PixelRgba(30, 20), (quarnel::Rgba{0, 0, 255, 255}));  // not clipped
+    EXPECT_EQ(image.PixelRgba(170, 20), kWhite);                          // clipped away
 }
 
 TEST_F(DrawTest, GuideLayersShowOnlyWhileEditable) {
@@ -279,7 +279,8 @@ fs::path WriteProject(CMovieModel& movie, const std::string& name) {
     const auto body = movie_fixture::StoreMovie(movie);
     bytes.insert(bytes.end(), body.begin(), body.end());
     const fs::path path = fs::temp_directory_path() / ("quarnel_render_" + std::to_string(::getpid()) + "_" + name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
