@@ -162,6 +162,8 @@ MaskState ComputeMaskRegion(LayerDisplayRecord& record) {
 }
 
 const DisplayRun* FindRunOfItem(const DisplayList& list, const CContour* item) {
+    if (!item)
+        return nullptr;
     for (const auto& record : list) {
         for (const DisplayRun& run : record->m_runs) {
             if (!run.HasNested() && run.m_first == item)
