@@ -114,6 +114,21 @@ public:
     // The same for the first scene with that name (any case); -1 when none has it.
     int32_t GetSceneStartFrameByName(const std::string& name) const;
 
+    // Usage searches over the scenes, groups, buttons, movie clips and graphics in that order. The finders
+    // stop at the first use and fill the location (when one is given); the collectors append a location
+    // for every use and return how many; every location gets this movie.
+    bool FindFirstInstance(int32_t kindIndex, int32_t id, CElementLocation* location);
+    int CollectInstances(int32_t kindIndex, int32_t id, std::vector<CElementLocation>& list);
+    bool FindFirstSoundKeyframe(int32_t soundId, CElementLocation* location);
+    int CollectSoundKeyframes(int32_t soundId, std::vector<CElementLocation>& list);
+    // The graphics whose shapes are filled with the image.
+    bool FindGraphicUsingImage(const CBitmapElement* image, int32_t& graphicId) const;
+    int CollectGraphicsUsingImage(const CBitmapElement* image, std::vector<int32_t>& ids) const;
+    // 1, and the shape's id, for the first shape of the list whose fill is the image; else 0.
+    int FindShapeUsingImage(const CBitmapElement* image, int32_t* shapeId) const;
+    // The frame of the label in scene n (from 1); -1 when the scene or the label does not exist.
+    int32_t FindLabelInScene(int sceneNumber, const std::string& label) const;
+
     // A graphic that only wraps one plain shape (one layer, one frame without script or sound, one instance
     // of a shape with no script, name or effects, and a library item with none of those either) is removed
     // with its library item; returns the shape's id, or 0 and changes nothing.

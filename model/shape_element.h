@@ -6,6 +6,7 @@
 #include <string>
 
 class CBitmapElement;
+class CContour;
 class CMovieModel;
 
 // A drawn shape: outlines filled and stroked with styles, and where its gradient or bitmap fill sits.
@@ -25,6 +26,12 @@ public:
     void UpdateBitmapFillOrigin();
     // Flattens every point of every region from the point before it; moves start over without a segment.
     void RecomputeRegionPoints();
+    // Appends one display item per fill region (styles from the movie's tables, null: the current movie's),
+    // with its edges and fill frame in the shape's coordinates; the bounds become those of the outline
+    // points (all 0 without points) and the stroke width, each time a point widens them, that region's
+    // stroke width in whole pixels. Returns the first new contour, null without regions.
+    CContour* BuildContours(std::vector<std::unique_ptr<CContour>>& out, int32_t& strokeWidth,
+                            const CMovieModel* movie = nullptr);
 
     // id; bounds; fill and line style ids; centre; fill centre, x and y handles; fill scale and rotation;
     // bitmap matrix flag; matrix a-d and bitmap scale; name; compound mark; linkage; corners; radial points;

@@ -1,7 +1,10 @@
 // Loads a movie body from arbitrary bytes: the load either fails with an archive error or gives a movie
 // that holds together, whose stored form loads back to the same bytes, and whose clone stores them too.
+// Whatever loads is then shown: its first scene's frame 1 is built for drawing, drawn and hit-tested.
 // The first byte chooses how the body is read: bit 0 the old-format flag, bits 1-2 the schema.
+#include "model/geometry.h"
 #include "model/tests/movie_fixture.h"
+#include "platform/draw_context.h"
 
 #include <cstdlib>
 
@@ -57,5 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (movie_fixture::StoreMovie(*movie->Clone()) != stored)
         std::abort();
+
+    if (!movie->m_scenes.empty()) {
+        GetEditorState().SetMovie(movie.get());
+        CTimeline& scene = *movie->m_scenes.front();
+        movie->m_currentTimelineId = scene.m_id;
+        ShowFrame(1, false, nullptr);
+        quarnel::PixelBuffer buffer(64, 48, 0xFFFFFFFF);
+        quarnel::DrawContext dc(buffer);
+        scene.Draw(MakeStageViewTarget(dc, buffer), 2);
+        scene.HitTestShown(20, 20);
+        GetEditorState().SetMovie(nullptr);
+    }
     return 0;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 // A hand-built movie with something of each kind the movie body holds, and the checks that a loaded movie
-// must pass. Shared by the model's tests and its fuzz targets, so it uses no test framework: add the
-// library lists that are still empty here (texts, pictures, sounds) as their elements learn to store
-// themselves.
+// must pass. Shared by the model's tests and its fuzz targets, so it uses no test framework.
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 
@@ -36,7 +34,11 @@ struct FixtureIds {
     int32_t scene1 = 0, scene2 = 0, clip = 0, graphic = 0;
     int32_t gradientShape = 0, bitmapShape = 0;
     int32_t folderA = 0, folderB = 0, folderA1 = 0, folderA2 = 0, folderB1 = 0;
+    int32_t text = 0, picture = 0, sound = 0;
 };
+
+// The text of the fixture's text element: Latin, Cyrillic and CJK characters.
+inline constexpr const char* kFixtureText = "Café Жар 中";
 
 namespace detail {
 
@@ -304,6 +306,47 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     if (idsOut)
         *idsOut = ids;
     return owned;
+}
+
+// Completes the fixture's library with a text in three scripts (placed on scene 2), the picture that its
+// bitmap fills name (the first image id) and a sound with its own export format. Kept apart from
+// BuildFixtureMovie because the component fixture completes the same movie with elements of its own.
+inline void AddLibraryElements(CMovieModel& m, FixtureIds& ids) {
+    using namespace detail;
+    CMovieModel* previous = GetEditorState().GetMovie();
+    GetEditorState().SetMovie(&m);
+    CFrame* last = m.m_scenes.back()->m_layers.front()->GetFrame(1);
+    auto text = std::make_unique<CTextElement>();
+    text->m_textType = TextType::Dynamic;
+    text->m_variableName = "greeting";
+    text->SetPlainText(kFixtureText, "DejaVu Sans", 18, 20, 30, 0, 0);
+    ids.text = m.AddLibraryObject(std::move(text));
+    Place(m, last, ElementKind::Text, ids.text, 2020, 2030);
+    quarnel::Image checker(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            checker.SetPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xFF2060A0u : 0x80FFFFFFu);
+    auto image = NewBitmapElementFromImage(checker);
+    image->m_name = "Checker";
+    image->m_folderId = ids.folderA2;
+    ids.picture = m.AddImage(std::move(image));
+    auto sound = std::make_unique<CSoundElement>();
+    sound->SetNames("Click", "click.wav");
+    sound->m_folderId = ids.folderB1;
+    sound->SetExportMode(CustomQuality);
+    CSoundImpl* samples = CreateSoundIns();
+    samples->m_formatCode = 2;
+    samples->m_rateCode = 1;
+    samples->m_is16Bit = 1;
+    samples->m_sampleCount = 576;
+    samples->m_data = {0xFF, 0xFB, 0x10, 0x00, 0x21, 0x42};
+    samples->m_rate = 11025;
+    samples->m_bitRate = 32000;
+    sound->SetSoundInstance(samples);
+    sound->SetFormat({22050, 48, 1});
+    ids.sound = m.AddSound(std::move(sound));
+
+    GetEditorState().SetMovie(previous);
 }
 
 // Empty when the movie holds together: its current timeline and every timeline on its edit path are in its

@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         MovieTest::SetUp();
         fixture = BuildFixtureMovie(&ids);
+        movie_fixture::AddLibraryElements(*fixture, ids);
         bytes = StoreMovie(*fixture);
     }
     FixtureIds ids;
@@ -65,6 +66,18 @@ TEST_F(MovieBodyTest, TheFixtureStoresReloadsAndStoresAgainToTheSameBytes) {
     EXPECT_EQ(loaded->m_graphics.size(), 1u);
     EXPECT_EQ(loaded->m_shapes.size(), 2u);
     EXPECT_EQ(loaded->m_libraryItems.size(), 2u);
+    ASSERT_EQ(loaded->m_texts.size(), 1u);
+    std::string characters;
+    for (const auto& run : loaded->FindLibraryObject(ids.text)->m_runs)
+        characters += run->GetCharacterText();
+    EXPECT_EQ(characters, movie_fixture::kFixtureText);
+    ASSERT_EQ(loaded->m_images.size(), 1u);
+    const CBitmapElement* picture = loaded->FindImage(ids.picture);
+    ASSERT_TRUE(picture && picture->GetImage());
+    EXPECT_EQ(picture->GetWidth(), 64);
+    EXPECT_TRUE(picture->HasAlpha());
+    ASSERT_EQ(loaded->m_sounds.size(), 1u);
+    EXPECT_EQ(loaded->FindSound(ids.sound)->m_name, "Click");
     CTimeline* clip = loaded->FindTimelineOfKind(TimelineKind::MovieClip, ids.clip);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->m_layers.size(), 3u);
