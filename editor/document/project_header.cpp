@@ -1,6 +1,7 @@
 #include "editor/document/project_header.h"
 
 #include "editor/document/document_strings.h"
+#include "model/movie_model.h"
 #include "platform/message_sink.h"
 
 #include <cctype>
@@ -57,4 +58,11 @@ int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t majorByte, uin
     if (build == 0)
         Refuse(DocumentStrings::kFileTooOld, major, minor, build);
     return 1;
+}
+
+std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path) {
+    quarnel::Archive ar(quarnel::Archive::Mode::Load, path);
+    const ProjectHeader header = ProjectHeader::Read(ar);
+    CheckProjectVersion(header.magic, header.major, header.minor, header.build);
+    return LoadMovieModel(ar, header.schema);
 }

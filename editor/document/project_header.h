@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class CMovieModel;
 
 // The 16 bytes in front of the movie body of a project file (little-endian, no padding):
 //   offset 0, 3 bytes   magic, raw: "QNP" written; "QNP" or the older "JWP" read, letters in any case
@@ -36,3 +40,8 @@ struct ProjectHeader {
 // refused version shows "program too old" (210); both with the version as read, then throw ArchiveError
 // BadSchema.
 int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t major, uint8_t minor, uint8_t build);
+
+// A whole project file outside a document (the developer tool, builds from a path): the header, its version
+// rule (refused versions show their message, then throw), then the movie body into a fresh movie. Throws
+// the archive's or the file's error.
+std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 // quarnel-tool render: reads a project file, makes its movie current and renders one frame of its first
 // scene at 100 % to a PNG of the stage's size.
+#include "editor/document/project_header.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "model/scene_render.h"
@@ -12,37 +13,6 @@
 namespace {
 
 const char* const kName = "render";
-
-// The project header: magic "QNP" (or the older "JWP", whose major number counts from 4), major, minor
-// and build bytes, the 16-bit schema, 8 reserved bytes; then the movie body. Returns the schema, or -1
-// with the reason in `error`.
-int ReadProjectHeader(CArchive& ar, std::string& error) {
-    char magic[4] = {};
-    ar.ReadBytes(magic, 3);
-    int major = ar.ReadByte();
-    const int minor = ar.ReadByte();
-    const int build = ar.ReadByte();
-    const int schema = ar.ReadUInt16();
-    uint8_t reserved[8];
-    ar.ReadBytes(reserved, sizeof reserved);
-    if (quarnel::EqualsNoCase(magic, "JWP"))
-        major = (major - 3) & 0xFFFF;
-    else if (!quarnel::EqualsNoCase(magic, "QNP")) {
-        error = "not a project file (unexpected file format)";
-        return -1;
-    }
-    const std::string version = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
-    if (major < 1 || build == 0) {
-        error = "This file is too old to open. Please try to open it by Quarnel " + version + ".";
-        return -1;
-    }
-    if (major > 1 || minor != 0 || build > 6) {
-        error = "Quarnel version is too low to open this file that was created by Quarnel " + version +
-                ". Please install the last version and try again.";
-        return -1;
-    }
-    return schema;
-}
 
 int Render(const std::vector<std::string>& args) {
     if (args.size() != 3)
@@ -57,13 +27,7 @@ int Render(const std::vector<std::string>& args) {
         return quarnel::tool::Fail(kName, "FRAME must be a frame number from 1, not '" + args[1] + "'");
     std::unique_ptr<CMovieModel> movie;
     try {
-        const std::string bytes = quarnel::ReadWholeFile(args[0]);
-        CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-        std::string error;
-        const int schema = ReadProjectHeader(ar, error);
-        if (schema < 0)
-            return quarnel::tool::Fail(kName, args[0] + ": " + error);
-        movie = LoadMovieModel(ar, schema);
+        movie = LoadProjectFile(args[0]);
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(kName, args[0] + ": " + e.what());
     }
