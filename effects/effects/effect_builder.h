@@ -151,7 +151,7 @@ private:
     CEffectInf* m_info;
     std::filesystem::path m_folder;
     std::optional<EffectIniFile> m_transformFiles[2]; // opened on first use
-    CTimeline* m_clip = nullptr; // while a build runs
+    CTimeline* m_clip = nullptr;                      // while a build runs
 
     bool m_loop = true;
     int m_pieceOrder = 0;

@@ -63,8 +63,8 @@ void CEffectBuilder::MakeGlyphPiece(const CTextRun& run, const CInstance& text, 
     centred.reserve(run.m_outlinePoints.size());
     for (const CPoint2D& p : run.m_outlinePoints)
         centred.emplace_back(p.x * factor - gx, p.y * factor - gy);
-    const int32_t shape = MakeGlyphShape({-w / 2, -h / 2, w / 2, h / 2}, centred, run.m_outlineTypes,
-                                         uint32_t(run.m_colour));
+    const int32_t shape =
+        MakeGlyphShape({-w / 2, -h / 2, w / 2, h / 2}, centred, run.m_outlineTypes, uint32_t(run.m_colour));
     std::unique_ptr<CInstance> glyph = NewShapeInstance(shape, 0, 0);
     const double ox = (gx + run.m_x) * text.m_scaleX, oy = (gy + run.m_y) * text.m_scaleY;
     const double mx = text.m_a * ox - text.m_c * oy, my = text.m_b * ox + text.m_d * oy;
@@ -140,8 +140,8 @@ std::unique_ptr<CInstance> CEffectBuilder::NewShapeInstance(int32_t shapeId, dou
     return instance;
 }
 
-std::unique_ptr<CInstance> CEffectBuilder::NewShapeInstanceAt(double x, double y, double halfWidth,
-                                                              double halfHeight, int32_t shapeId) const {
+std::unique_ptr<CInstance> CEffectBuilder::NewShapeInstanceAt(double x, double y, double halfWidth, double halfHeight,
+                                                              int32_t shapeId) const {
     std::unique_ptr<CInstance> instance = NewShapeInstance(shapeId, x, y);
     instance->m_boundsMin = CPoint2D(-halfWidth, -halfHeight);
     instance->m_boundsMax = CPoint2D(halfWidth, halfHeight);
@@ -162,7 +162,8 @@ std::unique_ptr<CInstance> CEffectBuilder::CopyInstanceAt(const CInstance& sourc
     instance->m_boundsMax = source.m_boundsMax;
     if (kind == ElementKind::Group || kind == ElementKind::Button || kind == ElementKind::MovieClip) {
         if (const CMovieModel* movie = GetMovie())
-            if (const CTimeline* symbol = movie->FindTimelineOfKind(IndexToTimelineKind(kind), source.FirstElementId())) {
+            if (const CTimeline* symbol =
+                    movie->FindTimelineOfKind(IndexToTimelineKind(kind), source.FirstElementId())) {
                 instance->m_originX = symbol->m_registrationX;
                 instance->m_originY = symbol->m_registrationY;
             }

@@ -44,6 +44,28 @@ void SetScales(CInstance& s, double sx, double sy) {
     RefreshCorners(s);
 }
 
+// A unit of a mask, open (as made) and closed (scaled down and moved): entering tweens from closed to open,
+// leaving the other way.
+struct MaskUnit {
+    std::unique_ptr<CInstance> closed, open;
+    MaskUnit(const CInstance& unit, double closedScaleX, double closedScaleY, double dx, double dy)
+        : closed(unit.Clone()), open(unit.Clone()) {
+        SetScales(*closed, closedScaleX, closedScaleY);
+        MoveBy(*closed, dx, dy);
+        RefreshCorners(*closed);
+    }
+    const CInstance& From(bool leaving) const { return leaving ? *open : *closed; }
+    const CInstance& To(bool leaving) const { return leaving ? *closed : *open; }
+};
+
+// An instance of a clip made from a state of its content: the state's place, the clip's own scale.
+std::unique_ptr<CInstance> ClipInstanceFrom(const CInstance& state, int32_t clipId, double scaleX, double scaleY) {
+    std::unique_ptr<CInstance> instance = state.Clone();
+    instance->m_refs.front() = CElementRef(ElementKind::MovieClip, clipId);
+    SetScales(*instance, scaleX, scaleY);
+    return instance;
+}
+
 // The pattern with its %d and %f filled in order, numbers in the C locale.
 std::string BoardScriptPrefix(int count, double width, double height) {
     std::string out;
@@ -112,8 +134,8 @@ int CEffectBuilder::BuildTypewriter(CLayer& layer, const CInstance& subject, Ins
         tallest = std::max(tallest, std::abs(piece->m_boundsMax.y - piece->m_boundsMin.y));
     }
     const double halfWidth = widths / double(n) * 0.5, halfHeight = tallest * 0.5;
-    const int32_t shape = AddRectShape(halfWidth, halfHeight, LineStyle(0, kCursorColour, 255),
-                                       FillStyle(1, kCursorColour, 100));
+    const int32_t shape =
+        AddRectShape(halfWidth, halfHeight, LineStyle(0, kCursorColour, 255), FillStyle(1, kCursorColour, 100));
     std::unique_ptr<CInstance> cursor =
         NewShapeInstanceAt(list.front()->m_pivotX + list.front()->m_positionX,
                            list.front()->m_pivotY + list.front()->m_positionY, halfWidth, halfHeight, shape);
@@ -216,23 +238,16 @@ int CEffectBuilder::BuildDotReveal(CLayer& layer, const CInstance& subject) {
 int CEffectBuilder::BuildBlinds(CLayer& layer, const CInstance& subject, bool leaving) {
     const Extent x(subject);
     const double k = x.h / 2 * 0.2;
-    const int32_t shape =
-        AddRectShape(x.w / 2, k, LineStyle(0, kStripColour, 255), FillStyle(1, kStripColour, 100));
-    std::unique_ptr<CInstance> thin = NewShapeInstance(shape, 2000, 2000);
-    SetFlags(*thin);
-    std::unique_ptr<CInstance> full = thin->Clone();
-    thin->m_scaleY = 0.01;
-    thin->m_positionY -= k / 2;
-    RefreshCorners(*thin);
-    const CInstance& first = leaving ? *full : *thin;
-    const CInstance& second = leaving ? *thin : *full;
-    const int32_t stripClip = TweenIntoClip(first, second, second);
+    const int32_t shape = AddRectShape(x.w / 2, k, LineStyle(0, kStripColour, 255), FillStyle(1, kStripColour, 100));
+    std::unique_ptr<CInstance> unit = NewShapeInstance(shape, 2000, 2000);
+    SetFlags(*unit);
+    const MaskUnit strips(*unit, 1.0, 0.01, 0, -k / 2);
+    const CInstance& first = strips.From(leaving);
+    const int32_t stripClip = TweenIntoClip(first, strips.To(leaving), strips.To(leaving));
 
     auto blinds = NewEffectTimeline();
     CFrame* frame = NewEffectFrame(*blinds->m_layers.front());
-    std::unique_ptr<CInstance> strip = first.Clone();
-    strip->m_refs.front() = CElementRef(ElementKind::MovieClip, stripClip);
-    SetScales(*strip, strip->m_scaleX, 1.0);
+    std::unique_ptr<CInstance> strip = ClipInstanceFrom(first, stripClip, first.m_scaleX, 1.0);
     for (int s = 0; s < 10; ++s) {
         std::unique_ptr<CInstance> next = strip->Clone();
         MoveBy(*next, 0, k);
@@ -243,9 +258,9 @@ int CEffectBuilder::BuildBlinds(CLayer& layer, const CInstance& subject, bool le
 
     layer.m_kind = LayerKind::Mask;
     const bool text = subject.FirstKind() == ElementKind::Text;
-    FillLayerWithCopies(layer, *NewClipInstance(blindsId, text ? x.tx + x.w / 2 : x.rx + x.tx,
-                                                text ? x.ty + k : x.ry + x.ty - 4 * k),
-                        m_frames);
+    FillLayerWithCopies(
+        layer, *NewClipInstance(blindsId, text ? x.tx + x.w / 2 : x.rx + x.tx, text ? x.ty + k : x.ry + x.ty - 4 * k),
+        m_frames);
     FillLayerWithCopies(*AppendLayer(*m_clip, LayerKind::Masked), subject, m_frames);
     return std::max(m_frames, 0);
 }
@@ -254,11 +269,10 @@ int CEffectBuilder::BuildIris(CLayer& layer, const CInstance& subject, bool leav
     const Extent x(subject);
     const double r = 1.414 * std::max(x.w / 2, x.h / 2);
     const int32_t shape = AddEllipseShape(r, r, LineStyle(0, kDotColour, 255), FillStyle(1, kDotColour, 100), 0);
-    std::unique_ptr<CInstance> small = NewShapeInstance(shape, x.tx, x.ty);
-    SetFlags(*small, false);
-    std::unique_ptr<CInstance> full = small->Clone();
-    SetScales(*small, 0.01, 0.01);
-    const int32_t clip = leaving ? TweenIntoClip(*full, *small, *full) : TweenIntoClip(*small, *full, *full);
+    std::unique_ptr<CInstance> circle = NewShapeInstance(shape, x.tx, x.ty);
+    SetFlags(*circle, false);
+    const MaskUnit iris(*circle, 0.01, 0.01, 0, 0);
+    const int32_t clip = TweenIntoClip(iris.From(leaving), iris.To(leaving), *iris.open);
     layer.m_kind = LayerKind::Mask;
     FillLayerWithCopies(layer, *NewClipInstance(clip, x.tx + x.rx, x.ty + x.ry), m_frames);
     FillLayerWithCopies(*AppendLayer(*m_clip, LayerKind::Masked), subject, m_frames);
@@ -278,16 +292,13 @@ int CEffectBuilder::BuildStripWipe(CLayer& layer, const CInstance& subject, bool
         m_frames = int(std::max<int64_t>(requested - 9 * int64_t(m_interval), 0));
 
     const double k = x.h * 0.1;
-    const int32_t shape =
-        AddRectShape(x.w / 2, k, LineStyle(0, kStripColour, 255), FillStyle(1, kStripColour, 100));
-    std::unique_ptr<CInstance> thin = NewShapeInstance(shape, 2000, 2000);
-    SetFlags(*thin);
-    std::unique_ptr<CInstance> full = thin->Clone();
-    SetScales(*full, 1.01, full->m_scaleY);
-    SetScales(*thin, 0.0001, thin->m_scaleY);
-    thin->m_positionX -= x.w / 2; // grows from the left edge
-    const CInstance& first = leaving ? *full : *thin;
-    const CInstance& second = leaving ? *thin : *full;
+    const int32_t shape = AddRectShape(x.w / 2, k, LineStyle(0, kStripColour, 255), FillStyle(1, kStripColour, 100));
+    std::unique_ptr<CInstance> unit = NewShapeInstance(shape, 2000, 2000);
+    SetFlags(*unit);
+    MaskUnit strip(*unit, 0.0001, 1.0, -x.w / 2, 0); // grows from the left edge
+    SetScales(*strip.open, 1.01, 1.0);
+    const CInstance& first = strip.From(leaving);
+    const CInstance& second = strip.To(leaving);
 
     InstanceList deltas = TweenChain(first, second, second);
     if (deltas.empty())
@@ -330,20 +341,15 @@ int CEffectBuilder::BuildBoardScript(CLayer& layer, const CInstance& subject, bo
     }
     const double p = x.w * 0.1, q = x.h * 0.1;
     const int32_t shape = AddRectShape(p, q, LineStyle(0, kStripColour, 255), FillStyle(1, kStripColour, 100));
-    std::unique_ptr<CInstance> thin = NewShapeInstance(shape, 2000, 2000);
-    SetFlags(*thin);
-    std::unique_ptr<CInstance> full = thin->Clone();
-    SetScales(*thin, 0.0001, thin->m_scaleY);
-    thin->m_positionX -= p;
-    const CInstance& first = leaving ? *full : *thin;
-    const CInstance& second = leaving ? *thin : *full;
-    const int32_t unitClip = TweenIntoClip(first, second, second);
+    std::unique_ptr<CInstance> square = NewShapeInstance(shape, 2000, 2000);
+    SetFlags(*square);
+    const MaskUnit units(*square, 0.0001, 1.0, -p, 0);
+    const CInstance& first = units.From(leaving);
+    const int32_t unitClip = TweenIntoClip(first, units.To(leaving), units.To(leaving));
 
     auto board = NewEffectTimeline();
     CFrame* frame = NewEffectFrame(*board->m_layers.front());
-    std::unique_ptr<CInstance> unit = first.Clone();
-    unit->m_refs.front() = CElementRef(ElementKind::MovieClip, unitClip);
-    SetScales(*unit, 1.0, unit->m_scaleY);
+    std::unique_ptr<CInstance> unit = ClipInstanceFrom(first, unitClip, 1.0, first.m_scaleY);
     unit->m_instanceName = std::string(EffectStrings::kBoardUnitName);
     MoveBy(*unit, -300, 0);
     PlaceInstance(*frame, std::move(unit));

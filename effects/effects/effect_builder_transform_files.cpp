@@ -21,8 +21,7 @@ std::string TransformSection(int i) {
 }
 
 int TransformCount(const EffectIniFile& file) {
-    return std::clamp(file.Int(EffectStrings::kInitializeSection, EffectStrings::kTransformCount), 0,
-                      kMaxTransforms);
+    return std::clamp(file.Int(EffectStrings::kInitializeSection, EffectStrings::kTransformCount), 0, kMaxTransforms);
 }
 
 void DropSurplus(InstanceList& states, int keep) {

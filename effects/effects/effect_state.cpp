@@ -11,7 +11,6 @@ namespace {
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr double kRadians = std::numbers::pi / 180.0;
 
-
 // Mapping of a point of the element by the linear part only.
 void MapLinear(const CInstance& s, double u, double v, double& x, double& y) {
     x = s.m_scaleX * s.m_a * u - s.m_scaleY * s.m_c * v;
@@ -25,6 +24,19 @@ bool OutsideQuarterTurns(double degrees) {
         a += 360.0;
     a -= 180.0;
     return a < -90.0 || a > 90.0;
+}
+
+// Turns a column scale·(along, across) (the x column sx·(xa, xb), or the y column read as sy·(yb, ya)) by
+// the angle, keeping its length; the column ends in the engine's form: along 1, across the tangent of its
+// angle, the scale's sign telling the side the column points to.
+void TurnColumn(double& scale, double& along, double& across, double degrees) {
+    const double length = std::hypot(scale * along, scale * across);
+    const double angle = std::atan2(scale * across, scale * along) * kDegrees + degrees;
+    const double tangent = std::tan(angle * kRadians);
+    const double turned = length / std::sqrt(tangent * tangent + 1.0);
+    scale = OutsideQuarterTurns(angle) ? -turned : turned;
+    along = 1.0;
+    across = tangent;
 }
 
 } // namespace
@@ -94,33 +106,10 @@ void AdjustTransform(CInstance& s, double dScaleX, double dScaleY, double dSkewX
     RegistrationPosition(s, px, py);
     // The column angles come from the columns themselves (what the transformed top and right edges of the
     // bounds show, also for empty bounds).
-    if (std::abs(dSkewX) >= 0.2) {
-        const double cx = s.m_scaleX * s.m_a, cy = s.m_scaleX * s.m_b;
-        const double length = std::hypot(cx, cy);
-        const double oldAngle = std::atan2(cy, cx) * kDegrees;
-        const double newAngle = oldAngle + dSkewX;
-        // Keeps the column's length: sx·√(xb² + 1) stays, the sign following the side the column points to.
-        const double xb = std::tan(newAngle * kRadians);
-        double sx = length / std::sqrt(xb * xb + 1.0);
-        if (OutsideQuarterTurns(newAngle))
-            sx = -sx;
-        s.m_scaleX = sx;
-        s.m_a = 1.0;
-        s.m_b = xb;
-    }
-    if (std::abs(dSkewY) >= 0.2) {
-        const double cx = -s.m_scaleY * s.m_c, cy = s.m_scaleY * s.m_d;
-        const double length = std::hypot(cx, cy);
-        const double oldAngle = std::atan2(-cx, cy) * kDegrees;
-        const double newAngle = oldAngle + dSkewY;
-        const double ya = std::tan(newAngle * kRadians);
-        double sy = length / std::sqrt(ya * ya + 1.0);
-        if (OutsideQuarterTurns(newAngle))
-            sy = -sy;
-        s.m_scaleY = sy;
-        s.m_d = 1.0;
-        s.m_c = ya;
-    }
+    if (std::abs(dSkewX) >= 0.2)
+        TurnColumn(s.m_scaleX, s.m_a, s.m_b, dSkewX);
+    if (std::abs(dSkewY) >= 0.2)
+        TurnColumn(s.m_scaleY, s.m_d, s.m_c, dSkewY);
     if (std::abs(s.m_b) > 0.00001 || std::abs(s.m_c) > 0.00001)
         s.m_transformKind = 1;
     // Scale steps add to the signed column length; a column of no length grows to the step itself.

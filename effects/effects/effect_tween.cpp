@@ -50,7 +50,6 @@ void TweenPosition(CInstance& out, const CInstance& start, const CInstance& end,
     out.m_positionY = Lerp(start.m_positionY, end.m_positionY, g);
 }
 
-
 } // namespace
 
 double EasedFraction(int easePercent, int i, int n) {
@@ -93,8 +92,8 @@ void TweenMatrix(CInstance& out, const CInstance& start, const CInstance& end, i
         TweenPosition(out, start, end, EasedFraction(p.moveEase, i, n));
 }
 
-void TweenMatrixLinear(CInstance& out, const CInstance& start, const CInstance& end, int i, int n,
-                       const TweenParams& p, bool pathGivesPosition) {
+void TweenMatrixLinear(CInstance& out, const CInstance& start, const CInstance& end, int i, int n, const TweenParams& p,
+                       bool pathGivesPosition) {
     const double fs = EasedFraction(p.scaleEase, i, n);
     const double fr = EasedFraction(p.rotateEase, i, n);
     out.m_scaleX = Lerp(start.m_scaleX, end.m_scaleX, fs);
@@ -108,8 +107,8 @@ void TweenMatrixLinear(CInstance& out, const CInstance& start, const CInstance& 
     }
 }
 
-InstanceList TweenStates(const CInstance& start, CInstance& end, int n, const TweenParams& p,
-                         const CShapeElement* path, bool proportional) {
+InstanceList TweenStates(const CInstance& start, CInstance& end, int n, const TweenParams& p, const CShapeElement* path,
+                         bool proportional) {
     InstanceList states;
     std::vector<CPoint2D> positions;
     if (path)

@@ -27,14 +27,14 @@ double EasedFraction(int easePercent, int i, int n);
 void TweenMatrix(CInstance& out, const CInstance& start, const CInstance& end, int i, int n, const TweenParams& p,
                  bool pathGivesPosition);
 // The same component by component (sx, sy, xb, ya, translation).
-void TweenMatrixLinear(CInstance& out, const CInstance& start, const CInstance& end, int i, int n,
-                       const TweenParams& p, bool pathGivesPosition);
+void TweenMatrixLinear(CInstance& out, const CInstance& start, const CInstance& end, int i, int n, const TweenParams& p,
+                       bool pathGivesPosition);
 
 // The states between start and end of a tween of n frames (n − 2 of them, none for n ≤ 2), each a clone of
 // the start with the interpolated matrix, position and colour. With a path the intermediates follow it and
 // the end takes its last position. The whole tween is start, the returned states, end.
-InstanceList TweenStates(const CInstance& start, CInstance& end, int n, const TweenParams& p,
-                         const CShapeElement* path, bool proportional);
+InstanceList TweenStates(const CInstance& start, CInstance& end, int n, const TweenParams& p, const CShapeElement* path,
+                         bool proportional);
 
 // n positions along the first outline of the path, moved so that the outline starts at the instance's
 // translation, spaced by equal distances along it: position 0 is the translation and the last the end of

@@ -32,8 +32,7 @@ inline constexpr std::string_view kSkewXAngle = "SkewXAngle";
 inline constexpr std::string_view kSkewYAngle = "SkewYAngle";
 inline constexpr std::string_view kColorMultiply[4] = {"ColorMultiplyR", "ColorMultiplyG", "ColorMultiplyB",
                                                        "ColorMultiplyA"};
-inline constexpr std::string_view kColorAdding[4] = {"ColorAddingR", "ColorAddingG", "ColorAddingB",
-                                                     "ColorAddingA"};
+inline constexpr std::string_view kColorAdding[4] = {"ColorAddingR", "ColorAddingG", "ColorAddingB", "ColorAddingA"};
 // Easing keys of a transform section, each read only when the key with "Flag" appended is non-zero.
 inline constexpr std::string_view kMoveEase = "MoveEase";
 inline constexpr std::string_view kScaleEase = "ScaleEase";

@@ -6,9 +6,9 @@
 
 size_t PickFreeSlot(std::vector<bool>& taken) {
     const size_t n = taken.size();
-    const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(ticks));
     size_t slot = size_t(generator()) % n;
     for (size_t tries = 0; tries < n && taken[slot]; ++tries)

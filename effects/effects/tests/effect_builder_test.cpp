@@ -111,9 +111,7 @@ TEST_F(EffectBuilderTest, PiecesStartOneIntervalApart) {
 TEST_F(EffectBuilderTest, PieceFramesFitTheRequestedTotal) {
     folder.Write("Entrance.ini", "[1]\nFileCount=1\nFileName0=Move.ini\nEffectCount=20\nInterval=4\n");
     folder.Write("Move.ini", MoveRight(10));
-    const struct {
-        int requested, frames, interval;
-    } cases[] = {{0, 20, 2}, {30, 22, 2}, {6, 2, 1}, {1, 1, 0}};
+    const struct { int requested, frames, interval; } cases[] = {{0, 20, 2}, {30, 22, 2}, {6, 2, 1}, {1, 1, 0}};
     for (const auto& c : cases) {
         CEffectInf info(CEffectInf::Entrance, 1);
         CEffectBuilder builder(fixture.movie.get(), &bundle, &info, folder.Path());
@@ -263,10 +261,9 @@ TEST_F(EffectBuilderTest, RevealsFitTheirStaggerIntoTheRequestedFrames) {
     const struct {
         int effect, requested, frames, columnsInLastFrame;
     } cases[] = {
-        {13, 0, 16, 9}, // 8 frames of a dot and a column every frame
-        {13, 12, 12, 9},
-        {13, 5, 5, 9},  // too short for the stagger: every column at once
-        {17, 0, 17, 0}, // 8 frames of a strip and a strip every frame
+        {13, 0, 16, 9},                 // 8 frames of a dot and a column every frame
+        {13, 12, 12, 9}, {13, 5, 5, 9}, // too short for the stagger: every column at once
+        {17, 0, 17, 0},                 // 8 frames of a strip and a strip every frame
         {17, 5, 5, 0},
     };
     for (const auto& c : cases) {
@@ -282,13 +279,7 @@ TEST_F(EffectBuilderTest, RevealsFitTheirStaggerIntoTheRequestedFrames) {
 TEST_F(EffectBuilderTest, APathGivesThePositionsOverTheEntrysFrames) {
     folder.Write("Entrance.ini", "[1]\nFileCount=1\nFileName0=Move.ini\nEffectCount=24\n");
     folder.Write("Move.ini", MoveRight(500));
-    auto line = std::make_unique<CShapeElement>();
-    CFillRegion region;
-    region.m_start = CPoint2D(0, 0);
-    CPathPoint p;
-    p.m_end = p.m_control = CPoint2D(0, 90);
-    region.m_points.push_back(p);
-    line->m_regions.push_back(region);
+    const auto line = StraightPath({0, 0}, {0, 90});
     for (bool text : {false, true}) {
         auto instance = WithEffect(text ? fixture.Text("AB") : fixture.Shape(), CEffectInf::Entrance, 1, 0, 5);
         instance->m_effects[0].m_endFrame = 14;
@@ -306,8 +297,7 @@ TEST_F(EffectBuilderTest, APathGivesThePositionsOverTheEntrysFrames) {
 }
 
 TEST_F(EffectBuilderTest, MirroredPairsNegateTheEntrysMoves) {
-    folder.Write("Entrance.ini",
-                 "[6]\nFileCount=2\nFileName0=FromLeft.ini\nFileName1=FromRight.ini\nEffectCount=10\n");
+    folder.Write("Entrance.ini", "[6]\nFileCount=2\nFileName0=FromLeft.ini\nFileName1=FromRight.ini\nEffectCount=10\n");
     const std::string rest = "ColorMultiplyA=-100\n[Transform0]\nPercent=100\nOriginalFlag=1\n";
     folder.Write("FromLeft.ini", "[Initialize]\nTransformCount=1\nInterfaceFlag=1\nTranslateX=-200\n" + rest);
     folder.Write("FromRight.ini", "[Initialize]\nTransformCount=1\nInterfaceFlag=1\nTranslateX=200\n" + rest);

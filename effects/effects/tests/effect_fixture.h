@@ -91,6 +91,18 @@ inline std::unique_ptr<CInstance> WithEffect(std::unique_ptr<CInstance> instance
     return instance;
 }
 
+// A path of one straight segment.
+inline std::unique_ptr<CShapeElement> StraightPath(const CPoint2D& from, const CPoint2D& to) {
+    auto path = std::make_unique<CShapeElement>();
+    CFillRegion region;
+    region.m_start = from;
+    CPathPoint point;
+    point.m_end = point.m_control = to;
+    region.m_points.push_back(point);
+    path->m_regions.push_back(std::move(region));
+    return path;
+}
+
 // The longest layer of a clip: the clip's frame count.
 inline int ClipFrames(const CTimeline* clip) {
     int frames = 0;

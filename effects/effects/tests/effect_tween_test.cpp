@@ -1,3 +1,5 @@
+#include "effect_fixture.h"
+
 #include "effects/effects/effect_shapes.h"
 #include "effects/effects/effect_tween.h"
 
@@ -27,11 +29,10 @@ TEST(EasedFraction, FollowsTheEaseOverTheTween) {
         int ease, i, n;
         double expected;
     } cases[] = {
-        {0, 5, 11, 0.5},    // linear
-        {100, 5, 11, 0.3},  // starts slowly: (5/10)·(6/10)
-        {-100, 5, 11, 0.7}, // starts fast: 0.5·1.4
-        {50, 0, 11, 0.0},
-        {0, 1, 1, 0.0}, // a tween of one frame has no step to divide
+        {0, 5, 11, 0.5},                    // linear
+        {100, 5, 11, 0.3},                  // starts slowly: (5/10)·(6/10)
+        {-100, 5, 11, 0.7},                 // starts fast: 0.5·1.4
+        {50, 0, 11, 0.0},   {0, 1, 1, 0.0}, // a tween of one frame has no step to divide
     };
     for (const auto& c : cases)
         EXPECT_NEAR(EasedFraction(c.ease, c.i, c.n), c.expected, 1e-12) << c.ease << " " << c.i << "/" << c.n;
@@ -80,7 +81,7 @@ TEST(TweenStates, RotationModesTurnTheObject) {
         p.rotateType = c.type;
         p.rotateTimes = c.times;
         InstanceList states = TweenStates(*a, *b, 9, p, nullptr, false); // intermediates 1..7 of 8 steps
-        const CInstance& quarter = *states[1];                         // step 2 of 8
+        const CInstance& quarter = *states[1];                           // step 2 of 8
         double angle = XDirection(quarter);
         if (c.quarterAngle == 180.0 && angle < 0)
             angle += 360;
@@ -115,16 +116,10 @@ TEST(TweenStates, ProportionalInterpolatesComponents) {
 
 TEST(TweenStates, FollowsAPathFromTheStart) {
     // A straight path 0..90 to the right: the tween of 4 frames stops every 30.
-    CShapeElement path;
-    CFillRegion region;
-    region.m_start = CPoint2D(500, 500);
-    CPathPoint p;
-    p.m_end = p.m_control = CPoint2D(590, 500);
-    region.m_points.push_back(p);
-    path.m_regions.push_back(region);
+    const auto path = StraightPath({500, 500}, {590, 500});
     auto a = Square(), b = Square();
     b->m_positionY = 3000; // the path, not the end state, gives the positions
-    InstanceList states = TweenStates(*a, *b, 4, {}, &path, false);
+    InstanceList states = TweenStates(*a, *b, 4, {}, path.get(), false);
     ASSERT_EQ(states.size(), 2u);
     EXPECT_NEAR(states[0]->m_positionX, 2030, 1e-9);
     EXPECT_NEAR(states[1]->m_positionX, 2060, 1e-9);
@@ -150,14 +145,8 @@ TEST(DistributeAlongPath, SpacesPositionsEquallyAlongCurves) {
 TEST(DistributeAlongPath, DegeneratePathsKeepThePosition) {
     auto s = Square();
     CShapeElement empty;
-    CShapeElement point;
-    CFillRegion region;
-    region.m_start = CPoint2D(7, 7);
-    CPathPoint p;
-    p.m_end = p.m_control = CPoint2D(7, 7);
-    region.m_points.push_back(p);
-    point.m_regions.push_back(region);
-    for (const CShapeElement* path : {&empty, &point}) {
+    const auto point = StraightPath({7, 7}, {7, 7});
+    for (const CShapeElement* path : {&empty, point.get()}) {
         for (int n : {1, 3}) {
             const std::vector<CPoint2D> positions = DistributeAlongPath(*path, *s, n);
             ASSERT_EQ(positions.size(), size_t(n));
@@ -165,7 +154,7 @@ TEST(DistributeAlongPath, DegeneratePathsKeepThePosition) {
                 EXPECT_TRUE(q.IsSamePoint(CPoint2D(2000, 2000)));
         }
     }
-    EXPECT_TRUE(DistributeAlongPath(point, *s, 0).empty());
+    EXPECT_TRUE(DistributeAlongPath(*point, *s, 0).empty());
 }
 
 } // namespace
