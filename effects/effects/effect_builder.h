@@ -175,6 +175,6 @@ private:
     const CShapeElement* m_path = nullptr;
     int m_fileRadius = 0;
     std::optional<double> m_overrideScaleX, m_overrideScaleY;
-    std::optional<int> m_overrideMoveX, m_overrideMoveY, m_overrideSkewX, m_overrideSkewY, m_overrideRadius;
+    std::optional<double> m_overrideMoveX, m_overrideMoveY, m_overrideSkewX, m_overrideSkewY, m_overrideRadius;
     SectionTransform m_section;
 };

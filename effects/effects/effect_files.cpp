@@ -4,11 +4,14 @@
 #include "model/effect_inf.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr size_t kMaxValueLength = 259;
-}
+// Far beyond any scale, move or angle an effect uses; larger values would only overflow the engine's sums.
+constexpr double kMaxReal = 1e7;
+} // namespace
 
 EffectIniFile::EffectIniFile(const std::filesystem::path& path) {
     if (!path.empty())
@@ -23,7 +26,7 @@ double EffectIniFile::Real(std::string_view section, std::string_view key) const
     if (!m_file)
         return 0.0;
     const double value = m_file->GetDouble(section, key, 0.0);
-    return std::isfinite(value) ? value : 0.0;
+    return std::isfinite(value) ? std::clamp(value, -kMaxReal, kMaxReal) : 0.0;
 }
 
 std::string EffectIniFile::String(std::string_view section, std::string_view key) const {

@@ -16,7 +16,8 @@ public:
 
     // Decimal, optionally negative; 0 when absent.
     int Int(std::string_view section, std::string_view key) const;
-    // The longest leading number of the text; 0.0 when absent, and for a value that is not finite.
+    // The longest leading number of the text, kept within ±10^7; 0.0 when absent, and for a value that is
+    // not finite.
     double Real(std::string_view section, std::string_view key) const;
     // At most 259 bytes; empty when absent.
     std::string String(std::string_view section, std::string_view key) const;

@@ -177,16 +177,18 @@ bool Finite(const CInstance& s) {
     return true;
 }
 
-void CheckClip(const CTimeline& clip, const CSymbolBundle& bundle, int depth = 0) {
-    ASSERT_LT(depth, 4);
+// Every state of a clip is finite; instances of clips other than the object name clips of the bundle.
+void CheckClip(const CTimeline& clip, const CSymbolBundle& bundle, const CInstance& object) {
+    size_t bad = 0, missing = 0;
     for (const auto& layer : clip.m_layers)
         for (const auto& frame : layer->m_frames)
             for (const auto& state : frame->m_instances) {
-                ASSERT_TRUE(Finite(*state));
-                if (state->FirstKind() == ElementKind::MovieClip)
-                    if (const CTimeline* inner = bundle.FindTimeline(TimelineKind::MovieClip, state->FirstElementId()))
-                        CheckClip(*inner, bundle, depth + 1);
+                bad += !Finite(*state);
+                missing += state->FirstKind() == ElementKind::MovieClip && !state->IsSameElement(object) &&
+                           !bundle.FindTimeline(TimelineKind::MovieClip, state->FirstElementId());
             }
+    EXPECT_EQ(bad, 0u);
+    EXPECT_EQ(missing, 0u);
 }
 
 TEST(EffectRobustness, RandomParametersObjectsAndFilesNeverBreakABuild) {
@@ -221,7 +223,9 @@ TEST(EffectRobustness, RandomParametersObjectsAndFilesNeverBreakABuild) {
                 EXPECT_EQ(built, frames);
                 ++withFrames;
             }
-            CheckClip(*clip, bundle);
+            CheckClip(*clip, bundle, *instance);
+            for (const auto& inner : bundle.m_movieClips)
+                CheckClip(*inner, bundle, *instance);
         }
         std::vector<CInstance*> list;
         CollectEffectSymbols(fixture.movie.get(), instance.get(), &list);
