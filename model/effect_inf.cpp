@@ -21,9 +21,9 @@ CEffectInf& CEffectInf::operator=(const CEffectInf& o) {
     m_borderColour = o.m_borderColour;
     m_customFill = o.m_customFill;
     m_fillType = o.m_fillType;
-    m_fillWordA = o.m_fillWordA;
+    m_fillColour = o.m_fillColour;
     m_fillGradient = o.m_fillGradient ? std::make_unique<CGradient>(*o.m_fillGradient) : nullptr;
-    m_fillWordB = o.m_fillWordB;
+    m_gradientAngle = o.m_gradientAngle;
     m_moveEase = o.m_moveEase;
     m_scaleEase = o.m_scaleEase;
     m_rotateType = o.m_rotateType;
@@ -50,7 +50,7 @@ bool CEffectInf::IsEqual(const CEffectInf& o) const {
            m_breakApart == o.m_breakApart && m_pieceOrder == o.m_pieceOrder && m_loop == o.m_loop &&
            m_interval == o.m_interval && m_addBorder == o.m_addBorder && m_borderWidth == o.m_borderWidth &&
            m_borderColour == o.m_borderColour && m_customFill == o.m_customFill && m_fillType == o.m_fillType &&
-           m_fillWordA == o.m_fillWordA && m_fillWordB == o.m_fillWordB && m_moveEase == o.m_moveEase &&
+           m_fillColour == o.m_fillColour && m_gradientAngle == o.m_gradientAngle && m_moveEase == o.m_moveEase &&
            m_scaleEase == o.m_scaleEase && m_rotateType == o.m_rotateType && m_rotateTimes == o.m_rotateTimes &&
            m_scaleX == o.m_scaleX && m_scaleY == o.m_scaleY && m_moveX == o.m_moveX && m_moveY == o.m_moveY &&
            m_radius == o.m_radius && m_skewXAngle == o.m_skewXAngle && m_skewYAngle == o.m_skewYAngle;
@@ -97,14 +97,14 @@ void CEffectInf::Serialize(CArchive& ar, int schema) {
     ar.Field(m_borderColour);
     ar.Field(m_customFill);
     ar.Field(m_fillType);
-    ar.Field(m_fillWordA);
+    ar.Field(m_fillColour);
     bool hasGradient = m_fillGradient != nullptr;
     ar.Field(hasGradient);
     if (ar.IsLoading())
         m_fillGradient = hasGradient ? std::make_unique<CGradient>() : nullptr;
     if (m_fillGradient)
         m_fillGradient->Serialize(ar, schema);
-    for (int32_t* v : {&m_fillWordB, &m_moveEase, &m_scaleEase, &m_rotateType, &m_rotateTimes, &m_scaleX, &m_scaleY,
+    for (int32_t* v : {&m_gradientAngle, &m_moveEase, &m_scaleEase, &m_rotateType, &m_rotateTimes, &m_scaleX, &m_scaleY,
                        &m_moveX, &m_moveY, &m_radius, &m_skewXAngle, &m_skewYAngle})
         ar.Field(*v);
 }

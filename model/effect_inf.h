@@ -27,9 +27,9 @@ public:
     void ApplyIniDefaults(const std::filesystem::path& effectFolder);
 
     // category; effect id; frame count; piece order; byte loop; interval; byte break apart; byte add border;
-    // float32 border width; border colour; byte custom fill; fill type; fill word A; byte 1 when a gradient
-    // follows; the gradient; then twelve int32: fill word B and the eleven ini-backed values. 89 bytes
-    // without a gradient.
+    // float32 border width; border colour; byte custom fill; fill type; fill colour; byte 1 when a gradient
+    // follows; the gradient; then twelve int32: the gradient angle and the eleven ini-backed values. 89
+    // bytes without a gradient.
     void Serialize(CArchive& ar, int schema) override;
 
     int32_t m_category = NoCategory;
@@ -44,9 +44,9 @@ public:
     int32_t m_borderColour = 0;
     bool m_customFill = false;
     int32_t m_fillType = 0;
-    int32_t m_fillWordA = 0;
+    int32_t m_fillColour = 0; // the solid custom fill's colour word
     std::unique_ptr<CGradient> m_fillGradient;
-    int32_t m_fillWordB = 0;
+    int32_t m_gradientAngle = 0; // direction of a linear custom fill, degrees
     int32_t m_moveEase = 101;
     int32_t m_scaleEase = 101;
     int32_t m_rotateType = 1;
