@@ -1,17 +1,27 @@
 #include "compiler/swf_compiler.h"
 
 #include "compiler/codegen/code_generator.h"
+#include "compiler/semantics/class_registry.h"
+#include "compiler/semantics/include_pass.h"
+#include "compiler/semantics/type_checker.h"
 #include "compiler/syntax/messages.h"
 #include "compiler/syntax/parser.h"
 #include "compiler/syntax/source_file.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <exception>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
+
+using namespace scriptloom;
+
+// Paths the callbacks write are at most this long.
+constexpr int kPathBuffer = 4096;
 
 struct Callbacks {
     SceneByNameProc sceneByName = nullptr;
@@ -31,49 +41,69 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// One call's bookkeeping: appends messages about the call's source and remembers the worst kind.
-class CallMessages {
+// Turns messages into a list's CompilationInf records, each with its file, line and source line, and
+// remembers the worst kind.
+class MessageList {
 public:
-    CallMessages(InfsMgr& infs, std::string path, void* location)
-        : m_infs(infs), m_path(std::move(path)), m_location(location) {}
+    // mainPath: the file of messages about file 0; aboutOtherFiles: every message is shown with its own
+    // file (the messages of a class file from the class walk).
+    MessageList(InfsMgr& infs, std::string mainPath, void* location, bool aboutOtherFiles = false)
+        : m_infs(infs), m_mainPath(std::move(mainPath)), m_location(location), m_aboutOtherFiles(aboutOtherFiles) {}
 
-    void Add(const scriptloom::Diagnostic& d, const scriptloom::LineIndex* lines) {
+    // otherFile: the files are another file's (a class the script needs), not the call's.
+    void Add(const Diagnostic& d, const SourceFiles* files, bool otherFile = false) {
         CompilationInf m;
-        m.kind = d.severity == scriptloom::Diagnostic::Severity::Warning ? CompilationInf::KIND_WARNING
-                                                                         : CompilationInf::KIND_ERROR;
+        m.kind = d.severity == Diagnostic::Severity::Warning ? CompilationInf::KIND_WARNING : CompilationInf::KIND_ERROR;
         m.line = d.line;
         m.column = d.column;
-        m.file = d.file.empty() ? m_path : d.file;
-        m.includedFile = !d.file.empty() && d.file != m_path;
+        int index = -1;
+        if (!d.file.empty()) {
+            m.file = d.file;
+            index = files ? files->Find(d.file) : -1;
+        } else if (files && d.fileIndex >= 0 && d.fileIndex < files->Count() && (d.fileIndex > 0 || otherFile)) {
+            m.file = files->At(d.fileIndex).path;
+            index = d.fileIndex;
+        } else {
+            m.file = m_mainPath;
+            index = files && files->Count() ? 0 : -1;
+        }
+        m.includedFile = m_aboutOtherFiles || m.file != m_mainPath;
         m.description = d.message;
-        if (lines && !m.includedFile)
-            m.source = Trimmed(lines->Line(d.line));
+        if (files && index >= 0)
+            m.source = Trimmed(files->Line(index, d.line));
         m.location = m_location;
         m_infs.Add(m);
-        if (m.kind == CompilationInf::KIND_WARNING)
-            m_warnings = true;
-        else
-            m_errors = true;
+        (m.kind == CompilationInf::KIND_WARNING ? m_warnings : m_errors) = true;
+    }
+
+    // In the order of the files and their lines, whichever pass found them.
+    void AddAll(const Diagnostics& list, const SourceFiles* files, bool otherFile = false) {
+        std::vector<const Diagnostic*> sorted;
+        for (const auto& d : list)
+            sorted.push_back(&d);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic* a, const Diagnostic* b) {
+            return std::tie(a->file, a->fileIndex, a->line, a->column) < std::tie(b->file, b->fileIndex, b->line, b->column);
+        });
+        for (const Diagnostic* d : sorted)
+            Add(*d, files, otherFile);
     }
 
     void AddError(std::string message) {
-        scriptloom::Diagnostic d;
+        Diagnostic d;
         d.message = std::move(message);
         Add(d, nullptr);
     }
 
     bool HasErrors() const { return m_errors; }
     int Result() const {
-        return m_errors     ? SWFCompiler::RESULT_FAILED
-               : m_warnings ? SWFCompiler::RESULT_MESSAGES
-                            : SWFCompiler::RESULT_OK;
+        return m_errors ? SWFCompiler::RESULT_FAILED : m_warnings ? SWFCompiler::RESULT_MESSAGES : SWFCompiler::RESULT_OK;
     }
-    const std::string& Path() const { return m_path; }
 
 private:
     InfsMgr& m_infs;
-    std::string m_path;
+    std::string m_mainPath;
     void* m_location;
+    bool m_aboutOtherFiles;
     bool m_errors = false;
     bool m_warnings = false;
 };
@@ -87,37 +117,60 @@ struct SWFCompiler::Impl {
     bool testBuild;
     std::string docPath;
     Callbacks callbacks;
-    std::vector<std::string> queuedClasses;
-    std::vector<SWFClassInf> classes; // made when the walk starts
-    bool walked = false;
+    std::unique_ptr<ClassRegistry> registry;
 
-    // One call's source: its bytes and their lines, for quoting the source line of a message.
-    struct Source {
-        std::string bytes;
-        std::string_view text;
-        std::unique_ptr<scriptloom::LineIndex> lines;
-    };
+    // The class walk: the classes asked for and needed, in order, and the records made of them.
+    std::vector<std::string> pending;
+    size_t nextPending = 0;
+    enum class WalkState : unsigned char { Queued, Busy, Done };
+    std::unordered_map<std::string, WalkState> walkState;
+    std::vector<SWFClassInf> classes;
 
-    // Reads and parses the source of a call; null (with the messages added) when it has errors.
-    std::unique_ptr<scriptloom::Script> Parse(_CODE_TYPE type, CallMessages& messages, Source& source) {
-        if (messages.Path().empty() || !scriptloom::ReadScriptFile(messages.Path(), source.bytes)) {
-            messages.AddError(scriptloom::msg::Format(scriptloom::msg::kCannotRead, messages.Path()));
-            return nullptr;
+    bool TypesChecked() const { return asVersion >= 2; }
+
+    ClassRegistry& Registry() {
+        if (!registry) {
+            const Callbacks cb = callbacks;
+            const std::string doc = docPath;
+            ClassRegistry::Finder finder;
+            if (cb.classFile)
+                finder = [cb, doc](const std::string& name, const std::string& rootHint, std::string& path) {
+                    auto from = [&](const std::string& current) {
+                        std::vector<char> out(kPathBuffer, '\0');
+                        if (!cb.classFile(name.c_str(), out.data(), current.c_str(), kPathBuffer) || !out[0])
+                            return false;
+                        out.back() = '\0';
+                        path.assign(out.data());
+                        return true;
+                    };
+                    // The class path's relative folders count from the document; failing that, from the
+                    // folder that holds the package of the file naming the class.
+                    return from(doc) || (!rootHint.empty() && rootHint != doc && from(rootHint));
+                };
+            registry = std::make_unique<ClassRegistry>(TypesChecked() ? finder : ClassRegistry::Finder(),
+                                                       Includes(), TypesChecked());
         }
-        source.text = scriptloom::WithoutByteOrderMark(source.bytes);
-        scriptloom::ParseOptions options;
-        options.codeType = type;
-        options.allowClasses = asVersion >= 2;
-        scriptloom::ParseResult result = scriptloom::ParseScript(source.text, options);
-        source.lines = std::make_unique<scriptloom::LineIndex>(source.text);
-        for (const auto& d : result.diagnostics)
-            messages.Add(d, source.lines.get());
-        return messages.HasErrors() ? nullptr : std::move(result.script);
+        return *registry;
+    }
+
+    IncludeResolver Includes() const {
+        const Callbacks cb = callbacks;
+        const std::string doc = docPath;
+        if (!cb.includeFile)
+            return {};
+        return [cb, doc](const std::string& path, const std::string& including, std::string& resolved) {
+            std::vector<char> out(kPathBuffer, '\0');
+            if (!cb.includeFile(path.c_str(), including.c_str(), out.data(), doc.c_str(), kPathBuffer) || !out[0])
+                return false;
+            out.back() = '\0';
+            resolved.assign(out.data());
+            return true;
+        };
     }
 
     // The generator's view of the settings and the movie's scenes and labels for one call.
-    scriptloom::CodegenOptions CodegenFor(_CODE_TYPE type, int sceneNumber) const {
-        scriptloom::CodegenOptions o;
+    CodegenOptions CodegenFor(_CODE_TYPE type, int sceneNumber) const {
+        CodegenOptions o;
         o.swfVersion = swfVersion;
         o.testBuild = testBuild;
         o.omitTrace = omitTrace && !testBuild;
@@ -133,6 +186,151 @@ struct SWFCompiler::Impl {
                 return cb.labelInScene(cb.context, scene, label.c_str());
             };
         return o;
+    }
+
+    // One script of a call, read, parsed and with its includes in place.
+    struct Source {
+        SourceFiles files;
+        Diagnostics diagnostics;
+        std::unique_ptr<Script> script;
+    };
+
+    void Read(_CODE_TYPE type, const std::string& path, Source& source) {
+        Diagnostic cannot;
+        cannot.message = msg::Format(msg::kCannotRead, path);
+        if (path.empty() || source.files.Read(path) != 0) {
+            source.diagnostics.push_back(std::move(cannot));
+            return;
+        }
+        ParseOptions options;
+        options.codeType = type;
+        options.allowClasses = asVersion >= 2;
+        ParseResult result = ParseScript(source.files.At(0).text, options);
+        source.diagnostics = std::move(result.diagnostics);
+        if (!result.script)
+            return;
+        SpliceIncludes(*result.script, source.files, IncludeOptions{options, Includes(), {}}, source.diagnostics);
+        source.script = std::move(result.script);
+    }
+
+    void Need(const std::vector<std::string>& classes) {
+        for (const auto& name : classes)
+            if (walkState.emplace(name, WalkState::Queued).second)
+                pending.push_back(name);
+    }
+
+    // Checks and generates a class or interface; false (with messages) when it has errors.
+    bool CompileClass(ClassInfo& c, Diagnostics& diagnostics, std::vector<uint8_t>& bytes, bool checkOnly) {
+        diagnostics.insert(diagnostics.end(), c.diagnostics.begin(), c.diagnostics.end());
+        if (!c.usable)
+            return false;
+        Resolution resolution;
+        if (TypesChecked())
+            TypeChecker(Registry(), diagnostics, resolution).CheckClass(c);
+        Need(resolution.referenced);
+        if (HasErrors(diagnostics))
+            return false;
+        CodegenOptions options = CodegenFor(CODE_SCRIPT_FILE, 0);
+        options.checkOnly = checkOnly;
+        options.resolution = &resolution;
+        return CodeGenerator(options, diagnostics).GenerateClass(*c.decl, bytes);
+    }
+
+    // Compiles a script of a call (checkOnly: CheckSyntax) into bytes; the messages go to the list.
+    void Compile(_CODE_TYPE type, const std::string& path, int sceneNumber, bool checkOnly, MessageList& messages,
+                 std::vector<uint8_t>& bytes) {
+        Source source;
+        Read(type, path, source);
+        // A script whose includes failed is still checked, for all its messages at once.
+        if (!source.script) {
+            messages.AddAll(source.diagnostics, &source.files);
+            return;
+        }
+        if (source.script->isClassFile) {
+            // The class of the file being compiled is this one, wherever the class path would find it.
+            ClassInfo* c = Registry().Adopt(std::move(source.script), std::move(source.files), std::move(source.diagnostics));
+            Diagnostics diagnostics;
+            if (c)
+                CompileClass(*c, diagnostics, bytes, checkOnly);
+            messages.AddAll(diagnostics, c ? &c->files : nullptr);
+            if (checkOnly)
+                bytes.clear();
+            return;
+        }
+        Resolution resolution;
+        Diagnostics& diagnostics = source.diagnostics;
+        if (TypesChecked()) {
+            TypeChecker(Registry(), diagnostics, resolution).CheckScript(*source.script);
+            if (checkOnly)
+                ReportBrokenClasses(resolution, messages);
+            else
+                Need(resolution.referenced);
+        }
+        if (!HasErrors(diagnostics)) {
+            CodegenOptions options = CodegenFor(type, sceneNumber);
+            options.checkOnly = checkOnly;
+            options.resolution = &resolution;
+            CodeGenerator(options, diagnostics).Generate(*source.script, bytes);
+        }
+        messages.AddAll(diagnostics, &source.files);
+    }
+
+    // A check has no class walk after it: the classes the script needs that do not read are its messages.
+    void ReportBrokenClasses(const Resolution& resolution, MessageList& messages) {
+        for (const auto& name : resolution.referenced)
+            if (const ClassInfo* c = Registry().Find(name); c && !c->usable)
+                messages.AddAll(c->diagnostics, &c->files, true);
+    }
+
+    // Compiles the classes of the walk that are not compiled yet, superclasses and interfaces first.
+    void Walk() {
+        while (nextPending < pending.size())
+            WalkClass(pending[nextPending++]);
+    }
+
+    void WalkClass(std::string name) { // a copy: the walk adds to `pending` meanwhile
+        WalkState& state = walkState[name];
+        if (state != WalkState::Queued)
+            return;
+        state = WalkState::Busy;
+        SWFClassInf record;
+        record.className = name;
+        ClassInfo* c = Registry().Find(name);
+        if (!c) {
+            MessageList messages(record.infs, {}, nullptr, true);
+            messages.AddError(msg::Format(msg::kClassNotOnPath, name));
+            record.status = SWFClassInf::STATUS_FAILED;
+            walkState[name] = WalkState::Done;
+            classes.push_back(std::move(record));
+            return;
+        }
+        if (c->usable) {
+            // What the class's own code needs when it runs: its superclass and interfaces defined before it.
+            std::vector<std::string> first;
+            if (const ClassInfo* s = Registry().SuperClass(*c))
+                first.push_back(s->name);
+            for (const ClassInfo* i : Registry().Interfaces(*c))
+                first.push_back(i->name);
+            for (const auto& dep : first) {
+                if (walkState.emplace(dep, WalkState::Queued).second)
+                    pending.push_back(dep);
+                WalkClass(dep);
+            }
+        }
+        Diagnostics diagnostics;
+        std::vector<uint8_t> bytes;
+        const bool intrinsic = c->IsIntrinsic();
+        const bool ok = CompileClass(*c, diagnostics, bytes, false);
+        walkState[name] = WalkState::Done;
+        if (intrinsic && ok && diagnostics.empty())
+            return; // a declaration only: nothing to put in the movie
+        MessageList messages(record.infs, c->path, nullptr, true);
+        messages.AddAll(diagnostics, &c->files);
+        record.status = messages.Result();
+        record.hasCode = ok && !intrinsic && !bytes.empty();
+        if (record.hasCode)
+            record.bin.assign(std::move(bytes));
+        classes.push_back(std::move(record));
     }
 };
 
@@ -150,24 +348,16 @@ SWFCompiler::~SWFCompiler() = default;
 void SWFCompiler::initialize(SceneByNameProc sceneByName, SceneByIndexProc sceneByIndex, LabelInSceneProc labelInScene,
                              ClassFileProc classFile, IncludeFileProc includeFile, void* context) {
     m_impl->callbacks = {sceneByName, sceneByIndex, labelInScene, classFile, includeFile, context};
+    m_impl->registry.reset(); // the class path may have changed with the callbacks
 }
 
 int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs, int /*sceneNumber*/, void* location) {
-    CallMessages messages(infs, srcPath ? srcPath : "", location);
+    MessageList messages(infs, srcPath ? srcPath : "", location);
     try {
-        // The generator's own checks (argument counts, what the player version lacks) run too.
-        Impl::Source source;
-        if (std::unique_ptr<scriptloom::Script> script = m_impl->Parse(type, messages, source)) {
-            scriptloom::CodegenOptions options = m_impl->CodegenFor(type, -1);
-            options.checkOnly = true;
-            scriptloom::Diagnostics diagnostics;
-            std::vector<uint8_t> bytes;
-            scriptloom::CodeGenerator(options, diagnostics).Generate(*script, bytes);
-            for (const auto& d : diagnostics)
-                messages.Add(d, source.lines.get());
-        }
+        std::vector<uint8_t> bytes;
+        m_impl->Compile(type, srcPath ? srcPath : "", -1, true, messages, bytes);
     } catch (const std::exception& e) { // out of memory: the caller's thread must not end here
-        messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
+        messages.AddError(msg::Format(msg::kInternalError, e.what()));
     }
     return messages.Result();
 }
@@ -175,23 +365,14 @@ int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs
 int SWFCompiler::Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsMgr& infs, int sceneNumber,
                        void* location) {
     bin.clear();
-    CallMessages messages(infs, srcPath ? srcPath : "", location);
+    MessageList messages(infs, srcPath ? srcPath : "", location);
     try {
-        Impl::Source source;
-        std::unique_ptr<scriptloom::Script> script = m_impl->Parse(type, messages, source);
-        if (script) {
-            scriptloom::CodegenOptions options = m_impl->CodegenFor(type, sceneNumber);
-            scriptloom::Diagnostics diagnostics;
-            scriptloom::CodeGenerator generator(options, diagnostics);
-            std::vector<uint8_t> bytes;
-            bool ok = generator.Generate(*script, bytes);
-            for (const auto& d : diagnostics)
-                messages.Add(d, source.lines.get());
-            if (ok)
-                bin.assign(std::move(bytes));
-        }
+        std::vector<uint8_t> bytes;
+        m_impl->Compile(type, srcPath ? srcPath : "", sceneNumber, false, messages, bytes);
+        if (!messages.HasErrors())
+            bin.assign(std::move(bytes));
     } catch (const std::exception& e) {
-        messages.AddError(scriptloom::msg::Format(scriptloom::msg::kInternalError, e.what()));
+        messages.AddError(msg::Format(msg::kInternalError, e.what()));
     }
     return messages.Result();
 }
@@ -199,24 +380,18 @@ int SWFCompiler::Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsM
 int SWFCompiler::LoadClass(const char* className) {
     if (!className || !*className)
         return 0;
-    auto& queue = m_impl->queuedClasses;
-    if (std::find(queue.begin(), queue.end(), className) == queue.end())
-        queue.emplace_back(className);
+    m_impl->Need({className});
     return 1;
 }
 
 void* SWFCompiler::GetFirstClassPosition() {
-    if (!m_impl->walked) {
-        m_impl->walked = true;
-        for (const auto& name : m_impl->queuedClasses) {
-            SWFClassInf record;
-            record.className = name;
-            record.status = SWFClassInf::STATUS_FAILED;
-            CompilationInf m;
-            m.description = scriptloom::msg::Format(scriptloom::msg::kClassNotCompiled, name);
-            record.infs.Add(m);
-            m_impl->classes.push_back(std::move(record));
-        }
+    try {
+        m_impl->Walk();
+    } catch (const std::exception& e) {
+        SWFClassInf record;
+        record.status = SWFClassInf::STATUS_FAILED;
+        MessageList(record.infs, {}, nullptr, true).AddError(msg::Format(msg::kInternalError, e.what()));
+        m_impl->classes.push_back(std::move(record));
     }
     // Positions are 1-based indexes into the records, so that null ends the walk.
     return m_impl->classes.empty() ? nullptr : reinterpret_cast<void*>(std::uintptr_t{1});

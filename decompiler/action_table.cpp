@@ -1,6 +1,7 @@
 #include "decompiler/action_table.h"
 
 #include <array>
+#include <string>
 
 namespace scriptlens {
 
@@ -130,6 +131,16 @@ bool IsKnownAction(uint8_t code) {
 
 const char* ActionName(uint8_t code) {
     return kNames[code];
+}
+
+std::string_view ActionResultKind(uint8_t code) {
+    static const std::array<std::string, 256> kinds = [] {
+        std::array<std::string, 256> out;
+        for (const auto& entry : kActions)
+            out[entry.code] = std::string(entry.name) + " result";
+        return out;
+    }();
+    return kinds[code];
 }
 
 } // namespace scriptlens

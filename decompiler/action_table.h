@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace scriptlens {
 
@@ -17,6 +18,8 @@ std::span<const ActionCodeEntry> ActionCodeTable();
 bool IsKnownAction(uint8_t code);
 // The name of a known code, null for any other.
 const char* ActionName(uint8_t code);
+// The kind text of the values an action produces: its name and " result" (empty for unknown codes).
+std::string_view ActionResultKind(uint8_t code);
 
 // Action records: a code byte; codes above 0x80 are followed by a 16-bit little-endian length and that many
 // payload bytes (0x80 itself has no length).

@@ -32,19 +32,6 @@ bool CBuffer::Allocate(int32_t size) {
     return true;
 }
 
-// Read: [cursor, cursor + elemSize x count) must lie inside the storage.
-uint32_t CBuffer::Read(void* dest, uint32_t elemSize, uint32_t count) {
-    const uint64_t n = static_cast<uint64_t>(elemSize) * count;
-    if (m_pPosition)
-        *m_pPosition += static_cast<uint32_t>(n);
-    if (!m_pbufferhead || n > static_cast<uint64_t>(m_nbuffersize - (m_pbuffercur - m_pbufferhead)))
-        return 0;
-    if (n)
-        std::memcpy(dest, m_pbuffercur, n);
-    m_pbuffercur += n;
-    return static_cast<uint32_t>(n);
-}
-
 int32_t CBuffer::Seek(int32_t offset, int origin) {
     if (origin != 1)
         return offset;
@@ -59,7 +46,9 @@ int32_t CBuffer::Seek(int32_t offset, int origin) {
 bool CBuffer::Write(const void* src, uint32_t n) {
     const int64_t used = m_pbuffercur - m_pbufferhead;
     if (used + static_cast<int64_t>(n) >= m_nbuffersize) {
-        const int64_t blocks = (used + n + kBlock - m_nbuffersize) / kBlock;
+        // Whole blocks, at least as many as the sink holds already: long texts are copied a few times,
+        // not once per block.
+        const int64_t blocks = std::max<int64_t>((used + n + kBlock - m_nbuffersize) / kBlock, m_nbuffersize / kBlock);
         if (blocks > std::numeric_limits<int32_t>::max() || !Grow(static_cast<int32_t>(blocks < 1 ? 1 : blocks)))
             return false;
     }
@@ -87,10 +76,6 @@ bool CBuffer::Grow(int32_t blocks) {
     m_pbufferhead = storage;
     m_nbuffersize = static_cast<int32_t>(grown);
     return true;
-}
-
-uint32_t CBuffer::GetLength() const {
-    return static_cast<uint32_t>(m_pbuffercur - m_pbufferhead);
 }
 
 void CBuffer::SetLength(uint32_t length) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace scriptlens {
@@ -29,7 +30,18 @@ public:
     bool Allocate(int32_t size);
     // Copies elemSize x count bytes from the cursor; the running position grows by that count first. Returns
     // the bytes copied, or 0 (nothing copied, cursor unchanged) when fewer remain.
-    uint32_t Read(void* dest, uint32_t elemSize, uint32_t count);
+    uint32_t Read(void* dest, uint32_t elemSize, uint32_t count) {
+        // [cursor, cursor + elemSize x count) must lie inside the storage.
+        const uint64_t n = static_cast<uint64_t>(elemSize) * count;
+        if (m_pPosition)
+            *m_pPosition += static_cast<uint32_t>(n);
+        if (!m_pbufferhead || n > static_cast<uint64_t>(m_nbuffersize - (m_pbuffercur - m_pbufferhead)))
+            return 0;
+        if (n)
+            std::memcpy(dest, m_pbuffercur, n);
+        m_pbuffercur += n;
+        return static_cast<uint32_t>(n);
+    }
     // Origin 1 only: moves the cursor by offset, clamped to the storage; the running position takes the
     // unclamped offset. Any other origin changes nothing. Returns the offset.
     int32_t Seek(int32_t offset, int origin);
@@ -38,7 +50,7 @@ public:
     bool Write(std::string_view text) { return Write(text.data(), static_cast<uint32_t>(text.size())); }
     bool Grow(int32_t blocks);
     // Text sinks: the cursor's offset is the text's length; for a cursor, the offset read so far.
-    uint32_t GetLength() const;
+    uint32_t GetLength() const { return static_cast<uint32_t>(m_pbuffercur - m_pbufferhead); }
     // Cuts a text sink back to `length` bytes (the structuring rewrites the tail of its output).
     void SetLength(uint32_t length);
 

@@ -10,6 +10,7 @@ namespace scriptlens {
 bool CConstantPool::Clear() {
     m_entries.clear();
     m_ncount = 0;
+    m_bSequential = true;
     return true;
 }
 
@@ -20,6 +21,7 @@ bool CConstantPool::Add(std::string_view text) {
 bool CConstantPool::AddEx(std::string_view text, int32_t value, uint8_t flag) {
     ++m_ncount;
     m_entries.push_back({m_ncount, value, flag, std::string(text)});
+    m_bSequential = m_bSequential && m_ncount == m_entries.size();
     return true;
 }
 
@@ -30,6 +32,7 @@ bool CConstantPool::AppendAt(uint32_t key, std::string_view text) {
 bool CConstantPool::AppendAtEx(uint32_t key, std::string_view text, int32_t value, uint8_t flag) {
     m_entries.push_back({key, value, flag, std::string(text)});
     ++m_ncount;
+    m_bSequential = m_bSequential && key == m_entries.size();
     return true;
 }
 
@@ -49,6 +52,9 @@ bool CConstantPool::SetAtEx(uint32_t key, std::string_view text, int32_t value, 
 }
 
 const CConstantPool::Entry* CConstantPool::Find(uint32_t key) const {
+    // While every entry i holds key i + 1 (pools filled by Add), the key is the index.
+    if (m_bSequential)
+        return key >= 1 && key <= m_entries.size() ? &m_entries[key - 1] : nullptr;
     for (const auto& entry : m_entries)
         if (entry.m_nindex == key)
             return &entry;
@@ -100,6 +106,9 @@ void CConstantPool::RemoveDuplicates() {
             kept.push_back(std::move(entry));
     }
     m_entries = std::move(kept);
+    m_bSequential = true;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_bSequential = m_bSequential && m_entries[i].m_nindex == i + 1;
 }
 
 bool CActionNameList::GetName(uint32_t code, char* out) const {

@@ -51,6 +51,7 @@ private:
 
     uint32_t m_ncount = 0;
     std::vector<Entry> m_entries;
+    bool m_bSequential = true; // entry i has key i + 1, for every i
 };
 
 // Action code to name, for the listing and for diagnostics.

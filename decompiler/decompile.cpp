@@ -21,10 +21,12 @@ void CDecompileState::ResetShared() {
     ResetPosition();
     s_strClassHeader.clear();
     s_strExtendsHeader.clear();
+    s_strImplements.clear();
     s_constants.Clear();
     s_classRegisters.Clear();
     s_members.Clear();
     s_declared.Clear();
+    s_methods.Clear();
     s_forInStarts.clear();
     s_forInEnds.clear();
 }
@@ -36,12 +38,6 @@ void CDecompileState::NoteMalformed(uint32_t position) {
     }
 }
 
-int CDecompileState::BlockByte(int64_t position) const {
-    if (!s_asCodePtr || position < 0 || position >= s_asCodeLen)
-        return -1;
-    return s_asCodePtr[position];
-}
-
 CDecompiler::CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersion, bool inFunction,
                          CDecompileState& state)
     : m_state(state), m_pCode(code), m_nCodeLen(code ? length : 0),
@@ -49,20 +45,17 @@ CDecompiler::CDecompiler(const uint8_t* code, uint32_t length, uint32_t swfVersi
       m_listing(CBuffer::kListing), m_bInFunction(inFunction), m_nSwfVersion(swfVersion),
       m_nStartPosition(state.s_asCodePos) {
     m_out.Allocate(CBuffer::kBlock);
-    m_listing.Allocate(CBuffer::kBlock);
+    if (state.m_bListing)
+        m_listing.Allocate(CBuffer::kBlock); // else it gets storage only if something is written
 }
 
 CDecompiler::~CDecompiler() = default;
 
-uint32_t CDecompiler::RangeStart() const {
-    if (!m_pCode || !m_state.s_asCodePtr)
-        return 0;
-    return static_cast<uint32_t>(m_pCode - m_state.s_asCodePtr);
-}
-
 // --- Output ---------------------------------------------------------------------------------------
 
 void CDecompiler::EmitLine(std::string_view first, std::string_view second) {
+    if (!m_state.Spend(first.size() + second.size() + static_cast<uint64_t>(std::max(m_nIndent, 0))))
+        return;
     if (m_nIndent > 0) {
         const std::string tabs(static_cast<size_t>(m_nIndent), '\t');
         m_out.Write(tabs);
@@ -77,11 +70,12 @@ void CDecompiler::EmitStatement(std::string_view text) {
 }
 
 void CDecompiler::EmitRaw(std::string_view text) {
-    m_out.Write(text);
+    if (m_state.Spend(text.size()))
+        m_out.Write(text);
 }
 
 void CDecompiler::ListActionName(uint8_t code) {
-    if (m_bTrial)
+    if (!KeepsListing())
         return;
     m_listing.Write(m_actionNames.Name(code));
     m_listing.Write("\r\n");
@@ -217,10 +211,25 @@ int CDecompiler::HistoryBack(uint32_t k) const {
     return static_cast<int>(m_history[m_nActionCount - 1 - k]);
 }
 
+void CDecompiler::MoveTo(int64_t position) {
+    const int64_t clamped = std::clamp<int64_t>(position, RangeStart(), RangeEnd());
+    m_code.Seek(static_cast<int32_t>(clamped - AbsolutePosition()), 1);
+    m_state.s_asCodePos = static_cast<uint32_t>(clamped);
+}
+
+bool CDecompiler::S16At(int64_t position, int16_t& out) const {
+    const int lo = ByteAt(position);
+    const int hi = ByteAt(position + 1);
+    if (lo < 0 || hi < 0)
+        return false;
+    out = static_cast<int16_t>(lo | (hi << 8));
+    return true;
+}
+
 // --- Values ---------------------------------------------------------------------------------------
 
 void CDecompiler::PushValue(std::string_view text, std::string_view kind, int32_t tag) {
-    m_exprStack.PushRegister(text, tag);
+    m_exprStack.PushRegister(m_state.Spend(text.size()) ? text : "undefined", tag);
     m_kindStack.Push(kind);
 }
 
@@ -233,6 +242,34 @@ bool CDecompiler::PopValue(std::string& out) {
 
 bool CDecompiler::DropValue() {
     if (!m_exprStack.Drop())
+        return false;
+    m_kindStack.Drop();
+    return true;
+}
+
+void CDecompiler::PushExpr(const Expr& e, std::string_view kind) {
+    if (m_state.Spend(e.text.size()))
+        m_exprStack.PushExpr(e.text, e.prec);
+    else
+        m_exprStack.PushExpr("undefined", kPrecPrimary);
+    m_kindStack.Push(kind);
+}
+
+void CDecompiler::PushExpr(Expr&& e, std::string_view kind) {
+    if (m_state.Spend(e.text.size()))
+        m_exprStack.PushOwned(std::move(e.text), e.prec);
+    else
+        m_exprStack.PushExpr("undefined", kPrecPrimary);
+    m_kindStack.Push(kind);
+}
+
+void CDecompiler::CopyStackTo(CDecompiler& child) const {
+    child.m_exprStack.CopyFrom(m_exprStack, m_state.Spend(m_exprStack.TextBytes()) ? nullptr : "undefined");
+    child.m_kindStack.CopyFrom(m_kindStack);
+}
+
+bool CDecompiler::PopExpr(Expr& out) {
+    if (!m_exprStack.PopExpr(out.text, out.prec))
         return false;
     m_kindStack.Drop();
     return true;
@@ -274,6 +311,7 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
         child->m_locals = m_locals;
     child->m_nLoopEnd = m_nLoopEnd;
     child->m_nLoopBase = m_nLoopBase;
+    child->m_nLoopBodyEnd = m_nLoopBodyEnd;
     child->m_nClassEnd = m_nClassEnd;
     child->m_bRegisterFunction = m_bRegisterFunction;
     child->m_bForInPending = m_bForInPending;
@@ -285,19 +323,33 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
     child->m_bSetterSeen = m_bSetterSeen;
     child->m_bInTry = m_bInTry;
     child->m_bNested = true;
+    child->m_nNesting = m_nNesting + m_nCountNesting + 1;
+    child->m_bTrial = m_bTrial;
     return child;
 }
 
 void CDecompiler::AdoptChild(CDecompiler& child, uint32_t length, bool appendOut) {
-    m_bJumpEmitted = child.m_bJumpEmitted;
-    m_bExtends = child.m_bExtends;
+    m_bJumpEmitted = m_bJumpEmitted || child.m_bJumpEmitted;
+    m_bExtends = m_bExtends || child.m_bExtends;
     if (appendOut)
         m_out.Write(child.Text());
-    m_listing.Write(child.Listing());
+    if (KeepsListing())
+        m_listing.Write(child.Listing());
     m_code.Seek(static_cast<int32_t>(std::min<uint32_t>(length, 0x7FFFFFFF)), 1);
     // The child's reads moved the running position over its range (and beyond it on malformed data); from
     // here on it is this pass's offset after the range, whatever the child consumed.
-    m_state.s_asCodePos = child.m_nStartPosition + length;
+    m_state.s_asCodePos = AbsolutePosition();
+}
+
+void CDecompiler::RunChild(CDecompiler& child, uint32_t length, bool appendOut) {
+    if (child.m_nCodeLen < length && !m_bTrial)
+        m_state.NoteMalformed(RangeStart() + CurrentOffset());
+    if (CanNest()) {
+        child.DecompileRange();
+    } else if (!m_bTrial) {
+        child.EmitLine("// Nested too deeply: these actions are not shown\r\n", "");
+    }
+    AdoptChild(child, length, appendOut);
 }
 
 void CDecompiler::EmitBlock(int64_t length) {
@@ -305,10 +357,7 @@ void CDecompiler::EmitBlock(int64_t length) {
         return;
     const uint32_t n = static_cast<uint32_t>(std::min<int64_t>(length, 0x7FFFFFFF));
     auto child = MakeChild(n);
-    if (child->m_nCodeLen < n && !m_bTrial)
-        m_state.NoteMalformed(RangeStart() + CurrentOffset());
-    child->DecompileRange();
-    AdoptChild(*child, n);
+    RunChild(*child, n);
 }
 
 } // namespace scriptlens

@@ -3,10 +3,13 @@
 #include "decompiler/action_checker.h"
 #include "decompiler/action_string.h"
 #include "decompiler/buffer.h"
+#include "decompiler/case_list.h"
 #include "decompiler/case_tracker.h"
 #include "decompiler/closer_stack.h"
 #include "decompiler/constantpool.h"
+#include "decompiler/epilogue_scanner.h"
 #include "decompiler/expr_stack.h"
+#include "decompiler/expr_text.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,23 +44,48 @@ struct CDecompileState {
     bool s_bForInPending = false;        // a for-in loop over a register awaits its header
     std::string s_strClassHeader;        // class being rebuilt: its name, or name + " implements " + interfaces
     std::string s_strExtendsHeader;      // class name + " extends " + superclass
+    std::string s_strImplements;         // the interfaces the class implements, joined with ","
     CConstantPool s_constants;           // strings of the last ActionConstantPool, keys 1..n, quoted
     CConstantPool s_classRegisters;      // register number -> text stored in it while a class body is rebuilt
     CConstantPool s_members;             // member names used on `this` while a class is rebuilt
     CConstantPool s_declared;            // member names already declared with var / static var
+    CConstantPool s_methods;             // method names of the class being rebuilt (accessors by their property)
     std::vector<uint32_t> s_forInStarts; // open loops' start positions
     std::vector<uint32_t> s_forInEnds;   // open loops' end positions
 
     // Malformed action data: where the first record that could not be read whole starts.
+    // Whether the action listing is kept (it is read only in the listing mode).
+    bool m_bListing = true;
+    // Text made by one decompilation, values and lines together: a few action bytes can double a value's
+    // text again and again (ActionPushDuplicate, ActionAdd2), so beyond the budget values become
+    // "undefined", lines are left out, and the text says so.
+    static constexpr uint64_t kTextBudget = uint64_t{64} << 20;
+    uint64_t m_nTextBytes = 0;
+    bool m_bTextCut = false;
+    bool Spend(uint64_t bytes) {
+        m_nTextBytes += bytes;
+        if (m_nTextBytes <= kTextBudget)
+            return true;
+        m_bTextCut = true;
+        return false;
+    }
     bool m_bMalformed = false;
     uint32_t m_nMalformedAt = 0;
     CActionStringDecoder m_strings; // legacy code page converter of this decompilation
+
+    // Nested passes of one decompilation at most: deeper nesting (hostile input) is not decompiled, so
+    // that the recursion of the passes stays bounded.
+    static constexpr uint32_t kMaxNesting = 64;
 
     void ResetPosition();
     void ResetShared();
     void NoteMalformed(uint32_t position);
     // The byte at a block offset, or -1 outside the block.
-    int BlockByte(int64_t position) const;
+    int BlockByte(int64_t position) const {
+        if (!s_asCodePtr || position < 0 || position >= s_asCodeLen)
+            return -1;
+        return s_asCodePtr[position];
+    }
 };
 
 class CDecompiler {
@@ -96,6 +124,9 @@ public:
     void AdoptChild(CDecompiler& child, uint32_t length, bool appendOut = true);
     // Decompiles the next `length` bytes as a nested range and appends the text; nothing when length < 1.
     void EmitBlock(int64_t length);
+    // Runs `child` over its range (DecompileRange) unless the nesting is too deep, then adopts it.
+    void RunChild(CDecompiler& child, uint32_t length, bool appendOut = true);
+    bool CanNest() const { return m_nNesting + m_nCountNesting < CDecompileState::kMaxNesting; }
 
     // --- Translator ----------------------------------------------------------------------------------
     // Translates one action whose header the driver has read (the cursor stands at its payload). Returns
@@ -109,8 +140,9 @@ public:
     void EmitStatement(std::string_view text);                      // EmitLine(text, "\r\n"), empties m_statement
     void EmitRaw(std::string_view text);                            // no indentation
     void ListActionName(uint8_t code);                              // name + "\r\n" to the listing
+    bool KeepsListing() const { return m_state.m_bListing && !m_bTrial; }
     void ListText(std::string_view text) {
-        if (!m_bTrial)
+        if (KeepsListing() && m_state.Spend(text.size()))
             m_listing.Write(text);
     }
     // The record line of the listing: "//" and the record's bytes in hexadecimal.
@@ -123,7 +155,9 @@ public:
     uint32_t CurrentOffset() const { return m_code.GetLength(); } // cursor offset in this range
     uint32_t RunningPosition() const { return m_state.s_asCodePos; }
     // Absolute block offset of this pass's first byte.
-    uint32_t RangeStart() const;
+    uint32_t RangeStart() const {
+        return m_pCode && m_state.s_asCodePtr ? static_cast<uint32_t>(m_pCode - m_state.s_asCodePtr) : 0;
+    }
     // Operands of the current record: false (out = 0) when they would pass the record's end.
     bool ReadU8(uint8_t& out);
     bool ReadU16(uint16_t& out);
@@ -145,12 +179,46 @@ public:
     // Bytes of the current record still unread.
     uint32_t RecordRemaining() const;
 
+    // Absolute block offsets: of the cursor, of the end of this pass's range.
+    uint32_t AbsolutePosition() const { return RangeStart() + CurrentOffset(); }
+    uint32_t RangeEnd() const { return RangeStart() + m_nCodeLen; }
+    bool InRange(int64_t position) const { return position >= RangeStart() && position <= RangeEnd(); }
+    // Puts the cursor at a block offset inside this range (clamped to it); the running position follows.
+    void MoveTo(int64_t position);
+    int ByteAt(int64_t position) const { return m_state.BlockByte(position); }
+    // The signed 16-bit value at a block offset; false outside the block.
+    bool S16At(int64_t position, int16_t& out) const;
+    // The header of the record at a block offset: its code and, for long records, the payload length.
+    bool RecordAt(int64_t position, uint8_t& code, uint32_t& length) const {
+        const int c = ByteAt(position);
+        if (c < 0)
+            return false;
+        code = static_cast<uint8_t>(c);
+        length = 0;
+        if (code > 0x80) {
+            const int lo = ByteAt(position + 1);
+            const int hi = ByteAt(position + 2);
+            if (lo < 0 || hi < 0)
+                return false;
+            length = static_cast<uint32_t>(lo | (hi << 8));
+        }
+        return true;
+    }
+
     // --- Pushed values -------------------------------------------------------------------------------
     // The text of a pushed register and its tag (register entry value, -1, or 1 for "_local" names).
     std::string RegisterName(uint8_t reg, int32_t& tag);
     void PushValue(std::string_view text, std::string_view kind, int32_t tag = -1);
     bool PopValue(std::string& out); // pops the value and drops its kind
     bool DropValue();
+    void PushExpr(const Expr& e, std::string_view kind);
+    void PushExpr(Expr&& e, std::string_view kind);
+    // A child's stack starts as a copy of this pass's stack (its cost counts against the text budget).
+    void CopyStackTo(CDecompiler& child) const;
+    bool PopExpr(Expr& out);
+    // The kind text of the top value, empty when the stack is empty.
+    std::string_view TopKind() const { return m_kindStack.Top(); }
+    uint32_t StackCount() const { return m_exprStack.Count(); }
 
     // --- Members (the names the translator and structuring rules use) ----------------------------------
     CDecompileState& m_state;
@@ -181,9 +249,11 @@ public:
     CConstantPool m_params;    // parameter names of the DefineFunction2 being translated
     CConstantPool m_locals;    // "_localN" names outside DefineFunction2 bodies; flag = declared
     bool m_bStatementStart = true;
-    int32_t m_nLoopEnd = 0;       // end of the innermost for-in body (for-in end)
-    int32_t m_nLoopBase = 0;      // base used with m_nLoopEnd (loop start)
-    CExprStack m_kindStack;       // origin stack: the kind text of each value, in step with m_exprStack
+    // The innermost loop or switch around this pass: block offset where break jumps (for-in end) and
+    // where continue jumps (loop start); -1 when there is none.
+    int32_t m_nLoopEnd = -1;
+    int32_t m_nLoopBase = -1;
+    CKindStack m_kindStack;       // origin stack: the kind text of each value, in step with m_exprStack
     bool m_bForInPending = false; // for-in flag: the next variable store completes a for-in header
     bool m_bInTellTarget = false;
     bool m_bTellTargetOpen = false;
@@ -201,10 +271,8 @@ public:
     CCaseTracker m_caseTracker;
     std::vector<uint32_t> m_history; // code of every action read in this range
 
-    // Structuring state (conditions, loops, switch, classes).
-    std::string m_condition; // pending condition text
-    int32_t m_bConditionContinues = 0;
-    int32_t m_bLoopConditionContinues = 0;
+    // Structuring state (conditions, loops, switch, classes). A condition of && and || is rebuilt on the
+    // stack whole (AppendLogicalOperand), so no condition text waits for a later ActionIf.
     uint32_t m_nSwitchEnd = 0;
     int32_t m_bDefaultRegistered = 0;
     uint32_t m_nDefaultCase = 0;
@@ -212,21 +280,105 @@ public:
     uint32_t m_nClassEnd = 0;
     bool m_bTrial = false; // only tests whether a range forms an expression: writes nothing
     uint8_t m_nTrialBranches = 0;
-    bool m_bDoWhile = false;
     bool m_bNested = false; // break and continue are written only in nested passes
-    bool m_bLogicalChain = false;
     bool m_bLoopBody = false;
     bool m_bInTry = false;
     bool m_bKeepCursor =
         false; // the translator placed the cursor itself; the driver does not move it to the record's end
     uint32_t m_nStartPosition = 0; // running position when the pass was made (at its first byte)
 
+    // Loops and switch: where break and continue jump (block offsets; -1 none), and the shapes found.
+    CCaseList m_caseList;
+    CEpilogueScanner m_epilogue;
+    uint32_t m_nNesting = 0;     // passes above this one
+    Expr m_forInObject;          // the object a for-in loop enumerates
+    int64_t m_nForInBody = -1;   // for-in: where the body ends (the backward jump) ...
+    int64_t m_nForInExit = -1;   // ... and where the loop ends
+    int64_t m_nDoWhileSkip = -1; // a do-while loop whose head is this pass's start and is being decompiled
+    std::vector<std::pair<uint32_t, uint32_t>> m_doWhileHeads; // head -> end of its backward ActionIf
+    std::vector<std::pair<uint32_t, uint32_t>> m_outAt;        // record start -> output length there
+    std::string m_incrementOperand;  // ActionIncrement/Decrement: the operand of the value just pushed
+    char m_incrementOp = 0;          // '+' or '-'
+    bool m_bCatchHeaderOpen = false; // a typed catch has written its header in this catch pass
+    uint32_t m_nCountNesting = 0;    // ifFrameLoaded bodies open in this pass
+    std::string m_switchSubject;     // the value a switch being rebuilt tests
+    int32_t m_nLoopBodyEnd = -1;     // end of the innermost loop body: a jump there starts the next round
+    int64_t m_nForHead = -1;         // a for loop whose increment comes first: where the increment starts,
+    int64_t m_nForTest = -1;         // where its test starts,
+    std::string m_forIncrement;      // and the increment's text
+
+    // --- Translator parts ------------------------------------------------------------------------------
+    void TranslateOperator(uint8_t code);
+    // The code right after the current record; ConsumeNextByte steps over it (it is not translated).
+    bool NextCodeIs(uint8_t code) const;
+    void ConsumeNextByte();
+    std::string PopArguments(uint32_t n);
+    bool PopCallee(std::string& callee, uint32_t& count);
+    void TranslateVariable(uint8_t code);
+    void TranslateMember(uint8_t code);
+    void TranslateCall(uint8_t code);
+    void TranslateMovieControl(uint8_t code);
+    void TranslateDefineFunction2();
+    void TranslateDefineFunction();
+    void TranslateWith();
+    void TranslateTry();
+    void TranslateIf();
+    void TranslateJump();
+
+    // --- Structuring: conditions (closers, if/else, && and ||, ?:) -------------------------------------
+    bool OpenIf(int16_t offset, const Expr& condition);
+    void AppendLogicalOperand(uint32_t length, bool isAnd);
+    bool ProbeTernary(int16_t offset);
+    bool EmitTernary(int16_t offset, const Expr& condition);
+    void CloseAllBlocks();
+
+    // --- Structuring: loops and switch --------------------------------------------------------------------
+    struct LoopShape {
+        enum Kind { kNone, kWhile, kDoWhile, kForIn } kind = kNone;
+        uint32_t head = 0;    // where the loop's backward jump goes (continue)
+        uint32_t bodyEnd = 0; // the backward jump
+        uint32_t exit = 0;    // where the loop ends (break)
+    };
+    LoopShape ProbeLoop(int16_t offset) const;
+    void OpenLoop(const LoopShape& shape, const Expr& condition);
+    void FindDoWhileHeads();
+    bool EmitDoWhile(uint32_t head, uint32_t end);
+    // At a do-while head: writes the whole loop and moves past it; false elsewhere.
+    bool EnterDoWhile();
+    bool LooksLikeCaseTest(uint32_t position) const;
+    void SwitchCase(int16_t offset, const Expr& condition);
+    int32_t UpdateSwitchState();
+    void SwitchBreak(int16_t offset);
+    void EmitCaseBody(uint32_t start, uint32_t end, uint32_t switchEnd);
+    void CaseBodyPass(uint32_t length, uint32_t switchEnd);
+    bool CompleteForInHeader(const std::string& variable);
+    // A for loop compiled with its increment before its test, entered by a jump over the increment.
+    bool EnterForLoop(int16_t offset);
+    // The statements of [start, end) as one comma list, for a for loop's increment; false when they are
+    // not plain expression statements.
+    bool IncrementText(uint32_t start, uint32_t end, std::string& out);
+
+    // --- Structuring: functions, classes, return --------------------------------------------------------
+    // Decompiles a function body of `length` bytes at the cursor into its own pass. Named (kind 0): the
+    // body's text is appended; anonymous (kinds 1 and 2): header + "{" + body + "}" is pushed.
+    void EmitFunctionBody(uint32_t length, bool copyStack, int kind, const std::string& header, bool registerFunction,
+                          const CConstantPool* registers);
+    std::string RenameAccessor(const std::string& name);
+    void EmitFunction(const std::string& name, const std::string& params, uint32_t size, bool registerFunction,
+                      const CConstantPool* registers);
+    bool RecoverInterface(int16_t offset, const Expr& condition);
+    bool ProbeClassDefinition(int16_t offset) const;
+    bool RecoverClass(int16_t offset, const Expr& condition);
+    bool SkipCatchTypeTest() const;
+    bool EmitReturn(int16_t offset);
+
+    // After Translate: an unread payload is skipped, as the record's length says.
+    void FinishRecord();
+
 private:
     bool ReadOperand(void* dest, uint32_t n);
     // Reads one record header at the cursor (code and, for long records, length); false at the end.
     bool ReadRecordHeader(uint8_t& code, uint32_t& recordStart);
-    // After Translate: an unread payload is skipped, as the record's length says.
-    void FinishRecord();
     // One record whose header was read: history, listing line, translation, post-action step. False when a
     // trial pass refused it.
     bool TranslateRecord(uint8_t code, uint32_t recordStart, bool validate);

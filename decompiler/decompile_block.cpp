@@ -15,6 +15,7 @@ std::string DecompileBlock(const uint8_t* code, uint32_t length, uint32_t kind, 
     state.ResetPosition();
     state.s_asCodePtr = code;
     state.s_asCodeLen = length;
+    state.m_bListing = mode == kActionTextListing;
 
     switch (kind) {
     case kActionBlockButtonConditions:
@@ -32,6 +33,13 @@ std::string DecompileBlock(const uint8_t* code, uint32_t length, uint32_t kind, 
     }
     state.ResetShared();
 
+    if (state.m_bTextCut) {
+        const std::string note = "// The text grew beyond " + IntToText(CDecompileState::kTextBudget >> 20) +
+                                 " MB: what is past that is left out\r\n";
+        state.m_nTextBytes = 0;
+        decompiler.EmitRaw(note);
+        decompiler.ListText(note);
+    }
     if (state.m_bMalformed) {
         const std::string note = "// Malformed action data at byte " + IntToText(state.m_nMalformedAt) +
                                  ": the text above is what could be read\r\n";

@@ -12,6 +12,9 @@ namespace scriptlens {
 // Record: code UI8; when code > 0x80, length UI16 and `length` payload bytes.
 bool CDecompiler::ReadRecordHeader(uint8_t& code, uint32_t& recordStart) {
     recordStart = CurrentOffset();
+    // The running position is the block offset of the cursor of the pass being read, whatever reads of
+    // other passes or past a range's end did to it.
+    m_state.s_asCodePos = RangeStart() + recordStart;
     m_nActionLen = 0;
     m_nRecordEnd = recordStart;
     if (m_code.Read(&code, 1, 1) != 1)
@@ -39,11 +42,13 @@ void CDecompiler::FinishRecord() {
 }
 
 bool CDecompiler::TranslateRecord(uint8_t code, uint32_t recordStart, bool validate) {
+    if (!m_bTrial)
+        m_outAt.emplace_back(RangeStart() + recordStart, m_out.GetLength());
     m_history.push_back(code);
     ++m_nActionCount;
     if (validate && HasLengthField(code))
         m_validator.ValidateActionLength(code, m_nActionLen, recordStart + 3);
-    if (!m_bTrial)
+    if (KeepsListing())
         TraceRecord(recordStart, code, m_nActionLen);
     if (!Translate(code))
         return false;
@@ -54,8 +59,11 @@ bool CDecompiler::TranslateRecord(uint8_t code, uint32_t recordStart, bool valid
 }
 
 bool CDecompiler::DecompileFrameActions() {
+    if (!m_bTrial)
+        FindDoWhileHeads();
     uint8_t code = 0;
     uint32_t start = 0;
+    EnterDoWhile();
     if (!ReadRecordHeader(code, start))
         return false;
     bool ended = false;
@@ -65,18 +73,22 @@ bool CDecompiler::DecompileFrameActions() {
             break;
         }
         TranslateRecord(code, start, true);
+        EnterDoWhile();
         if (!ReadRecordHeader(code, start))
             break;
     }
     if (ended) {
-        TraceRecord(start, code, 0);
+        if (KeepsListing())
+            TraceRecord(start, code, 0);
         Translate(code);
     }
     if (m_bTellTargetOpen) {
+        --m_nIndent;
         EmitLine("}\r\n", "");
         m_bTellTargetOpen = m_bInTellTarget = false;
     }
     CloseDueBlocks();
+    CloseAllBlocks();
     m_nActionCount = 0;
     m_history.clear();
     return true;
@@ -85,13 +97,25 @@ bool CDecompiler::DecompileFrameActions() {
 bool CDecompiler::DecompileRange() {
     if (m_nCodeLen < 1)
         return false;
+    if (!m_bTrial)
+        FindDoWhileHeads();
     while (CurrentOffset() < m_nCodeLen) {
+        if (EnterDoWhile())
+            continue;
         uint8_t code = 0;
         uint32_t start = 0;
         if (!ReadRecordHeader(code, start))
             break;
         if (!TranslateRecord(code, start, false))
             return false;
+    }
+    if (!m_bTrial) {
+        if (m_bTellTargetOpen) {
+            --m_nIndent;
+            EmitLine("}\r\n", "");
+            m_bTellTargetOpen = m_bInTellTarget = false;
+        }
+        CloseAllBlocks();
     }
     m_nActionCount = 0;
     m_history.clear();
@@ -219,6 +243,25 @@ void CDecompiler::DecompileButtonReleaseActions() {
 void CDecompiler::CloseDueBlocks() {
     std::string text;
     while (m_closers.IsDue(m_state.s_asCodePos) && m_closers.PopText(text)) {
+        --m_nIndent;
+        EmitLine("", text);
+    }
+    // Switch bodies are written whole when their last case test has been read (SwitchBreak), so no case
+    // label waits here for the reader; only the switch state goes back to "none open".
+    if (m_caseList.IsEmpty()) {
+        m_nJumpContext = 1;
+        m_nSwitchEnd = 0;
+        m_bDefaultRegistered = 0;
+        m_nDefaultCase = 0;
+        m_bDefaultEmitted = false;
+    }
+}
+
+// A block whose end lies beyond the range (a jump out of it) is closed at the range's end, so that the
+// text keeps its braces balanced.
+void CDecompiler::CloseAllBlocks() {
+    std::string text;
+    while (m_closers.PopText(text)) {
         --m_nIndent;
         EmitLine("", text);
     }

@@ -7,6 +7,20 @@ bool CExprStack::PushRegister(std::string_view text, int32_t reg) {
     return true;
 }
 
+bool CExprStack::PushExpr(std::string_view text, int8_t precedence) {
+    m_entries.push_back({std::string(text), -1, precedence});
+    return true;
+}
+
+bool CExprStack::PopExpr(std::string& out, int8_t& precedence) {
+    if (m_entries.empty())
+        return false;
+    precedence = m_entries.back().prec;
+    out = std::move(m_entries.back().text);
+    m_entries.pop_back();
+    return true;
+}
+
 bool CExprStack::Pop(std::string& out) {
     if (m_entries.empty())
         return false;
@@ -34,10 +48,14 @@ bool CExprStack::Clear() {
     return true;
 }
 
-void CExprStack::CopyFrom(const CExprStack& other) {
+void CExprStack::CopyFrom(const CExprStack& other, const char* placeholder) {
     const std::vector<Entry> source = other.m_entries; // other may be this stack
-    for (const auto& entry : source)
-        m_entries.push_back({entry.text, -1});
+    for (const auto& entry : source) {
+        if (placeholder)
+            m_entries.push_back({placeholder, -1, kPrimaryPrecedence});
+        else
+            m_entries.push_back({entry.text, -1, entry.prec});
+    }
 }
 
 } // namespace scriptlens

@@ -2,20 +2,18 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace scriptlens {
 
-std::string FormatActionNumber(double value, int significantDigits) {
+std::string NumberText(double value) {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Number.POSITIVE_INFINITY" : "Number.NEGATIVE_INFINITY";
-    const int d = significantDigits < 1 ? 1 : (significantDigits > 40 ? 40 : significantDigits);
 
-    // to_chars rounds correctly and knows no locale: "-d.ddddde+XX".
+    // to_chars without a precision gives the shortest digits that read back exactly: "-d.ddde+XX".
     char sci[64];
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, d - 1);
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
     const std::string_view s(sci, static_cast<size_t>(res.ptr - sci));
     const size_t ePos = s.find('e');
     const bool negative = s.front() == '-';
@@ -23,35 +21,33 @@ std::string FormatActionNumber(double value, int significantDigits) {
     for (char c : s.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
         if (c != '.')
             digits += c;
-    const int exponent = std::atoi(std::string(s.substr(ePos + 1)).c_str());
+    int exponent = 0;
+    std::from_chars(s.data() + ePos + (s[ePos + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
 
     std::string text = negative ? "-" : "";
-    std::string fraction;
-    if (exponent >= -1 && exponent <= d - 1) {
-        if (exponent == -1) {
-            text += '0';
-            fraction = digits;
+    const int n = static_cast<int>(digits.size());
+    if (exponent >= -6 && exponent < 21) {
+        if (exponent < 0) {
+            text += "0.";
+            text.append(static_cast<size_t>(-exponent - 1), '0');
+            text += digits;
+        } else if (exponent + 1 >= n) {
+            text += digits;
+            text.append(static_cast<size_t>(exponent + 1 - n), '0');
         } else {
             text.append(digits, 0, static_cast<size_t>(exponent) + 1);
-            fraction = digits.substr(static_cast<size_t>(exponent) + 1);
+            text += '.';
+            text.append(digits, static_cast<size_t>(exponent) + 1, std::string::npos);
         }
-    } else {
-        text += digits[0];
-        fraction = digits.substr(1);
+        return text;
     }
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    text += '.';
-    text += fraction;
-    if (exponent < -1 || exponent > d - 1) {
-        std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
-        while (e.size() < 3)
-            e.insert(e.begin(), '0');
-        text += exponent < 0 ? "e-" : "e+";
-        text += e;
+    text += digits[0];
+    if (n > 1) {
+        text += '.';
+        text.append(digits, 1, std::string::npos);
     }
-    if (text == "0.")
-        return "0";
+    text += exponent < 0 ? "e-" : "e+";
+    text += std::to_string(exponent < 0 ? -exponent : exponent);
     return text;
 }
 

@@ -5,15 +5,13 @@
 
 namespace scriptlens {
 
-// The literal text of a pushed number, in the C locale whatever the process locale (rules elsewhere in
-// the decompiler match exact number texts such as "4.294967e+009").
-//
-// With d significant digits (7 for floats, 20 for doubles) and e the decimal exponent after rounding:
-// fixed notation when -1 <= e <= d - 1, else one digit, the point, the other digits, "e", the sign and at
-// least three exponent digits. Trailing zeros after the point go, the point stays: 2 -> "2.",
-// 0.5 -> "0.5", 0.05 -> "5.e-002". Then "0." becomes "0", the infinities become
-// "Number.POSITIVE_INFINITY" and "Number.NEGATIVE_INFINITY", and not-a-number becomes "NaN".
-std::string FormatActionNumber(double value, int significantDigits);
+// The literal text of a pushed number (double, or float widened to double), in the C locale whatever the
+// process locale: the shortest decimal text that reads back as the same double, so that a decompiled
+// movie compiles back to the same values. Plain notation for exponents from -6 to 20 ("0.1", "2",
+// "16384", "-0.001"), otherwise one digit, the other digits after a point and an exponent ("1e+21",
+// "4.9e-324"). The infinities become "Number.POSITIVE_INFINITY" and "Number.NEGATIVE_INFINITY",
+// not-a-number "NaN".
+std::string NumberText(double value);
 
 // Decimal text of a signed 32-bit value, as "%d" writes it.
 std::string IntToText(int64_t value);

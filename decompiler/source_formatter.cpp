@@ -10,24 +10,26 @@ namespace {
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
-bool IsOperatorChar(char c) {
-    return c != '\0' && std::strchr("(){}+-*/=<>!~,:?&|%^", c) != nullptr;
-}
-bool MayStartOperator(char c) {
-    return c != '\0' && std::strchr("+-=*/%><&|!:", c) != nullptr;
-}
-bool MayContinueOperator(char c) {
-    return c != '\0' && std::strchr("+-=<>&|:", c) != nullptr;
-}
-bool IsWordDelimiter(char c) {
-    return c != '\0' && std::strchr("(){}+-*/=<>! ;&|:?'%\t\r\n", c) != nullptr;
-}
+// Character classes as tables: the tokenizer asks them for every byte of the text.
+struct CharClass {
+    bool in[256] = {};
+    constexpr explicit CharClass(const char* chars) {
+        for (const char* c = chars; *c; ++c)
+            in[static_cast<unsigned char>(*c)] = true;
+    }
+    bool operator()(char c) const { return in[static_cast<unsigned char>(c)]; }
+};
+constexpr CharClass IsOperatorChar("(){}+-*/=<>!~,:?&|%^");
+constexpr CharClass MayStartOperator("+-=*/%><&|!:");
+constexpr CharClass MayContinueOperator("+-=<>&|:");
+constexpr CharClass IsWordDelimiter("(){}+-*/=<>! ;&|:?'%\t\r\n");
+constexpr CharClass IsOperatorInToken("()=><;:+-*/~&|!?,^'\"");
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // A number so far such as "5.e" or "12E", whose exponent sign must not end the token.
-bool IsNumberBeforeExponent(const std::string& token) {
+bool IsNumberBeforeExponent(std::string_view token) {
     if (token.size() < 2 || (token.back() != 'e' && token.back() != 'E'))
         return false;
     bool digit = false;
@@ -43,44 +45,46 @@ bool IsNumberBeforeExponent(const std::string& token) {
     return digit;
 }
 
-bool HasOperatorChar(const std::string& token) {
+bool HasOperatorChar(std::string_view token) {
     for (char c : token)
-        if (std::strchr("()=><;:+-*/~&|!?,^'\"", c) && c != '\0')
+        if (IsOperatorInToken(c))
             return true;
     return false;
 }
 
-bool StartsWithText(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
+bool StartsWithText(std::string_view s, std::string_view prefix) {
+    return s.starts_with(prefix);
 }
 
 // The printer's state over the token array; tokens past the end read as empty.
 class Printer {
 public:
-    explicit Printer(const std::vector<std::string>& tokens) : m_tokens(tokens) {}
+    explicit Printer(const std::vector<std::string_view>& tokens, size_t textSize) : m_tokens(tokens) {
+        m_out.reserve(textSize + textSize / 4 + 16);
+    }
 
     std::string Run();
 
 private:
-    const std::string& Tok(size_t k) const { return k < m_tokens.size() ? m_tokens[k] : m_empty; }
-    const std::string& Cur() const { return Tok(m_pos); }
-    const std::string& Next() const { return Tok(m_pos + 1); }
-    static char First(const std::string& t) { return t.empty() ? '\0' : t[0]; }
+    std::string_view Tok(size_t k) const { return k < m_tokens.size() ? m_tokens[k] : std::string_view(); }
+    std::string_view Cur() const { return Tok(m_pos); }
+    std::string_view Next() const { return Tok(m_pos + 1); }
+    static char First(std::string_view t) { return t.empty() ? '\0' : t[0]; }
     bool AtEnd() const { return Cur().empty(); }
     void Eol() { m_out += "\r\n"; }
     void Tabs(int k) {
         if (k > 0)
             m_out.append(static_cast<size_t>(k), '\t');
     }
-    static bool IsIncDec(const std::string& t) { return t == "++" || t == "--"; }
-    static bool EndsNoSpace(const std::string& next) {
+    static bool IsIncDec(std::string_view t) { return t == "++" || t == "--"; }
+    static bool EndsNoSpace(std::string_view next) {
         const char f = First(next);
         return f == ';' || f == ',' || f == '~' || next == "!";
     }
 
     // Appends a token and a space; a line comment ends its line instead, so that nothing after it is
     // commented out.
-    void AppendSpaced(const std::string& t) {
+    void AppendSpaced(std::string_view t) {
         m_out += t;
         if (StartsWithText(t, "//")) {
             Eol();
@@ -92,15 +96,19 @@ private:
 
     // The token alone ("*", or before ";", ",", "~" or "!"), with a space, or joined with a following
     // "++" or "--".
-    void AppendPlain(const std::string& t) {
+    void AppendPlain(std::string_view t) {
         if (t == "*" || EndsNoSpace(Next())) {
             m_out += t;
             ++m_pos;
         } else if (!IsIncDec(Next())) {
-            m_out += t + " ";
+            m_out += t;
+            m_out += ' ';
             ++m_pos;
         } else {
-            m_out += t + (HasOperatorChar(t) ? " " : "") + Next();
+            m_out += t;
+            if (HasOperatorChar(t))
+                m_out += ' ';
+            m_out += Next();
             m_pos += 2;
         }
     }
@@ -110,8 +118,7 @@ private:
     void LineComments();   // step 5
     void Punctuation();    // steps 8 and 9
 
-    const std::vector<std::string>& m_tokens;
-    const std::string m_empty;
+    const std::vector<std::string_view>& m_tokens;
     size_t m_pos = 0;
     int m_level = 0;
     int m_extra = 1;
@@ -124,13 +131,14 @@ private:
 
 bool Printer::Keywords() {
     for (;;) {
-        const std::string& t = Cur();
+        const std::string_view t = Cur();
         if (t == "do" || t == "try" || t == "finally" || t == "else") {
             if (First(Next()) == '{') {
                 m_out += t;
                 ++m_pos;
             } else if (Next() == "if") {
-                m_out += t + " ";
+                m_out += t;
+                m_out += ' ';
                 ++m_pos;
             } else {
                 m_out += t;
@@ -141,11 +149,14 @@ bool Printer::Keywords() {
             continue;
         }
         if (t == "if" || t == "for" || t == "while" || t == "with") {
-            m_out += t + " " + Next() + " ";
+            m_out += t;
+            m_out += ' ';
+            m_out += Next();
+            m_out += ' ';
             m_pos += 2;
             int depth = 1;
             while (depth != 0) {
-                const std::string& h = Cur();
+                const std::string_view h = Cur();
                 if (h.empty())
                     return false;
                 if (First(h) == '(')
@@ -155,7 +166,9 @@ bool Printer::Keywords() {
                 if (IsIncDec(h)) {
                     // A prefix operator takes its operand along; the token after the pair is counted on the
                     // next round, so a ")" right after it still closes the header.
-                    m_out += h + Next() + " ";
+                    m_out += h;
+                    m_out += Next();
+                    m_out += ' ';
                     m_pos += 2;
                     continue;
                 }
@@ -200,7 +213,9 @@ void Printer::CaseAndDefault() {
         Tabs(m_level);
     }
     if (Cur() == "default") {
-        m_out += Cur() + " " + Next();
+        m_out += Cur();
+        m_out += ' ';
+        m_out += Next();
         m_pos += 2;
         Tabs(m_level);
     }
@@ -208,7 +223,7 @@ void Printer::CaseAndDefault() {
 
 void Printer::LineComments() {
     while (StartsWithText(Cur(), "//")) {
-        const std::string& c = Cur();
+        const std::string_view c = Cur();
         const size_t n = c.size();
         if (n > 1 && (c[n - 1] == ';' || c[n - 2] == ';') && !(StartsWithText(c, "//www") && n >= 6))
             Eol();
@@ -230,7 +245,7 @@ void Printer::LineComments() {
 }
 
 void Printer::Punctuation() {
-    const std::string& t = Cur();
+    const std::string_view t = Cur();
     if (First(t) == '(') {
         ++m_opened;
         if (m_pos > 0 && Tok(m_pos - 1) == "function" && Next() == ")" && m_closed == m_opened - 2 &&
@@ -247,7 +262,9 @@ void Printer::Punctuation() {
             m_level = m_savedLevel;
         }
         // A comment after ")" is left to the comment step, which ends its line.
-        m_out += First(Next()) == '.' ? t : t + " ";
+        m_out += t;
+        if (First(Next()) != '.')
+            m_out += ' ';
         ++m_pos;
         return;
     }
@@ -280,7 +297,7 @@ void Printer::Punctuation() {
         }
         return;
     case '{': {
-        const std::string& prev = m_pos > 0 ? Tok(m_pos - 1) : m_empty;
+        const std::string_view prev = m_pos > 0 ? Tok(m_pos - 1) : std::string_view();
         // After a line comment the brace must start a line of its own.
         const bool plain =
             m_pos == 0 || StartsWithText(prev, "//") || (First(prev) != '(' && prev.find(',') == std::string::npos);
@@ -320,7 +337,8 @@ void Printer::Punctuation() {
         m_out += t;
         ++m_pos;
     } else if (t == "::" && !EndsNoSpace(Next())) {
-        m_out += t + Next();
+        m_out += t;
+        m_out += Next();
         m_pos += 2;
     } else {
         AppendPlain(t);
@@ -335,12 +353,12 @@ std::string Printer::Run() {
         LineComments();
         if (AtEnd())
             break;
-        const std::string& t = Cur();
+        const std::string_view t = Cur();
         if (StartsWithText(t, "/*")) {
             m_out += t;
             ++m_pos;
             const size_t n = t.size();
-            if (n >= 3 && t.compare(n - 2, 2, "*/") == 0) {
+            if (n >= 3 && t.substr(n - 2) == "*/") {
                 const char before = t[n - 3];
                 if (before == ';' || before == '\n' || before == '\r')
                     Eol();
@@ -363,9 +381,8 @@ std::string Printer::Run() {
     return std::move(m_out);
 }
 
-} // namespace
-
-void CSourceFormatter::TokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string& trailing) {
+// Every token is a piece of the text as it stands, so the tokens are views of it.
+void TokenizeViews(std::string_view text, std::vector<std::string_view>& tokens, std::string& trailing) {
     const size_t end = std::min(text.find('\0'), text.size());
     const auto at = [&](size_t k) { return k < end ? text[k] : '\0'; };
     size_t i = 0;
@@ -376,87 +393,83 @@ void CSourceFormatter::TokenizeScript(std::string_view text, std::vector<std::st
             ++i;
             continue;
         }
-        std::string token;
+        const size_t start = i;
         if (c == '/' && at(i + 1) == '/') {
             trailing.clear();
             const size_t stop = text.find_first_of("\r\n", i);
-            const size_t last = stop == std::string_view::npos || stop > end ? end : stop;
-            token.assign(text.substr(i, last - i));
-            i = last;
+            i = stop == std::string_view::npos || stop > end ? end : stop;
         } else if (c == '/' && at(i + 1) == '*') {
             trailing.clear();
             const size_t close = text.find("*/", i + 2);
-            const size_t last = close == std::string_view::npos || close + 2 > end ? end : close + 2;
-            token.assign(text.substr(i, last - i));
-            i = last;
+            i = close == std::string_view::npos || close + 2 > end ? end : close + 2;
         } else if (c == ';') {
             trailing.clear();
-            token = ";";
             ++i;
         } else if (IsOperatorChar(c)) {
             trailing.clear();
-            token += c;
             ++i;
-            while (MayStartOperator(token.back()) && MayContinueOperator(at(i)) &&
-                   !(token.back() == '=' && (at(i) == '+' || at(i) == '-'))) {
-                token += text[i];
+            while (MayStartOperator(text[i - 1]) && MayContinueOperator(at(i)) &&
+                   !(text[i - 1] == '=' && (at(i) == '+' || at(i) == '-')))
                 ++i;
-            }
         } else if (c == '"' || c == '\'') {
             // A string literal: a backslash escapes whatever follows it, so "\\" closes where it should.
-            token += c;
             ++i;
             bool closed = false;
             while (i < end) {
                 const char d = text[i];
                 if (d == '\\' && i + 1 < end) {
-                    token += d;
-                    token += text[i + 1];
                     i += 2;
                     continue;
                 }
-                token += d;
                 ++i;
                 if (d == c) {
                     closed = true;
                     break;
                 }
             }
-            tokens.push_back(std::move(token));
+            tokens.push_back(text.substr(start, i - start));
             if (!closed)
                 return;
             continue;
         } else {
             trailing.clear();
-            token += c;
             ++i;
             while (i < end) {
                 const char d = text[i];
-                if (d == '*' && token.back() == '.') {
-                    token += d;
+                if (d == '*' && text[i - 1] == '.') {
                     ++i;
                     continue;
                 }
-                if ((d == '-' || d == '+') && IsDigit(at(i + 1)) && IsNumberBeforeExponent(token)) {
-                    token += d;
+                if ((d == '-' || d == '+') && IsDigit(at(i + 1)) &&
+                    IsNumberBeforeExponent(text.substr(start, i - start))) {
                     ++i;
                     continue;
                 }
                 if (IsWordDelimiter(d))
                     break;
-                token += d;
                 ++i;
             }
         }
-        tokens.push_back(std::move(token));
+        tokens.push_back(text.substr(start, i - start));
     }
 }
 
+} // namespace
+
+void CSourceFormatter::TokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string& trailing) {
+    std::vector<std::string_view> views;
+    TokenizeViews(text, views, trailing);
+    tokens.reserve(tokens.size() + views.size());
+    for (std::string_view v : views)
+        tokens.emplace_back(v);
+}
+
 std::string CSourceFormatter::FormatScript(std::string_view text) {
-    std::vector<std::string> tokens;
+    std::vector<std::string_view> tokens;
+    tokens.reserve(text.size() / 3);
     std::string trailing;
-    TokenizeScript(text, tokens, trailing);
-    std::string out = Printer(tokens).Run();
+    TokenizeViews(text, tokens, trailing);
+    std::string out = Printer(tokens, text.size()).Run();
     if (!m_bTailAppended) {
         out += trailing;
         m_bTailAppended = true;

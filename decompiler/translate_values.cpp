@@ -28,8 +28,19 @@ std::string LocalName(uint8_t reg) {
 //   0 string (NUL-terminated)  1 float (4 bytes)  2 null  3 undefined  4 register UI8  5 boolean UI8
 //   6 double (high 32 bits first)  7 integer SI32  8 constant index UI8  9 constant index UI16
 void CDecompiler::TranslatePush() {
-    std::string listing(m_actionNames.Name(action::Push));
-    listing += ' ';
+    // `return undefined` through the epilogue at the end of a SWF 6 function: the same as its end.
+    if (m_epilogue.IsActive() && m_nActionLen == 1 && PeekByte(0) == 3 && m_epilogue.RestIsEpilogue(*this)) {
+        ListActionName(action::Push);
+        MoveTo(RangeEnd());
+        m_bKeepCursor = true;
+        return;
+    }
+    const bool listed = KeepsListing();
+    std::string listing;
+    if (listed) {
+        listing = m_actionNames.Name(action::Push);
+        listing += ' ';
+    }
     while (RecordRemaining() > 0) {
         uint8_t type = 0;
         ReadU8(type);
@@ -40,13 +51,16 @@ void CDecompiler::TranslatePush() {
         case 0: {
             std::string s;
             ReadString(s);
-            text = "\"" + s + "\"";
+            text.reserve(s.size() + 2);
+            text += '"';
+            text += s;
+            text += '"';
             break;
         }
         case 1: {
             float f = 0;
             ok = ReadFloat(f);
-            text = FormatActionNumber(f, 7);
+            text = NumberText(f);
             break;
         }
         case 2:
@@ -71,7 +85,7 @@ void CDecompiler::TranslatePush() {
         case 6: {
             double d = 0;
             ok = ReadDouble(d);
-            text = FormatActionNumber(d, 20);
+            text = NumberText(d);
             break;
         }
         case 7: {
@@ -102,37 +116,58 @@ void CDecompiler::TranslatePush() {
         }
         if (!ok)
             break; // the value runs past the record: the block is marked malformed
-        PushValue(text, type == 4 ? kPushRegister : kPushResult, tag);
-        listing += text;
-        listing += ' ';
+        if (listed) {
+            listing += text;
+            listing += ' ';
+        }
+        // A negative number is a minus sign and its operand.
+        const int8_t prec = !text.empty() && text[0] == '-' ? kPrecUnary : kPrecPrimary;
+        if (!m_state.Spend(text.size()))
+            text = "undefined";
+        m_exprStack.PushOwned(std::move(text), prec, tag);
+        m_kindStack.Push(type == 4 ? kPushRegister : kPushResult);
     }
-    listing += "\r\n";
-    ListText(listing);
+    if (listed) {
+        listing += "\r\n";
+        ListText(listing);
+    }
 }
 
 // Constant pool: count UI16, then count NUL-terminated strings (index 0 first).
 void CDecompiler::TranslateConstantPool() {
-    std::string listing(m_actionNames.Name(action::ConstantPool));
-    listing += ' ';
+    const bool listed = KeepsListing();
+    std::string listing;
+    if (listed) {
+        listing = m_actionNames.Name(action::ConstantPool);
+        listing += ' ';
+    }
     uint16_t count = 0;
     if (ReadU16(count)) {
         m_state.s_constants.Clear();
+        std::string s;
+        std::string quoted;
         for (uint32_t i = 0; i < count; ++i) {
             if (RecordRemaining() == 0) {
                 if (!m_bTrial)
                     m_state.NoteMalformed(RangeStart() + CurrentOffset());
                 break;
             }
-            std::string s;
             ReadString(s);
-            const std::string quoted = "\"" + s + "\"";
+            quoted.clear();
+            quoted += '"';
+            quoted += s;
+            quoted += '"';
             m_state.s_constants.Add(quoted);
-            listing += quoted;
-            listing += ' ';
+            if (listed) {
+                listing += quoted;
+                listing += ' ';
+            }
         }
     }
-    listing += "\r\n";
-    ListText(listing);
+    if (listed) {
+        listing += "\r\n";
+        ListText(listing);
+    }
 }
 
 // Store register: register number UI8. The top value stays on the stack, replaced by the register's name.
@@ -140,20 +175,14 @@ void CDecompiler::TranslateStoreRegister() {
     std::string listing(m_actionNames.Name(action::StoreRegister));
     listing += ' ';
     uint8_t reg = 0;
-    if (m_exprStack.IsEmpty()) {
+    if (m_exprStack.IsEmpty() || !ReadU8(reg)) {
         ListText(listing + "\r\n");
         m_bStatementStart = false;
         return;
     }
-    if (m_nLastAction == action::Enumerate || m_nLastAction == action::Enumerate2)
-        m_state.s_forInStarts.push_back(m_state.s_asCodePos - 3);
-    if (!ReadU8(reg)) {
-        ListText(listing + "\r\n");
-        m_bStatementStart = false;
-        return;
-    }
-    std::string value;
-    m_exprStack.Peek(value);
+    Expr top;
+    m_exprStack.PeekExpr(top.text, top.prec);
+    const std::string& value = top.text;
     if (value == "new Array()")
         m_bNewArrayPending = true;
     listing += "@ 0x" + Hex2(reg);
@@ -180,8 +209,8 @@ void CDecompiler::TranslateStoreRegister() {
         } else if (ContainsText(s1, "prototype")) {
             path = s2 + s1;
         } else {
-            path = s2 + "." + s1;
-            m_state.s_strClassHeader = path;
+            path = s2.empty() ? s1 : s2 + "." + s1;
+            m_state.s_strClassHeader = path.starts_with("_global.") ? path.substr(8) : path;
         }
         if (!m_state.s_classRegisters.Contains(path))
             m_state.s_classRegisters.AppendAt(reg, path);
@@ -202,47 +231,51 @@ void CDecompiler::TranslateStoreRegister() {
     CConstantPool& names = m_bRegisterFunction ? m_registers : m_locals;
     const bool declared = names.GetFlag(name) != 0;
     std::string head = name;
-    if (!declared) {
-        head = "var " + name;
-        names.SetAtEx(reg, name, m_bNewArrayPending ? 0 : 1, 1);
-        m_bNewArrayPending = false;
-    }
+    auto declare = [&] {
+        if (!declared) {
+            head = "var " + name;
+            names.SetAtEx(reg, name, m_bNewArrayPending ? 0 : 1, 1);
+            m_bNewArrayPending = false;
+        }
+    };
 
-    std::string statement;
-    if (!value.empty() && value != "undefined") {
-        if (declared && (m_nLastAction == action::Increment || m_nLastAction == action::Decrement))
-            statement = value;
-        else if (name != value)
-            statement = head + " = " + value;
-    } else {
-        statement = head;
-    }
+    auto replaceTop = [&] {
+        DropValue();
+        PushValue(name, "ActionStoreRegister result");
+    };
+    ListText(listing + "\r\n\r\n");
+    m_bStatementStart = false;
 
-    if (m_state.s_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
-        // The loop variable of a for-in over a register: the header ends here and the loop body follows.
-        EmitRaw(head + " in " + value + "){\r\n");
-        m_state.s_bForInPending = false;
-        m_bEnumerate = m_bEnumerate2 = false;
-        m_bForInPending = false;
-        uint32_t start = 0;
-        int32_t length = 0;
-        m_closers.PeekTop(start, length);
-        m_closers.Pop();
-        m_state.s_nFunctionBase += CurrentOffset();
-        m_state.s_nForInLimit = m_state.s_nFunctionBase - 4;
-        m_state.s_bForInRegister = true;
-        m_state.s_forInEnds.push_back(static_cast<uint32_t>(m_nLoopBase + length));
-        ListText(listing + "\r\n");
-        EmitBlock(static_cast<int64_t>(start) + length - m_state.s_asCodePos - 5);
+    if (m_nLastAction == action::Enumerate || m_nLastAction == action::Enumerate2) {
+        // The head of a for-in loop takes the next name into a scratch register: no statement.
+        replaceTop();
+        m_kindStack.Drop();
+        m_kindStack.Push("ActionEnumerate result");
         return;
     }
-
-    m_exprStack.Drop();
-    m_kindStack.Drop();
-    PushValue(name, "ActionStoreRegister result");
-    ListText(listing + "\r\n\r\n");
-    m_statement = statement;
-    m_bStatementStart = false;
+    if (m_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
+        // The loop variable of a for-in loop lives in this register.
+        declare();
+        DropValue();
+        CompleteForInHeader(head);
+        return;
+    }
+    if (LooksLikeCaseTest(AbsolutePosition())) {
+        // The subject of a switch, kept for its case tests: the first test compares the value itself.
+        return;
+    }
+    if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
+        m_incrementOperand == name) {
+        replaceTop();
+        m_statement = std::string(m_incrementOp == '+' ? "++" : "--") + name;
+        return;
+    }
+    declare();
+    if (value.empty() || value == "undefined")
+        m_statement = head;
+    else if (name != value)
+        m_statement = head + " = " + Operand(top, kPrecAssign);
+    replaceTop();
 }
 
 void CDecompiler::TranslatePop() {
@@ -267,21 +300,21 @@ void CDecompiler::TranslatePop() {
 
 void CDecompiler::TranslatePushDuplicate() {
     ListActionName(action::PushDuplicate);
-    std::string top;
-    if (m_exprStack.Peek(top))
-        PushValue(top, "ActionPushDuplicate result");
+    Expr top;
+    if (m_exprStack.PeekExpr(top.text, top.prec))
+        PushExpr(std::move(top), "ActionPushDuplicate result");
 }
 
 void CDecompiler::TranslateStackSwap() {
     ListActionName(action::StackSwap);
     if (m_exprStack.Count() < 2)
         return;
-    std::string a;
-    std::string b;
-    PopValue(a);
-    PopValue(b);
-    PushValue(a, "ActionStackSwap result");
-    PushValue(b, "ActionStackSwap result");
+    Expr a;
+    Expr b;
+    PopExpr(a);
+    PopExpr(b);
+    PushExpr(a, "ActionStackSwap result");
+    PushExpr(b, "ActionStackSwap result");
 }
 
 } // namespace scriptlens

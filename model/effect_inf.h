@@ -2,6 +2,9 @@
 
 #include "model/gradient.h"
 
+#include <filesystem>
+#include <string_view>
+
 // The parameters of one effect applied to an instance. The eleven values read from the effect's ini file
 // default to one past their usable range, which the effect library takes as unset.
 class CEffectInf : public CModelObject {
@@ -18,10 +21,15 @@ public:
     // Every field equal, and both without a gradient or both with equal ones.
     bool IsEqual(const CEffectInf& other) const;
 
+    // The effect's defaults from its category's parameter file in the effect folder, section the decimal
+    // effect id: each of the eleven ini-backed values whose key followed by "Flag" reads non-zero takes the
+    // key's value; the others keep theirs.
+    void ApplyIniDefaults(const std::filesystem::path& effectFolder);
+
     // category; effect id; frame count; piece order; byte loop; interval; byte break apart; byte add border;
-    // float32 border width; border colour; byte custom fill; fill type; fill word A; byte 1 when a gradient
-    // follows; the gradient; then twelve int32: fill word B and the eleven ini-backed values. 89 bytes
-    // without a gradient.
+    // float32 border width; border colour; byte custom fill; fill type; fill colour; byte 1 when a gradient
+    // follows; the gradient; then twelve int32: the gradient angle and the eleven ini-backed values. 89
+    // bytes without a gradient.
     void Serialize(CArchive& ar, int schema) override;
 
     int32_t m_category = NoCategory;
@@ -36,9 +44,9 @@ public:
     int32_t m_borderColour = 0;
     bool m_customFill = false;
     int32_t m_fillType = 0;
-    int32_t m_fillWordA = 0;
+    int32_t m_fillColour = 0; // the solid custom fill's colour word
     std::unique_ptr<CGradient> m_fillGradient;
-    int32_t m_fillWordB = 0;
+    int32_t m_gradientAngle = 0; // direction of a linear custom fill, degrees
     int32_t m_moveEase = 101;
     int32_t m_scaleEase = 101;
     int32_t m_rotateType = 1;
@@ -51,3 +59,6 @@ public:
     int32_t m_skewXAngle = 181;
     int32_t m_skewYAngle = 181;
 };
+
+// The parameter file of a category ("Entrance.ini", "Showing.ini", "Export.ini"); empty for other values.
+std::string_view EffectCategoryFile(int32_t category);

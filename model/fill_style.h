@@ -11,9 +11,18 @@ struct FillType {
 class CFillStyle : public CModelObject {
 public:
     std::unique_ptr<CFillStyle> Clone() const { return std::make_unique<CFillStyle>(*this); }
+    // Every field into the target; returns it.
+    CFillStyle& CopyTo(CFillStyle& target) const;
 
+    // Same type, then by kind: solid the colour word; gradients the gradient (mode bytes, count, stops in
+    // use) and the gradient matrix; bitmaps the sign of the reference (not the image) and the bitmap matrix.
+    // Unknown types of the same value are equal.
+    bool IsEqual(const CFillStyle& other) const;
     // A bitmap fill of that image (the reference's sign only chooses stretched or tiled).
     bool UsesBitmap(int32_t imageId) const;
+    // Fills count colour words with the gradient's colours, each stop at count−1 × ratio / 255 and the
+    // colour words blended byte by byte between stops. A gradient without stops fills the fill's own colour.
+    void BuildColourRamp(uint32_t* ramp, int count) const;
 
     // int32 id; int32 type; int32 colour; int32 bitmap reference; twelve float32, the gradient and the
     // bitmap matrix interleaved value by value; the gradient record (187 bytes).

@@ -1,10 +1,25 @@
 #include "model/fill_style_table.h"
 
+#include "model/current_movie.h"
 #include "model/model_strings.h"
+#include "model/movie_model.h"
 #include "model/style_ids.h"
 #include "platform/message_sink.h"
 
 #include <algorithm>
+
+namespace {
+
+bool SameStops(const CGradient& gradient, int count, const CGradientStop* stops) {
+    if (gradient.m_stopCount != count)
+        return false;
+    for (int k = 0; k < count; ++k)
+        if (!(gradient.m_stops[k] == stops[k]))
+            return false;
+    return true;
+}
+
+} // namespace
 
 CFillStyleTable::CFillStyleTable() {
     auto style = std::make_unique<CFillStyle>();
@@ -41,11 +56,25 @@ int32_t CFillStyleTable::AddSolidFill(uint32_t rgb, uint8_t alphaPercent) {
     return AddFillStyle(std::move(style));
 }
 
+int32_t CFillStyleTable::AddSolidFillLike(const CFillStyle& like) {
+    auto style = std::make_unique<CFillStyle>();
+    style->m_type = FillType::Solid;
+    style->m_colour = like.m_colour;
+    return AddFillStyle(std::move(style));
+}
+
 int32_t CFillStyleTable::AddBitmapFill(int32_t bitmapRef) {
     auto style = std::make_unique<CFillStyle>();
     style->m_type = FillType::Bitmap;
     style->m_bitmapRef = bitmapRef;
     return AddFillStyle(std::move(style));
+}
+
+int32_t CFillStyleTable::AddBitmapFillForImage(std::unique_ptr<CBitmapElement> image) {
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie || !image)
+        return 0;
+    return AddBitmapFill(movie->AddImage(std::move(image)));
 }
 
 int32_t CFillStyleTable::AddGradientFillFromStops(int32_t type, int count, const CGradientStop* stops) {
@@ -59,6 +88,16 @@ int32_t CFillStyleTable::AddGradientFillFromStops(int32_t type, int count, const
         style->m_gradient.m_stops[k].m_colour = stops[k].m_colour;
     }
     return AddFillStyle(std::move(style));
+}
+
+int32_t CFillStyleTable::AddGradientFill(int32_t type, int32_t count, const int32_t* colours, const int32_t* ratios) {
+    CGradientStop stops[CGradient::kMaxStops];
+    int n = std::clamp(count, 0, CGradient::kMaxStops);
+    for (int k = 0; k < n; ++k) {
+        stops[k].m_colour = static_cast<uint32_t>(colours[k]);
+        stops[k].m_ratio = ratios[k];
+    }
+    return AddGradientFillFromStops(type, n, stops);
 }
 
 int32_t CFillStyleTable::FindFillStyle(int32_t type, uint32_t rgb, uint8_t alphaPercent, int count,
@@ -75,12 +114,7 @@ int32_t CFillStyleTable::FindFillStyle(int32_t type, uint32_t rgb, uint8_t alpha
             return s.m_colour == colour;
         case FillType::LinearGradient:
         case FillType::RadialGradient:
-            if (s.m_gradient.m_stopCount != n)
-                return false;
-            for (int k = 0; k < n; ++k)
-                if (!(s.m_gradient.m_stops[k] == stops[k]))
-                    return false;
-            return true;
+            return SameStops(s.m_gradient, n, stops);
         default:
             return s.m_bitmapRef == bitmapRef;
         }
@@ -99,6 +133,46 @@ int32_t CFillStyleTable::FindFillStyle(int32_t type, uint32_t rgb, uint8_t alpha
             result = AddBitmapFill(bitmapRef);
         else
             result = AddGradientFillFromStops(type, n, stops);
+    }
+    m_lastId = result;
+    return result;
+}
+
+int32_t CFillStyleTable::FindFillStyleLike(const CFillStyle* like, const CBitmapElement* image) {
+    if (!like || like->m_type < FillType::Solid || like->m_type > FillType::Bitmap)
+        return 0;
+    const CMovieModel* movie = GetCurrentMovie();
+    const int type = like->m_type;
+    const int n = like->m_gradient.UsedStops();
+    auto matches = [&](const CFillStyle& s) {
+        if (s.m_type != type)
+            return false;
+        switch (type) {
+        case FillType::Solid:
+            return s.m_colour == like->m_colour;
+        case FillType::LinearGradient:
+        case FillType::RadialGradient:
+            return SameStops(s.m_gradient, n, like->m_gradient.m_stops.data());
+        default: {
+            const CBitmapElement* own = movie ? FindMovieImage(s.m_bitmapRef, movie) : nullptr;
+            return own && image && own->IsSameImage(*image);
+        }
+        }
+    };
+    int32_t result = 0;
+    for (const auto& s : m_styles) {
+        if (matches(*s)) {
+            result = s->m_id;
+            break;
+        }
+    }
+    if (result == 0) {
+        if (type == FillType::Solid)
+            result = AddSolidFillLike(*like);
+        else if (type == FillType::Bitmap)
+            result = image ? AddBitmapFillForImage(CloneBitmapElement(*image)) : 0;
+        else
+            result = AddGradientFillFromStops(type, n, like->m_gradient.m_stops.data());
     }
     m_lastId = result;
     return result;

@@ -40,6 +40,11 @@ public:
     // settings; then both must hold as many instances.
     bool SameContents(const CFrame& other) const;
     void InvalidateContours();
+    // Frees the display runs, gets every instance's outline (in chain order, linked into one chain of
+    // sets), appends the sets to `sets` and a copy of each instance's outline records to the display runs;
+    // returns the first set, null without instances.
+    CContourSet* BuildDisplay(const ViewTransform& view, CMovieModel* movie,
+                              std::vector<std::shared_ptr<CContourSet>>& sets);
 
     // int32 frame number; int32 key word; byte tween mark; int32 layer id; byte changed; string label;
     // string script; nine int32 tween settings; the sound; int32 instance count; the instances.
@@ -63,6 +68,7 @@ public:
     int32_t m_colour = Auto;
     int32_t m_colourEase = 0;
     CFrameSound m_sound;
+    std::vector<DisplayRun> m_displayRuns; // never stored
 };
 
 // The content bit of an element kind index.

@@ -20,4 +20,7 @@ void CGradient::Serialize(CArchive& ar, int schema) {
     ar.Field(m_stopCount);
     for (auto& stop : m_stops)
         stop.Serialize(ar, schema);
+    // A count beyond the 15 stops a gradient holds comes only from a damaged file.
+    if (ar.IsLoading() && m_stopCount > kMaxStops)
+        m_stopCount = kMaxStops;
 }

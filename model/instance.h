@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/contour_set.h"
+#include "model/display_record.h"
 #include "model/effect_entry.h"
 #include "model/element_ref.h"
 #include "model/linkage.h"
@@ -10,6 +12,14 @@
 
 class CLayer;
 class CMovieModel;
+
+// What one element reference of an instance contributed to its outline: a stretch of the outline's
+// contours, or for a symbol the display records of its layers (whose runs point into the outline).
+struct OutlineRecord {
+    CContour* m_first = nullptr;
+    CContour* m_last = nullptr;
+    DisplayList m_nested;
+};
 
 // An object placed in a frame, or (in the movie's library list) the entry of one library item. The
 // transform maps a point of the element's space into the containing timeline:
@@ -45,6 +55,11 @@ public:
     double MatrixD() const { return m_scaleY * m_d; }
 
     void InvalidateContours() { m_outlineValid = false; }
+    // The cached stage outline, rebuilt when stale with the view (null movie: the current movie's elements
+    // and timeline). Normalized outlines are moved so that their box starts at 0, 0. An effect shape has an
+    // outline only while its layer is the selected one. Null when there is none.
+    std::shared_ptr<CContourSet> GetContours(const ViewTransform& view, bool normalized = false,
+                                             CMovieModel* movie = nullptr);
     // Removes the shapes that the effects placed in the current movie's shape list, then every effect.
     void DeleteEffects();
     // The smallest start and the largest end frame of the effects; false (and zeros) without effects.
@@ -94,7 +109,15 @@ public:
     int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
     int32_t m_tintAmount = 0;
     bool m_outlineValid = false;
+    std::shared_ptr<CContourSet> m_outlineCache;
+    std::vector<OutlineRecord> m_outlineRecords;
     int32_t m_modeWord = 1;
     CLinkage m_linkage;
     std::vector<EffectEntry> m_effects;
+
+private:
+    std::shared_ptr<CContourSet> BuildContourSet(const ViewTransform& view, bool normalized, CMovieModel* movie);
+    // The contours of every element reference, transformed into the containing timeline; returns the
+    // stroke width of the element that last widened the box.
+    int32_t CollectContours(CContourSet& set, CMovieModel* movie);
 };

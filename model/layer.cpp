@@ -2,6 +2,7 @@
 
 #include "model/bitmap_element.h"
 #include "model/current_movie.h"
+#include "model/geometry.h"
 #include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "model/timeline.h"
@@ -751,10 +752,126 @@ void TweenTransform(const CInstance& s, const CInstance& t, CInstance& g, int i,
     }
 }
 
-// Positions along a motion guide path need the path's outline, which comes with the stage outlines; until
-// then the tween moves in a straight line, as it does when the path cannot be found.
-bool ComputeGuidePath(const CInstance&, const CInstance&, int, std::vector<double>&, std::vector<double>&) {
-    return false;
+// A guide path as one polyline in model coordinates: its first contour, then the following ones; straight
+// segments from their start to their end, curves by their flattened points.
+struct GuidePath {
+    std::vector<StagePoint> points;
+    std::vector<double> lengths; // path length at each point
+    bool closed = false;
+
+    double Total() const { return lengths.empty() ? 0.0 : lengths.back(); }
+
+    void Add(StagePoint p) {
+        if (!points.empty() && points.back() == p)
+            return;
+        lengths.push_back(points.empty() ? 0.0
+                                         : lengths.back() + std::hypot(p.x - points.back().x, p.y - points.back().y));
+        points.push_back(p);
+    }
+
+    // The path length at the point of the path nearest to p.
+    double DistanceAt(StagePoint p) const {
+        double best = INFINITY, at = 0.0;
+        for (size_t k = 1; k < points.size(); ++k) {
+            double fx, fy;
+            const StagePoint a = points[k - 1], b = points[k];
+            const double d = PointSegmentDistance(a.x, a.y, b.x, b.y, p.x, p.y, fx, fy);
+            if (d < best) {
+                best = d;
+                at = lengths[k - 1] + std::hypot(fx - a.x, fy - a.y);
+            }
+        }
+        return at;
+    }
+
+    // The point at a path length, wrapping around a closed path.
+    StagePoint PointAt(double d) const {
+        const double total = Total();
+        if (closed && total > 0.0) {
+            d = std::fmod(d, total);
+            if (d < 0.0)
+                d += total;
+        }
+        d = std::clamp(d, 0.0, total);
+        const size_t k = size_t(std::upper_bound(lengths.begin(), lengths.end(), d) - lengths.begin());
+        if (k == 0)
+            return points.front();
+        if (k >= points.size())
+            return points.back();
+        const double span = lengths[k] - lengths[k - 1];
+        const double t = span > 0.0 ? (d - lengths[k - 1]) / span : 0.0;
+        return {points[k - 1].x + t * (points[k].x - points[k - 1].x),
+                points[k - 1].y + t * (points[k].y - points[k - 1].y)};
+    }
+};
+
+// The m positions of a guided tween from s to t along the path instance both are attached to. Guide
+// points are stage points at zoom 1 (border + model − scroll); the path is walked in model coordinates,
+// so the positions do not depend on the zoom. False when the guide layer, its frames, the path instances
+// or their outline are missing, and the tween then moves in a straight line.
+bool ComputeGuidePath(const CInstance& s, const CInstance& t, int m, std::vector<double>& xs, std::vector<double>& ys) {
+    if (!s.m_guideAttached || !t.m_guideAttached || s.m_guideLayerId != t.m_guideLayerId ||
+        s.m_guideFrame == t.m_guideFrame || m < 2)
+        return false;
+    CTimeline* timeline = GetCurrentTimeline();
+    CLayer* guide = timeline ? timeline->FindLayer(s.m_guideLayerId) : nullptr;
+    CFrame* fs = guide ? guide->GetFrame(s.m_guideFrame) : nullptr;
+    CFrame* ft = guide ? guide->GetFrame(t.m_guideFrame) : nullptr;
+    CInstance* ps = fs ? fs->FindInstance(s.m_guideInstanceId) : nullptr;
+    const CInstance* pt = ft ? ft->FindInstance(t.m_guideInstanceId) : nullptr;
+    if (!ps || !pt || !Pairs(*ps, *pt))
+        return false;
+    const ViewTransform view = timeline->GetViewTransform();
+    std::shared_ptr<CContourSet> outline = ps->GetContours(view);
+    if (!outline || !outline->FirstContour())
+        return false;
+    GuidePath path;
+    path.closed = outline->FirstContour()->IsClosed();
+    for (const auto& contour : outline->Contours())
+        for (const CEdge& edge : contour->m_edges) {
+            if (edge.IsCurve() && !edge.m_model.polyline.empty()) {
+                for (const StagePoint& p : edge.m_model.polyline)
+                    path.Add(p);
+            } else {
+                path.Add(edge.m_model.start);
+                path.Add(edge.m_model.end);
+            }
+        }
+    if (path.points.size() < 2)
+        return false;
+    if (path.closed)
+        path.Add(path.points.front());
+    auto toModel = [&](double gx, double gy) {
+        return StagePoint{gx - view.border + view.scrollX, gy - view.border + view.scrollY};
+    };
+    const double d1 = path.DistanceAt(toModel(s.m_guidePointX, s.m_guidePointY));
+    const double d2 = path.DistanceAt(toModel(t.m_guidePointX, t.m_guidePointY));
+    const double total = path.Total();
+    double start = d1, length = 0.0;
+    bool reverse = false;
+    if (!path.closed) {
+        start = std::min(d1, d2);
+        length = std::fabs(d1 - d2);
+        reverse = d1 > d2;
+    } else if (d1 != d2) {
+        const double forward = std::fabs(d2 - d1);
+        const bool shortWay = forward < total - forward;
+        // Walk from the guide point that is earlier along the way taken; through the seam the long way.
+        const bool fromS = (d1 < d2) == shortWay;
+        start = fromS ? d1 : d2;
+        length = shortWay ? forward : total - forward;
+        reverse = !fromS;
+    }
+    for (int k = 0; k < m; ++k) {
+        const StagePoint p = path.PointAt(start + length * k / (m - 1));
+        xs[size_t(k)] = p.x - s.m_originX;
+        ys[size_t(k)] = p.y - s.m_originY;
+    }
+    if (reverse) {
+        std::reverse(xs.begin(), xs.begin() + m);
+        std::reverse(ys.begin(), ys.begin() + m);
+    }
+    return true;
 }
 
 int32_t Interpolate(int32_t from, int32_t to, double r) {

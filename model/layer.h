@@ -2,6 +2,7 @@
 
 #include "model/element_location.h"
 #include "model/frame.h"
+#include "model/layer_kind.h"
 
 #include <string>
 #include <vector>
@@ -10,17 +11,6 @@ class CBitmapElement;
 class CMovieModel;
 class CSoundElement;
 class CTimeline;
-
-// How a layer is tied to the other layers of its timeline.
-enum class LayerKind : int32_t {
-    Normal = 0,
-    Guide = 1,
-    Guided = 2, // guide id names its guide layer
-    Mask = 3,
-    Masked = 4, // mask id names its mask layer
-    Folder = 5, // the layers that follow it with its id as folder id are its contents
-    Effect = 6, // one effect of its owner layer's first instance; owner id names the owner
-};
 
 // What a layer holds, from the first instance of its frames: cached by `GetContentKind`.
 enum LayerContentKind : uint8_t {
@@ -111,6 +101,19 @@ public:
     CFrame* NextKeyframe(const CFrame* frame) const;
     void InvalidateContours();
 
+    // Display. Rebuilds the display record and the display result: the outline sets of the shown frame
+    // (frame n when drawing with useFrameN or another movie, else the first frame that holds an instance;
+    // the first frame when not drawing). Null and no change for a folder or excluded layer built for drawing.
+    CContourSet* BuildDisplay(int n, const ViewTransform& view, bool forOutput, CMovieModel* movie, bool useFrameN);
+    // Forgets the display result (the sets stay with their instances).
+    void ClearDisplay() { m_displayResult.clear(); }
+    // Applies the view to every set of the display result; the last set.
+    CContourSet* TransformDisplay(const ViewTransform& view);
+    // The first set of the display result that the hit test accepts; kindBits gets the content bits of its
+    // instance in the layer's frame at the current timeline's displayed frame.
+    CContourSet* HitTestDisplay(double x, double y, int& part, int& orientation, bool testFill, bool testOutline,
+                                uint8_t& kindBits) const;
+
     // The layer after this one in its timeline, or null.
     CLayer* NextLayer() const;
     // The timeline the layer edits against: its own, or the current one while it has none.
@@ -141,6 +144,9 @@ public:
     int32_t m_collapsed = 0;
     // The timeline whose list holds the layer; set by the timeline, never stored.
     CTimeline* m_owner = nullptr;
+    // What the last display build made; never stored.
+    std::vector<std::shared_ptr<CContourSet>> m_displayResult;
+    std::unique_ptr<LayerDisplayRecord> m_displayRecord;
 
 private:
     int IndexOf(const CFrame* frame) const;

@@ -6,6 +6,10 @@
 class CLineStyle : public CModelObject {
 public:
     std::unique_ptr<CLineStyle> Clone() const { return std::make_unique<CLineStyle>(*this); }
+    // Id, width and colour into the target; returns it.
+    CLineStyle& CopyTo(CLineStyle& target) const;
+    // Equal widths (as floats) and equal colour words; ids play no part.
+    bool IsEqual(const CLineStyle& other) const { return m_width == other.m_width && m_colour == other.m_colour; }
 
     // int32 id; float32 width; int32 colour word (12 bytes).
     void Serialize(CArchive& ar, int schema) override;

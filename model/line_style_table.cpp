@@ -36,9 +36,19 @@ int32_t CLineStyleTable::AddLineStyle(float width, uint32_t rgb, uint8_t alphaPe
     return id;
 }
 
+int32_t CLineStyleTable::AddLineStyleLike(const CLineStyle& style) {
+    return AddLineStyle(style.m_width, style.m_colour, static_cast<uint8_t>(style.m_colour >> 24));
+}
+
 int32_t CLineStyleTable::FindLineStyle(float width, uint32_t rgb, uint8_t alphaPercent) {
     uint32_t colour = MakeColourWord(rgb, alphaPercent);
-    auto quarters = [](float w) { return static_cast<int64_t>(std::trunc(static_cast<double>(w) * 4.0)); };
+    // Widths from a damaged file may be huge or not a number; they saturate instead of overflowing.
+    auto quarters = [](float w) {
+        const double q = std::trunc(static_cast<double>(w) * 4.0);
+        if (std::isnan(q) || q <= -9.2e18)
+            return INT64_MIN;
+        return q >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(q);
+    };
     int32_t result = 0;
     for (const auto& s : m_styles) {
         if (quarters(s->m_width) == quarters(width) && s->m_colour == colour) {
@@ -50,6 +60,12 @@ int32_t CLineStyleTable::FindLineStyle(float width, uint32_t rgb, uint8_t alphaP
         result = AddLineStyle(width, rgb, alphaPercent);
     m_lastId = result;
     return result;
+}
+
+int32_t CLineStyleTable::FindLineStyleLike(const CLineStyle* style) {
+    if (!style)
+        return 0;
+    return FindLineStyle(style->m_width, style->m_colour, static_cast<uint8_t>(style->m_colour >> 24));
 }
 
 void CLineStyleTable::RemoveLineStyle(int32_t id) {

@@ -14,9 +14,13 @@ public:
     // A new style with the smallest free id, linked at the head; returns its id. A full table shows a
     // message, adds nothing and returns 1.
     int32_t AddLineStyle(float width, uint32_t rgb, uint8_t alphaPercent);
+    // The same with the width and colour of the given style.
+    int32_t AddLineStyleLike(const CLineStyle& style);
     // The first style whose width agrees in quarter pixels and whose colour word is equal; added when none
     // is. Remembers the result as the last id.
     int32_t FindLineStyle(float width, uint32_t rgb, uint8_t alphaPercent);
+    // The same search with the style's width and colour; null gives 0.
+    int32_t FindLineStyleLike(const CLineStyle* style);
     // Ids of 0 or less are ignored.
     void RemoveLineStyle(int32_t id);
     // Replaces the styles with clones of the other's, in order, and takes its last id.

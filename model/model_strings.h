@@ -28,6 +28,27 @@ inline constexpr std::string_view kTooManyFillStyles = "Too many fill styles def
 inline constexpr std::string_view kNotEnoughMemory = "not enough memory\xEF\xBC\x88"
                                                      "002\xEF\xBC\x89!";
 
+// The effect catalogue beside the program, and its element names (case-sensitive where noted).
+inline constexpr std::string_view kEffectsFolder = "Effects";
+inline constexpr std::string_view kEffectsConfigFile = "EffectsConfig.xml";
+inline constexpr const char* kCatalogueRoot = "Category";    // any case
+inline constexpr const char* kCatalogueCategory = "Effects"; // any case
+inline constexpr const char* kCatalogueEffect = "Effect";    // any case
+inline constexpr const char* kCatalogueName = "Name";        // exact
+inline constexpr const char* kCatalogueType = "Type";        // exact
+inline constexpr const char* kCatalogueStyle = "Style";      // exact
+
+// The effect parameter files of the three categories (entrance, showing, exit), and the suffix of the key
+// that says whether a file fixes a value.
+inline constexpr std::string_view kEntranceIni = "Entrance.ini";
+inline constexpr std::string_view kShowingIni = "Showing.ini";
+inline constexpr std::string_view kExitIni = "Export.ini";
+inline constexpr std::string_view kIniFlagSuffix = "Flag";
+// The keys of the eleven ini-backed effect values, in the order of their fields.
+inline constexpr std::string_view kEffectIniKeys[11] = {"MoveEase", "ScaleEase",  "RotateType", "RotateTimes",
+                                                        "ScaleX",   "ScaleY",     "MoveX",      "MoveY",
+                                                        "Radius",   "SkewxAngle", "SkewyAngle"};
+
 // The pattern with its first "%d" replaced by the number, written in the C locale.
 std::string FormatPattern(std::string_view pattern, int64_t number);
 

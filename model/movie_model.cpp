@@ -59,10 +59,6 @@ CMovieModel::~CMovieModel() {
     m_pendingInstance.reset();
 }
 
-void CMovieModel::Serialize(CArchive&, int) {
-    throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, "the whole-movie layout is not available yet");
-}
-
 void CMovieModel::DeleteContents() {
     DeleteFolder(&m_folderRoot);
     m_currentTimeline = nullptr;
@@ -586,6 +582,51 @@ bool CMovieModel::FolderNameExists(const std::string& name) const {
     return false;
 }
 
+// ---- Scene frame numbers ----
+
+int32_t CMovieModel::GetSceneStartFrame(int n) const {
+    if (n < 0 || static_cast<size_t>(n) >= m_scenes.size())
+        return -1;
+    int64_t start = 1;
+    for (int k = 0; k < n; ++k)
+        start += m_scenes[static_cast<size_t>(k)]->GetFrameCount();
+    return static_cast<int32_t>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX));
+}
+
+int32_t CMovieModel::GetSceneStartFrameByName(const std::string& name) const {
+    for (size_t k = 0; k < m_scenes.size(); ++k)
+        if (quarnel::EqualsNoCase(m_scenes[k]->m_name, name))
+            return GetSceneStartFrame(static_cast<int>(k));
+    return -1;
+}
+
+// ---- Graphics ----
+
+int32_t CMovieModel::UnwrapSimpleGraphic(int32_t graphicId) {
+    const CTimeline* graphic = FindTimelineOfKind(TimelineKind::Graphic, graphicId);
+    CInstance* item = FindLibraryItemOf(ElementKind::Graphic, graphicId);
+    if (!graphic || !item)
+        return 0;
+    auto plain = [](const CInstance& i) {
+        return i.m_instanceScript.empty() && i.m_instanceName.empty() && i.m_effects.empty();
+    };
+    if (!plain(*item) || graphic->m_layers.size() != 1 || graphic->m_layers.front()->m_frames.size() != 1)
+        return 0;
+    const CFrame& frame = *graphic->m_layers.front()->m_frames.front();
+    if (frame.HasScript() || frame.HasSound() || frame.m_instances.size() != 1)
+        return 0;
+    const CInstance& shown = *frame.m_instances.front();
+    if (shown.m_refs.size() != 1 || shown.FirstKind() != ElementKind::Shape || !plain(shown))
+        return 0;
+    const int32_t shapeId = shown.FirstElementId();
+    if (!FindShape(shapeId))
+        return 0;
+    m_libraryItems.erase(
+        std::find_if(m_libraryItems.begin(), m_libraryItems.end(), [&](const auto& i) { return i.get() == item; }));
+    DeleteSymbolOfKind(ElementKind::Graphic, graphicId);
+    return shapeId;
+}
+
 // ---- Copies ----
 
 std::unique_ptr<CMovieModel> CMovieModel::Clone() const {
@@ -615,7 +656,13 @@ std::unique_ptr<CMovieModel> CMovieModel::Clone() const {
     copy->m_frameRate = m_frameRate;
     copy->m_background = m_background;
 
-    // Folders in tree order, each appended below the copy of its parent.
+    // The root's own stored fields (a file may give it any), then the folders in tree order, each appended
+    // below the copy of its parent.
+    copy->m_folderRoot.m_id = m_folderRoot.m_id;
+    copy->m_folderRoot.m_parentId = m_folderRoot.m_parentId;
+    copy->m_folderRoot.m_name = m_folderRoot.m_name;
+    copy->m_folderRoot.m_firstValue = m_folderRoot.m_firstValue;
+    copy->m_folderRoot.m_secondValue = m_folderRoot.m_secondValue;
     std::vector<std::pair<const CLibraryFolder*, CLibraryFolder*>> copies{{&m_folderRoot, &copy->m_folderRoot}};
     for (const CLibraryFolder* f = NextFolderNode(nullptr); f; f = NextFolderNode(f)) {
         CLibraryFolder* parentCopy = &copy->m_folderRoot;

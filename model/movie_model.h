@@ -23,8 +23,9 @@ public:
     CMovieModel(const CMovieModel&) = delete;
     CMovieModel& operator=(const CMovieModel&) = delete;
 
-    // The whole-movie layout is written and read by the movie file code; until it lands this refuses with
-    // an archive error rather than writing an incomplete movie.
+    // The whole movie: the body of project files and the content of undo snapshots. Loading empties the
+    // movie first; a load that fails part way leaves it partly filled, so load into a fresh movie
+    // (LoadMovieModel) and use it only once the load succeeded. Layout in movie_model_io.cpp.
     void Serialize(CArchive& ar, int schema) override;
     // Deletes the folders below the root, the timelines, the library and the snapshots; settings, counters,
     // style tables and the pending instance stay.
@@ -107,6 +108,37 @@ public:
     int CountFolders() const;
     bool FolderNameExists(const std::string& name) const;
 
+    // Scene frame numbers: global frames count the frames of all scenes in order, from 1.
+    // The first global frame of scene n (from 0); -1 when there are n or fewer scenes.
+    int32_t GetSceneStartFrame(int n) const;
+    // The same for the first scene with that name (any case); -1 when none has it.
+    int32_t GetSceneStartFrameByName(const std::string& name) const;
+
+    // Usage searches over the scenes, groups, buttons, movie clips and graphics in that order. The finders
+    // stop at the first use and fill the location (when one is given); the collectors append a location
+    // for every use and return how many; every location gets this movie.
+    bool FindFirstInstance(int32_t kindIndex, int32_t id, CElementLocation* location);
+    int CollectInstances(int32_t kindIndex, int32_t id, std::vector<CElementLocation>& list);
+    bool FindFirstSoundKeyframe(int32_t soundId, CElementLocation* location);
+    int CollectSoundKeyframes(int32_t soundId, std::vector<CElementLocation>& list);
+    // The graphics whose shapes are filled with the image.
+    bool FindGraphicUsingImage(const CBitmapElement* image, int32_t& graphicId) const;
+    int CollectGraphicsUsingImage(const CBitmapElement* image, std::vector<int32_t>& ids) const;
+    // 1, and the shape's id, for the first shape of the list whose fill is the image; else 0.
+    int FindShapeUsingImage(const CBitmapElement* image, int32_t* shapeId) const;
+    // The frame of the label in scene n (from 1); -1 when the scene or the label does not exist.
+    int32_t FindLabelInScene(int sceneNumber, const std::string& label) const;
+
+    // A graphic that only wraps one plain shape (one layer, one frame without script or sound, one instance
+    // of a shape with no script, name or effects, and a library item with none of those either) is removed
+    // with its library item; returns the shape's id, or 0 and changes nothing.
+    int32_t UnwrapSimpleGraphic(int32_t graphicId);
+
+    // Component files (component_file.cpp, item_transfer.cpp): 1 on success, 0 after the error was shown.
+    int ImportFile(const std::string& path, int32_t* kindIndex, int32_t* itemId);
+    int ExportItemToFile(const std::string& path, int32_t kindIndex, int32_t elementId);
+    int SaveInstanceAsComponent(const std::string& path, const CInstance* instance, uint8_t flag);
+
     // Copies.
     std::unique_ptr<CMovieModel> Clone() const;
     void PushSnapshot(const std::string& caption);
@@ -168,6 +200,8 @@ public:
     int32_t m_reservedValue = 0;
 
 private:
+    void SerializeFolders(CArchive& ar, int schema);
+    void SerializeEditPath(CArchive& ar, int schema);
     std::unique_ptr<CTimeline> TakeTimeline(int32_t id);
     void ForgetTimeline(const CTimeline* timeline);
 
@@ -177,3 +211,7 @@ private:
     std::vector<std::unique_ptr<CMovieModel>> m_snapshots; // newest first
     CMovieModel* m_currentSnapshot = nullptr;
 };
+
+// A fresh movie loaded from the archive. A failed load throws the archive's error and leaves nothing
+// behind, so the movie in use is only replaced by a complete one.
+std::unique_ptr<CMovieModel> LoadMovieModel(CArchive& ar, int schema);

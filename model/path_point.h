@@ -12,6 +12,10 @@ public:
 
     // A copy without the polyline.
     CPathPoint Clone() const;
+    // Rebuilds the polyline of the segment from the previous point: its two ends for a straight segment and
+    // for a curve that is nearly straight or nearly empty, else about one point per unit of chord length
+    // (short curves are flattened as if their chord were 5 long, so that they keep a few points).
+    void Flatten(double previousX, double previousY);
 
     // end x, end y, control x, control y (float64); bytes axis aligned, straight, not horizontal (35 bytes).
     void Serialize(CArchive& ar, int schema) override;

@@ -1,7 +1,10 @@
 #include "model/shape_element.h"
 
 #include "model/current_movie.h"
+#include "model/geometry.h"
 #include "model/movie_model.h"
+
+#include <cmath>
 
 std::unique_ptr<CShapeElement> CShapeElement::Clone() const {
     auto copy = std::make_unique<CShapeElement>();
@@ -46,6 +49,46 @@ bool CShapeElement::UsesBitmap(int32_t imageId, const CMovieModel* movie) const 
     return style && style->UsesBitmap(imageId);
 }
 
+void CShapeElement::UpdateBitmapFillOrigin() {
+    const CFillStyle* style = GetMovieFillStyle(m_fillStyleId);
+    if (!style || style->m_type != FillType::Bitmap)
+        return;
+    const double w = std::fabs(m_right - m_left), h = std::fabs(m_bottom - m_top);
+    double dx = 0.0, dy = 0.0;
+    const bool tiled = style->m_bitmapRef < 0;
+    int imageWidth = 0, imageHeight = 0;
+    if (tiled && GetMovieImageSize(style->m_bitmapRef, imageWidth, imageHeight)) {
+        dx = imageWidth - w;
+        dy = imageHeight - h;
+    }
+    m_fill.m_fillCentre = CPoint2D(0.0, 0.0);
+    m_fill.m_cornerX = {-w / 2, w / 2 + dx, w / 2 + dx, -w / 2};
+    m_fill.m_cornerY = {-h / 2, -h / 2, h / 2 + dy, h / 2 + dy};
+    if (tiled)
+        m_fill.m_fillCentre =
+            CPoint2D((m_fill.m_cornerX[1] + m_fill.m_cornerX[0]) / 2, (m_fill.m_cornerY[2] + m_fill.m_cornerY[0]) / 2);
+    m_bitmapMatrixFlag = 0;
+    m_matrix[0] = 1.0;
+    m_matrix[1] = 0.0;
+    m_matrix[2] = 0.0;
+    m_matrix[3] = 1.0;
+    m_bitmapScaleX = m_bitmapScaleY = 1.0;
+}
+
+void CShapeElement::RecomputeRegionPoints() {
+    for (auto& region : m_regions) {
+        CPoint2D previous = region.m_start;
+        for (auto& point : region.m_points) {
+            if (point.IsMove())
+                point.m_polyline.clear();
+            else
+                point.Flatten(previous.x, previous.y);
+            previous = point.m_end;
+        }
+    }
+    m_flattened = true;
+}
+
 void CShapeElement::Serialize(CArchive& ar, int schema) {
     ar.Field(m_id);
     ar.Field(m_left);
@@ -76,4 +119,56 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
     SerializeChain(ar, schema, m_regions);
     if (ar.IsLoading())
         m_flattened = false;
+}
+
+CShapeElement* NewShapeFromBitmap(const CBitmapElement* image, CMovieModel* movie) {
+    if (!movie)
+        movie = GetCurrentMovie();
+    if (!image || !movie)
+        return nullptr;
+    int width = 0, height = 0;
+    GetImageSize(*image, width, height);
+    return NewShapeFromBitmapOfSize(image->m_id, width, height, *movie);
+}
+
+CShapeElement* NewShapeFromBitmapOfSize(int32_t imageId, int width, int height, CMovieModel& movie) {
+    auto owned = std::make_unique<CShapeElement>();
+    CShapeElement* shape = owned.get();
+    movie.AddShape(std::move(owned));
+
+    auto fill = std::make_unique<CFillStyle>();
+    fill->m_type = FillType::Bitmap;
+    fill->m_bitmapRef = imageId;
+    shape->m_fillStyleId = movie.m_fillStyles.AddFillStyle(std::move(fill));
+    shape->m_lineStyleId = 0;
+
+    // Half the size (rounded down) on each side of the origin.
+    const double left = -std::floor(width / 2.0), top = -std::floor(height / 2.0);
+    const double right = std::floor(width / 2.0), bottom = std::floor(height / 2.0);
+    shape->m_left = left;
+    shape->m_top = top;
+    shape->m_right = right;
+    shape->m_bottom = bottom;
+    shape->m_fill.m_fillXHandle = CPoint2D(right, 0.0);
+    shape->m_fill.m_fillYHandle = CPoint2D(0.0, top);
+    shape->m_fill.m_cornerX = {left, right, right, left};
+    shape->m_fill.m_cornerY = {top, top, bottom, bottom};
+
+    CFillRegion region;
+    region.m_start = CPoint2D(left, top);
+    region.m_closed = 1;
+    const struct {
+        double x, y;
+        uint8_t notHorizontal;
+    } corners[] = {{right, top, 0}, {right, bottom, 1}, {left, bottom, 0}, {left, top, 1}};
+    for (const auto& c : corners) {
+        CPathPoint point;
+        point.m_straight = 1;
+        point.m_axisAligned = 1;
+        point.m_notHorizontal = c.notHorizontal;
+        point.m_end = point.m_control = CPoint2D(c.x, c.y);
+        region.m_points.push_back(std::move(point));
+    }
+    shape->m_regions.push_back(std::move(region));
+    return shape;
 }

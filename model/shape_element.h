@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CBitmapElement;
+class CContour;
 class CMovieModel;
 
 // A drawn shape: outlines filled and stroked with styles, and where its gradient or bitmap fill sits.
@@ -19,6 +21,17 @@ public:
     bool IsSameShape(const CShapeElement& other) const;
     // The shape's own fill style is a bitmap fill of that image in the movie's table (null: the current movie).
     bool UsesBitmap(int32_t imageId, const CMovieModel* movie) const;
+    // A bitmap fill (in the current movie's table) gets its frame back around the shape: centred and as
+    // large as the bounds when stretched, the image's own size when tiled; no matrix, no scale.
+    void UpdateBitmapFillOrigin();
+    // Flattens every point of every region from the point before it; moves start over without a segment.
+    void RecomputeRegionPoints();
+    // Appends one display item per fill region (styles from the movie's tables, null: the current movie's),
+    // with its edges and fill frame in the shape's coordinates; the bounds become those of the outline
+    // points (all 0 without points) and the stroke width, each time a point widens them, that region's
+    // stroke width in whole pixels. Returns the first new contour, null without regions.
+    CContour* BuildContours(std::vector<std::unique_ptr<CContour>>& out, int32_t& strokeWidth,
+                            const CMovieModel* movie = nullptr);
 
     // id; bounds; fill and line style ids; centre; fill centre, x and y handles; fill scale and rotation;
     // bitmap matrix flag; matrix a-d and bitmap scale; name; compound mark; linkage; corners; radial points;
@@ -40,3 +53,9 @@ public:
     std::vector<CFillRegion> m_regions;
     bool m_flattened = false; // every point's polyline is current
 };
+
+// A rectangle filled with the image, stretched, centred on the origin, added to the movie with a new bitmap
+// fill style; null without an image or a movie (null: the current movie).
+CShapeElement* NewShapeFromBitmap(const CBitmapElement* image, CMovieModel* movie);
+// The same for an image id and its pixel size: the bounds are ±(size div 2), so an odd size loses a pixel.
+CShapeElement* NewShapeFromBitmapOfSize(int32_t imageId, int width, int height, CMovieModel& movie);

@@ -1,5 +1,6 @@
 #include "model/text_run.h"
 
+#include "model/contour.h"
 #include "model/fonts/font_face.h"
 #include "platform/draw_context.h"
 #include "platform/text.h"
@@ -268,6 +269,76 @@ quarnel::DrawPath CTextRun::MakeOutlinePath(std::span<const CPoint2D> positions)
     if (open)
         path.Close();
     return path;
+}
+
+void CTextRun::ToContours(std::vector<std::unique_ptr<CContour>>& out) const {
+    const size_t n = std::min(m_pathPoints.size(), m_pathTypes.size());
+    const uint32_t colour = (uint32_t(m_colour) & 0xFFFFFF) | uint32_t(std::min<uint8_t>(m_opacity, 100)) << 24;
+    std::unique_ptr<CContour> contour;
+    StagePoint first, last;
+    auto at = [&](size_t i) { return StagePoint{m_pathPoints[i].x + m_x, m_pathPoints[i].y + m_y}; };
+    auto line = [&](StagePoint to) {
+        CEdge edge;
+        edge.m_stage.start = last;
+        edge.m_stage.end = edge.m_stage.control = to;
+        edge.m_stage.polyline = {last, to};
+        contour->m_edges.push_back(std::move(edge));
+        last = to;
+    };
+    auto finish = [&] {
+        if (!contour)
+            return;
+        if (!contour->m_edges.empty() && last != first)
+            line(first);
+        out.push_back(std::move(contour));
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t type = m_pathTypes[i];
+        const uint8_t base = type & ~RunPoint::Close;
+        if (base == RunPoint::Start || !contour) {
+            finish();
+            contour = std::make_unique<CContour>();
+            contour->m_stage.start = {m_x, m_y};
+            contour->m_closed = 1;
+            contour->m_stroked = 1;
+            contour->m_fillStyleRef = contour->m_lineStyleRef = 1;
+            contour->m_fillStyle.m_type = FillType::Solid;
+            contour->m_fillStyle.m_colour = colour;
+            contour->m_lineStyle.m_colour = colour;
+            // A figure begins at its start point (or, after a close without one, at the next point).
+            first = last = at(i);
+            continue;
+        }
+        bool closes = (type & RunPoint::Close) != 0;
+        if (base == RunPoint::Control) {
+            if (i + 2 >= n)
+                break;
+            CEdge edge;
+            edge.m_straight = edge.m_axisAligned = 0;
+            EdgePoints& e = edge.m_stage;
+            e.start = last;
+            e.cubic1 = at(i);
+            e.cubic2 = at(i + 1);
+            e.end = e.control = at(i + 2);
+            // A few points along the curve, for hit tests.
+            for (int k = 0; k <= 8; ++k) {
+                const double t = k / 8.0, u = 1.0 - t;
+                e.polyline.push_back({u * u * u * e.start.x + 3 * u * u * t * e.cubic1.x + 3 * u * t * t * e.cubic2.x +
+                                          t * t * t * e.end.x,
+                                      u * u * u * e.start.y + 3 * u * u * t * e.cubic1.y + 3 * u * t * t * e.cubic2.y +
+                                          t * t * t * e.end.y});
+            }
+            last = e.end;
+            contour->m_edges.push_back(std::move(edge));
+            closes = ((m_pathTypes[i + 1] | m_pathTypes[i + 2]) & RunPoint::Close) != 0 || closes;
+            i += 2;
+        } else {
+            line(at(i));
+        }
+        if (closes)
+            finish();
+    }
+    finish();
 }
 
 void CTextRun::DrawOutline(quarnel::DrawContext& dc, std::span<const CPoint2D> positions,

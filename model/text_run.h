@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class CContour;
 class CFontFace;
 
 namespace quarnel {
@@ -81,6 +82,9 @@ public:
     // The glyph path at the given positions (one per path point, truncated to whole pixels), figures
     // closed.
     quarnel::DrawPath MakeOutlinePath(std::span<const CPoint2D> positions) const;
+    // Appends one contour per figure of the glyph path, at the run's position: closed, stroked, filled and
+    // outlined in the run's colour at its opacity, lines as straight edges and curves as cubic ones.
+    void ToContours(std::vector<std::unique_ptr<CContour>>& out) const;
     // Fills that path in the run's colour (a pure white run in 0x003399, so that it shows on the white
     // stage), anti-aliased, inside the clip rectangle.
     void DrawOutline(quarnel::DrawContext& dc, std::span<const CPoint2D> positions, const quarnel::IntRect& clip) const;

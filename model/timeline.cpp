@@ -320,16 +320,6 @@ int32_t CTimeline::SetDisplayedFrame(int32_t n) {
     return previous;
 }
 
-void CTimeline::SetView(double originX, double originY, double scrollX, double scrollY, double zoom, int32_t border) {
-    m_originX = originX;
-    m_originY = originY;
-    m_scrollX = scrollX;
-    m_scrollY = scrollY;
-    m_zoom = zoom;
-    m_border = border;
-    m_viewSet = true;
-}
-
 void CTimeline::RemoveSelectionEntry(const CSelectionItem* entry) {
     for (auto it = m_selection.begin(); it != m_selection.end(); ++it)
         if (&*it == entry) {

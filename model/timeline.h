@@ -1,15 +1,22 @@
 #pragma once
 
+#include "model/display_record.h"
+#include "model/draw_target.h"
 #include "model/guide_line.h"
 #include "model/layer.h"
 #include "model/timeline_grid.h"
 #include "model/timeline_kind.h"
+#include "model/view_transform.h"
 
 #include <string>
 #include <vector>
 
 class CBitmapElement;
 class CMovieModel;
+
+namespace quarnel {
+class DrawPath;
+}
 
 // An object selected on the stage, by its layer, frame and instance ids.
 class CSelectionItem : public CModelObject {
@@ -30,6 +37,11 @@ public:
 // A scene or a symbol: its layers and the editing state that belongs to it.
 class CTimeline : public CElement {
 public:
+    CTimeline() = default;
+    ~CTimeline() override;
+    CTimeline(const CTimeline&) = delete;
+    CTimeline& operator=(const CTimeline&) = delete;
+
     bool IsTimeline() const override { return true; }
     bool IsGraphic() const { return m_kind == TimelineKind::Graphic; }
     bool IsMovieClip() const { return m_kind == TimelineKind::MovieClip; }
@@ -68,7 +80,50 @@ public:
 
     // Display state.
     int32_t SetDisplayedFrame(int32_t n);
+    // Stores the view and applies it to every layer's display result.
     void SetView(double originX, double originY, double scrollX, double scrollY, double zoom, int32_t border);
+    void SetView(const ViewTransform& view);
+    ViewTransform GetViewTransform() const;
+    // Clears every layer's display result and rebuilds each layer's display for frame n (see
+    // CLayer::BuildDisplay); returns n. MakeDisplayList follows.
+    int32_t BuildDisplay(int32_t n, bool forOutput, CMovieModel* movie, bool useFrameN);
+    void BuildLayerDisplays(int32_t n, bool forOutput, CMovieModel* movie, bool useFrameN);
+    void ClearDisplays();
+    // A new display list from the layers' records, linked and with its mask states.
+    const DisplayList& MakeDisplayList();
+    void ClearDisplayList() { m_displayList.clear(); }
+    const DisplayList& GetDisplayList() const { return m_displayList; }
+    // The first outline set, layer by layer, that the point hits (fill and outline tested): over the shown
+    // and editable layers, or over all shown layers.
+    CContourSet* HitTestDisplay(double x, double y) const;
+    CContourSet* HitTestShown(double x, double y) const;
+    // The outline of frame 1 (every layer's first frame) as copies of its items in the chain `out`, moved
+    // so that the registration point is at 0, 0, with their bounds (left, top, right, bottom), the stroke
+    // width that last widened them, and a display-list copy whose runs point at the copies. Null when
+    // nothing was copied.
+    CContour* CopyFrameOutlines(std::vector<std::unique_ptr<CContour>>& out, double bounds[4], int32_t& width,
+                                DisplayList& displayCopy, CMovieModel* movie, double registrationX,
+                                double registrationY);
+
+    // Drawing the display list. Mode 0 every layer but the effect layers, 1 the effect layers only, any
+    // other mode every layer; row 1 ends on top. A symbol also gets its registration cross.
+    void Draw(const DrawTarget& target, int mode) const;
+    // The colour word (red in the low byte) and the alpha percent with which a text item is drawn: its fill
+    // colour through its colour transforms.
+    static void ResolveItemColour(const CContour& item, uint32_t& colour, int& alpha);
+
+    // Queries.
+    // A layer with that name, in any case.
+    bool HasLayerNamed(const std::string& name) const;
+    // The number of the first frame with exactly that label (layers in order, frames from the first); 0
+    // when none.
+    int32_t FindFrameLabel(const std::string& label) const;
+    // Appends a location for every instance (or keyframe sound) use in every searched layer; returns how
+    // many were appended.
+    int CollectInstanceLocations(int32_t kindIndex, int32_t id, std::vector<CElementLocation>& list) const;
+    int CollectSoundLocations(int32_t soundId, std::vector<CElementLocation>& list) const;
+    // Kind, view-set byte, origin, scroll, zoom, registration x, timeline script and layer count equal.
+    bool SameSettings(const CTimeline& other) const;
 
     // The selection.
     void ClearSelection() { m_selection.clear(); }
@@ -76,6 +131,10 @@ public:
     // every entry stands.
     std::vector<CSelectionItem>& ResolveSelection() { return m_selection; }
     void RemoveSelectionEntry(const CSelectionItem* entry);
+    // The editor's current stroke or fill onto the shapes (and, for a solid fill, the texts) of the selected
+    // objects, each the first instance of its layer; the walk stops at an entry that is not (timeline_styles.cpp).
+    void ApplyStrokeToSelection();
+    void ApplyFillToSelection();
 
     // Element-usage searches over the layers (folders and excluded layers skipped); the first hit wins.
     bool FindInstanceUse(int32_t kindIndex, int32_t id, CElementLocation* location) const;
@@ -121,4 +180,18 @@ public:
 
 private:
     bool GuideLineRefused(const CGuideLine& line) const;
+
+    void DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record) const;
+    void DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record) const;
+    void DrawItem(const DrawTarget& target, const CContour& item, const quarnel::Region* clip,
+                  const ClipPathList* clipPaths) const;
+    const CContour* DrawTextRun(const DrawTarget& target, const CContour* first, const CContour* last,
+                                const quarnel::Region* clip) const;
+    void AppendItemOutline(const DrawTarget& target, const CContour& item, quarnel::DrawPath& path) const;
+    void DrawRegistrationCross(const DrawTarget& target) const;
+
+    DisplayList m_displayList;
 };
+
+// Appends a copy of every location of the source to the target.
+void AppendLocations(std::vector<CElementLocation>& target, const std::vector<CElementLocation>& source);

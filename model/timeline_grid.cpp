@@ -2,9 +2,215 @@
 
 #include "model/current_movie.h"
 #include "model/editor_state.h"
+#include "model/fonts/font_face.h"
+#include "model/movie_model.h"
 #include "model/timeline.h"
+#include "platform/draw_context.h"
+#include "platform/draw_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// ---- Bar ranges ----
+
+// A sound's length in frames at the current movie's frame rate; 0 without a sound, a movie, the library
+// sound or its analysed rate.
+int32_t SoundLengthInFrames(const CFrame& frame) {
+    const CMovieModel* movie = GetCurrentMovie();
+    const CSoundElement* sound = movie && frame.HasSound() ? movie->FindSound(frame.m_sound.m_soundId) : nullptr;
+    const CSoundImpl* impl = sound ? sound->GetSound() : nullptr;
+    if (!impl || impl->m_rate <= 0)
+        return 0;
+    const double frames = double(movie->m_frameRate) * impl->m_sampleCount / impl->m_rate;
+    return static_cast<int32_t>(std::clamp(std::trunc(frames), 0.0, double(INT32_MAX)));
+}
+
+// The first of the two unless it is unset (0 or less) or larger.
+int32_t EarlierStart(int32_t current, int32_t start) {
+    return current > 0 && current < start ? current : start;
+}
+
+// The frames a layer's bar covers and what it stands for; false when something it needs is missing.
+bool LayerBarRange(const CLayer& layer, int32_t& first, int32_t& last, int32_t& kind) {
+    if (!GetCurrentTimeline())
+        return false;
+    if (layer.m_kind == LayerKind::Effect) {
+        int index = 0;
+        const CLayer* owner = CTimelineGrid::FindOwnerOf(&layer, index);
+        const CInstance* instance = owner ? owner->GetFirstElement() : nullptr;
+        if (!instance || index < 0 || static_cast<size_t>(index) >= instance->m_effects.size())
+            return false;
+        first = instance->m_effects[static_cast<size_t>(index)].m_startFrame;
+        last = instance->m_effects[static_cast<size_t>(index)].m_endFrame;
+        kind = kBarEffect;
+        return true;
+    }
+    const CInstance* instance = layer.GetFirstElement();
+    if (instance && !instance->m_effects.empty()) {
+        for (const EffectEntry& effect : instance->m_effects) {
+            first = EarlierStart(first, effect.m_startFrame);
+            last = std::max(last, effect.m_endFrame);
+        }
+        kind = kBarEffects;
+        return true;
+    }
+    auto soundEnd = [](const CFrame& frame) {
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{frame.m_frameNumber} + SoundLengthInFrames(frame), INT32_MAX));
+    };
+    if (layer.IsEmpty() && layer.CountFollowingSoundLayers() > 0) {
+        first = last = 0;
+        for (const CLayer* next = layer.NextLayer(); next && next->IsSoundLayer(); next = next->NextLayer()) {
+            const CFrame* frame = next->GetFirstSoundFrame();
+            first = EarlierStart(first, frame->m_frameNumber);
+            last = std::max(last, soundEnd(*frame));
+        }
+        kind = kBarSoundGroup;
+        return true;
+    }
+    if (layer.IsSoundLayer()) {
+        const CFrame* frame = layer.GetFirstSoundFrame();
+        first = frame->m_frameNumber;
+        last = soundEnd(*frame);
+        kind = kBarSound;
+        return true;
+    }
+    kind = kBarNone;
+    return true;
+}
+
+// ---- Painting ----
+
+quarnel::Rgba FromColourWord(uint32_t colour) {
+    return {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 255};
+}
+
+// A rectangle of whole pixels, right and bottom exclusive, as a region fill of the panel draws it.
+void FillBox(quarnel::DrawContext& dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+    if (right <= left || bottom <= top)
+        return;
+    quarnel::DrawPath path;
+    path.AddRect(left, top, right - left, bottom - top);
+    dc.Save();
+    dc.SetAntialias(quarnel::Antialias::None);
+    dc.Fill(path, quarnel::Paint::Solid(FromColourWord(colour)));
+    dc.Restore();
+}
+
+// A picture with its top left at (x, y), cut at `right` (inclusive).
+void DrawPicture(quarnel::DrawContext& dc, const std::shared_ptr<const quarnel::PixelBuffer>& picture, int32_t x,
+                 int32_t y, int32_t right) {
+    if (!picture || picture->IsEmpty())
+        return;
+    const int32_t width = std::min(picture->Width(), right - x + 1);
+    if (width <= 0)
+        return;
+    quarnel::DrawPath path;
+    path.AddRect(x, y, width, picture->Height());
+    dc.Save();
+    dc.SetAntialias(quarnel::Antialias::None);
+    dc.Fill(path, quarnel::Paint::Bitmap(picture, quarnel::Matrix::Translation(x, y), quarnel::Extend::None, false));
+    dc.Restore();
+}
+
+// The captions' font: the interface font at 8.5 points (11 pixels at 96 dots an inch), selected once.
+constexpr int32_t kCaptionSize = 11;
+
+struct CaptionFont {
+    CFontFace face;
+    std::string name;
+    std::string current;
+    bool usable = false;
+};
+
+CaptionFont& GetCaptionFont() {
+    static CaptionFont font = [] {
+        CaptionFont f;
+        f.name = GetDefaultGuiFontName();
+        uint8_t bits = 0;
+        f.usable = f.face.Select(f.name, bits);
+        f.current = f.name;
+        return f;
+    }();
+    return font;
+}
+
+// One run per UTF-16 unit of the caption, with its glyph.
+std::vector<CTextRun> CaptionRuns(const std::string& text) {
+    CaptionFont& font = GetCaptionFont();
+    std::vector<CTextRun> runs;
+    if (!font.usable)
+        return runs;
+    for (char16_t c : quarnel::Utf8ToUtf16(text)) {
+        CTextRun run(font.name, kCaptionSize);
+        run.m_italic = 0;
+        run.SetCharacter(c);
+        if (run.ApplyFont(font.face, font.current))
+            runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+int32_t RunsWidth(const std::vector<CTextRun>& runs, size_t count) {
+    int64_t width = 0;
+    for (size_t k = 0; k < count && k < runs.size(); ++k)
+        width += runs[k].m_advance;
+    return static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX));
+}
+
+// The caption shortened to the width: whole when it fits, else the longest leading part that fits with
+// "..." after it, else nothing.
+std::vector<CTextRun> FitCaption(const std::string& text, int32_t maxWidth) {
+    std::vector<CTextRun> runs = CaptionRuns(text);
+    if (runs.empty() || RunsWidth(runs, runs.size()) <= maxWidth)
+        return runs;
+    std::vector<CTextRun> dots = CaptionRuns("...");
+    const int32_t dotsWidth = RunsWidth(dots, dots.size());
+    size_t keep = runs.size();
+    while (keep > 0 && RunsWidth(runs, keep) + dotsWidth > maxWidth)
+        --keep;
+    if (keep == 0)
+        return {};
+    runs.resize(keep);
+    runs.insert(runs.end(), std::make_move_iterator(dots.begin()), std::make_move_iterator(dots.end()));
+    return runs;
+}
+
+// The caption in black, centred between `left` and `right` and in the row.
+void DrawCaption(quarnel::DrawContext& dc, const std::string& text, int32_t maxWidth, int32_t left, int32_t right,
+                 int32_t top, int32_t bottom) {
+    if (text.empty() || maxWidth <= 0)
+        return;
+    std::vector<CTextRun> runs = FitCaption(text, maxWidth);
+    if (runs.empty())
+        return;
+    const int32_t width = RunsWidth(runs, runs.size());
+    int32_t lineHeight = 0;
+    for (const CTextRun& run : runs)
+        lineHeight = std::max(lineHeight, run.m_lineHeight);
+    double x = left + (right - left + 1 - width) / 2;
+    const double y = top + (bottom - top + 1 - lineHeight) / 2;
+    for (CTextRun& run : runs) {
+        std::vector<CPoint2D> positions;
+        for (const CPoint2D& p : run.m_pathPoints)
+            positions.emplace_back(p.x + x, p.y + y);
+        run.m_colour = 0;
+        FillPathAntialiased(dc, run.MakeOutlinePath(positions), 0, 100);
+        x += run.m_advance;
+    }
+}
+
+} // namespace
+
+std::string GetDefaultGuiFontName() {
+    // The family fontconfig gives for the interface's sans-serif face.
+    static const std::string name = quarnel::TextMeasurer(quarnel::FontSpec{}).Family();
+    return name;
+}
+
+CTimelineGrid::~CTimelineGrid() = default;
 
 CTimelineGrid& CTimelineGrid::operator=(const CTimelineGrid& o) {
     if (this == &o)
@@ -177,4 +383,284 @@ bool CTimelineGrid::ShowsRow(const CLayer& layer) {
     if (!first)
         return false;
     return !first->m_effects.empty() || GetEditorState().m_showAllElements;
+}
+
+// ---- The panel's side ----
+
+void CTimelineGrid::SetLayerPaneRect(CTimeline* timeline, int32_t left, int32_t top, int32_t width) {
+    m_timeline = timeline;
+    m_layerPaneLeft = left;
+    m_layerPaneTop = top;
+    m_layerPaneWidth = width;
+}
+
+bool CTimelineGrid::SetFramePaneRect(int32_t left, int32_t top, int32_t width, int32_t height) {
+    const bool changed = left != m_framePaneLeft || top != m_framePaneTop || width != m_framePaneWidth ||
+                         height != m_framePaneHeight || height != m_paneHeight;
+    m_framePaneLeft = left;
+    m_framePaneTop = top;
+    m_framePaneWidth = width;
+    m_framePaneHeight = m_paneHeight = height;
+    return changed;
+}
+
+void CTimelineGrid::SelectLayers(const std::vector<CSelectedRow>& rows) {
+    auto frameCount = [&](int32_t position) {
+        const CTimeline* t = m_timeline ? m_timeline : GetCurrentTimeline();
+        const CLayer* layer = t ? t->FindLayer(GetRowLayerId(position)) : nullptr;
+        return layer ? layer->GetFrameCount() : 0;
+    };
+    m_copiedRows.clear();
+    for (const CSelectedRow& row : rows) {
+        CCopiedRow copied;
+        copied.m_wholeRow = row.m_wholeRow;
+        copied.m_frameCount = row.m_wholeRow ? frameCount(row.m_position) : 0;
+        copied.m_position = row.m_position;
+        m_copiedRows.push_back(copied);
+    }
+    if (rows.empty())
+        return;
+    m_copyActive = 1;
+    m_copyFrameCount = frameCount(rows.front().m_position);
+    m_copyFirstRow = m_copyFirstRowAgain = rows.front().m_position;
+}
+
+// ---- Metrics and bars ----
+
+bool CTimelineGrid::GetMetrics(GridMetrics& m) const {
+    const CTimeline* timeline = GetCurrentTimeline();
+    if (!timeline || m_rowHeight <= 0 || m_cellWidth <= 0)
+        return false;
+    m.rowsThatFit = (m_framePaneHeight + m_rowHeight - 24) / m_rowHeight;
+    m.columnsThatFit = (m_cellWidth + m_framePaneWidth - 1) / m_cellWidth;
+    m.left = m_framePaneLeft;
+    m.top = m_framePaneTop + 23;
+    m.right = m_framePaneLeft + m_framePaneWidth - 1;
+    m.bottomLimit = m_framePaneHeight + m_framePaneTop + 2;
+    m.shownRows = 0;
+    for (size_t k = static_cast<size_t>(std::max(m_firstVisibleRow - 1, 0)); k < timeline->m_layers.size(); ++k)
+        if (ShowsRow(*timeline->m_layers[k]))
+            ++m.shownRows;
+    m.contentBottom = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{m.shownRows} * m_rowHeight + m.top, m.bottomLimit));
+    return true;
+}
+
+bool CTimelineGrid::GetRowBarRect(const CLayer& layer, BarRect& bar) {
+    const CGridRow* row = FindRow(layer.m_id);
+    if (!row)
+        return false;
+    return GetLayerBarRect(layer, row->m_top, row->m_bottom, bar);
+}
+
+bool CTimelineGrid::GetLayerBarRect(const CLayer& layer, int32_t top, int32_t bottom, BarRect& bar) const {
+    bar = BarRect();
+    bar.top = top;
+    bar.bottom = bottom;
+    bar.left = m_framePaneLeft;
+    bar.right = m_framePaneLeft + m_framePaneWidth - 1;
+    if (m_cellWidth <= 0 || !LayerBarRange(layer, bar.first, bar.last, bar.barKind))
+        return false;
+    const int64_t f0 = m_firstVisibleFrame, w = m_cellWidth, c = VisibleColumns();
+    const int64_t first = bar.first, last = bar.last;
+    auto pixel = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    if (last < f0)
+        return true; // out of view to the left
+    if (last <= f0 + c - 1) {
+        bar.right = pixel((last - f0 + 1) * w + m_framePaneLeft - 1);
+        if (first < f0) {
+            bar.capMode = kCapRight;
+        } else {
+            bar.left = pixel((first - f0) * w + m_framePaneLeft);
+            bar.capMode = kCapsBoth;
+        }
+        return true;
+    }
+    if (first < f0) {
+        bar.capMode = kCapsOutside;
+    } else if (first < f0 + c - 1) {
+        bar.left = pixel(m_framePaneLeft + (first - f0) * w);
+        bar.capMode = kCapLeft;
+    }
+    return true;
+}
+
+bool CTimelineGrid::ShiftLayerBar(CLayer& layer, int delta, bool move, bool startOnly) {
+    if (layer.m_kind == LayerKind::Effect) {
+        int index = 0;
+        CLayer* owner = FindOwnerOf(&layer, index);
+        CInstance* instance = owner ? owner->GetFirstElement() : nullptr;
+        if (!instance || index < 0 || static_cast<size_t>(index) >= instance->m_effects.size())
+            return false;
+        return MoveEffectRange(instance->m_effects[static_cast<size_t>(index)], delta, move, startOnly) != 0;
+    }
+    if (!move)
+        return false;
+    if (CInstance* instance = layer.GetFirstElement(); instance && !instance->m_effects.empty()) {
+        bool moved = false;
+        size_t index = 0;
+        for (CLayer* next = layer.NextLayer();
+             next && next->m_kind == LayerKind::Effect && next->m_ownerId == layer.m_id &&
+             index < instance->m_effects.size();
+             next = next->NextLayer(), ++index) {
+            if (!MoveEffectRange(instance->m_effects[index], delta, true, false))
+                return moved;
+            moved = true;
+        }
+        return moved;
+    }
+    if (layer.IsSoundLayer())
+        return layer.MoveSound(delta);
+    if (!layer.IsEmpty())
+        return false;
+    bool moved = false;
+    for (CLayer* next = layer.NextLayer(); next && next->IsSoundLayer(); next = next->NextLayer()) {
+        if (!next->MoveSound(delta))
+            return moved;
+        moved = true;
+    }
+    return moved;
+}
+
+// ---- Painting ----
+
+void CTimelineGrid::LoadBarBitmaps(int slot, quarnel::PixelBuffer first, quarnel::PixelBuffer second) {
+    if (slot < 0 || slot >= kBarSlots)
+        return;
+    BarBitmaps& b = m_bitmaps[static_cast<size_t>(slot)];
+    b.width = first.Width();
+    b.height = first.Height();
+    b.first = std::make_shared<const quarnel::PixelBuffer>(std::move(first));
+    b.second = std::make_shared<const quarnel::PixelBuffer>(std::move(second));
+}
+
+void CTimelineGrid::DrawCells(quarnel::DrawContext& dc, int32_t first, int32_t left, int32_t top, int32_t right,
+                              int32_t bottom, int32_t cellWidth, bool inRange) const {
+    FillBox(dc, left, top, right, bottom, inRange ? 0xFFFFFF : 0xF0F0F0);
+    if (cellWidth <= 0)
+        return;
+    const uint32_t pen = inRange ? 0xD8E9EC : 0xD2E6E6;
+    int64_t frame = first;
+    for (int64_t x = left; x <= right; x += cellWidth, ++frame) {
+        const auto cellLeft = static_cast<int32_t>(x);
+        if (frame % 5 == 0)
+            FillBox(dc, cellLeft, top, static_cast<int32_t>(std::min<int64_t>(x + cellWidth, right)), bottom,
+                    inRange ? 0xF6F6F6 : 0xE7E7E7);
+        FillBox(dc, cellLeft - 1, top, cellLeft, bottom, pen);
+    }
+    FillBox(dc, left, bottom, right, bottom + 1, pen);
+}
+
+void CTimelineGrid::DrawRowCells(quarnel::DrawContext& dc, int32_t left, int32_t top, int32_t right,
+                                 int32_t bottom) const {
+    const int64_t f0 = m_firstVisibleFrame, length = m_timelineLength;
+    if (length < f0) {
+        DrawCells(dc, m_firstVisibleFrame, left, top, right, bottom, m_cellWidth, false);
+        return;
+    }
+    if (length < f0 + VisibleColumns() - 1) {
+        const auto end = static_cast<int32_t>(std::min<int64_t>(left + m_cellWidth * (length - f0 + 1), INT32_MAX));
+        DrawCells(dc, m_firstVisibleFrame, left, top, end, bottom, m_cellWidth, true);
+        DrawCells(dc, m_timelineLength + 1, end + 1, top, right, bottom, m_cellWidth, false);
+        return;
+    }
+    DrawCells(dc, m_firstVisibleFrame, left, top, right, bottom, m_cellWidth, true);
+}
+
+std::vector<size_t> CTimelineGrid::ShownRowsInView(int count) const {
+    std::vector<size_t> shown;
+    for (size_t k = static_cast<size_t>(std::max(m_firstVisibleRow - 1, 0));
+         k < m_rows.size() && static_cast<int>(shown.size()) < count; ++k) {
+        const CLayer* layer = m_timeline ? m_timeline->FindLayer(m_rows[k].m_layerId) : nullptr;
+        if (layer && ShowsRow(*layer))
+            shown.push_back(k);
+    }
+    return shown;
+}
+
+void CTimelineGrid::DrawRowBackgrounds(quarnel::DrawContext& dc, int count, int32_t left, int32_t right) const {
+    for (size_t k : ShownRowsInView(count))
+        DrawRowCells(dc, left, m_rows[k].m_top, right, m_rows[k].m_bottom);
+}
+
+std::pair<int32_t, int32_t> CTimelineGrid::DrawBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected,
+                                                   const BarStyle& style) const {
+    auto picture = [&](int slot) -> const BarBitmaps& { return m_bitmaps[static_cast<size_t>(slot)]; };
+    auto choose = [&](const BarBitmaps& b, bool cap) {
+        const bool second = cap && style.swappedCaps ? !selected : selected;
+        return second ? b.second : b.first;
+    };
+    auto centred = [&](const BarBitmaps& b) { return bar.top + (bar.bottom - bar.top - b.height + 1) / 2; };
+    const BarBitmaps& leftCap = picture(style.leftCap);
+    const BarBitmaps& middle = picture(style.middle);
+    const BarBitmaps& rightCap = picture(style.rightCap);
+    const bool withLeft = bar.capMode == kCapsBoth || bar.capMode == kCapLeft;
+    const bool withRight = bar.capMode == kCapRight || bar.capMode == kCapsBoth;
+    const int32_t from = bar.left + (withLeft ? leftCap.width : 0);
+    const int32_t to = bar.right - (withRight ? rightCap.width : 0);
+    if (middle.width > 0)
+        for (int64_t x = from; x <= to; x += middle.width)
+            DrawPicture(dc, choose(middle, false), static_cast<int32_t>(x), centred(middle), bar.right);
+    if (withLeft)
+        DrawPicture(dc, choose(leftCap, true), bar.left, centred(leftCap), bar.right);
+    if (withRight)
+        DrawPicture(dc, choose(rightCap, true), bar.right - rightCap.width + 1, centred(rightCap), bar.right);
+    return {from, to};
+}
+
+void CTimelineGrid::DrawPlainBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected) const {
+    DrawBar(dc, bar, selected, {0, 4, 1, false});
+}
+
+// Captions show while the current movie asks for effect and sound names in the timeline.
+static bool ShowsCaptions() {
+    const CMovieModel* movie = GetCurrentMovie();
+    return movie && movie->m_showEffectAndSoundNames;
+}
+
+void CTimelineGrid::DrawSoundBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected,
+                                 const std::string& caption) const {
+    const auto [from, to] = DrawBar(dc, bar, selected, {2, 3, 2, true});
+    if (ShowsCaptions())
+        DrawCaption(dc, caption, bar.right - bar.left - 8, from, to, bar.top, bar.bottom);
+}
+
+void CTimelineGrid::DrawEffectBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected,
+                                  const std::string& caption) const {
+    const auto [from, to] = DrawBar(dc, bar, selected, {5, 3, 6, false});
+    if (ShowsCaptions())
+        DrawCaption(dc, caption, to - from - 2, from, to, bar.top, bar.bottom);
+}
+
+void CTimelineGrid::DrawBars(quarnel::DrawContext& dc, int count) {
+    for (size_t k : ShownRowsInView(count)) {
+        CLayer* layer = m_timeline->FindLayer(m_rows[k].m_layerId);
+        BarRect bar;
+        if (!GetRowBarRect(*layer, bar))
+            return;
+        if (bar.capMode == kCapsNone)
+            continue;
+        const bool selected = IsRowSelected(static_cast<int32_t>(k) + 1);
+        switch (bar.barKind) {
+        case kBarSound: {
+            const CSoundElement* sound = layer->GetSound();
+            DrawSoundBar(dc, bar, selected, sound ? sound->m_name : std::string());
+            break;
+        }
+        case kBarEffect: {
+            int index = 0;
+            const CLayer* owner = FindOwnerOf(layer, index);
+            const CInstance* instance = owner ? owner->GetFirstElement() : nullptr;
+            const bool has = instance && index >= 0 && static_cast<size_t>(index) < instance->m_effects.size();
+            DrawEffectBar(dc, bar, selected, has ? instance->m_effects[static_cast<size_t>(index)].m_name : std::string());
+            break;
+        }
+        case kBarSoundGroup:
+        case kBarEffects:
+            DrawPlainBar(dc, bar, selected);
+            break;
+        default:
+            break;
+        }
+    }
 }

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CLayer;
 class CTimeline;
 
-// One row of the timeline grid: its layer and its pixel rectangle.
+namespace quarnel {
+class DrawContext;
+class PixelBuffer;
+} // namespace quarnel
+
+// One row of the timeline grid: its layer and its pixel rectangle (right and bottom inclusive).
 struct CGridRow {
     int32_t m_layerId = 0;
     int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
@@ -25,16 +34,47 @@ struct CCopiedRow {
     int32_t m_position = 0;
 };
 
+// What a layer's bar stands for: the sounds of the sound layers after an empty layer, a sound layer's
+// sound, the effects of an object, one effect, or nothing.
+enum LayerBarKind : int32_t { kBarSoundGroup = 0, kBarSound = 1, kBarEffects = 2, kBarEffect = 3, kBarNone = 4 };
+
+// Which ends of a bar are in view: −1 none of the bar (or it starts past the view), 0 only the right end,
+// 1 both, 2 neither (it runs through the view), 3 only the left end.
+enum BarCapMode : int32_t { kCapsNone = -1, kCapRight = 0, kCapsBoth = 1, kCapsOutside = 2, kCapLeft = 3 };
+
+// Where a layer's bar lies in the frame pane, in pixels, and the frames it covers.
+struct BarRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t capMode = kCapsNone;
+    int32_t first = 0, last = 0;
+    int32_t barKind = -1;
+};
+
+// What fits into the frame pane, and where its rows are.
+struct GridMetrics {
+    int32_t rowsThatFit = 0;
+    int32_t columnsThatFit = 0;
+    int32_t left = 0, top = 0, right = 0;
+    int32_t bottomLimit = 0;
+    int32_t shownRows = 0;     // rows of the current timeline from the first visible one that show
+    int32_t contentBottom = 0; // below the last shown row, at most the bottom limit
+};
+
 // The state behind a timeline's grid in the timeline panel: its rows, the panes' rectangles, metrics,
-// scroll position, and the current, selected and copied rows. None of it is stored; copying a timeline
-// copies it. The bar geometry, the bar moves and the painting belong with the panel's drawing.
+// scroll position, the current, selected and copied rows, and the pictures of the bars. None of it is
+// stored; copying a timeline copies it, without the pictures. It lays the rows out, tells where each
+// layer's bar lies, moves or stretches bars by whole frames, and paints the cells and the bars.
 class CTimelineGrid {
 public:
+    // The bar pictures: 0 plain left cap, 1 plain right cap, 2 sound caps, 3 sound and effect middle, 4 plain
+    // middle, 5 effect left cap, 6 effect right cap. Each slot has a picture and its selected form.
+    static constexpr int kBarSlots = 7;
+
     CTimelineGrid() = default;
-    // Copies everything but the timeline reference (each grid belongs to its own timeline).
+    // Copies everything but the timeline reference (each grid belongs to its own timeline) and the pictures.
     CTimelineGrid(const CTimelineGrid& other) { *this = other; }
     CTimelineGrid& operator=(const CTimelineGrid& other);
-    virtual ~CTimelineGrid() = default;
+    virtual ~CTimelineGrid();
 
     // Rebuilds one row per layer of the timeline and lays them out.
     void AttachTimeline(CTimeline* timeline);
@@ -55,6 +95,42 @@ public:
     int VisibleColumns() const { return (m_framePaneWidth + m_cellWidth - 1) / m_cellWidth; }
     int VisibleRows() const { return (m_paneHeight + m_rowHeight - 45) / m_rowHeight; }
     CTimeline* GetTimeline() const { return m_timeline; }
+
+    // The panel's side: the timeline the layer list shows with the layer pane's place, and the frame pane's
+    // rectangle (true when any value changed).
+    void SetLayerPaneRect(CTimeline* timeline, int32_t left, int32_t top, int32_t width);
+    bool SetFramePaneRect(int32_t left, int32_t top, int32_t width, int32_t height);
+    // The rows put on the frames clipboard: a whole row records its layer's frame count.
+    void SelectLayers(const std::vector<CSelectedRow>& rows);
+
+    // False without a current timeline.
+    bool GetMetrics(GridMetrics& metrics) const;
+    // The bar of the layer's row; false when the layer has no row or no bar range.
+    bool GetRowBarRect(const CLayer& layer, BarRect& bar);
+    // The same for a row's top and bottom given by the caller.
+    bool GetLayerBarRect(const CLayer& layer, int32_t top, int32_t bottom, BarRect& bar) const;
+    // Moves (move) a bar, or one of its ends (startOnly: the start, else the end), by whole frames: an effect
+    // layer's effect, every effect of an object, a sound, or the sounds after an empty layer. False when
+    // refused or when there was nothing to move.
+    bool ShiftLayerBar(CLayer& layer, int delta, bool move, bool startOnly);
+
+    // The pictures of a bar slot; the slot takes the first picture's size.
+    void LoadBarBitmaps(int slot, quarnel::PixelBuffer first, quarnel::PixelBuffer second);
+
+    // Painting into the panel's pixels; colours are 0x00BBGGRR words.
+    // Frame cells from `first` over the rectangle (right and bottom exclusive), every fifth shaded, with a
+    // line left of each cell and one along the bottom; in the timeline's range or beyond it.
+    void DrawCells(quarnel::DrawContext& dc, int32_t first, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   int32_t cellWidth, bool inRange) const;
+    // A row's cells from the first visible frame, those past the timeline's length out of range.
+    void DrawRowCells(quarnel::DrawContext& dc, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+    // The cells of up to `count` shown rows from the first visible one.
+    void DrawRowBackgrounds(quarnel::DrawContext& dc, int count, int32_t left, int32_t right) const;
+    void DrawPlainBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected) const;
+    void DrawSoundBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected, const std::string& caption) const;
+    void DrawEffectBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected, const std::string& caption) const;
+    // The bars of up to `count` shown rows from the first visible one.
+    void DrawBars(quarnel::DrawContext& dc, int count);
 
     uint8_t m_spareByte = 0;
     uint32_t m_rulerColour = 0xF6F2DF;
@@ -84,5 +160,25 @@ public:
     int32_t m_timelineLength = 0;
 
 private:
+    struct BarBitmaps {
+        std::shared_ptr<const quarnel::PixelBuffer> first, second;
+        int32_t width = 0, height = 0;
+    };
+    // Caps and middle of one bar kind; `swappedCaps`: the caps show their first picture when selected.
+    struct BarStyle {
+        int leftCap, middle, rightCap;
+        bool swappedCaps;
+    };
+
+    // Draws the bar and returns the room between the caps drawn, for the caption.
+    std::pair<int32_t, int32_t> DrawBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected,
+                                        const BarStyle& style) const;
+    // The rows that show, from the first visible one, up to count of them.
+    std::vector<size_t> ShownRowsInView(int count) const;
+
+    std::array<BarBitmaps, kBarSlots> m_bitmaps;
     CTimeline* m_timeline = nullptr;
 };
+
+// The face name of the system's default interface font.
+std::string GetDefaultGuiFontName();

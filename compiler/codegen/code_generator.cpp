@@ -80,6 +80,7 @@ void ButtonConditions(HandlerEvent e, uint8_t cond[2]) {
 
 void AddDiagnostic(Diagnostics& d, SourcePos pos, std::string message) {
     Diagnostic x;
+    x.fileIndex = pos.file;
     x.line = pos.line;
     x.column = pos.column;
     x.message = std::move(message);

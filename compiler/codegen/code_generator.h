@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compiler/semantics/resolution.h"
 #include "compiler/syntax/diagnostic.h"
 #include "compiler/syntax/syntax_tree.h"
 
@@ -25,6 +26,8 @@ struct CodegenOptions {
     std::function<int(const std::string&)> sceneByName;             // 1-based start frame
     std::function<int(int)> sceneByIndex;                           // 0-based index -> 1-based start frame
     std::function<int(int, const std::string&)> labelInScene;       // 1-based scene -> frame in the scene
+    // What the type check found: short class names, casts, a class's inherited members. Null: nothing.
+    const Resolution* resolution = nullptr;
 };
 
 class CodeGenerator {

@@ -52,6 +52,7 @@ Emitter::Emitter(const CodegenOptions& options, Diagnostics& diagnostics, int ve
 
 void Emitter::Error(SourcePos pos, std::string message) {
     Diagnostic d;
+    d.fileIndex = pos.file;
     d.line = pos.line;
     d.column = pos.column;
     d.message = std::move(message);
@@ -62,6 +63,7 @@ void Emitter::Error(SourcePos pos, std::string message) {
 void Emitter::Warning(SourcePos pos, std::string message) {
     Diagnostic d;
     d.severity = Diagnostic::Severity::Warning;
+    d.fileIndex = pos.file;
     d.line = pos.line;
     d.column = pos.column;
     d.message = std::move(message);
@@ -169,7 +171,7 @@ void Emitter::Statement(const Stmt& s) {
         IfFrameLoadedStatement(s.as<IfFrameLoadedStmt>());
         break;
     case StmtKind::Include:
-        Error(s.pos, msg::kIncludeNotAvailable);
+        Error(s.pos, msg::kIncludeUnresolved); // the include pass replaces every directive
         break;
     case StmtKind::Handler: // handled by the code type's writer
     case StmtKind::Class:
@@ -510,7 +512,7 @@ void Emitter::TryStatement(const TryStmt& s) {
                     catchAll = true;
                     break;
                 }
-                DottedValue(c.type.name);
+                ClassPath(ClassName(c.type.name));
                 loadCaught();
                 m_asm.Op(op::CastOp);
                 m_asm.PushNull();
@@ -648,7 +650,7 @@ void Emitter::GetName(const std::string& name) {
     bool isStatic = false;
     if (const ClassContext* cls = MemberClass(name, isStatic)) {
         if (isStatic) {
-            DottedValue(cls->fullName);
+            ClassPath(cls->staticMembers.at(name));
         } else if (fn.thisRegister) {
             m_asm.PushRegister(fn.thisRegister);
         } else {
@@ -663,6 +665,10 @@ void Emitter::GetName(const std::string& name) {
         PushText("");
         m_asm.PushInt(property);
         m_asm.Op(op::GetProperty);
+        return;
+    }
+    if (const std::string* full = ClassAlias(name)) {
+        ClassPath(*full);
         return;
     }
     PushText(name);
@@ -1131,7 +1137,7 @@ void Emitter::Unary(const UnaryExpr& e) {
         } else if (x.kind == ExprKind::Identifier && MemberClass(x.as<IdentifierExpr>().name, isStatic)) {
             const ClassContext* cls = MemberClass(x.as<IdentifierExpr>().name, isStatic);
             if (isStatic)
-                DottedValue(cls->fullName);
+                ClassPath(cls->staticMembers.at(x.as<IdentifierExpr>().name));
             else
                 Value(KeywordExpr(ExprKind::This, x.pos));
             PushText(x.as<IdentifierExpr>().name);
@@ -1158,6 +1164,20 @@ void Emitter::Arguments(const std::vector<ExprPtr>& args) {
 void Emitter::Call(const CallExpr& c, bool want) {
     At(c.pos);
     const Expr& callee = *c.callee;
+    if (const Resolution* r = m_options.resolution) {
+        auto cast = r->casts.find(&c);
+        if (cast != r->casts.end()) {
+            // Ball(x): x when it is a Ball, else null. Players before 7 have no cast: x itself.
+            if (V(7))
+                ClassPath(cast->second);
+            Value(*c.args.front());
+            if (V(7))
+                m_asm.Op(op::CastOp);
+            if (!want)
+                m_asm.Op(op::Pop);
+            return;
+        }
+    }
     if (callee.kind == ExprKind::Identifier) {
         const std::string& name = callee.as<IdentifierExpr>().name;
         bool isStatic = false;
@@ -1171,10 +1191,15 @@ void Emitter::Call(const CallExpr& c, bool want) {
             m_asm.Op(op::CallMethod);
         } else if (const ClassContext* cls = MemberClass(name, isStatic)) {
             if (isStatic)
-                DottedValue(cls->fullName);
+                ClassPath(cls->staticMembers.at(name));
             else
                 Value(KeywordExpr(ExprKind::This, callee.pos));
             PushText(name);
+            m_asm.Op(op::CallMethod);
+        } else if (const std::string* full = ClassAlias(name)) {
+            const size_t dot = full->rfind('.');
+            ClassPath(full->substr(0, dot));
+            PushText(full->substr(dot + 1));
             m_asm.Op(op::CallMethod);
         } else {
             PushText(name);
@@ -1206,7 +1231,13 @@ void Emitter::New(const CallExpr& c) {
     const Expr& callee = *c.callee;
     Arguments(c.args);
     bool isStatic = false;
-    if (callee.kind == ExprKind::Identifier && !LocalRegister(callee.as<IdentifierExpr>().name) &&
+    const std::string* full = callee.kind == ExprKind::Identifier ? ClassAlias(callee.as<IdentifierExpr>().name) : nullptr;
+    if (full) {
+        const size_t dot = full->rfind('.');
+        ClassPath(full->substr(0, dot));
+        PushText(full->substr(dot + 1));
+        m_asm.Op(op::NewMethod);
+    } else if (callee.kind == ExprKind::Identifier && !LocalRegister(callee.as<IdentifierExpr>().name) &&
         !MemberClass(callee.as<IdentifierExpr>().name, isStatic)) {
         PushText(callee.as<IdentifierExpr>().name);
         m_asm.Op(op::NewObject);
@@ -1245,7 +1276,7 @@ Emitter::Ref Emitter::MakeRef(const Expr& target) {
             r.name = name;
             r.pure = true;
             if (isStatic)
-                r.staticPath = cls->fullName;
+                r.staticPath = cls->staticMembers.at(name);
             else
                 r.thisObject = true;
         } else {
@@ -1294,7 +1325,7 @@ void Emitter::RefBase(Ref& r) {
         if (r.thisObject)
             Value(KeywordExpr(ExprKind::This, {}));
         else if (!r.staticPath.empty())
-            DottedValue(r.staticPath);
+            ClassPath(r.staticPath);
         else
             Value(*r.object);
         if (r.key)

@@ -22,12 +22,12 @@ int PropertyIndex(std::string_view name);
 // The string up to its first zero byte, then a zero byte.
 std::string CString(const std::string& s);
 
-// The class whose methods are being written: unqualified member names become this.name, static ones
-// the class's own path.
+// The class whose methods are being written: unqualified member names (its own and its superclasses')
+// become this.name, static ones the path of the class that defines them.
 struct ClassContext {
     std::string fullName;
     std::unordered_set<std::string> instanceMembers;
-    std::unordered_set<std::string> staticMembers;
+    std::unordered_map<std::string, std::string> staticMembers; // name -> full name of the defining class
     bool hasSuper = false;
 };
 
@@ -152,6 +152,14 @@ private:
 
     // --- classes (emitter_class.cpp)
     void EnsurePackages(const std::string& fullName);
+    // ImplementsOp with the interfaces the class implements (an interface: extends).
+    void Implements(const ClassDecl& decl, const std::string& global);
+    // The full name of a class the code names by a short name (an import, the same package).
+    std::string ClassName(const std::string& written) const;
+    // The full name when the identifier is a short class name and nothing of the code; else null.
+    const std::string* ClassAlias(const std::string& name) const;
+    // Pushes a class (or a path below it) by its full name.
+    void ClassPath(const std::string& full);
 
     // --- messages
     void Error(SourcePos pos, std::string message);

@@ -25,6 +25,51 @@ bool CallsSuper(const StmtList& body) {
 
 } // namespace
 
+std::string Emitter::ClassName(const std::string& written) const {
+    if (const Resolution* r = m_options.resolution) {
+        auto it = r->aliases.find(written);
+        if (it != r->aliases.end())
+            return it->second;
+    }
+    return written;
+}
+
+const std::string* Emitter::ClassAlias(const std::string& name) const {
+    const Resolution* r = m_options.resolution;
+    if (!r || r->aliases.empty())
+        return nullptr;
+    auto it = r->aliases.find(name);
+    bool isStatic = false;
+    if (it == r->aliases.end() || it->second.find('.') == std::string::npos || LocalRegister(name) ||
+        IsDeclaredLocal(name) || MemberClass(name, isStatic))
+        return nullptr;
+    return &it->second;
+}
+
+void Emitter::ClassPath(const std::string& full) {
+    // Names a class from the top: the first part is never a short class name or a member.
+    size_t dot = full.find('.');
+    PushText(full.substr(0, dot));
+    m_asm.Op(op::GetVariable);
+    while (dot != std::string::npos) {
+        size_t next = full.find('.', dot + 1);
+        PushText(full.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1));
+        m_asm.Op(op::GetMember);
+        dot = next;
+    }
+}
+
+void Emitter::Implements(const ClassDecl& decl, const std::string& global) {
+    // Interfaces exist at run time from player 7; before, they are checked when compiling only.
+    if (decl.interfaces.empty() || !V(7))
+        return;
+    for (const auto& i : decl.interfaces)
+        ClassPath(ClassName(i.name));
+    m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));
+    DottedValue(global);
+    m_asm.Op(op::ImplementsOp);
+}
+
 void Emitter::EnsurePackages(const std::string& fullName) {
     // if (!_global.a) _global.a = new Object(); and so on for each package level.
     size_t dot = fullName.find('.');
@@ -75,8 +120,21 @@ void Emitter::Class(const ClassDecl& decl) {
             constructor = &m;
             continue;
         }
-        (m.isStatic ? cls.staticMembers : cls.instanceMembers).insert(name);
+        if (m.isStatic)
+            cls.staticMembers.emplace(name, decl.name);
+        else
+            cls.instanceMembers.insert(name);
     }
+    if (const Resolution* r = m_options.resolution) {
+        // Own members come first: a member of the class hides the superclass's of that name.
+        for (const auto& name : r->inheritedInstance)
+            if (!cls.staticMembers.count(name))
+                cls.instanceMembers.insert(name);
+        for (const auto& [name, owner] : r->inheritedStatic)
+            if (!cls.instanceMembers.count(name))
+                cls.staticMembers.emplace(name, owner);
+    }
+    const std::string superName = ClassName(decl.superClass.name);
 
     // The constructor.
     DottedValue(parent);
@@ -96,6 +154,8 @@ void Emitter::Class(const ClassDecl& decl) {
     m_asm.Op(op::SetMember);
 
     if (decl.isInterface) {
+        // An interface that extends others implements them, so that instanceof finds them too.
+        Implements(decl, global);
         m_asm.Place(defined);
         m_asm.Place(m_functions.back().endLabel);
         m_functions.pop_back();
@@ -106,7 +166,7 @@ void Emitter::Class(const ClassDecl& decl) {
         At(decl.superClass.pos);
         if (V(7)) {
             DottedValue(global);
-            DottedValue(decl.superClass.name);
+            ClassPath(superName);
             m_asm.Op(op::Extends);
         } else {
             // What Extends does, spelled out for SWF 6.
@@ -118,11 +178,11 @@ void Emitter::Class(const ClassDecl& decl) {
             m_asm.Op(op::SetMember);
             DottedValue(global + ".prototype");
             PushText("__proto__");
-            DottedValue(decl.superClass.name + ".prototype");
+            ClassPath(superName + ".prototype");
             m_asm.Op(op::SetMember);
             DottedValue(global + ".prototype");
             PushText("__constructor__");
-            DottedValue(decl.superClass.name);
+            ClassPath(superName);
             m_asm.Op(op::SetMember);
         }
     }
@@ -187,13 +247,7 @@ void Emitter::Class(const ClassDecl& decl) {
         m_asm.Op(op::Pop);
     }
 
-    if (!decl.interfaces.empty()) {
-        for (const auto& i : decl.interfaces)
-            DottedValue(i.name);
-        m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));
-        DottedValue(global);
-        m_asm.Op(op::ImplementsOp);
-    }
+    Implements(decl, global);
 
     // ASSetPropFlags(prototype, null, 1): the members do not show in for..in.
     m_asm.PushInt(1);

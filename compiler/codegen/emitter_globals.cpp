@@ -1,6 +1,7 @@
 // The global functions that compile to actions of their own rather than to a function call.
 #include "compiler/codegen/emitter.h"
 
+#include "compiler/semantics/type_checker.h"
 #include "compiler/syntax/messages.h"
 
 #include <cctype>
@@ -103,6 +104,14 @@ const GlobalInfo kGlobals[] = {
 };
 
 } // namespace
+
+// Declared with the type checker, which leaves these calls to the generator.
+bool IsActionFunction(const std::string& name) {
+    for (const auto& g : kGlobals)
+        if (name == g.name)
+            return true;
+    return false;
+}
 
 int Emitter::BareProperty(const std::string& name) const {
     if (name.empty() || name[0] != '_')

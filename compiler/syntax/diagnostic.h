@@ -9,9 +9,10 @@ namespace scriptloom {
 struct Diagnostic {
     enum class Severity : unsigned char { Error, Warning };
     Severity severity = Severity::Error;
-    std::string file; // empty: the file being compiled
-    int line = 0;     // 1-based; 0 for the whole file
-    int column = 0;   // 1-based characters; 0 when unknown
+    std::string file;  // the path of the file it is about; empty: the file `fileIndex` of the compile
+    int fileIndex = 0; // 0 the script itself, others its included files (SourcePos::file)
+    int line = 0;      // 1-based; 0 for the whole file
+    int column = 0;    // 1-based characters; 0 when unknown
     std::string message;
 };
 

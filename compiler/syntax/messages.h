@@ -8,8 +8,6 @@ namespace scriptloom::msg {
 
 // Reading the source
 inline constexpr const char* kCannotRead = "Cannot read the script file '%s'";
-inline constexpr const char* kClassNotCompiled =
-    "Class '%s' was not compiled: the class path is not available in this version of the compiler";
 
 inline constexpr const char* kInternalError = "The compiler could not finish: %s";
 
@@ -80,11 +78,44 @@ inline constexpr const char* kBoundingBox = "The bounding box must be \"bmovie\"
 inline constexpr const char* kFrameRange = "Frame %s is out of range";
 inline constexpr const char* kScriptTooLarge = "The script cannot be encoded: %s";
 inline constexpr const char* kTooManyRegisters = "Function '%s' needs more than 255 registers";
-inline constexpr const char* kIncludeNotAvailable = "#include is not available in this version of the compiler";
 inline constexpr const char* kClassNotCompiledHere =
     "Classes are compiled from class files; a class cannot be compiled as this kind of script";
 
+// Classes and types
+inline constexpr const char* kClassNotFound = "The class or interface '%s' could not be loaded";
+inline constexpr const char* kClassNotOnPath = "The class or interface '%s' was not found on the class path";
+inline constexpr const char* kClassFileDefinesNone =
+    "The file '%s' should define the class or interface '%s', but it defines none";
+inline constexpr const char* kClassFileDefinesOther =
+    "The file '%s' should define the class or interface '%s', but it defines '%s'";
+inline constexpr const char* kExtendsItself = "The class '%s' cannot extend itself, directly or through its superclasses";
+inline constexpr const char* kExtendsInterface = "A class cannot extend the interface '%s'; use 'implements'";
+inline constexpr const char* kImplementsClass = "'%s' is a class; only interfaces can be implemented";
+inline constexpr const char* kInterfaceExtendsClass = "An interface can extend only interfaces; '%s' is a class";
+inline constexpr const char* kMissingInterfaceMethod =
+    "The class '%s' must implement the method '%s' of the interface '%s'";
+inline constexpr const char* kDuplicateMember = "The member '%s' is defined more than once";
+inline constexpr const char* kNoProperty = "There is no property with the name '%s' in '%s'";
+inline constexpr const char* kNoMethod = "There is no method with the name '%s' in '%s'";
+inline constexpr const char* kStaticThroughInstance = "The static member '%s' can be used only through its class '%s'";
+inline constexpr const char* kInstanceThroughClass = "'%s' is an instance member of '%s', not a static one";
+inline constexpr const char* kInstanceInStatic = "The instance member '%s' cannot be used in a static method";
+inline constexpr const char* kPrivateMember = "The member '%s' is private to the class '%s'";
+inline constexpr const char* kTooManyArguments = "Wrong number of arguments: '%s' takes %s";
+inline constexpr const char* kAssignMismatch = "Type mismatch in assignment: found %s where %s is required";
+inline constexpr const char* kArgumentMismatch = "Type mismatch in argument %s: found %s where %s is required";
+inline constexpr const char* kReturnMismatch = "Type mismatch in return statement: found %s where %s is required";
+inline constexpr const char* kVoidReturn = "A function whose return type is Void cannot return a value";
+inline constexpr const char* kNewInterface = "The interface '%s' cannot be instantiated";
+inline constexpr const char* kRestParameter = "A rest parameter '...' may stand only last, in an intrinsic declaration";
+
+// Includes
+inline constexpr const char* kIncludeNotFound = "The included file '%s' was not found";
+inline constexpr const char* kIncludeCycle = "The #include of '%s' forms a cycle: %s";
+inline constexpr const char* kIncludeTooDeep = "Includes are nested more than %s deep";
+inline constexpr const char* kIncludeUnresolved = "#include was not resolved before code generation";
+
 // Replaces each "%s" of the format, in order, with the arguments.
-std::string Format(const char* format, std::string_view a = {}, std::string_view b = {});
+std::string Format(const char* format, std::string_view a = {}, std::string_view b = {}, std::string_view c = {});
 
 } // namespace scriptloom::msg

@@ -169,12 +169,13 @@ private:
         return true;
     }
     bool IsWord(const Token& t, std::string_view word) const { return t.kind == Tok::Identifier && t.value == word; }
-    static SourcePos PosOf(const Token& t) { return {t.line, t.column}; }
+    SourcePos PosOf(const Token& t) const { return {t.line, t.column, m_options.fileIndex}; }
 
     // ----------------------------------------------------------------------------------------------- errors
 
     [[noreturn]] void FailAt(int line, int column, std::string message) const {
         Diagnostic d;
+        d.fileIndex = m_options.fileIndex;
         d.line = line;
         d.column = column;
         d.message = std::move(message);
@@ -652,8 +653,18 @@ private:
         const Token& open = Expect(Tok::LParen);
         if (!Check(Tok::RParen)) {
             do {
-                const Token& name = ExpectIdentifier();
                 Param p;
+                if (Check(Tok::Dot) && Peek(1).kind == Tok::Dot && Peek(2).kind == Tok::Dot) {
+                    const Token& dots = Next();
+                    if (!bodyOptional)
+                        Fail(dots, msg::kRestParameter);
+                    Next();
+                    Next();
+                    p.rest = true;
+                }
+                if (!fn.params.empty() && fn.params.back().rest)
+                    Fail(Peek(), msg::kRestParameter);
+                const Token& name = ExpectIdentifier();
                 p.name = name.value;
                 p.pos = PosOf(name);
                 if (Accept(Tok::Colon))

@@ -12,6 +12,7 @@ namespace scriptloom {
 struct ParseOptions {
     _CODE_TYPE codeType = CODE_FRAME_ACTIONS;
     bool allowClasses = true; // ActionScript 2.0; with 1.0 a class file is refused
+    int fileIndex = 0;        // stamped on every position (SourcePos::file) and message
 };
 
 struct ParseResult {

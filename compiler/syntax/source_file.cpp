@@ -48,4 +48,37 @@ std::string_view LineIndex::Line(int line) const {
     return m_text.substr(start, end - start);
 }
 
+int SourceFiles::Read(const std::string& path) {
+    if (int known = Find(path); known >= 0)
+        return known;
+    std::string bytes;
+    if (!ReadScriptFile(path, bytes))
+        return -1;
+    return Add(path, std::move(bytes));
+}
+
+int SourceFiles::Add(const std::string& path, std::string bytes) {
+    auto file = std::make_unique<File>();
+    file->path = path;
+    file->bytes = std::move(bytes);
+    // The views point into the file's own bytes, which never move again.
+    file->text = WithoutByteOrderMark(file->bytes);
+    file->lines = std::make_unique<LineIndex>(file->text);
+    m_files.push_back(std::move(file));
+    return Count() - 1;
+}
+
+int SourceFiles::Find(const std::string& path) const {
+    for (size_t i = 0; i < m_files.size(); ++i)
+        if (m_files[i]->path == path)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view SourceFiles::Line(int index, int line) const {
+    if (index < 0 || index >= Count())
+        return {};
+    return m_files[static_cast<size_t>(index)]->lines->Line(line);
+}
+
 } // namespace scriptloom

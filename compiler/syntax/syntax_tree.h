@@ -13,6 +13,7 @@ namespace scriptloom {
 struct SourcePos {
     int line = 0;
     int column = 0;
+    int file = 0; // which file of the compile: 0 the script itself, others its included files
 };
 
 struct Stmt;
@@ -252,6 +253,7 @@ struct Param {
     std::string name;
     TypeRef type;
     SourcePos pos;
+    bool rest = false; // "...name": any number of further arguments (intrinsic declarations only)
 };
 
 struct Function {

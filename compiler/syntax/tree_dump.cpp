@@ -416,7 +416,7 @@ public:
         for (size_t i = 0; i < f.params.size(); ++i) {
             if (i)
                 Space();
-            out += f.params[i].name;
+            out += (f.params[i].rest ? "..." : "") + f.params[i].name;
             Type(f.params[i].type);
         }
         out += ')';

@@ -251,7 +251,7 @@ TEST(CodeGeneration, MisusedGlobalFunctionsAreErrorsOnTheirLine) {
              {"gotoAndStop(0);", "1: Frame 0 is out of range\n"},
              {"getURL(\"a\", \"b\", \"PUT\");", "1: The method must be \"GET\" or \"POST\"\n"},
              {"print(a, \"all\");", "1: The bounding box must be \"bmovie\", \"bmax\" or \"bframe\"\n"},
-             {"#include \"other.as\"", "1: #include is not available in this version of the compiler\n"},
+             {"#include \"other.as\"", "1: The included file 'other.as' was not found\n"},
          }) {
         Result r = Compile(b.source);
         EXPECT_EQ(r.code, -1) << b.source;
@@ -282,7 +282,7 @@ TEST(CodeGeneration, ClassFilesGiveTheirClassDefinition) {
                        "  static var count = 0;\n"
                        "  var r = 1;\n"
                        "  function Ball() { count++; }\n"
-                       "  function grow() { r++; }\n"
+                       "  function grow() { r++; this.fromBase = r; }\n" // Base is not known: anything goes
                        "  function get size() { return r; }\n"
                        "}\n",
                        file);

@@ -126,7 +126,56 @@ void TestMovie::EmptySprite(uint16_t id) {
     Raw(39, {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8), 1, 0, 0x40, 0x00, 0x00, 0x00});
 }
 
-void TestMovie::Place(uint16_t character, uint16_t depth, int x, int y, const std::vector<unsigned char>& clipActions) {
+void TestMovie::SpriteOf(uint16_t id, uint16_t character) {
+    // DefineSprite (39): id, frame count 1, then PlaceObject2 of the character at depth 1, ShowFrame, End.
+    TagPlaceObject2 place;
+    place.Reset();
+    place.m_depth = 1;
+    place.m_hasCharacter = true;
+    place.m_characterId = character;
+    place.Build(m_version);
+    std::vector<unsigned char> body = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8), 1, 0};
+    Append(body, place);
+    body.insert(body.end(), {0x40, 0x00, 0x00, 0x00});
+    Raw(39, body);
+}
+
+void TestMovie::Export(uint16_t id, const std::string& name) {
+    TagExportAssets tag;
+    tag.Add(id, name);
+    tag.Build(m_version);
+    Append(m_tags, tag);
+}
+
+void TestMovie::InitAction(uint16_t sprite, const std::vector<unsigned char>& actions) {
+    TagDoInitAction tag;
+    tag.m_spriteId = sprite;
+    tag.Build(actions.data(), static_cast<uint32_t>(actions.size()));
+    Append(m_tags, tag);
+}
+
+void TestMovie::ClassSprites(SWFCompiler& compiler, uint16_t firstId, std::string& messages,
+                             std::vector<std::string>* names) {
+    uint16_t id = firstId;
+    for (void* pos = compiler.GetFirstClassPosition(); pos;) {
+        SWFClassInf record;
+        compiler.GetNextClass(record, pos);
+        for (CompilationInf* m = record.infs.begin(); m != record.infs.end(); m = m->next)
+            messages += std::filesystem::path(m->file).filename().string() + ":" + std::to_string(m->line) + ": " +
+                        m->description + "\n";
+        if (record.status == SWFClassInf::STATUS_FAILED || !record.hasCode)
+            continue;
+        EmptySprite(id);
+        Export(id, "__Packages." + record.className);
+        InitAction(id, record.bin.bytes());
+        if (names)
+            names->push_back(record.className);
+        ++id;
+    }
+}
+
+void TestMovie::Place(uint16_t character, uint16_t depth, int x, int y, const std::vector<unsigned char>& clipActions,
+                      const std::string& name) {
     TagPlaceObject2 tag;
     tag.Reset();
     tag.m_depth = depth;
@@ -135,6 +184,10 @@ void TestMovie::Place(uint16_t character, uint16_t depth, int x, int y, const st
     tag.m_hasMatrix = true;
     tag.m_matrix.translateX = static_cast<float>(x * 20);
     tag.m_matrix.translateY = static_cast<float>(y * 20);
+    if (!name.empty()) {
+        tag.m_hasName = true;
+        tag.m_name = name;
+    }
     if (!clipActions.empty()) {
         tag.m_hasClipActions = true;
         tag.m_clipActions = clipActions.data();
@@ -160,6 +213,60 @@ std::vector<unsigned char> TestMovie::Bytes() const {
     for (int k = 0; k < 4; ++k)
         file[4 + static_cast<size_t>(k)] = static_cast<unsigned char>(length >> (8 * k));
     return file;
+}
+
+namespace {
+std::vector<std::filesystem::path> g_classPath;
+
+bool CopyPath(const std::filesystem::path& path, char* out, int outLen) {
+    const std::string s = path.string();
+    if (outLen <= 0 || s.size() >= static_cast<size_t>(outLen))
+        return false;
+    s.copy(out, s.size());
+    out[s.size()] = '\0';
+    return true;
+}
+} // namespace
+
+void SetClassPath(std::vector<std::filesystem::path> folders) {
+    g_classPath = {std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Classes" / "FP7"};
+    g_classPath.insert(g_classPath.end(), folders.begin(), folders.end());
+}
+
+bool FindClassFile(const char* className, char* out, const char* currentFile, int outLen) {
+    namespace fs = std::filesystem;
+    std::string relative = className;
+    for (char& c : relative)
+        if (c == '.')
+            c = '/';
+    relative += ".as";
+    const fs::path current = currentFile && *currentFile ? fs::path(currentFile).parent_path() : fs::path();
+    for (const fs::path& folder : g_classPath) {
+        if (folder.is_relative() && current.empty())
+            continue;
+        const fs::path candidate = folder.is_absolute() ? folder / relative : (current / folder / relative).lexically_normal();
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error))
+            return CopyPath(candidate, out, outLen);
+    }
+    return false;
+}
+
+bool FindIncludeFile(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    if (p.is_relative()) {
+        const char* base = includingFile && *includingFile ? includingFile : defaultFile;
+        if (!base || !*base)
+            return false;
+        p = (fs::path(base).parent_path() / p).lexically_normal();
+    }
+    std::error_code error;
+    return fs::is_regular_file(p, error) && CopyPath(p, out, outLen);
+}
+
+void UseClassPath(SWFCompiler& compiler) {
+    compiler.initialize(nullptr, nullptr, nullptr, FindClassFile, FindIncludeFile, nullptr);
 }
 
 Compiled CompileText(SWFCompiler& compiler, _CODE_TYPE type, const std::string& text, int sceneNumber) {

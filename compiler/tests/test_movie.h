@@ -3,6 +3,7 @@
 #include "compiler/scriptloom.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,20 @@ public:
     void Button(uint16_t id, uint16_t character, const std::vector<unsigned char>& conditionActions);
     // An empty one-frame movie clip.
     void EmptySprite(uint16_t id);
-    // Places the character at the depth and position (pixels), with optional CLIPACTIONS.
-    void Place(uint16_t character, uint16_t depth, int x, int y, const std::vector<unsigned char>& clipActions = {});
+    // A one-frame movie clip showing the character at its origin.
+    void SpriteOf(uint16_t id, uint16_t character);
+    // Places the character at the depth and position (pixels), with optional CLIPACTIONS and name.
+    void Place(uint16_t character, uint16_t depth, int x, int y, const std::vector<unsigned char>& clipActions = {},
+               const std::string& name = {});
+    // ExportAssets of one character.
+    void Export(uint16_t id, const std::string& name);
+    // DoInitAction of a sprite.
+    void InitAction(uint16_t sprite, const std::vector<unsigned char>& actions);
+    // Each class of the compiler's class walk that has code, as a movie built by the editor has it: an
+    // empty sprite exported as "__Packages.<name>" whose init actions define the class, ids counting from
+    // firstId, in the walk's order. The messages of the walk are added to `messages` as "file:line: text",
+    // the names of the classes with code to `names`.
+    void ClassSprites(SWFCompiler& compiler, uint16_t firstId, std::string& messages, std::vector<std::string>* names = nullptr);
 
     // The file; frameCount is the number of ShowFrame tags added.
     std::vector<unsigned char> Bytes() const;
@@ -35,6 +48,15 @@ private:
     int m_frames = 0;
     std::vector<unsigned char> m_tags;
 };
+
+// The class path of the test program's compilers (their look-ups have no context): the program's own
+// Classes/FP7 first, then these folders, absolute or counting from the current file's folder.
+void SetClassPath(std::vector<std::filesystem::path> folders);
+// The look-ups to give SWFCompiler::initialize.
+bool FindClassFile(const char* className, char* out, const char* currentFile, int outLen);
+bool FindIncludeFile(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen);
+// A compiler of the SWF version with the scene callbacks of MakeButtonMovie and the class path above.
+void UseClassPath(SWFCompiler& compiler);
 
 // Compiles a script text with the compiler; the bytes, or a failure with the messages.
 struct Compiled {

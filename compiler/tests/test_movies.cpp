@@ -35,7 +35,6 @@ int TomlNumber(const std::string& toml, const char* key, int fallback) {
 
 // Movies whose script uses what only the original movie has.
 const std::set<std::string> kNeedOriginal = {
-    "as2_super_via_manual_prototype",   // Base and Extended are defined by the movie's other scripts
     "attach_movie_stop",                // attaches the library symbol "Test"
     "edittext_html_condensewhite_swf8", // the text field "text" is on the stage
     "focus_remove",                     // attaches the library symbol "CustomButton"
@@ -92,6 +91,57 @@ ClipMovie MakeClipMovie() {
     return m;
 }
 
+fs::path FixtureFolder() {
+    return fs::path(QUARNEL_TEST_DATA_DIR);
+}
+
+std::unique_ptr<SWFCompiler> FixtureCompiler(int version) {
+    // The movie "is" saved in the fixture folder, so that relative includes count from there.
+    auto compiler = std::make_unique<SWFCompiler>(version, 2, false, false, (FixtureFolder() / "movie.fla").c_str());
+    SetClassPath({FixtureFolder() / "classes"});
+    UseClassPath(*compiler);
+    return compiler;
+}
+
+ClassMovie MakeBallMovie(int version) {
+    auto compiler = FixtureCompiler(version);
+    ClassMovie m;
+    // As the movie builder does for a symbol whose linkage names a class.
+    compiler->LoadClass("com.site.Ball");
+    auto init = CompileText(*compiler, CODE_FRAME_ACTIONS, "Object.registerClass(\"ball\", com.site.Ball);", 1);
+    auto frame = CompileText(*compiler, CODE_FRAME_ACTIONS, "trace(\"frame 1: \" + ball1.describe());", 1);
+    m.messages = init.messages + frame.messages;
+    TestMovie movie(version, 24);
+    movie.Square(1, 50);
+    movie.SpriteOf(2, 1);
+    movie.Export(2, "ball");
+    movie.ClassSprites(*compiler, 3, m.messages, &m.classes);
+    movie.InitAction(2, init.bytes);
+    movie.Place(2, 1, 100, 100, {}, "ball1");
+    movie.DoAction(frame.bytes);
+    movie.ShowFrame();
+    movie.ShowFrame();
+    m.swf = movie.Bytes();
+    return m;
+}
+
+ClassMovie MakeFixtureMovie(int version) {
+    auto compiler = FixtureCompiler(version);
+    ClassMovie m;
+    auto frame = CompileText(*compiler, CODE_FRAME_ACTIONS,
+                             "#include \"includes/greet.as\"\n"
+                             "trace(greet(\"fixtures\"));\n"
+                             "org.fixtures.Main.main();\n",
+                             1);
+    m.messages = frame.messages;
+    TestMovie movie(version, 24);
+    movie.ClassSprites(*compiler, 1, m.messages, &m.classes);
+    movie.DoAction(frame.bytes);
+    movie.ShowFrame();
+    m.swf = movie.Bytes();
+    return m;
+}
+
 std::vector<CorpusMovie> MakeCorpusMovies(const fs::path& outDir) {
     const fs::path root = fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";
     std::vector<CorpusMovie> movies;
@@ -111,7 +161,12 @@ std::vector<CorpusMovie> MakeCorpusMovies(const fs::path& outDir) {
         for (std::string line; std::getline(out, line);)
             m.expected.push_back(line.size() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
 
+        // With the program's declarations of the player's classes, which must accept every one of them, and
+        // the movie's own classes where we have their files.
         SWFCompiler compiler(m.version, 2, false, false, "");
+        const fs::path classes = FixtureFolder() / "corpus_classes" / name;
+        SetClassPath(fs::is_directory(classes) ? std::vector<fs::path>{classes} : std::vector<fs::path>{});
+        UseClassPath(compiler);
         InfsMgr infs;
         BinCode bin;
         const std::string path = (dir / "test.as").string();
@@ -120,6 +175,7 @@ std::vector<CorpusMovie> MakeCorpusMovies(const fs::path& outDir) {
             m.messages += std::to_string(i->line) + ": " + i->description + "\n";
         if (result != SWFCompiler::RESULT_FAILED) {
             TestMovie movie(m.version, 24);
+            movie.ClassSprites(compiler, 1, m.messages);
             movie.DoAction(bin.bytes());
             for (int i = 0; i < m.frames; ++i)
                 movie.ShowFrame();

@@ -3,6 +3,7 @@
 #include "compiler/tests/test_movie.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,25 @@ struct ClipMovie {
     std::string messages;
 };
 ClipMovie MakeClipMovie();
+
+// The folder of the class and include fixtures, and the compiler of a movie saved beside them, with the
+// program's declarations and the fixtures' classes on its class path.
+std::filesystem::path FixtureFolder();
+std::unique_ptr<SWFCompiler> FixtureCompiler(int version = 7);
+
+// A clip symbol exported as "ball", linked to com.site.Ball (which extends com.site.Base, a MovieClip, and
+// overrides its describe()) by `Object.registerClass` in its init actions, placed on frame 1 as "ball1";
+// frame 1 then traces "frame 1: " + ball1.describe(). The classes come from the class walk, as the
+// init actions of "__Packages." sprites.
+struct ClassMovie {
+    std::vector<unsigned char> swf;
+    std::vector<std::string> classes; // the class sprites, in the movie's order
+    std::string messages;
+};
+ClassMovie MakeBallMovie(int version = 7);
+// Frame 1 includes includes/greet.as, traces greet("fixtures") and calls org.fixtures.Main.main(), which
+// uses the interface, static members, accessors, super calls and casts of the org.fixtures classes.
+ClassMovie MakeFixtureMovie(int version = 7);
 
 // The reproduced player tests that have a test.as, compiled as frame 1 of a movie at the version of
 // their test.toml (8 for none or a later one) with their frame count.

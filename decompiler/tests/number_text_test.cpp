@@ -2,52 +2,70 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <limits>
 
-using scriptlens::FormatActionNumber;
+using scriptlens::NumberText;
 
-TEST(NumberTextTest, FixedAndExponentFormsWithThePointKept) {
+TEST(NumberTextTest, ShortestTextThatReadsBackTheSameDouble) {
     struct Case {
         double value;
-        int digits;
         const char* text;
     } cases[] = {
-        {0.0, 20, "0"},
-        {2.0, 20, "2."},
-        {-2.0, 20, "-2."},
-        {0.5, 20, "0.5"},
-        {1.5, 7, "1.5"},
-        {0.05, 7, "5.e-002"},
-        {0.05, 20, "5.0000000000000002776e-002"}, // every digit of the double
-        {0.25, 7, "0.25"},
-        {4294967296.0, 7, "4.294967e+009"},
-        {1234567.0, 7, "1234567."},
-        {12345678.0, 7, "1.234568e+007"},
-        {9999999.6, 7, "1.e+007"}, // rounding raises the exponent
-        {0.099999999, 7, "0.1"},   // and brings the value into fixed notation
-        {16384.0, 20, "16384."},
-        {0.1, 20, "0.10000000000000000555"},
-        {1e21, 20, "1.e+021"},
-        {123456789012345678901.0, 20, "1.2345678901234568397e+020"},
-        {-0.001, 7, "-1.e-003"},
-        {1e-300, 20, "1.0000000000000000251e-300"},
-        {5e-324, 20, "4.9406564584124654418e-324"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {2.0, "2"},
+        {-2.0, "-2"},
+        {0.5, "0.5"},
+        {0.1, "0.1"},
+        {0.05, "0.05"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {16384.0, "16384"},
+        {4294967295.0, "4294967295"},
+        {1234567.5, "1234567.5"},
+        {-0.001, "-0.001"},
+        {1e-6, "0.000001"}, // plain notation from 10^-6 ...
+        {1e-7, "1e-7"},
+        {1.5e-8, "1.5e-8"},
+        {1e20, "100000000000000000000"}, // ... to below 10^21
+        {1e21, "1e+21"},
+        {123456789012345678901.0, "123456789012345680000"},
+        {1.5e300, "1.5e+300"},
+        {8.64e15, "8640000000000000"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        // A float is written from its own value, so that it reads back unchanged as well.
+        {static_cast<double>(0.1f), "0.10000000149011612"},
+        {static_cast<double>(4294967296.0f), "4294967296"},
+        {static_cast<double>(1.5f), "1.5"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatActionNumber(c.value, c.digits), c.text) << c.value << " with " << c.digits;
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberText(c.value), c.text) << c.text;
+        double back = 0;
+        const std::string text = NumberText(c.value);
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, c.value) << c.text;
+        EXPECT_EQ(std::signbit(back), std::signbit(c.value)) << c.text;
+    }
 }
 
 TEST(NumberTextTest, InfinitiesAndNotANumber) {
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(FormatActionNumber(inf, 20), "Number.POSITIVE_INFINITY");
-    EXPECT_EQ(FormatActionNumber(-inf, 7), "Number.NEGATIVE_INFINITY");
-    EXPECT_EQ(FormatActionNumber(std::nan(""), 20), "NaN");
+    EXPECT_EQ(NumberText(inf), "Number.POSITIVE_INFINITY");
+    EXPECT_EQ(NumberText(-inf), "Number.NEGATIVE_INFINITY");
+    EXPECT_EQ(NumberText(std::nan("")), "NaN");
 }
 
-TEST(NumberTextTest, FloatsArePrintedFromTheirExactValue) {
-    EXPECT_EQ(FormatActionNumber(static_cast<float>(0.1f), 7), "0.1");
-    EXPECT_EQ(FormatActionNumber(static_cast<float>(3.14159265f), 7), "3.141593");
+TEST(NumberTextTest, TheProcessLocaleDoesNotChangeTheText) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE")) {
+        EXPECT_EQ(NumberText(1.25), "1.25");
+        EXPECT_EQ(NumberText(1.5e30), "1.5e+30");
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(NumberTextTest, IntegersAsPercentD) {

@@ -1,8 +1,12 @@
 // quarnel-tool as2swf: compiles an ActionScript file as the frame 1 script of a new movie and writes the
-// movie. A class file is compiled as its class, and frame 1 then calls its static main(this).
+// movie. A class file is compiled as its class, and frame 1 then calls its static main(this). The classes
+// the script needs come from the class path (the program's Classes/FP7, each --classpath folder, then the
+// script's own folder) and go into the movie as the init actions of "__Packages." sprites, as in a movie
+// the editor builds.
 #include "compiler/swf_compiler.h"
 #include "compiler/syntax/parser.h"
 #include "compiler/syntax/source_file.h"
+#include "platform/paths.h"
 #include "swf/bit_stream.h"
 #include "swf/record_codecs.h"
 #include "swf/tags/action_tags.h"
@@ -17,20 +21,108 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const char* kName = "as2swf";
+
+// The class path of the run: the compiler's look-ups have no context, so it is the process's.
+std::vector<fs::path> g_classPath;
+
+bool CopyPath(const fs::path& path, char* out, int outLen) {
+    const std::string s = path.string();
+    if (outLen <= 0 || s.size() >= static_cast<size_t>(outLen))
+        return false;
+    s.copy(out, s.size());
+    out[s.size()] = '\0';
+    return true;
+}
+
+// "a.b.C" is a/b/C.as in the first class-path folder that has it; relative folders count from the folder
+// of the current file.
+bool FindClassFile(const char* className, char* out, const char* currentFile, int outLen) {
+    std::string relative = className;
+    for (char& c : relative)
+        if (c == '.')
+            c = '/';
+    relative += ".as";
+    const fs::path current = currentFile && *currentFile ? fs::path(currentFile).parent_path() : fs::path();
+    for (const fs::path& folder : g_classPath) {
+        fs::path candidate;
+        if (folder.is_absolute())
+            candidate = folder / relative;
+        else if (!current.empty())
+            candidate = (current / folder / relative).lexically_normal();
+        else
+            continue;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error))
+            return CopyPath(candidate, out, outLen);
+    }
+    return false;
+}
+
+// An included file: an absolute path as it is; a relative one from the including file's folder, else the
+// folder of the script.
+bool FindInclude(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen) {
+    fs::path p = path;
+    if (p.is_relative()) {
+        const char* base = includingFile && *includingFile ? includingFile : defaultFile;
+        if (!base || !*base)
+            return false;
+        p = (fs::path(base).parent_path() / p).lexically_normal();
+    }
+    std::error_code error;
+    return fs::is_regular_file(p, error) && CopyPath(p, out, outLen);
+}
+
+void PrintMessages(const InfsMgr& infs, const std::string& shownPath) {
+    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next)
+        std::fprintf(stderr, "%s:%d: %s: %s\n", m->includedFile ? m->file.c_str() : shownPath.c_str(), m->line,
+                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str());
+}
 
 void Append(std::vector<uint8_t>& out, TagBase& tag) {
     StreamBuffer record = tag.ReleaseBuffer();
     out.insert(out.end(), record.get(), record.get() + tag.GetTotalSize());
 }
 
+// A class of the movie: the sprite that carries its init actions, exported as "__Packages.<name>".
+struct ClassSprite {
+    std::string name;
+    std::vector<uint8_t> code;
+};
+
 // The file: "FWS", version UI8, file length UI32, frame RECT, frame rate UI16 (8.8), frame count UI16,
-// then SetBackgroundColor, the frame 1 DoActions, ShowFrame for each frame and End.
-std::vector<uint8_t> Movie(int version, int frames, double fps, const std::vector<std::vector<uint8_t>>& frame1) {
+// then SetBackgroundColor; for each class an empty DefineSprite, its ExportAssets and its DoInitAction
+// (in the class walk's order: superclasses first); the frame 1 DoActions, ShowFrame for each frame, End.
+std::vector<uint8_t> Movie(int version, int frames, double fps, const std::vector<ClassSprite>& classes,
+                           const std::vector<std::vector<uint8_t>>& frame1) {
     std::vector<uint8_t> tags;
     TagBackGroundColor background;
     background.Build(0xFFFFFF);
     Append(tags, background);
+    uint16_t id = 1;
+    for (const auto& c : classes) {
+        // DefineSprite (39), short header: id UI16, frame count UI16 0, End.
+        const uint8_t sprite[] = {static_cast<uint8_t>((39 << 6) | 6),
+                                  static_cast<uint8_t>(39 >> 2),
+                                  static_cast<uint8_t>(id),
+                                  static_cast<uint8_t>(id >> 8),
+                                  0,
+                                  0,
+                                  0,
+                                  0};
+        tags.insert(tags.end(), sprite, sprite + sizeof sprite);
+        TagExportAssets exported;
+        exported.Add(id, "__Packages." + c.name);
+        exported.Build(version);
+        Append(tags, exported);
+        TagDoInitAction init;
+        init.m_spriteId = id;
+        init.Build(c.code.data(), static_cast<uint32_t>(c.code.size()));
+        Append(tags, init);
+        ++id;
+    }
     for (const auto& actions : frame1) {
         TagDoAction doAction;
         doAction.Build(actions.data(), static_cast<uint32_t>(actions.size()));
@@ -73,13 +165,26 @@ bool Compile(SWFCompiler& compiler, _CODE_TYPE type, const std::string& path, st
     BinCode bin;
     InfsMgr infs;
     int result = compiler.Build(type, path.c_str(), bin, infs, 1, nullptr);
-    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next)
-        std::fprintf(stderr, "%s:%d: %s: %s\n", m->includedFile ? m->file.c_str() : shownPath.c_str(), m->line,
-                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str());
+    PrintMessages(infs, shownPath);
     if (result == SWFCompiler::RESULT_FAILED)
         return false;
     out.assign(bin.getBin(), bin.getBin() + bin.binSize());
     return true;
+}
+
+// The classes of the class walk, in its order; false when one failed.
+bool CompileClasses(SWFCompiler& compiler, std::vector<ClassSprite>& classes) {
+    bool ok = true;
+    for (void* pos = compiler.GetFirstClassPosition(); pos;) {
+        SWFClassInf record;
+        compiler.GetNextClass(record, pos);
+        PrintMessages(record.infs, record.className);
+        if (record.status == SWFClassInf::STATUS_FAILED)
+            ok = false;
+        else if (record.hasCode)
+            classes.push_back({record.className, record.bin.bytes()});
+    }
+    return ok;
 }
 
 // The name of the class a class file defines, or empty for a plain script.
@@ -102,9 +207,16 @@ int As2Swf(const std::vector<std::string>& args) {
     int version = 8, frames = 1;
     double fps = 24;
     std::vector<std::string> files;
+    std::vector<fs::path> classPath;
+    std::error_code error;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "--swf-version" || a == "--frames" || a == "--fps") && i + 1 < args.size()) {
+        if (a == "--classpath" && i + 1 < args.size()) {
+            fs::path folder = fs::absolute(args[++i], error);
+            if (error || !fs::is_directory(folder, error))
+                return quarnel::tool::Fail(kName, "--classpath takes a folder, not '" + args[i] + "'");
+            classPath.push_back(folder);
+        } else if ((a == "--swf-version" || a == "--frames" || a == "--fps") && i + 1 < args.size()) {
             const std::string& v = args[++i];
             char* end = nullptr;
             double n = std::strtod(v.c_str(), &end);
@@ -131,37 +243,54 @@ int As2Swf(const std::vector<std::string>& args) {
     }
     if (files.size() != 2)
         return quarnel::tool::Fail(kName, "give the script and the movie to write: IN.as OUT.swf");
-    const std::string& in = files[0];
+    const std::string in = fs::absolute(files[0], error).string();
     const std::string& out = files[1];
+
+    // The program's own declarations first, then the folders given, then the script's folder.
+    g_classPath.clear();
+    try {
+        g_classPath.push_back(quarnel::ProgramFolder() / "Classes" / "FP7");
+    } catch (const std::exception& e) {
+        return quarnel::tool::Fail(kName, std::string("cannot find the program folder: ") + e.what());
+    }
+    g_classPath.insert(g_classPath.end(), classPath.begin(), classPath.end());
+    g_classPath.push_back(".");
+    const std::string className = ClassOfFile(in);
+    // A class file in its package's folders: the folder above them holds the classes it names.
+    fs::path root = fs::path(in).parent_path();
+    for (size_t dot = className.find('.'); dot != std::string::npos; dot = className.find('.', dot + 1))
+        root = root.parent_path();
+    if (root != fs::path(in).parent_path())
+        g_classPath.push_back(root);
 
     // A release build that keeps trace() as the trace action; the actions are those of SWF 7 at most.
     SWFCompiler compiler(version, 2, false, false, in.c_str());
+    compiler.initialize(nullptr, nullptr, nullptr, FindClassFile, FindInclude, nullptr);
     std::vector<std::vector<uint8_t>> frame1(1);
-    const std::string className = ClassOfFile(in);
     if (className.empty()) {
-        if (!Compile(compiler, CODE_FRAME_ACTIONS, in, frame1[0], in))
+        if (!Compile(compiler, CODE_FRAME_ACTIONS, in, frame1[0], files[0]))
             return 1;
     } else {
-        if (!Compile(compiler, CODE_SCRIPT_FILE, in, frame1[0], in))
-            return 1;
-        std::filesystem::path call = std::filesystem::temp_directory_path() /
-                                     ("quarnel-as2swf-" + std::to_string(::getpid()) + ".as");
-        std::ofstream(call, std::ios::binary) << className << ".main(this);\n";
-        frame1.emplace_back();
-        bool ok = Compile(compiler, CODE_FRAME_ACTIONS, call.string(), frame1[1], in);
-        std::error_code ignored;
-        std::filesystem::remove(call, ignored);
+        // The class comes from the class walk like every other; frame 1 calls its main(this).
+        compiler.LoadClass(className.c_str());
+        fs::path call = fs::temp_directory_path() / ("quarnel-as2swf-" + std::to_string(::getpid()) + ".as");
+        // main(this) whether main declares the parameter or not: an indexed call is not checked.
+        std::ofstream(call, std::ios::binary) << className << "[\"main\"](this);\n";
+        bool ok = Compile(compiler, CODE_FRAME_ACTIONS, call.string(), frame1[0], files[0]);
+        fs::remove(call, error);
         if (!ok)
             return 1;
     }
+    std::vector<ClassSprite> classes;
+    if (!CompileClasses(compiler, classes))
+        return 1;
 
-    std::vector<uint8_t> file = Movie(version, frames, fps, frame1);
+    std::vector<uint8_t> file = Movie(version, frames, fps, classes, frame1);
     std::ofstream stream(out, std::ios::binary | std::ios::trunc);
     if (!stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size())) ||
         !stream.flush()) {
         stream.close();
-        std::error_code ignored;
-        std::filesystem::remove(out, ignored);
+        fs::remove(out, error);
         return quarnel::tool::Fail(kName, "cannot write '" + out + "'");
     }
     return 0;
@@ -169,4 +298,5 @@ int As2Swf(const std::vector<std::string>& args) {
 
 } // namespace
 
-QUARNEL_TOOL_COMMAND(as2swf, "as2swf", "[--swf-version N] [--frames N] [--fps R] IN.as OUT.swf", As2Swf);
+QUARNEL_TOOL_COMMAND(as2swf, "as2swf", "[--swf-version N] [--frames N] [--fps R] [--classpath DIR]... IN.as OUT.swf",
+                     As2Swf);

@@ -1,0 +1,296 @@
+#include "compiler/semantics/include_pass.h"
+
+#include "compiler/syntax/messages.h"
+
+#include <filesystem>
+
+namespace scriptloom {
+
+namespace {
+
+class Splicer {
+public:
+    Splicer(SourceFiles& files, const IncludeOptions& options, Diagnostics& diagnostics)
+        : m_files(files), m_options(options), m_diagnostics(diagnostics) {}
+
+    void Run(Script& script) {
+        m_stack.push_back({0, {}, Canonical(m_files.Count() ? m_files.At(0).path : std::string())});
+        List(script.statements, true);
+        m_stack.pop_back();
+    }
+
+private:
+    struct Frame {
+        int fileIndex;
+        std::string written; // the path as its #include gave it
+        std::string canonical;
+    };
+
+    static std::string Canonical(const std::string& path) {
+        if (path.empty())
+            return {};
+        std::error_code error;
+        std::filesystem::path p = std::filesystem::weakly_canonical(path, error);
+        return error ? path : p.string();
+    }
+
+    void Error(SourcePos pos, std::string message) {
+        Diagnostic d;
+        d.fileIndex = pos.file;
+        d.line = pos.line;
+        d.column = pos.column;
+        d.message = std::move(message);
+        m_diagnostics.push_back(std::move(d));
+    }
+
+    void List(StmtList& list, bool topLevel) {
+        bool any = false;
+        for (const auto& s : list)
+            any = any || s->kind == StmtKind::Include;
+        if (!any) {
+            for (auto& s : list)
+                Statement(*s);
+            return;
+        }
+        StmtList out;
+        for (auto& s : list) {
+            if (s->kind == StmtKind::Include) {
+                Expand(s->as<IncludeStmt>(), topLevel, out);
+            } else {
+                Statement(*s);
+                out.push_back(std::move(s));
+            }
+        }
+        list = std::move(out);
+    }
+
+    // A single statement (the body of an if or a loop) that is an #include becomes a block.
+    void Slot(StmtPtr& s) {
+        if (!s)
+            return;
+        if (s->kind != StmtKind::Include) {
+            Statement(*s);
+            return;
+        }
+        auto block = std::make_unique<BlockStmt>(s->pos);
+        Expand(s->as<IncludeStmt>(), false, block->body);
+        s = std::move(block);
+    }
+
+    void Fn(Function& f) { List(f.body, false); }
+
+    void Statement(Stmt& s) {
+        switch (s.kind) {
+        case StmtKind::Block:
+            List(s.as<BlockStmt>().body, false);
+            break;
+        case StmtKind::Expression:
+            Expression(*s.as<ExpressionStmt>().expression);
+            break;
+        case StmtKind::Var:
+            for (auto& b : s.as<VarStmt>().bindings)
+                if (b.init)
+                    Expression(*b.init);
+            break;
+        case StmtKind::Function:
+            Fn(*s.as<FunctionStmt>().function);
+            break;
+        case StmtKind::If: {
+            auto& i = s.as<IfStmt>();
+            Expression(*i.test);
+            Slot(i.consequent);
+            Slot(i.alternate);
+            break;
+        }
+        case StmtKind::While:
+        case StmtKind::DoWhile: {
+            auto& w = s.as<WhileStmt>();
+            Expression(*w.test);
+            Slot(w.body);
+            break;
+        }
+        case StmtKind::For: {
+            auto& f = s.as<ForStmt>();
+            if (f.init)
+                Statement(*f.init);
+            if (f.test)
+                Expression(*f.test);
+            if (f.update)
+                Expression(*f.update);
+            Slot(f.body);
+            break;
+        }
+        case StmtKind::ForIn: {
+            auto& f = s.as<ForInStmt>();
+            Expression(*f.object);
+            Slot(f.body);
+            break;
+        }
+        case StmtKind::Switch: {
+            auto& w = s.as<SwitchStmt>();
+            Expression(*w.discriminant);
+            for (auto& c : w.cases) {
+                if (c.test)
+                    Expression(*c.test);
+                List(c.body, false);
+            }
+            break;
+        }
+        case StmtKind::Return:
+        case StmtKind::Throw:
+            if (auto& v = s.as<ValueStmt>().value)
+                Expression(*v);
+            break;
+        case StmtKind::With:
+        case StmtKind::TellTarget: {
+            auto& w = s.as<WithStmt>();
+            Expression(*w.object);
+            Slot(w.body);
+            break;
+        }
+        case StmtKind::Try: {
+            auto& t = s.as<TryStmt>();
+            List(t.body, false);
+            for (auto& c : t.catches)
+                List(c.body, false);
+            List(t.finallyBody, false);
+            break;
+        }
+        case StmtKind::IfFrameLoaded:
+            Slot(s.as<IfFrameLoadedStmt>().body);
+            break;
+        case StmtKind::Handler:
+            List(s.as<HandlerStmt>().body, false);
+            break;
+        case StmtKind::Class:
+            for (auto& m : s.as<ClassStmt>().decl->members) {
+                if (m.function)
+                    Fn(*m.function);
+                if (m.init)
+                    Expression(*m.init);
+            }
+            break;
+        case StmtKind::Empty:
+        case StmtKind::Break:
+        case StmtKind::Continue:
+        case StmtKind::Import:
+        case StmtKind::Include:
+        case StmtKind::InitClip:
+            break;
+        }
+    }
+
+    // Function expressions hold statements too.
+    void Expression(Expr& e) {
+        switch (e.kind) {
+        case ExprKind::Function:
+            Fn(*e.as<FunctionExpr>().function);
+            break;
+        case ExprKind::Array:
+            for (auto& x : e.as<ArrayExpr>().elements)
+                Expression(*x);
+            break;
+        case ExprKind::Object:
+            for (auto& p : e.as<ObjectExpr>().properties)
+                Expression(*p.value);
+            break;
+        case ExprKind::Member:
+            Expression(*e.as<MemberExpr>().object);
+            break;
+        case ExprKind::Index:
+            Expression(*e.as<IndexExpr>().object);
+            Expression(*e.as<IndexExpr>().index);
+            break;
+        case ExprKind::Call:
+        case ExprKind::New:
+            Expression(*e.as<CallExpr>().callee);
+            for (auto& x : e.as<CallExpr>().args)
+                Expression(*x);
+            break;
+        case ExprKind::Unary:
+            Expression(*e.as<UnaryExpr>().operand);
+            break;
+        case ExprKind::Update:
+            Expression(*e.as<UpdateExpr>().target);
+            break;
+        case ExprKind::Binary:
+            Expression(*e.as<BinaryExpr>().left);
+            Expression(*e.as<BinaryExpr>().right);
+            break;
+        case ExprKind::Conditional:
+            Expression(*e.as<ConditionalExpr>().test);
+            Expression(*e.as<ConditionalExpr>().consequent);
+            Expression(*e.as<ConditionalExpr>().alternate);
+            break;
+        case ExprKind::Assign:
+            Expression(*e.as<AssignExpr>().target);
+            Expression(*e.as<AssignExpr>().value);
+            break;
+        case ExprKind::Sequence:
+            for (auto& x : e.as<SequenceExpr>().expressions)
+                Expression(*x);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Expand(const IncludeStmt& include, bool topLevel, StmtList& out) {
+        const Frame& current = m_stack.back();
+        const std::string including = current.fileIndex == 0 ? m_options.mainFile : m_files.At(current.fileIndex).path;
+        std::string resolved;
+        if (!m_options.resolve || !m_options.resolve(include.path, including, resolved) || resolved.empty()) {
+            Error(include.pos, msg::Format(msg::kIncludeNotFound, include.path));
+            return;
+        }
+        const std::string canonical = Canonical(resolved);
+        for (size_t i = 0; i < m_stack.size(); ++i) {
+            if (m_stack[i].canonical != canonical)
+                continue;
+            std::string chain;
+            for (size_t k = std::max<size_t>(i, 1); k < m_stack.size(); ++k)
+                chain += "'" + m_stack[k].written + "' -> ";
+            chain += "'" + include.path + "'";
+            if (i == 0)
+                chain = "the script -> " + chain;
+            Error(include.pos, msg::Format(msg::kIncludeCycle, include.path, chain));
+            return;
+        }
+        if (static_cast<int>(m_stack.size()) > kMaxIncludeDepth) {
+            Error(include.pos, msg::Format(msg::kIncludeTooDeep, std::to_string(kMaxIncludeDepth)));
+            return;
+        }
+        const int index = m_files.Read(resolved);
+        if (index < 0) {
+            Error(include.pos, msg::Format(msg::kIncludeNotFound, include.path));
+            return;
+        }
+        ParseOptions parse = m_options.parse;
+        parse.fileIndex = index;
+        if (!topLevel)
+            parse.codeType = CODE_FRAME_ACTIONS;
+        ParseResult result = ParseScript(m_files.At(index).text, parse);
+        for (auto& d : result.diagnostics)
+            m_diagnostics.push_back(std::move(d));
+        if (!result.script)
+            return;
+        m_stack.push_back({index, include.path, canonical});
+        List(result.script->statements, topLevel);
+        m_stack.pop_back();
+        for (auto& s : result.script->statements)
+            out.push_back(std::move(s));
+    }
+
+    SourceFiles& m_files;
+    const IncludeOptions& m_options;
+    Diagnostics& m_diagnostics;
+    std::vector<Frame> m_stack;
+};
+
+} // namespace
+
+void SpliceIncludes(Script& script, SourceFiles& files, const IncludeOptions& options, Diagnostics& diagnostics) {
+    Splicer(files, options, diagnostics).Run(script);
+}
+
+} // namespace scriptloom

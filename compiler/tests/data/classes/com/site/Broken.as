@@ -1,0 +1,6 @@
+class com.site.Broken {
+    var count:Number;
+    function Broken() {
+        count = "none";
+    }
+}

@@ -1,0 +1,5 @@
+class com.site.Garbled {
+    function f() {
+        var x = ;
+    }
+}

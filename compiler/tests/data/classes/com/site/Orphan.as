@@ -1,0 +1,3 @@
+class com.site.Orphan
+    extends com.site.Missing {
+}

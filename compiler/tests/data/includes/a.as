@@ -1,0 +1,2 @@
+trace("a");
+#include "b.as"

@@ -1,0 +1,2 @@
+trace("b");
+#include "a.as"

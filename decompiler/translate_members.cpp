@@ -1,0 +1,308 @@
+// Variables, properties and members: ActionGetVariable, ActionSetVariable, ActionGetProperty,
+// ActionSetProperty, ActionDelete, ActionDelete2, ActionDefineLocal, ActionDefineLocal2, ActionGetMember,
+// ActionSetMember, ActionIncrement, ActionDecrement, ActionEnumerate and ActionEnumerate2.
+#include "decompiler/decompile.h"
+
+#include "decompiler/action_table.h"
+#include "decompiler/script_text.h"
+
+namespace scriptlens {
+
+namespace {
+
+constexpr const char* kPushResult = "ActionPush result";
+constexpr const char* kGetVariableResult = "ActionGetVariable result";
+constexpr const char* kGetMemberResult = "ActionGetMember result";
+
+constexpr const char* kProperties[22] = {
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
+    "_ymouse"};
+
+std::string PropertyName(std::string_view index) {
+    int32_t i = -1;
+    if (!ParseInt(UnquoteSimple(index), i))
+        i = -1;
+    return i >= 0 && i < 22 ? kProperties[i] : "";
+}
+
+std::string StripGlobal(std::string_view text) {
+    return std::string(text.starts_with("_global.") ? text.substr(8) : text);
+}
+
+// The right-hand side of an assignment: an empty text stands for the empty string.
+std::string Value(const Expr& v) {
+    return v.text.empty() ? "\"\"" : Operand(v, kPrecAssign);
+}
+
+bool IsQuotedString(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+} // namespace
+
+void CDecompiler::TranslateVariable(uint8_t code) {
+    ListActionName(code);
+    switch (code) {
+    case action::GetVariable: {
+        const bool literal = TopKind() == kPushResult;
+        Expr name;
+        if (!PopExpr(name))
+            return;
+        std::string inner;
+        Expr value;
+        if (literal && IsQuotedString(name.text)) {
+            inner = name.text.substr(1, name.text.size() - 2);
+            if (inner == "/:$version")
+                value = {"getVersion()", kPrecPrimary};
+            else if (IsPath(inner) || inner == "this" || inner == "super")
+                value = {inner, kPrecPrimary};
+        }
+        if (value.text.empty()) // a computed name, or one no identifier can spell
+            value = {"eval(" + Operand(name, kPrecAssign) + ")", kPrecPrimary};
+        PushExpr(value, kGetVariableResult);
+        return;
+    }
+    case action::SetVariable: {
+        if (StackCount() < 2)
+            return;
+        Expr v;
+        PopExpr(v);
+        const bool literal = TopKind() == kPushResult;
+        Expr nameExpr;
+        PopExpr(nameExpr);
+        std::string n = UnquoteSimple(nameExpr.text);
+        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsPath(n);
+        if (m_bForInPending && (m_bEnumerate || m_bEnumerate2) && plainName) {
+            CompleteForInHeader(n);
+            return;
+        }
+        if (!plainName) {
+            // set() takes any name: a computed one, or one no identifier can spell.
+            m_statement = "set(" + Operand(nameExpr, kPrecAssign) + "," + Value(v) + ")";
+            return;
+        }
+        if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && m_incrementOperand == n) {
+            m_statement = n + (m_incrementOp == '+' ? "++" : "--");
+            return;
+        }
+        // After ActionStoreRegister too (a chain `a = b = v`): the register keeps its own name, so each
+        // assignment of the chain is a statement of its own.
+        m_statement = n + "=" + Value(v);
+        return;
+    }
+    case action::GetProperty: {
+        if (StackCount() < 2)
+            return;
+        Expr index, target;
+        PopExpr(index);
+        PopExpr(target);
+        const std::string p = PropertyName(index.text);
+        if (IsEmptyText(target.text))
+            PushExpr({p, kPrecPrimary}, "ActionGetProperty result");
+        else
+            PushExpr({"getProperty(" + Operand(target, kPrecAssign) + "," + p + ")", kPrecPrimary},
+                     "ActionGetProperty result");
+        return;
+    }
+    case action::SetProperty: {
+        if (StackCount() < 3)
+            return;
+        Expr v, index, target;
+        PopExpr(v);
+        PopExpr(index);
+        PopExpr(target);
+        const std::string p = PropertyName(index.text);
+        if (IsEmptyText(target.text))
+            m_statement = p + "=" + Value(v);
+        else
+            m_statement = "setProperty(" + Operand(target, kPrecAssign) + "," + p + "," + Value(v) + ")";
+        return;
+    }
+    case action::Delete: {
+        if (StackCount() < 2)
+            return;
+        const bool literal = TopKind() == kPushResult;
+        Expr name, object;
+        PopExpr(name);
+        PopExpr(object);
+        m_statement = "delete " + MemberAccess(object, name, literal);
+        return;
+    }
+    case action::Delete2: {
+        Expr name;
+        if (!PopExpr(name))
+            return;
+        const std::string n = UnquoteSimple(name.text);
+        m_statement = "delete " + (IsPath(n) ? n : "eval(" + name.text + ")");
+        return;
+    }
+    case action::DefineLocal: {
+        if (StackCount() < 2)
+            return;
+        Expr v, name;
+        PopExpr(v);
+        PopExpr(name);
+        const std::string n = UnquoteSimple(name.text);
+        if (m_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
+            CompleteForInHeader("var " + n);
+            return;
+        }
+        if (m_bCatchPending && HistoryBack(1) == action::StackSwap && HistoryBack(2) == action::Push) {
+            // The variable of a catch clause whose value the try action left in a register.
+            std::string header = n;
+            if (HistoryBack(3) == action::If) {
+                std::string type;
+                if (TextBefore(v.text, '(', type))
+                    header += ":" + type;
+            }
+            if (m_bCatchHeaderOpen) {
+                --m_nIndent;
+                EmitLine("}\r\n", "");
+                EmitLine("catch(", "");
+                ++m_nIndent;
+            }
+            EmitRaw(header + "){\r\n");
+            m_bCatchHeaderOpen = true;
+            return;
+        }
+        m_statement = "var " + n + " = " + Value(v);
+        return;
+    }
+    case action::DefineLocal2: {
+        Expr name;
+        if (PopExpr(name))
+            m_statement = "var " + UnquoteSimple(name.text);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CDecompiler::TranslateMember(uint8_t code) {
+    ListActionName(code);
+    switch (code) {
+    case action::GetMember: {
+        if (StackCount() < 2)
+            return;
+        const std::string_view nameKind = TopKind();
+        Expr name, object;
+        PopExpr(name);
+        PopExpr(object);
+        const bool literal = nameKind == kPushResult;
+        const std::string n = UnquoteSimple(name.text);
+        std::string text;
+        if (object.text.empty() || name.text.empty()) {
+            text = n;
+        } else {
+            if (m_bClassMode && object.text == "this" && n.find_first_of("+.[") == std::string::npos && literal &&
+                !m_state.s_members.Contains(n) && !m_params.Contains(n))
+                m_state.s_members.Add(n);
+            text = MemberAccess(object, name, literal);
+        }
+        if (m_bClassMode) {
+            if (text.starts_with("this.") && m_bInFunction)
+                text.erase(0, 5);
+            const std::string header = m_state.s_strClassHeader;
+            if (!header.empty() && text.starts_with(header + ".") && m_bInFunction)
+                text.erase(0, header.size() + 1);
+        }
+        PushExpr({text, kPrecPrimary}, kGetMemberResult);
+        return;
+    }
+    case action::SetMember: {
+        if (StackCount() < 3) {
+            m_exprStack.Clear();
+            m_kindStack.Clear();
+            return;
+        }
+        Expr v;
+        PopExpr(v);
+        const int32_t nameTag = m_exprStack.TopRegister();
+        const std::string_view nameKind = TopKind();
+        Expr name;
+        PopExpr(name);
+        const int32_t objectTag = m_exprStack.TopRegister();
+        Expr object;
+        PopExpr(object);
+        const std::string n = UnquoteSimple(name.text);
+        const std::string o = object.text;
+        const bool literal = nameKind == kPushResult && nameTag != 1 && objectTag != 0;
+
+        if (m_bClassMode && !o.empty()) {
+            const std::string header = m_state.s_strClassHeader;
+            if (n == "message") {
+                m_statement = "var message =" + Value(v);
+                return;
+            }
+            if (!m_bRegisterFunction && !m_bInFunction) {
+                // A member set in the class body: a declaration with its initial value.
+                const bool isStatic = StripGlobal(o) == header;
+                m_statement = (isStatic ? "static var " : "var ") + n + "=" + Value(v);
+                if (!m_state.s_declared.Contains(n))
+                    m_state.s_declared.Add(n);
+                return;
+            }
+            if (o == "this") {
+                if (literal && IsPath(n) && n.find('.') == std::string::npos) {
+                    m_statement = n + "=" + Value(v);
+                    if (!m_state.s_members.Contains(n))
+                        m_state.s_members.Add(n);
+                } else {
+                    m_statement = "this[" + Operand(name, kPrecAssign) + "]=" + Value(v);
+                }
+                return;
+            }
+        }
+        const std::string target =
+            o.empty() ? (literal ? n : "[" + name.text + "]") : MemberAccess(object, name, literal);
+        if (m_bForInPending && (m_bEnumerate || m_bEnumerate2)) {
+            CompleteForInHeader(target); // for (o.k in x)
+            return;
+        }
+        if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) &&
+            m_incrementOperand == target) {
+            m_statement = target + (m_incrementOp == '+' ? "++" : "--");
+            return;
+        }
+        m_statement = target + "=" + Value(v);
+        return;
+    }
+    case action::Increment:
+    case action::Decrement: {
+        Expr a;
+        if (!PopExpr(a))
+            return;
+        // The value is a + 1; the structuring and the stores turn `x = x + 1` back into x++.
+        m_incrementOperand = a.text;
+        m_incrementOp = code == action::Increment ? '+' : '-';
+        PushExpr(Binary(a, code == action::Increment ? " + " : " - ", {"1", kPrecPrimary}, kPrecAdditive),
+                 "ActionDecrement result");
+        return;
+    }
+    case action::Enumerate:
+    case action::Enumerate2: {
+        Expr object;
+        if (!PopExpr(object))
+            return;
+        if (code == action::Enumerate) {
+            // The object's name: a variable.
+            const std::string n = UnquoteSimple(object.text);
+            if (IsQuotedString(object.text) || n != object.text)
+                object = IsPath(n) ? Expr{n, kPrecPrimary} : Expr{"eval(" + object.text + ")", kPrecPrimary};
+        }
+        m_forInObject = object;
+        m_bEnumerate = code == action::Enumerate;
+        m_bEnumerate2 = code == action::Enumerate2;
+        // The names the player pushes: the loop's register store takes them one by one.
+        PushExpr({"", kPrecPrimary}, "ActionEnumerate result");
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace scriptlens

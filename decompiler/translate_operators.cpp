@@ -1,0 +1,166 @@
+// The arithmetic, comparison, logical, bitwise and string actions and the built-in functions: each pops
+// its operand texts and pushes one expression, with parentheses by precedence.
+#include "decompiler/decompile.h"
+
+#include "decompiler/action_table.h"
+#include "decompiler/script_text.h"
+
+namespace scriptlens {
+
+namespace {
+
+// ActionAdd, the numeric addition of SWF 4, whose compilers push numbers as strings: a string holding a
+// number reads as that number. Other strings keep their quotes.
+Expr NumericOperand(const Expr& e) {
+    std::string inner;
+    if (UnquoteString(e.text, inner) && !inner.empty()) {
+        const std::string_view digits = inner[0] == '-' ? std::string_view(inner).substr(1) : std::string_view(inner);
+        if (!digits.empty() && digits[0] != '.' && IsNumeric(digits))
+            return {inner, inner[0] == '-' ? kPrecUnary : kPrecPrimary};
+    }
+    return e;
+}
+
+// An argument of a call: anything but a comma expression goes in as it is.
+std::string Argument(const Expr& e) {
+    return Operand(e, kPrecAssign);
+}
+
+// All 32 bits set, as compilers write the operand of ~x: 4294967295, the float it rounds to, or -1.
+bool IsAllOnes(std::string_view text) {
+    return text == "4294967295" || text == "4294967296" || text == "4.294967e+009" || text == "-1";
+}
+
+struct BinaryRule {
+    uint8_t code;
+    const char* op;
+    int8_t prec;
+};
+
+constexpr BinaryRule kBinary[] = {
+    {action::Add, " + ", kPrecAdditive},
+    {action::Subtract, "-", kPrecAdditive},
+    {action::Multiply, "*", kPrecMultiplicative},
+    {action::Divide, "/", kPrecMultiplicative},
+    {action::Modulo, "%", kPrecMultiplicative},
+    {action::Equals, "==", kPrecEquality},
+    {action::Equals2, "==", kPrecEquality},
+    {action::StringEquals, "==", kPrecEquality},
+    {action::StrictEquals, "===", kPrecEquality},
+    {action::Less, "<", kPrecRelational},
+    {action::Less2, "<", kPrecRelational},
+    {action::StringLess, "<", kPrecRelational},
+    {action::Greater, ">", kPrecRelational},
+    {action::StringGreater, ">", kPrecRelational},
+    {action::InstanceOf, " instanceof ", kPrecRelational},
+    {action::And, "&&", kPrecAnd},
+    {action::Or, "||", kPrecOr},
+    {action::Add2, " + ", kPrecAdditive},
+    {action::BitAnd, "&", kPrecBitAnd},
+    {action::BitOr, "|", kPrecBitOr},
+    {action::BitXor, "^", kPrecBitXor},
+    {action::BitLShift, "<<", kPrecShift},
+    {action::BitRShift, ">>", kPrecShift},
+    {action::BitURShift, ">>>", kPrecShift},
+};
+
+// Built-in functions of one operand: the text before and after it.
+struct CallRule {
+    uint8_t code;
+    const char* before;
+    const char* after;
+    int8_t prec;
+};
+
+constexpr CallRule kUnaryCalls[] = {
+    {action::StringLength, "length(", ")", kPrecPrimary},  {action::ToInteger, "int(", ")", kPrecPrimary},
+    {action::RandomNumber, "random (", ")", kPrecPrimary}, {action::MBStringLength, "mblength (", ")", kPrecPrimary},
+    {action::CharToAscii, "ord (", ")", kPrecPrimary},     {action::AsciiToChar, "chr (", ")", kPrecPrimary},
+    {action::MBCharToAscii, "mbord(", ")", kPrecPrimary},  {action::MBAsciiToChar, "mbchr (", ")", kPrecPrimary},
+    {action::TypeOf, "typeof (", ")", kPrecUnary},         {action::TargetPath, "targetPath (", ")", kPrecPrimary},
+    {action::ToNumber, "Number(", ")", kPrecPrimary},      {action::ToString, "String(", ")", kPrecPrimary},
+};
+
+} // namespace
+
+void CDecompiler::TranslateOperator(uint8_t code) {
+    ListActionName(code);
+    const std::string_view kind = ActionResultKind(code);
+
+    if (code == action::GetTime) {
+        PushExpr({"getTimer()", kPrecPrimary}, kind);
+        return;
+    }
+    if (code == action::Not) {
+        Expr a;
+        if (PopExpr(a))
+            PushExpr(Prefix("!", a), "ActonNot result");
+        return;
+    }
+    for (const auto& rule : kUnaryCalls) {
+        if (rule.code != code)
+            continue;
+        Expr a;
+        if (PopExpr(a))
+            PushExpr({rule.before + Argument(a) + rule.after, rule.prec}, kind);
+        return;
+    }
+    if (code == action::StringExtract || code == action::MBStringExtract) {
+        // string, index, count
+        if (StackCount() < 3)
+            return;
+        Expr a, b, c;
+        PopExpr(a);
+        PopExpr(b);
+        PopExpr(c);
+        const char* name = code == action::StringExtract ? "substring(" : "mbsubstring (";
+        PushExpr({name + Argument(c) + "," + Argument(b) + "," + Argument(a) + ")", kPrecPrimary}, kind);
+        return;
+    }
+
+    if (StackCount() < 2)
+        return;
+    Expr a, b;
+    PopExpr(a); // the right operand
+    PopExpr(b); // the left operand
+
+    switch (code) {
+    case action::StringAdd:
+        PushExpr({Operand(b, kPrecPrimary) + ".concat(" + Argument(a) + ")", kPrecPrimary}, kind);
+        return;
+    case action::CastOp: // constructor, then object
+        PushExpr({Operand(b, kPrecPrimary) + "(" + Argument(a) + ")", kPrecPrimary}, kind);
+        return;
+    case action::Subtract:
+        if (IsZero(b.text)) {
+            PushExpr(Prefix("-", a), kind);
+            return;
+        }
+        break;
+    case action::Add:
+        a = NumericOperand(a);
+        b = NumericOperand(b);
+        break;
+    case action::Equals2:
+        if (a.text.empty())
+            a = {"\"\"", kPrecPrimary};
+        if (b.text.empty())
+            b = {"\"\"", kPrecPrimary};
+        break;
+    case action::BitXor:
+        if (IsAllOnes(a.text)) {
+            PushExpr(Prefix("~", b), kind);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    for (const auto& rule : kBinary)
+        if (rule.code == code) {
+            PushExpr(Binary(b, rule.op, a, rule.prec), kind);
+            return;
+        }
+}
+
+} // namespace scriptlens

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Path, folder and temporary-name helpers shared by the document, library, publishing and shell code.
+// Paths are UTF-8 text with '/' between folders. None of them shows a message.
+
+// Path parts. Only the last path component (after the last '/') counts for dots: a dot in a folder name
+// never starts an extension.
+// The text after the last '/'; the whole text when there is none.
+std::string GetFileNameOf(std::string_view path);
+// The name between the last '/' and its last dot; empty when the name has no dot or starts with it.
+std::string GetFileBaseName(std::string_view path);
+// The name without its extension when it has a dot (the text between the last '/' and the last dot);
+// without any dot in the path, the whole text.
+std::string GetFileTitleOf(std::string_view path);
+// The text after the name's last dot, empty when the name has none; ASCII lower-cased when asked.
+std::string GetFileExtension(std::string_view path, bool lower);
+// The text before the last '/'; "/" for a path directly under the root; the whole text without any '/'.
+std::string GetParentDirectory(std::string_view path);
+// With a dot in the name that is not the name's first character: the text up to and including that dot,
+// then the extension. Otherwise the whole text followed by the extension (no dot is added).
+std::string ChangeExtension(std::string_view path, std::string_view extension);
+
+// The program folder, where the program, its plug-ins and its read-only data lie.
+std::filesystem::path GetAppDirectory();
+// The file under the folder (the program folder when empty); '\\' in the file counts as '/', and an
+// absolute file is returned as it is.
+std::filesystem::path CombineWithAppDirectory(std::string_view file, const std::filesystem::path& folder = {});
+// folder/prefix + n + "." + extension for the first n from 0 under which nothing exists (not even a
+// dangling link). The folder defaults to the program's temporary folder, or the program folder when that
+// cannot be made. A name only: another process may take it before it is created.
+std::filesystem::path MakeUniqueFileName(const std::filesystem::path& folder = {}, std::string_view prefix = "~",
+                                         std::string_view extension = "tmp");
+// The same names, but the file is created (empty, for the user alone) and the next number tried when a
+// name is taken, so that two processes never get one name. Throws std::filesystem::filesystem_error.
+std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder, std::string_view prefix,
+                                       std::string_view extension);
+
+// Folders and files.
+// An absolute path without control characters, without empty components ("//") and shorter than the
+// system's path limit.
+bool IsValidPath(std::string_view path);
+// Creates every missing folder of a valid path; true when the path is a folder afterwards.
+bool CreateFolderTree(std::string_view path);
+// A valid path that is a folder, or could be made one.
+bool EnsureFolder(std::string_view path);
+// Deletes a file, or a folder with everything in it. Entries whose names begin with a dot are kept (and
+// so keep their folder). A symbolic link is removed itself, never followed; folders without write
+// permission for the owner get it first. Failures are ignored.
+void DeletePathRecursive(const std::filesystem::path& path);
+// Deletes every file lying directly in the folder, and with withSubfolders every sub-folder with its
+// contents too. Always true.
+bool ClearFolder(const std::filesystem::path& folder, bool withSubfolders);
+// Opens the folder that holds the file in the desktop's file manager (a symbolic link: the folder of the
+// file it leads to).
+void ShowInExplorer(const std::filesystem::path& path);
+// The launching step of ShowInExplorer: the file manager opened on the folder; false when it could not
+// be started.
+bool OpenFolderAndSelect(const std::filesystem::path& file);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Starts an outside program (the desktop's opener, the mail composer) with an argument vector, never
+// through a shell, and without waiting for it; the first element is the program, looked up on PATH.
+// True when it started.
+bool LaunchProgram(const std::vector<std::string>& argv);
+
+// Replaces the launcher (tests record the vectors instead of starting anything); an empty function puts
+// the real one back. Returns the previous one (empty for the real one).
+using ProgramLauncher = std::function<bool(const std::vector<std::string>&)>;
+ProgramLauncher SetProgramLauncher(ProgramLauncher launcher);

@@ -1,0 +1,68 @@
+#include "editor/document/project_header.h"
+
+#include "editor/document/document_strings.h"
+#include "model/movie_model.h"
+#include "platform/message_sink.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+bool MagicIs(const std::array<char, 3>& magic, std::string_view expected) {
+    for (size_t k = 0; k < 3; ++k)
+        if (std::toupper(static_cast<unsigned char>(magic[k])) != expected[k])
+            return false;
+    return true;
+}
+
+[[noreturn]] void Refuse(std::string_view pattern, int major, int minor, int build) {
+    quarnel::ShowMessage(DocumentStrings::FormatVersion(pattern, major, minor, build), quarnel::MessageKind::Error);
+    throw quarnel::ArchiveError(quarnel::ArchiveError::BadSchema, "refused project file version");
+}
+
+} // namespace
+
+void ProjectHeader::Write(quarnel::Archive& ar) {
+    ar.WriteBytes("QNP", 3);
+    ar.WriteByte(kMajor);
+    ar.WriteByte(kMinor);
+    ar.WriteByte(kBuild);
+    ar.WriteUInt16(0);
+    const uint8_t reserved[8] = {};
+    ar.WriteBytes(reserved, sizeof reserved);
+}
+
+ProjectHeader ProjectHeader::Read(quarnel::Archive& ar) {
+    ProjectHeader h;
+    ar.ReadBytes(h.magic.data(), 3);
+    h.major = ar.ReadByte();
+    h.minor = ar.ReadByte();
+    h.build = ar.ReadByte();
+    h.schema = ar.ReadUInt16();
+    uint8_t reserved[8];
+    ar.ReadBytes(reserved, sizeof reserved);
+    return h;
+}
+
+int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t majorByte, uint8_t minor, uint8_t build) {
+    uint16_t major = majorByte;
+    if (MagicIs(magic, "JWP"))
+        major = static_cast<uint16_t>(major - 3);
+    else if (!MagicIs(magic, "QNP"))
+        throw quarnel::ArchiveError(quarnel::ArchiveError::BadIndex, "not a project file");
+    if (major < 1)
+        Refuse(DocumentStrings::kFileTooOld, major, minor, build);
+    if (major > 1 || minor != 0 || build > ProjectHeader::kBuild)
+        Refuse(DocumentStrings::kProgramTooOld, major, minor, build);
+    if (build == 0)
+        Refuse(DocumentStrings::kFileTooOld, major, minor, build);
+    return 1;
+}
+
+std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path) {
+    quarnel::Archive ar(quarnel::Archive::Mode::Load, path);
+    const ProjectHeader header = ProjectHeader::Read(ar);
+    CheckProjectVersion(header.magic, header.major, header.minor, header.build);
+    return LoadMovieModel(ar, header.schema);
+}

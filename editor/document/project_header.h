@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/archive.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class CMovieModel;
+
+// The 16 bytes in front of the movie body of a project file (little-endian, no padding):
+//   offset 0, 3 bytes   magic, raw: "QNP" written; "QNP" or the older "JWP" read, letters in any case
+//   offset 3, 1 byte    major version: 1
+//   offset 4, 1 byte    minor version: 0
+//   offset 5, 1 byte    build number: 6
+//   offset 6, uint16    schema: 0 written; read and handed to the movie body
+//   offset 8, 8 bytes   reserved: zero written, ignored when read
+// The movie body follows at offset 16.
+struct ProjectHeader {
+    static constexpr uint8_t kMajor = 1;
+    static constexpr uint8_t kMinor = 0;
+    static constexpr uint8_t kBuild = 6;
+
+    std::array<char, 3> magic{'Q', 'N', 'P'};
+    uint8_t major = kMajor;
+    uint8_t minor = kMinor;
+    uint8_t build = kBuild;
+    uint16_t schema = 0;
+
+    // Writes the header this program writes, whatever the fields hold.
+    static void Write(quarnel::Archive& ar);
+    // Reads the 16 bytes; a short file throws the archive's end-of-file error.
+    static ProjectHeader Read(quarnel::Archive& ar);
+};
+
+// The version rule of a project file. A "JWP" file has its major number reduced by 3 first (in 16 bits).
+// Accepted exactly when the version is 1.0.1 to 1.0.6: returns 1. A magic that is neither throws
+// ArchiveError BadIndex with no message. A version below 1, or 1.0.0, shows "too old" (208); any other
+// refused version shows "program too old" (210); both with the version as read, then throw ArchiveError
+// BadSchema.
+int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t major, uint8_t minor, uint8_t build);
+
+// A whole project file outside a document (the developer tool, builds from a path): the header, its version
+// rule (refused versions show their message, then throw), then the movie body into a fresh movie. Throws
+// the archive's or the file's error.
+std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path);

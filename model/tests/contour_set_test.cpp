@@ -1,0 +1,365 @@
+#include "model/tests/model_test_util.h"
+#include "model/tests/render_fixture.h"
+
+#include "model/current_movie.h"
+#include "model/geometry.h"
+#include "platform/draw_context.h"
+
+#include <cmath>
+
+using namespace render_fixture;
+
+namespace {
+
+class ContourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetEditorState().Clear();
+        GetEditorState().SetMovie(f.movie.get());
+    }
+    void TearDown() override { GetEditorState().Clear(); }
+
+    CMovieModel& M() { return *f.movie; }
+    // The instance's outline in the scene's view.
+    std::shared_ptr<CContourSet> Outline(CInstance* inst) {
+        inst->InvalidateContours();
+        return inst->GetContours(f.scene->GetViewTransform());
+    }
+
+    Movie f{200, 150};
+    quarnel::RecordingMessageSink messages;
+};
+
+} // namespace
+
+TEST_F(ContourTest, StageAndModelPointsMapBothWays) {
+    // An origin that is not 0 and a zoom that is not 1: the origin takes no part in the mapping.
+    const ViewTransform view{1234.0, 987.0, 1100.0, 900.0, 2.5, 22};
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        double sx, sy, a, b, c, d;
+    } cases[] = {
+        {"plain", 0, 1, 1, 1, 0, 0, 1},
+        {"scaled", 0, 2, -0.5, 1, 0, 0, 1},
+        {"turned", 1, 1, 1, std::cos(0.7), std::sin(0.7), std::sin(0.7), std::cos(0.7)},
+        {"skewed and scaled", 1, 1.5, 0.75, 1, 0.3, -0.2, 1},
+    };
+    CShapeElement* shape = AddRect(M(), 40, 20, 1, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* inst = Place(M(), f.FirstFrame(), ElementKind::Shape, shape->m_id, 30, 40);
+        inst->m_transformKind = c.kind;
+        inst->m_scaleX = c.sx;
+        inst->m_scaleY = c.sy;
+        inst->m_a = c.a;
+        inst->m_b = c.b;
+        inst->m_c = c.c;
+        inst->m_d = c.d;
+        inst->InvalidateContours();
+        std::shared_ptr<CContourSet> set = inst->GetContours(view);
+        ASSERT_TRUE(set);
+        for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{137.5, -12.25}, std::pair{-400.0, 900.0}}) {
+            double px = x, py = y;
+            set->StageToModel(px, py);
+            set->ModelToStage(px, py);
+            EXPECT_NEAR(px, x, 1e-9);
+            EXPECT_NEAR(py, y, 1e-9);
+        }
+        // A point of the shape lands at border + zoom × (model − scroll).
+        double px = 20, py = -10;
+        set->ModelToStage(px, py);
+        double mx = 20 * c.sx, my = -10 * c.sy;
+        if (c.kind) {
+            const double tx = c.a * mx - c.c * my;
+            my = c.b * mx + c.d * my;
+            mx = tx;
+        }
+        EXPECT_NEAR(px, 22 + 2.5 * (kOriginX + 30 + mx - 1100.0), 1e-9);
+        EXPECT_NEAR(py, 22 + 2.5 * (kOriginY + 40 + my - 900.0), 1e-9);
+    }
+}
+
+TEST_F(ContourTest, ZeroScaleAndSingularMatricesStayFinite) {
+    CInstance* inst = Place(M(), f.FirstFrame(), ElementKind::Shape, AddRect(M(), 40, 20, 1, 0)->m_id, 30, 40);
+    inst->m_scaleX = 0;
+    inst->m_transformKind = 1;
+    inst->m_a = inst->m_d = 0;
+    inst->m_b = inst->m_c = 0;
+    std::shared_ptr<CContourSet> set = Outline(inst);
+    double x = 55, y = 66;
+    set->StageToModel(x, y);
+    EXPECT_EQ(x, 0); // a zero scale turns every point into 0
+    EXPECT_TRUE(std::isfinite(y));
+    ViewTransform flat = f.scene->GetViewTransform();
+    flat.zoom = 0;
+    set->ApplyView(flat);
+    x = 10;
+    y = 10;
+    set->StageToModel(x, y);
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
+}
+
+TEST_F(ContourTest, BuildContoursResolvesStylesAndBounds) {
+    const int32_t blue = M().m_fillStyles.AddSolidFill(0xFF0000, 100);
+    const int32_t thick = M().m_lineStyles.AddLineStyle(3.4f, 0x00FF00, 100);
+    CShapeElement* shape = AddRect(M(), 40, 20, blue, thick);
+    CFillRegion own = shape->m_regions.front().Clone();
+    own.m_fillStyleRef = -1;
+    own.m_ownFillStyle.m_type = FillType::Solid;
+    own.m_ownFillStyle.m_colour = 0x3200FF00;
+    own.m_lineStyleRef = 9999; // no such style: the 1-pixel black line
+    own.m_start = CPoint2D(-50, -10);
+    own.m_points = {Line(50, -10), Line(50, 10), Line(-50, 10), Line(-50, -10)};
+    shape->m_regions.push_back(std::move(own));
+    std::vector<std::unique_ptr<CContour>> out;
+    int32_t width = 0;
+    CContour* first = shape->BuildContours(out, width, &M());
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(first, out[0].get());
+    EXPECT_EQ(out[0]->m_fillStyle.m_colour, M().m_fillStyles.GetFillStyle(blue)->m_colour);
+    EXPECT_EQ(out[0]->m_fillStyleRef, blue); // the shape's style, by its id
+    EXPECT_EQ(out[0]->m_lineStyle.m_width, 3.4f);
+    EXPECT_EQ(out[1]->m_fillStyle.m_colour, 0x3200FF00u);
+    EXPECT_EQ(out[1]->m_lineStyle.m_width, 1.0f);
+    EXPECT_EQ(out[1]->m_lineStyle.m_colour, 0u);
+    EXPECT_EQ(out[0]->m_edges.size(), 4u);
+    EXPECT_EQ(out[0]->m_edges[0].m_stage.start, (StagePoint{-20, -10}));
+    // The bounds become the outline's extremes; the stroke width that of the region that widened them last.
+    EXPECT_EQ(shape->m_left, -50);
+    EXPECT_EQ(shape->m_right, 50);
+    EXPECT_EQ(width, 1);
+}
+
+TEST_F(ContourTest, HitEdgeFindsPointsControlsAndSegments) {
+    // An open outline: a line, then a curve.
+    auto shape = std::make_unique<CShapeElement>();
+    CFillRegion r;
+    r.m_start = CPoint2D(0, 0);
+    r.m_points = {Line(40, 0), Curve(60, 20, 40, 40)};
+    shape->m_regions.push_back(std::move(r));
+    const int32_t id = M().AddShape(std::move(shape));
+    std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, id, 10, 10));
+    const std::vector<CEdge>& edges = set->FirstContour()->m_edges;
+    struct Case {
+        double x, y;
+        int part;
+        CursorId cursor;
+        const CEdge* edge;
+    } cases[] = {
+        {7, 10, -1, CursorId::Point, &edges[0]},        // 3 pixels left of the first point
+        {50, 12, 1, CursorId::Point, &edges[0]},        // 2 pixels right of the line's end
+        {70, 30, 0, CursorId::ControlPoint, &edges[1]}, // the curve's control point
+        {30, 10.3, 2, CursorId::Edge, &edges[0]},       // on the line
+    };
+    for (const Case& c : cases) {
+        EdgeHit hit;
+        const CContour* contour = set->HitEdge(c.x, c.y, hit);
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        ASSERT_TRUE(contour);
+        EXPECT_EQ(hit.part, c.part);
+        EXPECT_EQ(hit.cursor, c.cursor);
+        EXPECT_EQ(hit.edge, c.edge);
+    }
+    // 3 pixels right of the first point is outside its box: the segment is hit, not the point.
+    EdgeHit onLine;
+    ASSERT_TRUE(set->HitEdge(13, 10, onLine));
+    EXPECT_EQ(onLine.part, 2);
+    EdgeHit miss;
+    EXPECT_FALSE(set->HitEdge(13, 14, miss));
+    EXPECT_EQ(miss.cursor, CursorId::Nothing);
+    set->m_locked = 1;
+    EdgeHit locked;
+    locked.cursor = CursorId::Rotate;
+    EXPECT_FALSE(set->HitEdge(50, 10, locked));
+    EXPECT_EQ(locked.cursor, CursorId::Rotate);
+}
+
+TEST_F(ContourTest, HitEdgeReportsTheFollowingEdgeOfAClosedSubOutline) {
+    // A closed square with a square hole started by a move point.
+    auto shape = std::make_unique<CShapeElement>();
+    CFillRegion r;
+    r.m_start = CPoint2D(0, 0);
+    r.m_closed = 1;
+    r.m_points = {Line(60, 0),  Line(60, 60), Line(0, 60),  Line(0, 0),  Move(20, 20),
+                  Line(40, 20), Line(40, 40), Line(20, 40), Line(20, 20)};
+    shape->m_regions.push_back(std::move(r));
+    const int32_t id = M().AddShape(std::move(shape));
+    std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, id, 0, 0));
+    const std::vector<CEdge>& edges = set->FirstContour()->m_edges;
+    ASSERT_EQ(edges.size(), 8u);
+    EdgeHit hit;
+    ASSERT_TRUE(set->HitEdge(20, 20, hit)); // the hole's last end point
+    EXPECT_EQ(hit.edge, &edges[7]);
+    EXPECT_EQ(hit.following, &edges[4]); // the first edge of the hole, not of the outer outline
+    ASSERT_TRUE(set->HitEdge(60, 0, hit));
+    EXPECT_EQ(hit.following, &edges[1]);
+    // A closed outline never reports its first point as part −1.
+    ASSERT_TRUE(set->HitEdge(0, 0, hit));
+    EXPECT_EQ(hit.part, 1);
+}
+
+TEST_F(ContourTest, HitTestFillAndOutline) {
+    const int32_t red = M().m_fillStyles.AddSolidFill(0x0000FF, 100);
+    CShapeElement* shape = AddRect(M(), 40, 20, red, 1);
+    std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, shape->m_id, 50, 50));
+    int part = 0, orientation = 0;
+    EXPECT_TRUE(set->HitTest(50, 50, part, orientation, true, false));
+    EXPECT_EQ(part, 1);
+    EXPECT_FALSE(set->HitTest(50, 50, part, orientation, false, true));  // far from the outline
+    EXPECT_TRUE(set->HitTest(31.5, 48, part, orientation, false, true)); // beside the left side
+    EXPECT_EQ(part, 2);
+    EXPECT_EQ(orientation, 1);
+    EXPECT_TRUE(set->HitTest(50, 41, part, orientation, false, true));
+    EXPECT_EQ(orientation, 2);
+    EXPECT_FALSE(set->HitTest(80, 50, part, orientation, true, true));
+}
+
+TEST_F(ContourTest, CompoundOutlinesShareTheFirstContoursRegion) {
+    const int32_t red = M().m_fillStyles.AddSolidFill(0x0000FF, 100);
+    CShapeElement* shape = AddRect(M(), 60, 60, red, 0);
+    shape->m_compoundMark = 1;
+    CFillRegion hole;
+    hole.m_start = CPoint2D(-10, -10);
+    hole.m_closed = 1;
+    hole.m_points = {Line(10, -10), Line(10, 10), Line(-10, 10), Line(-10, -10)};
+    shape->m_regions.push_back(std::move(hole));
+    std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, shape->m_id, 50, 50));
+    const auto& contours = set->Contours();
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_TRUE(contours[0]->m_hasRegion);
+    EXPECT_FALSE(contours[1]->m_hasRegion);
+    EXPECT_TRUE(contours[0]->m_region.Contains(25, 25));
+    EXPECT_FALSE(contours[0]->m_region.Contains(50, 50)); // the hole
+}
+
+TEST_F(ContourTest, DragHandleMovesTheRegistrationPointWithTheBox) {
+    CShapeElement* shape = AddRect(M(), 100, 100, 1, 0);
+    std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, shape->m_id, 50, 50));
+    const double* v = set->m_values;
+    double dx[5], dy[5], angle = 0;
+    // Corner 3 (bottom-right) outward by (10, 10): the registration point (the centre) follows halfway.
+    set->DragHandle(3, 10, 10, 0, 0, dx, dy, angle);
+    EXPECT_NEAR(dx[2], 10, 1e-9);
+    EXPECT_NEAR(dy[2], 10, 1e-9);
+    EXPECT_NEAR(dx[0], 0, 1e-9);
+    const double w = v[CContourSet::kBoxX + 1] - v[CContourSet::kBoxX];
+    EXPECT_NEAR(dx[4], 10 * (w / 2) / w, 1e-9);
+    EXPECT_NEAR(dy[4], dx[4], 1e-9);
+    // The right side by 20: the centre moves by half.
+    set->DragHandle(6, 20, 0, 0, 0, dx, dy, angle);
+    EXPECT_NEAR(dx[1], 20, 1e-9);
+    EXPECT_NEAR(dx[4], 10, 1e-9);
+    // Rotation about the centre: the registration point, at the centre, stays.
+    const double cx = v[CContourSet::kCentreX], cy = v[CContourSet::kCentreY];
+    set->DragHandle(10, 0, 0, cx + 80, cy, dx, dy, angle);
+    EXPECT_NEAR(std::fabs(angle), std::atan2(1, 1), 1e-6);
+    EXPECT_NEAR(dx[4], 0, 1e-9);
+    EXPECT_NEAR(dy[4], 0, 1e-9);
+}
+
+TEST_F(ContourTest, StrokesWidenWithTheInstanceScale) {
+    const int32_t line = M().m_lineStyles.AddLineStyle(1.5f, 0, 100);
+    CInstance* inst = Place(M(), f.FirstFrame(), ElementKind::Shape, AddRect(M(), 10, 10, 1, line)->m_id, 0, 0);
+    inst->m_scaleX = inst->m_scaleY = 2;
+    std::shared_ptr<CContourSet> set = Outline(inst);
+    EXPECT_FLOAT_EQ(set->FirstContour()->m_lineStyle.m_width, 3.0f);
+    // The box grows by half the reported stroke width plus 0.1 on every side, then scales.
+    EXPECT_NEAR(set->m_values[CContourSet::kBoxX + 1] - set->m_values[CContourSet::kBoxX], 2 * (10 + 2 * (1 + 0.1)),
+                1e-9);
+}
+
+TEST_F(ContourTest, SymbolOutlinesAreCopiesInTheOuterCoordinates) {
+    CTimeline* clip = M().CreateTimeline(TimelineKind::MovieClip, "");
+    const int32_t red = M().m_fillStyles.AddSolidFill(0x0000FF, 100);
+    CShapeElement* shape = AddRect(M(), 20, 10, red, 0);
+    auto inner = std::make_unique<CInstance>();
+    inner->m_refs.emplace_back(ElementKind::Shape, shape->m_id);
+    inner->m_positionX = 2000 + 5; // the symbol's registration point sits at 2000, 2000
+    inner->m_positionY = 2000;
+    clip->m_layers.front()->GetFrame(1)->AddInstance(std::move(inner), &M());
+    CInstance* outer = Place(M(), f.FirstFrame(), ElementKind::MovieClip, clip->m_id, 100, 50);
+    outer->m_originX = outer->m_originY = 2000;
+    outer->m_scaleX = 2;
+    std::shared_ptr<CContourSet> set = Outline(outer);
+    ASSERT_EQ(set->Contours().size(), 1u);
+    EXPECT_TRUE(set->m_locked);
+    // The inner rectangle spans x −5..15 around the registration point; doubled, from stage x 90 to 130.
+    const quarnel::DoubleRect box = set->FirstContour()->EdgeBounds();
+    EXPECT_NEAR(box.left, 90, 1e-9);
+    EXPECT_NEAR(box.right, 130, 1e-9);
+    EXPECT_NEAR(box.top, 45, 1e-9);
+    ASSERT_EQ(outer->m_outlineRecords.size(), 1u);
+    EXPECT_FALSE(outer->m_outlineRecords.front().m_nested.empty());
+}
+
+TEST_F(ContourTest, TextRunsBecomeClosedCubicContours) {
+    auto text = std::make_unique<CTextElement>();
+    text->SetPlainText("o", "DejaVu Sans", 40, 0, 0, 0, 0);
+    ASSERT_EQ(text->m_runs.size(), 1u);
+    text->m_runs.front()->m_colour = 0x0000FF;
+    std::vector<std::unique_ptr<CContour>> out;
+    text->m_runs.front()->ToContours(out);
+    ASSERT_EQ(out.size(), 2u); // the outside and the counter of the o
+    for (const auto& c : out) {
+        EXPECT_TRUE(c->IsClosed());
+        EXPECT_EQ(c->m_fillStyle.m_type, FillType::Solid);
+        EXPECT_EQ(c->m_fillStyle.m_colour, 0x640000FFu);
+        ASSERT_FALSE(c->m_edges.empty());
+        EXPECT_EQ(c->m_edges.back().m_stage.end, c->m_edges.front().m_stage.start);
+        EXPECT_TRUE(std::any_of(c->m_edges.begin(), c->m_edges.end(), [](const CEdge& e) { return e.IsCurve(); }));
+    }
+}
+
+TEST_F(ContourTest, SelectionBoxIsDrawnInItsColours) {
+    CShapeElement* shape = AddRect(M(), 40, 20, 1, 0);
+    std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, shape->m_id, 50, 50));
+    quarnel::PixelBuffer buffer(120, 100, 0xFFFFFFFF);
+    quarnel::DrawContext dc(buffer);
+    set->Draw(1, dc, true, true);
+    const int x = int(set->m_values[CContourSet::kBoxX]), y = int(set->m_values[CContourSet::kBoxY]);
+    // The active pen (0xFF9900 as a Windows colour: blue 255, green 153) outlines the corner handle.
+    EXPECT_EQ(buffer.PixelRgba(x - 4, y - 4), (quarnel::Rgba{0, 0x99, 0xFF, 255}));
+    EXPECT_EQ(buffer.PixelRgba(x - 2, y - 2), (quarnel::Rgba{0xC5, 0xD6, 0xFC, 255})); // the handle's brush
+    EXPECT_EQ(buffer.PixelRgba(40, 50), (quarnel::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(buffer.PixelRgba(50, 50), (quarnel::Rgba{255, 255, 0, 255})); // the active centre
+}
+
+TEST_F(ContourTest, TimelineHitTestsGoLayerByLayer) {
+    const int32_t red = M().m_fillStyles.AddSolidFill(0x0000FF, 100);
+    CLayer* top = f.FirstLayer();
+    CLayer* below = f.AddLayer();
+    Place(M(), below->GetFrame(1), ElementKind::Shape, AddRect(M(), 40, 40, red, 0)->m_id, 50, 50);
+    CInstance* upper = Place(M(), top->GetFrame(1), ElementKind::Shape, AddRect(M(), 40, 40, red, 0)->m_id, 60, 50);
+    ShowFrame(1, false, nullptr);
+    CContourSet* hit = f.scene->HitTestDisplay(65, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->m_instanceId, upper->m_instanceId);
+    EXPECT_EQ(hit->m_layerId, top->m_id);
+    int part = 0, orientation = 0;
+    uint8_t bits = 0;
+    EXPECT_EQ(top->HitTestDisplay(65, 50, part, orientation, true, false, bits), hit);
+    EXPECT_EQ(bits, 0x01); // a shape
+    // A locked layer is passed over by the editing hit test, not by the shown one.
+    top->m_flags = CLayer::kShown;
+    EXPECT_NE(f.scene->HitTestDisplay(65, 50), hit);
+    EXPECT_EQ(f.scene->HitTestShown(65, 50), hit);
+    EXPECT_EQ(f.scene->HitTestShown(150, 140), nullptr);
+}
+
+TEST_F(ContourTest, EffectShapesHaveAnOutlineOnlyOnTheSelectedLayer) {
+    CLayer* owner = f.FirstLayer();
+    CLayer* effect = f.AddLayer();
+    effect->m_kind = LayerKind::Effect;
+    effect->m_ownerId = owner->m_id;
+    const int32_t shape = AddRect(M(), 20, 20, 1, 1)->m_id;
+    CInstance* inst = Place(M(), effect->GetFrame(1), ElementKind::EffectShape, shape, 50, 50);
+    EXPECT_FALSE(Outline(inst));
+    CSelectionItem entry;
+    entry.m_layerId = effect->m_id;
+    f.scene->m_selection = {entry};
+    std::shared_ptr<CContourSet> set = Outline(inst);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->FirstContour()->m_kind, CContour::kEffectShape);
+    EXPECT_FALSE(set->m_locked);
+}

@@ -1,0 +1,442 @@
+#include "model/tests/model_test_util.h"
+#include "model/tests/movie_fixture.h"
+#include "model/tests/render_fixture.h"
+
+#include "model/alpha_fill.h"
+#include "model/geometry.h"
+#include "model/scene_render.h"
+#include "platform/draw_context.h"
+#include "platform/image_codec.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace render_fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+const quarnel::Rgba kWhite{255, 255, 255, 255};
+
+class DrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetEditorState().Clear();
+        GetEditorState().SetMovie(f.movie.get());
+        red = M().m_fillStyles.AddSolidFill(0x0000FF, 100);
+        green = M().m_fillStyles.AddSolidFill(0x00FF00, 100);
+        blue = M().m_fillStyles.AddSolidFill(0xFF0000, 100);
+    }
+    void TearDown() override { GetEditorState().Clear(); }
+
+    CMovieModel& M() { return *f.movie; }
+    CInstance* PlaceRect(CLayer* layer, int32_t fill, double w, double h, double x, double y, int32_t line = 0) {
+        return Place(M(), layer->GetFrame(1), ElementKind::Shape, AddRect(M(), w, h, fill, line)->m_id, x, y);
+    }
+    // The scene's frame 1 drawn into a stage-sized white buffer in the given mode.
+    quarnel::PixelBuffer Draw(int mode = 0) {
+        ShowFrame(1, false, nullptr);
+        quarnel::PixelBuffer image(M().m_stageWidth, M().m_stageHeight, 0xFFFFFFFF);
+        quarnel::DrawContext dc(image);
+        f.scene->Draw(MakeSnapshotTarget(dc, image), mode);
+        return image;
+    }
+
+    Movie f{200, 150};
+    int32_t red = 0, green = 0, blue = 0;
+    quarnel::RecordingMessageSink messages;
+};
+
+} // namespace
+
+TEST_F(DrawTest, HalfRedOverWhite) {
+    PlaceRect(f.FirstLayer(), M().m_fillStyles.AddSolidFill(0x0000FF, 50), 60, 40, 50, 50);
+    const quarnel::PixelBuffer image = Draw();
+    EXPECT_EQ(image.PixelRgba(50, 50), (quarnel::Rgba{255, 127, 127, 255}));
+    EXPECT_EQ(image.PixelRgba(10, 10), kWhite);
+    // The renderer draws into the buffer's own pixels: the same through the scene render.
+    EXPECT_EQ(RenderSceneFrame(M(), 0, 1).PixelRgba(50, 50), (quarnel::Rgba{255, 127, 127, 255}));
+}
+
+TEST_F(DrawTest, ADisplayListKeepsWhatItShowsWhenTheInstancesGo) {
+    PlaceRect(f.FirstLayer(), red, 40, 40, 50, 50);
+    ShowFrame(1, false, nullptr);
+    // A span refill frees the instances (and their outlines) before the display is shown again.
+    f.FirstFrame()->m_instances.clear();
+    f.scene->ClearDisplays();
+    f.FirstLayer()->m_displayRecord.reset();
+    quarnel::PixelBuffer image(200, 150, 0xFFFFFFFF);
+    quarnel::DrawContext dc(image);
+    f.scene->Draw(MakeSnapshotTarget(dc, image), 0);
+    EXPECT_EQ(image.PixelRgba(50, 50), (quarnel::Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(DrawTest, RowOneEndsOnTop) {
+    CLayer* below = f.AddLayer();
+    PlaceRect(f.FirstLayer(), red, 40, 40, 50, 50);
+    PlaceRect(below, blue, 40, 40, 60, 50);
+    const quarnel::PixelBuffer image = Draw();
+    EXPECT_EQ(image.PixelRgba(55, 50), (quarnel::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(image.PixelRgba(75, 50), (quarnel::Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(DrawTest, MaskedLayersShowOnlyInsideTheirMask) {
+    CLayer* mask = f.FirstLayer();
+    CLayer* masked = f.AddLayer();
+    mask->m_kind = LayerKind::Mask;
+    masked->m_kind = LayerKind::Masked;
+    masked->m_maskId = mask->m_id;
+    Place(M(), mask->GetFrame(1), ElementKind::Shape, AddEllipse(M(), 30, 30, green, 0)->m_id, 100, 75);
+    PlaceRect(masked, red, 180, 130, 100, 75);
+    struct Case {
+        const char* name;
+        uint32_t maskFlags, maskedFlags;
+        quarnel::Rgba centre, outside;
+    } cases[] = {
+        // In force: the masked layer inside the ellipse only; the mask's own content not drawn.
+        {"locked", CLayer::kShown, CLayer::kShown, {255, 0, 0, 255}, kWhite},
+        // An editable mask is drawn as content, and its masked layer is not clipped.
+        {"editable mask", CLayer::kShown | CLayer::kEditable, CLayer::kShown, {0, 255, 0, 255}, {255, 0, 0, 255}},
+        // A hidden, editable mask draws its shown masked layers.
+        {"hidden editable mask", CLayer::kEditable, CLayer::kShown, {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"hidden locked mask", 0, CLayer::kShown, kWhite, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mask->m_flags = c.maskFlags;
+        masked->m_flags = c.maskedFlags;
+        const quarnel::PixelBuffer image = Draw();
+        EXPECT_EQ(image.PixelRgba(100, 75), c.centre);
+        EXPECT_EQ(image.PixelRgba(100, 110), c.outside); // inside the rectangle, outside the ellipse
+        EXPECT_EQ(image.PixelRgba(15, 15), c.outside);
+    }
+    // A mask with nothing to mask with hides its masked layers.
+    mask->m_flags = masked->m_flags = CLayer::kShown;
+    mask->GetFrame(1)->m_instances.clear();
+    const quarnel::PixelBuffer hidden = Draw();
+    EXPECT_EQ(hidden.PixelRgba(100, 75), kWhite);
+}
+
+TEST_F(DrawTest, AMaskedLayerIsClippedWhenNeitherItNorItsMaskIsEditable) {
+    CLayer* mask = f.FirstLayer();
+    CLayer* editable = f.AddLayer();
+    CLayer* locked = f.AddLayer();
+    mask->m_kind = LayerKind::Mask;
+    for (CLayer* l : {editable, locked}) {
+        l->m_kind = LayerKind::Masked;
+        l->m_maskId = mask->m_id;
+    }
+    mask->m_flags = locked->m_flags = CLayer::kShown;
+    editable->m_flags = CLayer::kShown | CLayer::kEditable;
+    PlaceRect(mask, green, 40, 40, 100, 75);
+    PlaceRect(editable, blue, 20, 130, 30, 75);
+    PlaceRect(locked, red, 20, 130, 170, 75);
+    const quarnel::PixelBuffer image = Draw();
+    EXPECT_EQ(image.PixelRgba(100, 75), (quarnel::Rgba{0, 255, 0, 255})); // the mask is drawn as content
+    EXPECT_EQ(image.PixelRgba(30, 20), (quarnel::Rgba{0, 0, 255, 255}));  // not clipped
+    EXPECT_EQ(image.PixelRgba(170, 20), kWhite);                          // clipped away
+}
+
+TEST_F(DrawTest, GuideLayersShowOnlyWhileEditable) {
+    f.FirstLayer()->m_kind = LayerKind::Guide;
+    PlaceRect(f.FirstLayer(), red, 40, 40, 50, 50);
+    f.FirstLayer()->m_flags = CLayer::kShown;
+    EXPECT_EQ(Draw().PixelRgba(50, 50), kWhite);
+    f.FirstLayer()->m_flags = CLayer::kShown | CLayer::kEditable;
+    EXPECT_EQ(Draw().PixelRgba(50, 50), (quarnel::Rgba{255, 0, 0, 255}));
+    f.FirstLayer()->m_flags = CLayer::kEditable;
+    EXPECT_EQ(Draw().PixelRgba(50, 50), kWhite); // not shown
+}
+
+TEST_F(DrawTest, ModesSeparateEffectLayers) {
+    CLayer* effect = f.AddLayer();
+    effect->m_kind = LayerKind::Effect;
+    effect->m_ownerId = f.FirstLayer()->m_id;
+    PlaceRect(f.FirstLayer(), red, 40, 40, 50, 50);
+    PlaceRect(effect, blue, 40, 40, 150, 50);
+    // An effect layer shows while it is the selected layer.
+    CSelectionItem entry;
+    entry.m_layerId = effect->m_id;
+    f.scene->m_selection = {entry};
+    f.scene->SetCurrentLayerById(effect->m_id);
+    struct Case {
+        int mode;
+        bool normal, effects;
+    } cases[] = {{0, true, false}, {1, false, true}, {2, true, true}};
+    for (const Case& c : cases) {
+        const quarnel::PixelBuffer image = Draw(c.mode);
+        EXPECT_EQ(image.PixelRgba(50, 50) != kWhite, c.normal) << "mode " << c.mode;
+        EXPECT_EQ(image.PixelRgba(150, 50) != kWhite, c.effects) << "mode " << c.mode;
+    }
+}
+
+TEST_F(DrawTest, SymbolsDrawTheirRegistrationCrossInXor) {
+    CTimeline* clip = M().CreateTimeline(TimelineKind::MovieClip, "");
+    clip->m_registrationX = clip->m_registrationY = 2000;
+    clip->SetView(2000 - 50, 2000 - 40, 2000 - 50, 2000 - 40, 1.0, 0);
+    Place(M(), clip->m_layers.front()->GetFrame(1), ElementKind::Shape, AddRect(M(), 10, 10, red, 0)->m_id,
+          2000 - kOriginX + 30, 2000 - kOriginY);
+    M().m_currentTimelineId = clip->m_id;
+    clip->BuildDisplay(1, true, nullptr, true);
+    clip->MakeDisplayList();
+    quarnel::PixelBuffer image(100, 80, 0xFFFFFFFF);
+    quarnel::DrawContext dc(image);
+    const DrawTarget target = MakeStageViewTarget(dc, image);
+    clip->Draw(target, 2);
+    // The cross is centred on the registration point (view 50, 40), 11 pixels across, 0xFF7F00 in XOR.
+    EXPECT_EQ(image.PixelRgba(45, 40), (quarnel::Rgba{0, 0x80, 0xFF, 255}));
+    EXPECT_EQ(image.PixelRgba(55, 40), (quarnel::Rgba{0, 0x80, 0xFF, 255}));
+    EXPECT_EQ(image.PixelRgba(56, 40), kWhite);
+    EXPECT_EQ(image.PixelRgba(50, 35), (quarnel::Rgba{0, 0x80, 0xFF, 255}));
+    EXPECT_EQ(image.PixelRgba(80, 40), (quarnel::Rgba{255, 0, 0, 255})); // the content
+    // Drawing the cross again puts the pixels back.
+    quarnel::PixelBuffer twice(100, 80, 0xFFFFFFFF);
+    quarnel::DrawContext dc2(twice);
+    clip->ClearDisplayList();
+    clip->Draw(MakeStageViewTarget(dc2, twice), 2); // no display list: nothing at all
+    EXPECT_EQ(twice.PixelRgba(45, 40), kWhite);
+    clip->MakeDisplayList();
+    clip->Draw(MakeStageViewTarget(dc2, twice), 2);
+    clip->Draw(MakeStageViewTarget(dc2, twice), 1); // mode 1: only the cross
+    EXPECT_EQ(twice.PixelRgba(45, 40), kWhite);
+    // A scene has none.
+    M().m_currentTimelineId = f.scene->m_id;
+    EXPECT_EQ(Draw(2).PixelRgba(5, 0), kWhite);
+}
+
+TEST_F(DrawTest, StrokesScaleWithTheZoomAndHairlinesDoNot) {
+    const int32_t line = M().m_lineStyles.AddLineStyle(1.5f, 0x000000, 100);
+    // An open horizontal line: its stroke across column 40.
+    auto shape = std::make_unique<CShapeElement>();
+    CFillRegion r;
+    r.m_start = CPoint2D(-30, 0);
+    r.m_points = {Line(30, 0)};
+    shape->m_lineStyleId = line;
+    shape->m_regions.push_back(std::move(r));
+    Place(M(), f.FirstFrame(), ElementKind::Shape, M().AddShape(std::move(shape)), 40, 20);
+    auto darkness = [](const quarnel::PixelBuffer& image, int x) {
+        double sum = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            sum += 255 - image.PixelRgba(x, y).r;
+        return sum / 255;
+    };
+    const double atOne = darkness(Draw(), 40);
+    f.scene->SetView(kOriginX, kOriginY, kOriginX, kOriginY, 2.0, 0);
+    const double atTwo = darkness(Draw(), 80);
+    EXPECT_NEAR(atOne, 1.5, 0.3);
+    EXPECT_NEAR(atTwo, 3.0, 0.3);
+}
+
+TEST_F(DrawTest, SnapshotsPlaceTheStageByTheView) {
+    // An origin away from 0 and a zoom of 2: a shape 10 pixels from the stage's corner lands 20 pixels in.
+    PlaceRect(f.FirstLayer(), red, 4, 4, 12, 12);
+    f.scene->SetView(kOriginX, kOriginY, kOriginX - 30, kOriginY - 20, 2.0, 22);
+    int32_t left, top, width, height;
+    ASSERT_TRUE(GetStageRectInView(left, top, width, height));
+    EXPECT_EQ(left, 22 + 60);
+    EXPECT_EQ(top, 22 + 40);
+    EXPECT_EQ(width, 400);
+    const quarnel::PixelBuffer image = Draw();
+    EXPECT_EQ(image.PixelRgba(21, 21), (quarnel::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(image.PixelRgba(27, 27), (quarnel::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(image.PixelRgba(17, 17), kWhite);
+    EXPECT_EQ(image.PixelRgba(30, 30), kWhite);
+}
+
+TEST_F(DrawTest, TilesOnSeveralThreadsDrawTheSamePixels) {
+    const int32_t translucent = M().m_fillStyles.AddSolidFill(0x00FF80, 40);
+    const int32_t line = M().m_lineStyles.AddLineStyle(3.0f, 0x202020, 70);
+    for (int k = 0; k < 12; ++k)
+        Place(M(), f.FirstFrame(), ElementKind::Shape, AddEllipse(M(), 20 + k, 12, translucent, line)->m_id,
+              15 + 15 * k, 20 + 9 * k);
+    const quarnel::PixelBuffer whole = Draw();
+    quarnel::PixelBuffer tiled(200, 150, 0xFFFFFFFF);
+    quarnel::DrawContext dc(tiled);
+    DrawInTiles(*f.scene, MakeSnapshotTarget(dc, tiled), 0, 4, 32, 32);
+    // The fills are exact; anti-aliased strokes may cover the pixels along a tile's sides a little
+    // differently (the drawing layer rasterises each tile on its own).
+    int inside = 0, worst = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const quarnel::Rgba a = whole.PixelRgba(x, y), b = tiled.PixelRgba(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            const bool nearSide = x % 32 <= 1 || x % 32 >= 30 || y % 32 <= 1 || y % 32 >= 30;
+            inside += d > 2 && !nearSide;
+            worst = std::max(worst, d);
+        }
+    EXPECT_EQ(inside, 0);
+    EXPECT_LE(worst, 48);
+}
+
+// ---- Golden images ----
+
+namespace {
+
+// The project file: the header ("QNP", version 1.0.6, schema 0, 8 reserved bytes), then the movie body.
+fs::path WriteProject(CMovieModel& movie, const std::string& name) {
+    std::vector<uint8_t> bytes = {'Q', 'N', 'P', 1, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto body = movie_fixture::StoreMovie(movie);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    const fs::path path = fs::temp_directory_path() / ("quarnel_render_" + std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+// Shapes of every fill kind, strokes, a colour transform and a transformed instance.
+void BuildShapesScene(CMovieModel& m, CLayer* layer) {
+    const int32_t half = m.m_fillStyles.AddSolidFill(0x0000FF, 50);
+    const int32_t line = m.m_lineStyles.AddLineStyle(2.0f, 0x202020, 100);
+    CGradientStop stops[3];
+    stops[0].m_colour = 0x640000FF;
+    stops[1].m_ratio = 128;
+    stops[1].m_colour = 0x3200FF00;
+    stops[2].m_ratio = 255;
+    stops[2].m_colour = 0x64FF0000;
+    const int32_t linear = m.m_fillStyles.AddGradientFillFromStops(FillType::LinearGradient, 3, stops);
+    const int32_t radial = m.m_fillStyles.AddGradientFillFromStops(FillType::RadialGradient, 3, stops);
+    const int32_t image = m.AddImage(NewBitmapElementFromImage(TwoColourImage(8, 8)));
+    const int32_t tiled = m.m_fillStyles.AddBitmapFill(-image);
+    const int32_t stretched = m.m_fillStyles.AddBitmapFill(image);
+    CFrame* frame = layer->GetFrame(1);
+    Place(m, frame, ElementKind::Shape, AddRect(m, 60, 40, half, line)->m_id, 40, 30);
+    Place(m, frame, ElementKind::Shape, AddRect(m, 80, 40, linear, 0)->m_id, 130, 30);
+    Place(m, frame, ElementKind::Shape, AddEllipse(m, 40, 28, radial, line)->m_id, 50, 100);
+    Place(m, frame, ElementKind::Shape, AddRect(m, 50, 40, tiled, 0)->m_id, 140, 100);
+    CInstance* turned = Place(m, frame, ElementKind::Shape, AddRect(m, 24, 24, stretched, line)->m_id, 190, 70);
+    turned->m_transformKind = 1;
+    turned->m_a = turned->m_d = std::cos(0.5);
+    turned->m_b = std::sin(0.5);
+    turned->m_c = std::sin(0.5);
+    turned->m_colourOn = 1;
+    turned->m_alphaMultiply = 60;
+}
+
+// A masked layer under an elliptical mask, with a text on top.
+void BuildMaskScene(CMovieModel& m, CTimeline* scene) {
+    CLayer* text = scene->m_layers.front().get();
+    CLayer* mask = scene->CreateLayer("", 0, false);
+    CLayer* masked = scene->CreateLayer("", 3, false);
+    mask->m_kind = LayerKind::Mask;
+    masked->m_kind = LayerKind::Masked;
+    masked->m_maskId = mask->m_id;
+    mask->m_flags = masked->m_flags = CLayer::kShown;
+    Place(m, mask->GetFrame(1), ElementKind::Shape,
+          AddEllipse(m, 70, 50, m.m_fillStyles.AddSolidFill(0x00FF00, 100), 0)->m_id, 110, 75);
+    const int32_t stripes = m.m_fillStyles.AddBitmapFill(-m.AddImage(NewBitmapElementFromImage(TwoColourImage(16, 4))));
+    Place(m, masked->GetFrame(1), ElementKind::Shape, AddRect(m, 220, 150, stripes, 0)->m_id, 110, 75);
+    auto words = std::make_unique<CTextElement>();
+    words->RebuildRuns("Quarnel", "DejaVu Sans", 24);
+    for (auto& run : words->m_runs) {
+        run->m_colour = 0x204080;
+        run->m_italic = 0;
+        run->BuildGlyphs();
+    }
+    words->LayoutRuns(0, 0, 0, 0);
+    Place(m, text->GetFrame(1), ElementKind::Text, m.AddLibraryObject(std::move(words)), 10, 110);
+}
+
+// A movie clip placed twice: scaled, and turned with a colour transform; its own layers a shape and a
+// gradient.
+void BuildSymbolScene(CMovieModel& m, CLayer* layer) {
+    CTimeline* clip = m.CreateTimeline(TimelineKind::MovieClip, "");
+    CGradientStop stops[2];
+    stops[0].m_colour = 0x64FFFFFF;
+    stops[1].m_ratio = 255;
+    stops[1].m_colour = 0x64802000;
+    const int32_t radial = m.m_fillStyles.AddGradientFillFromStops(FillType::RadialGradient, 2, stops);
+    const int32_t line = m.m_lineStyles.AddLineStyle(1.0f, 0x0000C0, 100);
+    auto place = [&](CLayer* l, CShapeElement* shape, double x, double y) {
+        auto inst = std::make_unique<CInstance>();
+        inst->m_refs.emplace_back(ElementKind::Shape, shape->m_id);
+        inst->m_positionX = 2000 + x;
+        inst->m_positionY = 2000 + y;
+        l->GetFrame(1)->AddInstance(std::move(inst), &m);
+    };
+    place(clip->m_layers.front().get(), AddEllipse(m, 20, 20, radial, line), 0, 0);
+    place(clip->CreateLayer("", 0, false), AddRect(m, 44, 10, m.m_fillStyles.AddSolidFill(0x00A0FF, 100), 0), 0, 16);
+    CInstance* big = Place(m, layer->GetFrame(1), ElementKind::MovieClip, clip->m_id, 60, 70);
+    big->m_originX = big->m_originY = 2000;
+    big->m_scaleX = big->m_scaleY = 1.5;
+    CInstance* tinted = Place(m, layer->GetFrame(1), ElementKind::MovieClip, clip->m_id, 150, 70);
+    tinted->m_originX = tinted->m_originY = 2000;
+    tinted->m_transformKind = 1;
+    tinted->m_a = tinted->m_d = std::cos(-0.8);
+    tinted->m_b = std::sin(-0.8);
+    tinted->m_c = std::sin(-0.8);
+    tinted->m_colourOn = 1;
+    tinted->m_redMultiply = 20;
+    tinted->m_greenAdd = 60;
+}
+
+// Pixels whose channels differ by more than 8 (anti-aliasing and glyph shapes vary a little between
+// library versions), as a share of all pixels.
+double DifferingShare(const quarnel::Image& a, const quarnel::Image& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return 1.0;
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const quarnel::Rgba p = a.PixelRgba(x, y), q = b.PixelRgba(x, y);
+            differing += std::abs(p.r - q.r) > 8 || std::abs(p.g - q.g) > 8 || std::abs(p.b - q.b) > 8;
+        }
+    return double(differing) / (a.Width() * a.Height());
+}
+
+} // namespace
+
+TEST(RenderGolden, FramesMatchTheirGoldenImages) {
+    struct Case {
+        const char* name;
+        void (*build)(Movie&);
+    } cases[] = {
+        {"render_shapes", [](Movie& f) { BuildShapesScene(*f.movie, f.FirstLayer()); }},
+        {"render_mask", [](Movie& f) { BuildMaskScene(*f.movie, f.scene); }},
+        {"render_symbol", [](Movie& f) { BuildSymbolScene(*f.movie, f.FirstLayer()); }},
+    };
+    const bool update = std::getenv("QUARNEL_UPDATE_GOLDENS") != nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetEditorState().Clear();
+        Movie f(220, 150);
+        GetEditorState().SetMovie(f.movie.get());
+        c.build(f);
+        GetEditorState().Clear();
+        const quarnel::Image rendered = RenderSceneFrame(*f.movie, 0, 1).ToImage();
+        const fs::path golden = fs::path(QUARNEL_TEST_DATA_DIR) / (std::string(c.name) + ".png");
+        if (update)
+            quarnel::SavePng(rendered, golden);
+        ASSERT_TRUE(fs::exists(golden));
+        EXPECT_LE(DifferingShare(rendered, quarnel::DecodeImageFile(golden).First()), 0.005);
+    }
+}
+
+TEST(RenderTool, RendersAProjectFrameToAPng) {
+    const fs::path tool = fs::path(QUARNEL_PROGRAM_DIR) / "quarnel-tool";
+    if (!fs::exists(tool))
+        GTEST_SKIP() << "quarnel-tool is not built";
+    GetEditorState().Clear();
+    Movie f(220, 150);
+    GetEditorState().SetMovie(f.movie.get());
+    BuildShapesScene(*f.movie, f.FirstLayer());
+    f.FirstLayer()->AddFrame(3); // frames 2 and 3 continue frame 1
+    GetEditorState().Clear();
+    const fs::path project = WriteProject(*f.movie, "shapes.qnp");
+    const fs::path png = project.string() + ".png";
+    auto run = [&](const std::string& args) {
+        return std::system((tool.string() + " render " + args + " 2>/dev/null").c_str());
+    };
+    ASSERT_EQ(run(project.string() + " 3 " + png.string()), 0);
+    const quarnel::Image written = quarnel::DecodeImageFile(png).First();
+    EXPECT_EQ(written.Width(), 220);
+    EXPECT_EQ(written.Height(), 150);
+    const fs::path golden = fs::path(QUARNEL_TEST_DATA_DIR) / "render_shapes.png";
+    EXPECT_LE(DifferingShare(written, quarnel::DecodeImageFile(golden).First()), 0.005);
+    // Failures: a frame beyond the scene, no frame number, a file that is not a project.
+    EXPECT_NE(run(project.string() + " 4 " + png.string()), 0);
+    EXPECT_NE(run(project.string() + " zero " + png.string()), 0);
+    EXPECT_NE(run(golden.string() + " 1 " + png.string()), 0);
+    fs::remove(project);
+    fs::remove(png);
+}

@@ -1,0 +1,382 @@
+// Drawing a timeline's display list: fills through the alpha region fills, strokes and texts through the
+// drawing layer, masks as clips. Nothing is shared between draws, so the tiles of one frame may be drawn on
+// several threads at once.
+#include "model/alpha_fill.h"
+#include "model/current_movie.h"
+#include "model/movie_model.h"
+#include "model/timeline.h"
+#include "platform/draw_context.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+constexpr uint8_t kGuideKind = static_cast<uint8_t>(LayerKind::Guide);
+constexpr uint8_t kEffectKind = static_cast<uint8_t>(LayerKind::Effect);
+
+// A colour word's alpha (capped at 100) through the colour transforms, as 0-255 with the colour.
+quarnel::Rgba PenColour(uint32_t word, const CColorTransform* chain) {
+    int r = int(word & 0xFF), g = int(word >> 8 & 0xFF), b = int(word >> 16 & 0xFF);
+    int a = std::min(int(word >> 24), 100), inverse = 0;
+    ApplyColorTransformChain(chain, r, g, b, a, inverse);
+    return {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a * 255 / 100)};
+}
+
+// What clips the items of one layer record: nothing, a mask's region (and the clip paths of its texts and
+// closed outlines), or everything.
+struct MaskClip {
+    bool hidden = false;
+    bool active = false;
+    quarnel::Region region;
+    ClipPathList paths;
+};
+
+bool MaskApplies(const LayerDisplayRecord& ancestor, const LayerDisplayRecord& child) {
+    return !ancestor.m_drawable || !(ancestor.IsEditable() || child.IsEditable());
+}
+
+MaskClip FindMaskClip(const LayerDisplayRecord& record) {
+    MaskClip clip;
+    const LayerDisplayRecord* child = &record;
+    const LayerDisplayRecord* a = record.m_parent;
+    for (; a; child = a, a = a->m_parent)
+        if (a->IsShown() && a->m_maskState != MaskState::None && MaskApplies(*a, *child))
+            break;
+    if (!a)
+        return clip;
+    if (a->m_maskState == MaskState::HideAll) {
+        clip.hidden = true;
+        return clip;
+    }
+    clip.active = true;
+    clip.region = a->m_maskRegion;
+    BuildClipPathsForRecord(*a, true, clip.paths);
+    for (child = a, a = a->m_parent; a; child = a, a = a->m_parent) {
+        if (!MaskApplies(*a, *child))
+            continue;
+        if (a->m_maskState == MaskState::HideAll) {
+            clip.hidden = true;
+            return clip;
+        }
+        if (a->m_maskState == MaskState::Region) {
+            clip.region.Intersect(a->m_maskRegion);
+            BuildClipPathsForRecord(*a, false, clip.paths);
+        }
+    }
+    return clip;
+}
+
+double Trunc(double v) {
+    return std::trunc(v);
+}
+
+} // namespace
+
+DrawTarget MakeSnapshotTarget(quarnel::DrawContext& dc, quarnel::PixelBuffer& pixels) {
+    DrawTarget target = MakeStageViewTarget(dc, pixels);
+    target.kind = DrawTargetKind::StageSnapshot;
+    int32_t width = 0, height = 0;
+    GetStageRectInView(target.offsetX, target.offsetY, width, height);
+    return target;
+}
+
+DrawTarget MakeStageViewTarget(quarnel::DrawContext& dc, quarnel::PixelBuffer& pixels) {
+    DrawTarget target;
+    target.dc = &dc;
+    target.pixels = &pixels;
+    double ox, oy, sx, sy, zoom;
+    int32_t border;
+    if (GetCurrentViewTransform(ox, oy, sx, sy, zoom, border))
+        target.zoom = zoom;
+    return target;
+}
+
+void DrawInTiles(const CTimeline& timeline, const DrawTarget& target, int mode, int threads, int tileWidth,
+                 int tileHeight) {
+    quarnel::PixelBuffer& buffer = *target.pixels;
+    std::vector<quarnel::IntRect> tiles;
+    tileWidth = std::max(tileWidth, 16);
+    tileHeight = std::max(tileHeight, 16);
+    for (int y = 0; y < buffer.Height(); y += tileHeight)
+        for (int x = 0; x < buffer.Width(); x += tileWidth)
+            tiles.push_back({x, y, tileWidth, tileHeight});
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < tiles.size();) {
+            quarnel::DrawContext dc(buffer, tiles[i]);
+            DrawTarget tile = target;
+            tile.dc = &dc;
+            timeline.Draw(tile, mode);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+void CTimeline::Draw(const DrawTarget& target, int mode) const {
+    if (m_displayList.empty() || !target.dc || !target.pixels)
+        return;
+    for (auto it = m_displayList.rbegin(); it != m_displayList.rend(); ++it) {
+        const LayerDisplayRecord& record = **it;
+        if ((mode == 0 && record.m_layerKind == kEffectKind) || (mode == 1 && record.m_layerKind != kEffectKind))
+            continue;
+        if (record.m_children.empty()) {
+            if (record.IsShown())
+                DrawLayerRecord(target, record);
+        } else if (record.IsShown()) {
+            DrawLayerRecord(target, record);
+        } else if (record.IsEditable()) {
+            for (auto child = record.m_children.rbegin(); child != record.m_children.rend(); ++child)
+                if ((*child)->IsShown())
+                    DrawLayerRecord(target, **child);
+        }
+    }
+    if (m_kind != TimelineKind::Scene)
+        DrawRegistrationCross(target);
+}
+
+void CTimeline::DrawRegistrationCross(const DrawTarget& target) const {
+    const int x = ViewTransform::TruncToInt(m_border + (m_registrationX - m_scrollX) * m_zoom) - target.offsetX;
+    const int y = ViewTransform::TruncToInt(m_border + (m_registrationY - m_scrollY) * m_zoom) - target.offsetY;
+    // 0x007FFF as a Windows pen colour: red 255, green 127, blue 0, in XOR mode (the centre pixel, where
+    // the two lines cross, is turned twice and keeps its colour).
+    constexpr uint32_t kCrossRgb = 0xFF7F00;
+    const quarnel::IntRect tile = target.dc->Tile();
+    target.pixels->XorRect(tile.Intersect({x - 5, y, 11, 1}), kCrossRgb);
+    target.pixels->XorRect(tile.Intersect({x, y - 5, 1, 11}), kCrossRgb);
+}
+
+void CTimeline::DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record) const {
+    for (auto child = record.m_children.rbegin(); child != record.m_children.rend(); ++child)
+        DrawLayerRecord(target, **child);
+    if (!record.m_children.empty() && !record.m_drawable)
+        return;
+    for (auto run = record.m_runs.rbegin(); run != record.m_runs.rend(); ++run) {
+        if (run->HasNested()) {
+            for (auto nested = run->m_nested.rbegin(); nested != run->m_nested.rend(); ++nested)
+                DrawLayerRecord(target, **nested);
+        } else {
+            DrawRun(target, *run, record);
+        }
+    }
+}
+
+void CTimeline::DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record) const {
+    if (run.HasNested() || !run.m_first || !record.m_drawable)
+        return;
+    if (record.m_layerKind == kGuideKind && !record.IsEditable())
+        return;
+    // The clip depends on the record alone: found once for all its items.
+    const MaskClip clip = FindMaskClip(record);
+    if (clip.hidden)
+        return;
+    const quarnel::Region* region = clip.active ? &clip.region : nullptr;
+    const ClipPathList* paths = clip.active ? &clip.paths : nullptr;
+    for (const CContour* item = run.m_first; item; item = item->m_next) {
+        const bool last = item == run.m_last;
+        if (item->m_kind == 4 || item->m_kind == 5) {
+            // Placeholders of sounds are never drawn.
+        } else if (item->IsText()) {
+            item = DrawTextRun(target, item, run.m_last, region);
+            if (!item || item == run.m_last)
+                break;
+            continue;
+        } else {
+            DrawItem(target, *item, region, paths);
+        }
+        if (last)
+            break;
+    }
+}
+
+void CTimeline::ResolveItemColour(const CContour& item, uint32_t& colour, int& alpha) {
+    const uint32_t word = item.m_fillStyle.m_colour;
+    int r = int(word & 0xFF), g = int(word >> 8 & 0xFF), b = int(word >> 16 & 0xFF);
+    int a = std::min(int(word >> 24), 100), inverse = 0;
+    ApplyColorTransformChain(item.m_colorTransforms.get(), r, g, b, a, inverse);
+    colour = uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+    alpha = a;
+}
+
+void CTimeline::AppendItemOutline(const DrawTarget& target, const CContour& item, quarnel::DrawPath& path) const {
+    if (!item.HasEdges() || !item.m_stroked || item.m_lineStyleRef == 0)
+        return;
+    const double ox = target.offsetX, oy = target.offsetY;
+    const EdgePoints& first = item.m_edges.front().m_stage;
+    path.MoveTo(Trunc(first.start.x - ox), Trunc(first.start.y - oy));
+    for (const CEdge& edge : item.m_edges) {
+        const EdgePoints& e = edge.m_stage;
+        if (edge.IsCurve())
+            path.CubicTo(Trunc(e.cubic1.x - ox), Trunc(e.cubic1.y - oy), Trunc(e.cubic2.x - ox), Trunc(e.cubic2.y - oy),
+                         Trunc(e.end.x - ox), Trunc(e.end.y - oy));
+        else
+            path.LineTo(Trunc(e.end.x - ox), Trunc(e.end.y - oy));
+    }
+    path.Close();
+}
+
+const CContour* CTimeline::DrawTextRun(const DrawTarget& target, const CContour* first, const CContour* last,
+                                       const quarnel::Region* clip) const {
+    quarnel::DrawContext& dc = *target.dc;
+    dc.Save();
+    if (clip) {
+        quarnel::Region moved = *clip;
+        moved.Offset(-target.offsetX, -target.offsetY);
+        dc.ClipRegion(moved);
+    }
+    if (first->m_textBoxFlag == 1) {
+        dc.Save();
+        dc.SetAntialias(quarnel::Antialias::None);
+        quarnel::DrawPath box;
+        for (size_t k = 0; k < 4; ++k) {
+            const double x = Trunc(first->m_textBoxX[k]) - target.offsetX + 0.5;
+            const double y = Trunc(first->m_textBoxY[k]) - target.offsetY + 0.5;
+            k == 0 ? box.MoveTo(x, y) : box.LineTo(x, y);
+        }
+        box.Close();
+        dc.Fill(box, quarnel::Paint::Solid({255, 255, 255, 255}));
+        dc.Stroke(box, quarnel::Paint::Solid({0, 0, 0, 255}), quarnel::StrokeStyle(1.0));
+        dc.Restore();
+    }
+    uint32_t colour = 0;
+    int alpha = 0;
+    ResolveItemColour(*first, colour, alpha);
+    quarnel::DrawPath path;
+    const CContour* item = first;
+    AppendItemOutline(target, *item, path);
+    while (item != last && item->m_next) {
+        const CContour* next = item->m_next;
+        uint32_t nextColour = 0;
+        int nextAlpha = 0;
+        ResolveItemColour(*next, nextColour, nextAlpha);
+        if (next->m_fillStyle.m_id != first->m_fillStyle.m_id || nextColour != colour || nextAlpha != alpha)
+            break;
+        item = next;
+        AppendItemOutline(target, *item, path);
+    }
+    if (!path.IsEmpty() && alpha > 0)
+        FillPathAntialiased(dc, path, colour, alpha);
+    dc.Restore();
+    return item;
+}
+
+void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const quarnel::Region* clip,
+                         const ClipPathList* clipPaths) const {
+    quarnel::DrawContext& dc = *target.dc;
+    const int32_t type = item.m_fillStyle.m_type;
+    if (item.IsClosed() && type >= FillType::Solid && type <= FillType::Bitmap && item.m_hasRegion) {
+        quarnel::Region clipped;
+        const quarnel::Region* region = &item.m_region;
+        if (clip) {
+            clipped = *clip;
+            clipped.Intersect(item.m_region);
+            region = &clipped;
+        }
+        if (!region->IsEmpty()) {
+            const FillSurface surface = FillSurface::Of(*target.pixels, target.offsetX, target.offsetY, dc.Tile());
+            const CColorTransform* chain = item.m_colorTransforms.get();
+            const ContourPoints& p = item.m_stage;
+            const int count = static_cast<int>(item.m_ramp.size());
+            switch (type) {
+            case FillType::Solid:
+                FillSolidRegion(surface, *region, item.m_fillStyle.m_colour, chain);
+                break;
+            case FillType::LinearGradient:
+                FillLinearRegion(surface, *region, p.cornerX[0], p.cornerY[0], p.cornerX[3], p.cornerY[3],
+                                 2 * p.fillCentre.x - p.fillXHandle.x, 2 * p.fillCentre.y - p.fillXHandle.y,
+                                 p.fillXHandle.x, p.fillXHandle.y, count, item.m_ramp.data(), chain);
+                break;
+            case FillType::RadialGradient:
+                FillRadialRegion(surface, *region, (p.radialX[0] + p.radialX[8]) / 2, (p.radialY[0] + p.radialY[8]) / 2,
+                                 p.farPoint.x, p.farPoint.y, p.nearPoint.x, p.nearPoint.y, count, item.m_ramp.data(),
+                                 chain);
+                break;
+            case FillType::Bitmap:
+                FillBitmapRegion(surface, *region, FindMovieImage(item.m_fillStyle.m_bitmapRef, target.movie),
+                                 p.fillCentre.x, p.fillCentre.y, p.cornerX.data(), p.cornerY.data(),
+                                 item.m_fillStyle.m_bitmapRef, chain);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // The stroke: the line style scaled by the zoom, or a hairline in the colour of a solid fill.
+    double width = 0.0;
+    uint32_t word = 0;
+    if (item.m_stroked && item.m_lineStyleRef != 0 && item.m_lineStyle.m_width != 0.0f) {
+        width = item.m_lineStyle.m_width * target.zoom;
+        word = item.m_lineStyle.m_colour;
+    } else if (item.IsClosed() && type == FillType::Solid) {
+        width = 0.05;
+        word = item.m_fillStyle.m_colour;
+    }
+    if (width <= 0.0 || !item.HasEdges())
+        return;
+    const bool effectOutline = item.m_kind == CContour::kEffectShape;
+    if (effectOutline && target.kind == DrawTargetKind::StageSnapshot)
+        return;
+    const quarnel::Rgba colour = PenColour(word, item.m_colorTransforms.get());
+    if (colour.a == 0)
+        return;
+    // Pens narrower than a pixel draw one pixel wide, as thin pens do on the stage.
+    const double penWidth = std::max(width, 1.0);
+    const double ox = target.offsetX, oy = target.offsetY;
+    const quarnel::DoubleRect bounds = item.EdgeBounds();
+    const quarnel::IntRect reach = dc.ClipBounds();
+    const double margin = penWidth / 2.0 + 2.0;
+    if (bounds.right - ox + margin < reach.x || bounds.left - ox - margin > reach.Right() ||
+        bounds.bottom - oy + margin < reach.y || bounds.top - oy - margin > reach.Bottom())
+        return;
+
+    quarnel::DrawPath path;
+    StagePoint last;
+    bool open = false;
+    for (const CEdge& edge : item.m_edges) {
+        const EdgePoints& e = edge.m_stage;
+        const StagePoint start{Trunc(e.start.x - ox), Trunc(e.start.y - oy)};
+        if (!open || start != last) {
+            if (open && item.IsClosed())
+                path.Close();
+            path.MoveTo(start.x, start.y);
+            open = true;
+        }
+        last = {Trunc(e.end.x - ox), Trunc(e.end.y - oy)};
+        if (edge.IsCurve())
+            path.CubicTo(Trunc(e.cubic1.x - ox), Trunc(e.cubic1.y - oy), Trunc(e.cubic2.x - ox), Trunc(e.cubic2.y - oy),
+                         last.x, last.y);
+        else
+            path.LineTo(last.x, last.y);
+    }
+    if (item.IsClosed())
+        path.Close();
+
+    std::vector<double> dashes;
+    if (effectOutline)
+        dashes = {5 * penWidth, 2 * penWidth, 15 * penWidth, 4 * penWidth};
+    const quarnel::StrokeStyle style(penWidth, quarnel::LineCap::Round, quarnel::LineJoin::Round, 10, dashes);
+    dc.Save();
+    dc.SetAntialias(quarnel::Antialias::Fast);
+    dc.SetTolerance(0.25);
+    if (clip) {
+        quarnel::Region moved = *clip;
+        moved.Offset(-target.offsetX, -target.offsetY);
+        dc.ClipRegion(moved);
+        if (clipPaths && !clipPaths->empty()) {
+            std::vector<quarnel::DrawPath> paths;
+            for (const quarnel::DrawPath& p : *clipPaths)
+                paths.push_back(p.Transformed(quarnel::Matrix::Translation(-ox, -oy)));
+            dc.ClipPathsUnion(paths);
+        }
+    }
+    dc.Stroke(path, quarnel::Paint::Solid(colour), style);
+    dc.Restore();
+}
