@@ -96,6 +96,13 @@ uint32_t BitStream::PeekBitsNearEnd(int n) const {
     // Only the bytes the field touches, and of those only what the stream holds: zeros beyond.
     const uint64_t byte = m_bitPos >> 3;
     const int shift = int(m_bitPos & 7);
+    if (m_size >= 8 && byte < m_size) {
+        // The stream's last eight bytes, moved up so that the byte of the position comes first.
+        uint64_t last;
+        std::memcpy(&last, m_data + m_size - 8, 8);
+        const uint64_t window = __builtin_bswap64(last) << (8 * (byte - (m_size - 8)));
+        return uint32_t((window << shift) >> (64 - n));
+    }
     const uint64_t need = uint64_t(shift + n + 7) >> 3;
     const uint64_t have = byte < m_size ? std::min<uint64_t>(need, m_size - byte) : 0;
     uint64_t window = 0;

@@ -19,7 +19,8 @@ class CMovie;
 // than 8 bytes, a trailer naming more bytes than the file holds, a bad signature, a declared length
 // below 8, and compressed data that inflates past the declared length.
 extern "C" {
-// *out receives a new movie first thing, whatever the result; the caller frees it (DeleteMovie).
+// *out receives a new movie first thing, whatever the result; the caller frees it (DeleteMovie), also
+// when a cancel leaves as CWorkCancel.
 // quiet 0 asks the user before importing content that the import cannot keep; nonzero never asks; a
 // positive value also shows the decompressed file in the movie (m_rawFile). Results: 1 read; 0 the
 // user declined; -1 the file cannot be opened; -2 no SWF or projector. A cancel through the job leaves

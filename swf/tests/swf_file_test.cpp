@@ -27,8 +27,13 @@ using MoviePtr = std::unique_ptr<CMovie, MovieDeleter>;
 
 std::pair<int, MoviePtr> Parse(const std::string& path, int quiet = 1, CProgressJob* job = nullptr) {
     CMovie* movie = nullptr;
-    const int result = ParseSWF(&movie, path.c_str(), job, quiet);
-    return {result, MoviePtr(movie)};
+    try {
+        const int result = ParseSWF(&movie, path.c_str(), job, quiet);
+        return {result, MoviePtr(movie)};
+    } catch (...) {
+        DeleteMovie(movie); // the caller's also when a cancel leaves
+        throw;
+    }
 }
 
 uint32_t LengthField(const std::vector<uint8_t>& file) {
