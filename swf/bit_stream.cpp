@@ -96,6 +96,13 @@ uint32_t BitStream::PeekBitsNearEnd(int n) const {
     // Only the bytes the field touches, and of those only what the stream holds: zeros beyond.
     const uint64_t byte = m_bitPos >> 3;
     const int shift = int(m_bitPos & 7);
+    if (m_size >= 8 && byte < m_size) {
+        // The stream's last eight bytes, moved up so that the byte of the position comes first.
+        uint64_t last;
+        std::memcpy(&last, m_data + m_size - 8, 8);
+        const uint64_t window = __builtin_bswap64(last) << (8 * (byte - (m_size - 8)));
+        return uint32_t((window << shift) >> (64 - n));
+    }
     const uint64_t need = uint64_t(shift + n + 7) >> 3;
     const uint64_t have = byte < m_size ? std::min<uint64_t>(need, m_size - byte) : 0;
     uint64_t window = 0;
@@ -121,21 +128,6 @@ void BitStream::SkipBytes(size_t n) {
 }
 
 // --- integer utilities
-
-int BitsNeeded(int64_t v) {
-    uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
-    if (magnitude == 0)
-        return 1;
-    return 64 - __builtin_clzll(magnitude);
-}
-
-uint32_t MaskToBits(int32_t v, int n) {
-    if (v >= 0 || n >= 32)
-        return uint32_t(v);
-    if (n <= 0)
-        return 0;
-    return uint32_t(v) & ((1u << n) - 1);
-}
 
 int MaxOfInts(std::initializer_list<int> values) {
     return values.size() ? std::max(values) : 0;

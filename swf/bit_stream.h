@@ -41,13 +41,16 @@ public:
     bool Failed() const { return m_failed; }
     size_t Size() const { return m_size; }
     const uint8_t* Start() const { return m_data; }
+    // The stream's first byte for writing; null for a read-only stream.
+    uint8_t* MutableStart() const { return m_writable ? m_data : nullptr; }
     uint64_t BitPosition() const { return m_bitPos; }
     // Bytes left from the current byte boundary (0 once the position is past the end).
     size_t BytesLeft() const;
 
     // --- writing
-    inline void WriteBits(uint32_t value, int n); // the low n bits of value, n from 0 to 32
-    void Advance(int n);                          // n bits left as they are
+    inline void WriteBits(uint32_t value, int n);   // the low n bits of value, n from 0 to 32
+    inline void WriteBits64(uint64_t value, int n); // the low n bits of value, n from 0 to 57
+    void Advance(int n);                            // n bits left as they are
     void WriteFlag(bool flag) { WriteBits(flag ? 1u : 0u, 1); }
     void WriteUI8(uint32_t value) { WriteBits(value & 0xFF, 8); }
     void WriteUI16(uint32_t value) {
@@ -111,7 +114,10 @@ private:
 
 // 1 + the index of the highest set bit of |v|; 1 for 0; 32 for the most negative value. Magnitude bits
 // only: a signed field takes BitsNeeded + 1 bits.
-int BitsNeeded(int64_t v);
+inline int BitsNeeded(int64_t v) {
+    const uint64_t magnitude = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    return magnitude == 0 ? 1 : 64 - __builtin_clzll(magnitude);
+}
 // The n-bit two's complement field v as a signed integer (n from 1 to 32).
 inline int32_t SignExtend(uint32_t v, int n) {
     if (n <= 0)
@@ -123,7 +129,13 @@ inline int32_t SignExtend(uint32_t v, int n) {
     return int32_t((v ^ sign) - sign);
 }
 // Negative v with every bit from n upward cleared; non-negative v unchanged.
-uint32_t MaskToBits(int32_t v, int n);
+inline uint32_t MaskToBits(int32_t v, int n) {
+    if (v >= 0 || n >= 32)
+        return uint32_t(v);
+    if (n <= 0)
+        return 0;
+    return uint32_t(v) & ((1u << n) - 1);
+}
 int MaxOfInts(std::initializer_list<int> values);
 // Copies byteCount bytes as 32-bit words, reversing the bytes of each word; a last partial word is
 // copied with its bytes reversed in place of the missing ones.
@@ -146,6 +158,32 @@ inline void BitStream::WriteBits(uint32_t value, int n) {
     const int bytes = (shift + n + 7) >> 3;
     for (int i = 0; i < bytes; ++i)
         p[i] |= uint8_t(chunk >> (56 - 8 * i));
+    m_bitPos = end;
+}
+
+inline void BitStream::WriteBits64(uint64_t value, int n) {
+    if (n <= 0)
+        return;
+    const uint64_t byte = m_bitPos >> 3;
+    const uint64_t end = m_bitPos + unsigned(n);
+    if (!m_writable || byte + 8 > m_size) {
+        // Near the end (or failing): in two fields through the byte-wise path.
+        if (n > 32) {
+            WriteBits(uint32_t(value >> 32) & ((1u << (n - 32)) - 1), n - 32);
+            WriteBits(uint32_t(value), 32);
+        } else {
+            WriteBits(uint32_t(value), n);
+        }
+        return;
+    }
+    value &= (uint64_t(1) << n) - 1;
+    // Eight bytes at once: the field, left-aligned after the bits already used in the first byte, ORed
+    // into bytes that are zero beyond what was written.
+    uint64_t window;
+    std::memcpy(&window, m_data + byte, 8);
+    window = __builtin_bswap64(window) | (value << (64 - int(m_bitPos & 7) - n));
+    window = __builtin_bswap64(window);
+    std::memcpy(m_data + byte, &window, 8);
     m_bitPos = end;
 }
 

@@ -257,6 +257,7 @@ void ReadGradient(GradientRecord& g, BitStream& stream, int shapeVersion) {
     g.interpolationMode = uint8_t(stream.ReadBits(2));
     const unsigned count = stream.ReadBits(4);
     g.stops.clear();
+    g.stops.reserve(count);
     for (unsigned i = 0; i < count && !stream.Failed(); ++i) {
         GradientStop s;
         s.ratio = uint8_t(stream.ReadUI8());

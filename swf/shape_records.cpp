@@ -3,6 +3,7 @@
 #include "swf/record_codecs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -26,12 +27,115 @@ void WriteSigned(BitStream& s, int64_t v, int bits) {
     s.WriteBits(MaskToBits(int32_t(v), bits), bits);
 }
 
-void WriteStraight(BitStream& s, int64_t dx, int64_t dy) {
+// The low `bits` bits of a signed field, ready to be packed with others.
+uint64_t Field(int64_t v, int bits) {
+    return uint64_t(v) & ((uint64_t(1) << bits) - 1);
+}
+
+// The signed field width of the values: the bits of their largest magnitude, plus the sign.
+int SignedWidth(int64_t a, int64_t b, int64_t c = 0, int64_t d = 0) {
+    const auto magnitude = [](int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); };
+    const uint64_t all = magnitude(a) | magnitude(b) | magnitude(c) | magnitude(d);
+    return (all ? 64 - __builtin_clzll(all) : 1) + 1;
+}
+
+// Where edge records go: straight into the stream, or gathered in a register and stored a word at a
+// time (the fields of one record share bytes, and storing each one through the stream would load the
+// bytes just stored, which the processor cannot hand over from its store buffer).
+struct StreamSink {
+    BitStream& s;
+    void Put(uint64_t value, int n) { s.WriteBits64(value, n); }
+};
+
+class WordSink {
+public:
+    // Starts at the stream's position when at least `reserve` bytes follow it. The bytes behind the
+    // position are unwritten (zero); the partly written byte is taken over.
+    WordSink(BitStream& s, size_t reserve) : m_s(s) {
+        uint8_t* start = s.MutableStart();
+        const uint64_t bit = s.BitPosition();
+        if (!start || s.Failed() || (bit >> 3) + reserve > s.Size())
+            return;
+        m_p = start + (bit >> 3);
+        m_end = start + s.Size();
+        m_count = int(bit & 7);
+        m_acc = m_count ? uint64_t(*m_p >> (8 - m_count)) : 0;
+        m_startBit = bit;
+    }
+    ~WordSink() { Finish(); }
+    bool Active() const { return m_p != nullptr; }
+    // Room for one more record (at most 10 bytes) and the word stores around it.
+    bool HasRoom() const { return m_p && m_end - m_p >= 24; }
+    void Put(uint64_t value, int n) { // n from 1 to 32
+        m_acc = m_acc << n | value;
+        m_count += n;
+        if (m_count >= 32) {
+            m_count -= 32;
+            const uint32_t word = __builtin_bswap32(uint32_t(m_acc >> m_count));
+            std::memcpy(m_p, &word, 4);
+            m_p += 4;
+            m_written += 32;
+        }
+    }
+    // Stores what is left (zero bits after it) and moves the stream on.
+    void Finish() {
+        if (!m_p)
+            return;
+        const uint64_t rest = m_count ? m_acc << (64 - m_count) : 0;
+        const uint64_t bytes = __builtin_bswap64(rest);
+        std::memcpy(m_p, &bytes, size_t(m_count + 7) / 8);
+        const uint64_t total = m_written + uint64_t(m_count) - (m_startBit & 7);
+        m_p = nullptr;
+        m_s.Advance(int(total));
+    }
+
+private:
+    BitStream& m_s;
+    uint8_t* m_p = nullptr;
+    uint8_t* m_end = nullptr;
+    uint64_t m_acc = 0; // the last m_count bits are pending
+    int m_count = 0;
+    uint64_t m_written = 0; // bits stored in words
+    uint64_t m_startBit = 0;
+};
+
+// One straight edge record (deltas within 17-bit fields): TypeFlag 1, StraightFlag 1, NumBits - 2, the
+// general flag, then both deltas or the vertical flag and one. Inlined into the edge loop, so that a
+// word sink's state stays in registers.
+template <class Sink> inline __attribute__((always_inline)) void PutStraight(Sink& s, int64_t dx, int64_t dy) {
+    const int bits = std::max(2, SignedWidth(dx, dy));
+    const uint64_t head = uint64_t(3) << 4 | uint64_t(bits - 2);
+    if (dx != 0 && dy != 0) {
+        s.Put(head << 1 | 1, 7);
+        s.Put(Field(dx, bits), bits);
+        s.Put(Field(dy, bits), bits);
+    } else {
+        const bool vertical = dx == 0; // a zero-length edge is a vertical one of length 0
+        s.Put(head << 2 | (vertical ? 1 : 0), 8);
+        s.Put(Field(vertical ? dy : dx, bits), bits);
+    }
+}
+
+// One curved edge record (deltas within 17-bit fields): TypeFlag 1, StraightFlag 0, NumBits - 2, the
+// control deltas from the pen, the anchor deltas from the control point.
+template <class Sink>
+inline __attribute__((always_inline)) void PutCurve(Sink& s, int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
+    const int bits = std::max(2, SignedWidth(cx, cy, ax, ay));
+    s.Put(uint64_t(2) << 4 | uint64_t(bits - 2), 6);
+    s.Put(Field(cx, bits), bits);
+    s.Put(Field(cy, bits), bits);
+    s.Put(Field(ax, bits), bits);
+    s.Put(Field(ay, bits), bits);
+}
+
+constexpr int64_t kOneRecord = (int64_t(1) << (kMaxEdgeBits - 1)) - 1; // the largest delta of one record
+
+// Any straight edge: one longer than a record holds is cut in equal pieces of the same line, each end
+// rounded to the nearest twip of the line.
+void WriteStraight(StreamSink& s, int64_t dx, int64_t dy) {
     const int64_t longest = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
-    constexpr int64_t kMaxDelta = (int64_t(1) << (kMaxEdgeBits - 1)) - 1;
-    if (longest > kMaxDelta) {
-        // Equal pieces of the same line, each end rounded to the nearest twip of the line.
-        const int64_t pieces = (longest + kMaxDelta - 1) / kMaxDelta;
+    if (longest > kOneRecord) {
+        const int64_t pieces = (longest + kOneRecord - 1) / kOneRecord;
         int64_t x = 0, y = 0;
         for (int64_t i = 1; i <= pieces; ++i) {
             const int64_t nx = (2 * dx * i + (dx >= 0 ? pieces : -pieces)) / (2 * pieces);
@@ -42,26 +146,13 @@ void WriteStraight(BitStream& s, int64_t dx, int64_t dy) {
         }
         return;
     }
-    const int bits = std::max(2, SignedBits({dx, dy}));
-    s.WriteBits(3, 2); // TypeFlag 1, StraightFlag 1
-    s.WriteBits(unsigned(bits - 2), 4);
-    if (dx != 0 && dy != 0) {
-        s.WriteFlag(true);
-        WriteSigned(s, dx, bits);
-        WriteSigned(s, dy, bits);
-    } else {
-        const bool vertical = dx == 0; // a zero-length edge is a vertical one of length 0
-        s.WriteFlag(false);
-        s.WriteFlag(vertical);
-        WriteSigned(s, vertical ? dy : dx, bits);
-    }
+    PutStraight(s, dx, dy);
 }
 
-// Control delta from the pen, anchor delta from the control point.
-void WriteCurve(BitStream& s, int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
-    const int bits = std::max(2, SignedBits({cx, cy, ax, ay}));
-    if (bits > kMaxEdgeBits) {
-        // De Casteljau at the middle, on whole twips; the halves end exactly where the curve does.
+// Any curved edge: one wider than a record holds is cut by de Casteljau at the middle, on whole twips;
+// the halves end exactly where the curve does.
+void WriteCurve(StreamSink& s, int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
+    if (SignedWidth(cx, cy, ax, ay) > kMaxEdgeBits) {
         const int64_t endX = cx + ax, endY = cy + ay;
         const int64_t leftX = FloorHalf(cx), leftY = FloorHalf(cy);
         const int64_t rightX = FloorHalf(cx + endX), rightY = FloorHalf(cy + endY);
@@ -70,12 +161,7 @@ void WriteCurve(BitStream& s, int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
         WriteCurve(s, rightX - midX, rightY - midY, endX - rightX, endY - rightY);
         return;
     }
-    s.WriteBits(2, 2); // TypeFlag 1, StraightFlag 0
-    s.WriteBits(unsigned(bits - 2), 4);
-    WriteSigned(s, cx, bits);
-    WriteSigned(s, cy, bits);
-    WriteSigned(s, ax, bits);
-    WriteSigned(s, ay, bits);
+    PutCurve(s, cx, cy, ax, ay);
 }
 
 void WriteMove(BitStream& s, int64_t x, int64_t y) {
@@ -124,20 +210,31 @@ void WriteFillStyle(BitStream& s, const FillStyleRecord& f, int version) {
 class ShapeRecordReader {
 public:
     ShapeRecordReader(BitStream& s, CShape& shape, int version, bool glyph)
-        : m_s(s), m_shape(shape), m_version(version), m_glyph(glyph) {
-        for (size_t i = 0; i < shape.m_styleSets.size(); ++i)
-            m_setIndex.emplace(Key(shape.m_styleSets[i]), uint16_t(i + 1));
-    }
+        : m_s(s), m_shape(shape), m_version(version), m_glyph(glyph) {}
 
     int Run() {
         m_s.AlignRead();
+        // About one point for every three bytes of records: most shapes need no growing on the way.
+        m_shape.m_points.reserve(m_shape.m_points.size() + std::min<size_t>(m_s.BytesLeft() / 3, 1 << 20));
         m_fillBits = int(m_s.ReadBits(4));
         m_lineBits = int(m_s.ReadBits(4));
         for (;;) {
             if (m_s.Failed())
                 return 0;
+            // Edges are read straight from the bytes while enough of them remain; near the end of the
+            // body, and for style changes, through the stream.
+            const uint64_t at = m_s.BitPosition();
+            if ((at >> 3) + kWindowSlack <= m_s.Size()) {
+                WindowBits bits(m_s.Start(), at);
+                if (bits.Flag()) {
+                    DecodeEdge(bits);
+                    m_s.SkipBits(bits.at - at);
+                    continue;
+                }
+            }
             if (m_s.ReadFlag()) {
-                ReadEdge();
+                StreamBits bits{m_s};
+                DecodeEdge(bits);
                 continue;
             }
             const uint32_t flags = m_s.ReadBits(5);
@@ -161,25 +258,62 @@ private:
         m_shape.m_points.push_back(p);
     }
 
-    void ReadEdge() {
-        const bool straight = m_s.ReadFlag();
-        const int bits = int(m_s.ReadBits(4)) + 2;
+    // The bits of an edge record, from the stream (which checks its end) or from a window of bytes
+    // known to hold the whole record (an edge takes at most 75 bits: two loads of 57 bits or more).
+    static constexpr size_t kWindowSlack = 16;
+    struct StreamBits {
+        BitStream& s;
+        bool Flag() { return s.ReadFlag(); }
+        int Unsigned(int n) { return int(s.ReadBits(n)); }
+        int64_t Signed(int n) { return s.ReadSignedBits(n); }
+    };
+    struct WindowBits {
+        WindowBits(const uint8_t* bytes, uint64_t bit) : data(bytes), at(bit) { Refill(); }
+        const uint8_t* data;
+        uint64_t at;
+        uint64_t cache = 0; // the next bits, first at the top
+        int valid = 0;
+
+        void Refill() {
+            uint64_t w;
+            std::memcpy(&w, data + (at >> 3), 8);
+            cache = __builtin_bswap64(w) << (at & 7);
+            valid = 64 - int(at & 7);
+        }
+        uint64_t Take(int n) { // n from 1 to 17
+            if (valid < n)
+                Refill();
+            const uint64_t v = cache >> (64 - n);
+            cache <<= n;
+            valid -= n;
+            at += unsigned(n);
+            return v;
+        }
+        bool Flag() { return Take(1) != 0; }
+        int Unsigned(int n) { return int(Take(n)); }
+        int64_t Signed(int n) { return SignExtend(uint32_t(Take(n)), n); }
+    };
+
+    // An edge record after its type flag.
+    template <class Bits> void DecodeEdge(Bits& b) {
+        const bool straight = b.Flag();
+        const int bits = b.Unsigned(4) + 2;
         if (straight) {
             int64_t dx = 0, dy = 0;
-            if (m_s.ReadFlag()) {
-                dx = m_s.ReadSignedBits(bits);
-                dy = m_s.ReadSignedBits(bits);
-            } else if (m_s.ReadFlag()) {
-                dy = m_s.ReadSignedBits(bits);
+            if (b.Flag()) {
+                dx = b.Signed(bits);
+                dy = b.Signed(bits);
+            } else if (b.Flag()) {
+                dy = b.Signed(bits);
             } else {
-                dx = m_s.ReadSignedBits(bits);
+                dx = b.Signed(bits);
             }
             m_penX += dx;
             m_penY += dy;
             Push(m_penX, m_penY, m_glyph ? 0 : ShapePoint::kDelta);
         } else {
-            const int64_t cx = m_s.ReadSignedBits(bits), cy = m_s.ReadSignedBits(bits);
-            const int64_t ax = m_s.ReadSignedBits(bits), ay = m_s.ReadSignedBits(bits);
+            const int64_t cx = b.Signed(bits), cy = b.Signed(bits);
+            const int64_t ax = b.Signed(bits), ay = b.Signed(bits);
             Push(m_penX + cx, m_penY + cy, ShapePoint::kControl);
             m_penX += cx + ax;
             m_penY += cy + ay;
@@ -188,6 +322,31 @@ private:
         // Pens stay within what 32-bit points hold.
         m_penX = std::clamp<int64_t>(m_penX, INT32_MIN, INT32_MAX);
         m_penY = std::clamp<int64_t>(m_penY, INT32_MIN, INT32_MAX);
+    }
+
+    // The 1-based position of the style set in the shape's list, added when new; 0 when the list is full.
+    // Few shapes have many sets: the list is searched until it is long, then an index is kept.
+    uint16_t FindOrAddSet(const StyleSetRecord& set) {
+        auto& sets = m_shape.m_styleSets;
+        constexpr size_t kSearched = 16;
+        if (sets.size() <= kSearched && m_setIndex.empty()) {
+            for (size_t i = 0; i < sets.size(); ++i)
+                if (sets[i] == set)
+                    return uint16_t(i + 1);
+        } else {
+            if (m_setIndex.empty())
+                for (size_t i = 0; i < sets.size(); ++i)
+                    m_setIndex.emplace(Key(sets[i]), uint16_t(i + 1));
+            const auto it = m_setIndex.find(Key(set));
+            if (it != m_setIndex.end())
+                return it->second;
+        }
+        if (sets.size() >= kMaxStyleSets)
+            return 0;
+        sets.push_back(set);
+        if (!m_setIndex.empty())
+            m_setIndex.emplace(Key(set), uint16_t(sets.size()));
+        return uint16_t(sets.size());
     }
 
     bool ReadStyleChange(uint32_t flags) {
@@ -234,15 +393,10 @@ private:
         if (line)
             m_line = uint16_t(rl);
         if (fill0 || fill1 || line) {
-            const StyleKey key{m_line, m_fill0, m_fill1};
-            auto it = m_setIndex.find(key);
-            if (it == m_setIndex.end()) {
-                if (m_shape.m_styleSets.size() >= kMaxStyleSets)
-                    return false;
-                m_shape.m_styleSets.push_back({m_line, m_fill0, m_fill1});
-                it = m_setIndex.emplace(key, uint16_t(m_shape.m_styleSets.size())).first;
-            }
-            m_currentSet = it->second;
+            const uint16_t set = FindOrAddSet({m_line, m_fill0, m_fill1});
+            if (set == 0)
+                return false;
+            m_currentSet = set;
             Push(m_penX, m_penY, ShapePoint::kMoveTo, m_currentSet);
         } else if (flags & 0x01) {
             Push(m_penX, m_penY, ShapePoint::kMoveTo, m_currentSet);
@@ -256,13 +410,14 @@ public:
         size_t count = 0;
         if (!ReadStyleCount(s, count, 1, version != 1))
             return false;
+        shape.m_fillStyles.reserve(shape.m_fillStyles.size() + count);
         for (size_t i = 0; i < count; ++i) {
             FillStyleRecord fill;
             const int rc = ReadFillStyle(s, fill, shape, version);
             if (rc == 0)
                 return false;
             if (rc == 1)
-                shape.m_fillStyles.push_back(fill);
+                shape.m_fillStyles.push_back(std::move(fill));
         }
         return !s.Failed();
     }
@@ -272,6 +427,7 @@ public:
         size_t count = 0;
         if (!ReadStyleCount(s, count, version >= 4 ? 4 : 5))
             return false;
+        shape.m_lineStyles.reserve(shape.m_lineStyles.size() + count);
         for (size_t i = 0; i < count && !s.Failed(); ++i) {
             LineStyleRecord l;
             l.width = uint16_t(s.ReadUI16());
@@ -372,21 +528,42 @@ void WriteShapeEdges(BitStream& s, const std::vector<ShapePoint>& points, const 
             if (moveTo)
                 continue;
         }
-        if ((p.flags & ShapePoint::kControl) && i + 1 < n) {
-            const int64_t cx = (p.flags & ShapePoint::kDelta) ? p.x : p.x - penX;
-            const int64_t cy = (p.flags & ShapePoint::kDelta) ? p.y : p.y - penY;
-            const ShapePoint& a = points[++i];
-            const int64_t ax = (a.flags & ShapePoint::kDelta) ? a.x : a.x - (penX + cx);
-            const int64_t ay = (a.flags & ShapePoint::kDelta) ? a.y : a.y - (penY + cy);
-            WriteCurve(s, cx, cy, ax, ay);
-            penX += cx + ax;
-            penY += cy + ay;
-        } else {
-            const int64_t dx = (p.flags & ShapePoint::kDelta) ? p.x : p.x - penX;
-            const int64_t dy = (p.flags & ShapePoint::kDelta) ? p.y : p.y - penY;
-            WriteStraight(s, dx, dy);
-            penX += dx;
-            penY += dy;
+        // A run of edges up to the next style change goes through one word sink.
+        WordSink words(s, 64);
+        StreamSink direct{s};
+        for (;; ++i) {
+            const ShapePoint& e = points[i];
+            const bool curve = (e.flags & ShapePoint::kControl) && i + 1 < n;
+            // An edge that is cut in pieces, or one at the end of the room, goes through the stream.
+            const auto fits = [&](int64_t v) { return v >= -kOneRecord && v <= kOneRecord; };
+            if (curve) {
+                const int64_t cx = (e.flags & ShapePoint::kDelta) ? e.x : e.x - penX;
+                const int64_t cy = (e.flags & ShapePoint::kDelta) ? e.y : e.y - penY;
+                const ShapePoint& a = points[++i];
+                const int64_t ax = (a.flags & ShapePoint::kDelta) ? a.x : a.x - (penX + cx);
+                const int64_t ay = (a.flags & ShapePoint::kDelta) ? a.y : a.y - (penY + cy);
+                if (words.HasRoom() && fits(cx) && fits(cy) && fits(ax) && fits(ay)) {
+                    PutCurve(words, cx, cy, ax, ay);
+                } else {
+                    words.Finish();
+                    WriteCurve(direct, cx, cy, ax, ay);
+                }
+                penX += cx + ax;
+                penY += cy + ay;
+            } else {
+                const int64_t dx = (e.flags & ShapePoint::kDelta) ? e.x : e.x - penX;
+                const int64_t dy = (e.flags & ShapePoint::kDelta) ? e.y : e.y - penY;
+                if (words.HasRoom() && fits(dx) && fits(dy)) {
+                    PutStraight(words, dx, dy);
+                } else {
+                    words.Finish();
+                    WriteStraight(direct, dx, dy);
+                }
+                penX += dx;
+                penY += dy;
+            }
+            if (i + 1 >= n || points[i + 1].styleSet != 0 || (points[i + 1].flags & ShapePoint::kMoveTo))
+                break;
         }
     }
     s.WriteBits(0, 6); // end record
@@ -473,26 +650,10 @@ int ReadShapeWithStyle(BitStream& s, CShape& shape, int version) {
 }
 
 size_t EstimateShapeSize(const CShape& shape) {
-    size_t size = shape.m_fillStyles.size() >= 255 ? 19 : 17;
-    size += 93 * shape.m_fillStyles.size() + 1;
-    size += shape.m_lineStyles.size() >= 255 ? 2 : 0;
-    size += 6 * shape.m_lineStyles.size();
-    if (shape.m_points.empty())
-        return size + 2;
-    uint16_t previous = 0;
-    for (size_t i = 0; i < shape.m_points.size(); ++i) {
-        const ShapePoint& p = shape.m_points[i];
-        if (i == 0 || p.styleSet != previous)
-            size += 12;
-        previous = p.styleSet;
-        if (p.flags & ShapePoint::kMoveTo)
-            size += 12;
-        else if (p.flags & ShapePoint::kControl)
-            size += 10;
-        else
-            size += 6;
-    }
-    return size + 1;
+    // Counts and styles with their largest encodings; about ten bytes a point (a curve's two points take
+    // at most ten, a straight edge six, a move eleven) and a full style change for each style set.
+    return 24 + 93 * shape.m_fillStyles.size() + 6 * shape.m_lineStyles.size() + 10 * shape.m_points.size() +
+           16 * shape.m_styleSets.size();
 }
 
 void WriteGlyphShape(BitStream& s, const std::vector<ShapePoint>& points) {

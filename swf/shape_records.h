@@ -52,7 +52,8 @@ bool WriteShapeWithStyle(BitStream& stream, const SWFMovieData::CShape& shape, i
 // Versions 1 to 4: 1 read, 0 refused (a focal gradient, an extended fill count in version 1, a count
 // larger than the body, a body that ends early); the shape keeps what was read.
 int ReadShapeWithStyle(BitStream& stream, SWFMovieData::CShape& shape, int version);
-// A size in bytes that every body WriteShapeWithStyle writes for the shape fits in.
+// A size in bytes that the body WriteShapeWithStyle writes for the shape usually fits in (the writers grow
+// their buffer for the few that do not).
 size_t EstimateShapeSize(const SWFMovieData::CShape& shape);
 
 // A count of a style array: one byte below 255, else 0xFF and UI16.

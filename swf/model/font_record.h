@@ -3,6 +3,7 @@
 #include "swf/model/symbol.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     std::string m_collectedText;        // text gathered from the fields that use the font
     std::vector<uint16_t> m_characters; // UTF-16 code units, ascending, unique; plus a 0 entry
     std::vector<int16_t> m_advances;    // one per character
+    // The DefineFontInfo read for the font: its stored font tag refers to it, so it lives as long.
+    std::unique_ptr<TagBase> m_fontInfoTag;
 };
 
 } // namespace SWFMovieData

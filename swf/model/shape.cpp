@@ -34,21 +34,21 @@ int32_t Saturate(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// QuadraticCurve::PointAt in double precision, which gives the same twip unless the point lies within a
-// hair of half a twip: those few go through PointAt itself.
-void FastPointAt(const QuadraticCurve& curve, float t, int32_t& x, int32_t& y) {
+// One coordinate of QuadraticCurve::PointAt (axis 0 x, 1 y) in double precision, which gives the same
+// twip unless the value lies within a hair of half a twip: those few go through PointAt itself.
+inline int32_t CoordinateAt(const QuadraticCurve& curve, float t, int axis) {
     const double tt = t, s = 1.0 - tt;
-    const auto at = [&](const int32_t* v, bool& exact) {
-        const double value = s * s * v[0] + 2 * tt * s * v[1] + tt * tt * v[2] + 0.5;
-        const double whole = std::floor(value);
-        exact = value - whole > 1e-6 && value - whole < 1 - 1e-6;
+    const int32_t* v = curve.v + 3 * axis;
+    const double value = s * s * v[0] + 2 * tt * s * v[1] + tt * tt * v[2] + 0.5;
+    // floor, exact for values of 32-bit coordinates
+    double whole = double(int64_t(value));
+    if (whole > value)
+        whole -= 1;
+    if (value - whole > 1e-6 && value - whole < 1 - 1e-6)
         return int32_t(whole);
-    };
-    bool exactX, exactY;
-    x = at(curve.v, exactX);
-    y = at(curve.v + 3, exactY);
-    if (!exactX || !exactY)
-        curve.PointAt(t, x, y);
+    int32_t x, y;
+    curve.PointAt(t, x, y);
+    return axis == 0 ? x : y;
 }
 
 } // namespace
@@ -77,35 +77,56 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
             box.Add(ax, ay);
             if (!box.Contains(ctrlX, ctrlY)) {
                 // The curve bulges out of the box: sampled every 40 twips of its chord. Along each axis
-                // the curve rises, then falls (or the other way round), so the samples that can widen
-                // the box are the first, the last and those around each axis's turning point.
+                // the curve is a parabola, so of all samples the one nearest its vertex lies farthest
+                // out, and only on an axis where the control point lies outside the box and the vertex
+                // within the curve can a sample widen the box at all (elsewhere every sample lies
+                // between points of the box). So that one sample is taken, on that axis alone.
                 const QuadraticCurve curve{
                     {Saturate(cx), Saturate(ctrlX), Saturate(ax), Saturate(cy), Saturate(ctrlY), Saturate(ay)}};
+                // The chord and both axes' vertices are independent: computed together, so that their
+                // square root and divisions overlap.
                 const double dx = double(ax - cx), dy = double(ay - cy);
                 const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
                 const int64_t samples = (chord + 39) / 40; // offsets 0, 40, ... below the chord
-                const auto sample = [&](int64_t k) {
-                    if (k < 0 || k >= samples)
-                        return;
-                    int32_t sx, sy;
-                    FastPointAt(curve, float(double(40 * k) / double(chord)), sx, sy);
-                    box.Add(sx, sy);
-                };
-                sample(0);
-                sample(samples - 1);
-                // (the turning point lies between samples k and k + 1; one more on each side covers the
-                // rounding of t)
+                double vertex[2];
                 for (int axis = 0; axis < 2; ++axis) {
                     const double p0 = curve.v[3 * axis], c = curve.v[3 * axis + 1], p1 = curve.v[3 * axis + 2];
                     const double turn = p0 - 2 * c + p1;
-                    if (turn == 0)
+                    vertex[axis] = turn != 0 ? (p0 - c) / turn : -1;
+                }
+                const auto t = [&](int64_t k) { return float(double(40 * k) / double(chord)); };
+                const bool outside[2] = {ctrlX < box.xMin || ctrlX > box.xMax, ctrlY < box.yMin || ctrlY > box.yMax};
+                for (int axis = 0; axis < 2; ++axis) {
+                    const double at = vertex[axis];
+                    if (!outside[axis] || !(at > 0 && at < 1))
                         continue;
-                    const double t = (p0 - c) / turn;
-                    if (!(t > 0 && t < 1))
-                        continue;
-                    const int64_t k = int64_t(t * double(chord) / 40);
-                    for (int64_t j = k - 1; j <= k + 2; ++j)
-                        sample(j);
+                    // The sample nearest the vertex: the vertex's position in sample steps, rounded. The
+                    // rounding of t (float) is far below a step, so only a vertex about halfway between two
+                    // samples leaves a doubt; then both are taken. The first sample is the current point.
+                    const double step = at * double(chord) * (1.0 / 40);
+                    const double below = std::floor(step);
+                    const bool halfway = std::fabs(step - below - 0.5) < 1e-3;
+                    int64_t nearest = int64_t(below) + (step - below >= 0.5 ? 1 : 0);
+                    int64_t second = halfway ? (nearest == int64_t(below) ? nearest + 1 : nearest - 1) : -1;
+                    nearest = nearest >= 1 && nearest < samples ? nearest : -1;
+                    second = second >= 1 && second < samples ? second : -1;
+                    if (nearest < 0 && !halfway) {
+                        // The vertex lies beyond the last sample or before the second: the end sample
+                        // nearest it.
+                        nearest = step >= double(samples - 1) ? samples - 1 : (samples > 1 ? 1 : -1);
+                    }
+                    for (int64_t j : {nearest, second}) {
+                        if (j < 0)
+                            continue;
+                        const int64_t v = CoordinateAt(curve, t(j), axis);
+                        if (axis == 0) {
+                            box.xMin = std::min(box.xMin, v);
+                            box.xMax = std::max(box.xMax, v);
+                        } else {
+                            box.yMin = std::min(box.yMin, v);
+                            box.yMax = std::max(box.yMax, v);
+                        }
+                    }
                 }
             }
             cx = ax;

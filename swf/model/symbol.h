@@ -47,6 +47,8 @@ public:
     int32_t m_kind = kPlainSymbol;
     uint16_t m_id = 0;
     std::vector<int32_t> m_dependencies;
+    // Beside a long dependency list (a timeline placing many characters): which ids 0 to 65535 it holds.
+    std::unique_ptr<std::vector<uint64_t>> m_dependencySet;
     // Empty, or a timing marker and the linkage name: "0" exports right after the definition,
     // "1" in the movie's ExportAssets.
     std::string m_exportName;

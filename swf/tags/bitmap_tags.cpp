@@ -53,14 +53,19 @@ bool LosslessBody(const PictureBitmap& b, bool withAlpha, std::vector<uint8_t>& 
     uint8_t format = kRgb32;
     const size_t w = size_t(b.width), h = size_t(b.height);
     if (b.format == PictureBitmap::kIndexed8 && !b.palette.empty() && b.palette.size() <= 256) {
-        // A palette the table size byte cannot count goes as 32-bit pixels below.
+        // A palette the table size byte cannot count goes as 32-bit pixels below. With alpha the
+        // entries are premultiplied, as players take them (RGBA order).
         format = kColourMapped;
         for (uint32_t entry : b.palette) {
+            if (withAlpha) {
+                uint8_t argb[4];
+                PremultiplyToArgb(argb, entry);
+                data.insert(data.end(), {argb[1], argb[2], argb[3], argb[0]});
+                continue;
+            }
             data.push_back(uint8_t(entry >> 16));
             data.push_back(uint8_t(entry >> 8));
             data.push_back(uint8_t(entry));
-            if (withAlpha)
-                data.push_back(uint8_t(entry >> 24));
         }
         const size_t stride = size_t(swfpixels::IndexedStride(b.width));
         for (size_t y = 0; y < h; ++y) {
@@ -144,9 +149,20 @@ bool DecodeLosslessBody(const uint8_t* body, uint32_t length, CPicture& picture,
     const uint8_t* p = data.data();
     if (format == kColourMapped) {
         b->format = PictureBitmap::kIndexed8;
-        for (size_t i = 0; i < entries; ++i, p += entrySize)
-            b->palette.push_back(uint32_t(withAlpha ? p[3] : 255) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 |
-                                 p[2]);
+        // Premultiplied entries (no colour above its alpha) become straight ones; a table with a colour
+        // above its alpha holds straight colours already.
+        bool premultiplied = withAlpha;
+        for (size_t i = 0; premultiplied && i < entries; ++i) {
+            const uint8_t* e = p + i * entrySize;
+            premultiplied = e[0] <= e[3] && e[1] <= e[3] && e[2] <= e[3];
+        }
+        for (size_t i = 0; i < entries; ++i, p += entrySize) {
+            const uint32_t a = withAlpha ? p[3] : 255;
+            const auto straight = [&](uint8_t c) {
+                return premultiplied && a ? std::min<uint32_t>(255, c * 255u / a) : uint32_t(c);
+            };
+            b->palette.push_back(a << 24 | straight(p[0]) << 16 | straight(p[1]) << 8 | straight(p[2]));
+        }
         b->stride = swfpixels::IndexedStride(w);
         b->pixels.assign(p, p + size_t(b->stride) * size_t(h));
     } else if (format == kRgb15) {

@@ -31,6 +31,17 @@ void BufManager::Insert(size_t n, StreamBuffer data, uint32_t length) {
     m_pieces.insert(m_pieces.begin() + std::ptrdiff_t(n), Piece{p, length, std::move(data)});
 }
 
+void BufManager::TakeAll(BufManager& other) {
+    if (m_pieces.empty()) {
+        m_pieces.swap(other.m_pieces);
+        return;
+    }
+    m_pieces.reserve(m_pieces.size() + other.m_pieces.size());
+    for (Piece& p : other.m_pieces)
+        m_pieces.push_back(std::move(p));
+    other.m_pieces.clear();
+}
+
 uint64_t BufManager::TotalLength() const {
     uint64_t total = 0;
     for (const Piece& p : m_pieces)

@@ -24,6 +24,8 @@ public:
     int Append(TagBase& tag);
     // An owned piece after the first n pieces (at the end when n is beyond them).
     void Insert(size_t n, StreamBuffer data, uint32_t length);
+    // Moves every piece of the other list, in order, behind this list's; the other list is left empty.
+    void TakeAll(BufManager& other);
 
     size_t Count() const { return m_pieces.size(); }
     uint64_t TotalLength() const;

@@ -2,7 +2,9 @@
 
 #include "swf/tags/tag_base.h"
 
-// DefineSprite; its body (sprite id, frame count, the sprite's tags) comes with the sound tags.
+class BufManager;
+
+// DefineSprite (39): SpriteId UI16, FrameCount UI16, the sprite's control tags up to its End.
 
 class CSpriteTagBase : public CDefinitionTag {
 public:
@@ -17,4 +19,13 @@ public:
     using CSpriteTagBase::CSpriteTagBase;
     TagDefineSprite() = default;
     const char* GetName() const override { return "DefineSprite"; }
+
+    // The tag's character id, then the frame writer's bytes for the clip (its frame count and tags): 1,
+    // or 0 without a record when they are too long for a tag.
+    int Build(const BufManager& frames);
+    // The sprite id and frame count; 0 for a body shorter than 4 bytes. The body behind them is the
+    // sprite's tag stream (SpriteTags), which the file reader parses into the clip.
+    int ReadHeader();
+    const uint8_t* SpriteTags() const { return m_length >= 4 ? GetBody() + 4 : nullptr; }
+    uint32_t SpriteTagsLength() const { return m_length >= 4 ? m_length - 4 : 0; }
 };

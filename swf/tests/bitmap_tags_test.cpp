@@ -55,13 +55,14 @@ TEST(BitmapTags, LosslessLayoutsBothWays) {
         const char* data;
     };
     Case cases[] = {
-        // Two rows of three indexed pixels padded to 4 bytes; the palette as RGB, then RGBA.
+        // Two rows of three indexed pixels padded to 4 bytes; the palette as RGB, then RGBA premultiplied
+        // (as players take it: a half transparent entry shows half its colour over the background).
         {"indexed", false,
          Bitmap(PictureBitmap::kIndexed8, 3, 2, 4, "00 01 01 00 01 00 00 00", {0xFF102030, 0x80405060}),
          "03 03 00 02 00 01", "10 20 30 40 50 60 00 01 01 00 01 00 00 00"},
         {"indexed with alpha", true,
          Bitmap(PictureBitmap::kIndexed8, 3, 2, 4, "00 01 01 00 01 00 00 00", {0xFF102030, 0x80405060}),
-         "03 03 00 02 00 01", "10 20 30 FF 40 50 60 80 00 01 01 00 01 00 00 00"},
+         "03 03 00 02 00 01", "10 20 30 FF 20 28 30 80 00 01 01 00 01 00 00 00"},
         // 15-bit words byte-swapped into big-endian, rows padded to 4 bytes.
         {"15-bit", false, Bitmap(PictureBitmap::kRgb555, 1, 2, 4, "1F 7C 00 00 E0 03 00 00"), "04 01 00 02 00",
          "7C 1F 00 00 03 E0 00 00"},
@@ -120,6 +121,10 @@ TEST(BitmapTags, LosslessLayoutsBothWays) {
         } else if (std::string(c.name) == "indexed") {
             EXPECT_EQ(b.pixels, picture.m_image->pixels);
             EXPECT_EQ(b.palette, (std::vector<uint32_t>{0xFF102030, 0xFF405060})); // made opaque
+        } else if (std::string(c.name) == "indexed with alpha") {
+            // Straight again: c x 255 / a, rounded down.
+            EXPECT_EQ(b.pixels, picture.m_image->pixels);
+            EXPECT_EQ(b.palette, (std::vector<uint32_t>{0xFF102030, 0x803F4F5F}));
         } else {
             EXPECT_EQ(b.pixels, picture.m_image->pixels) << c.name;
             EXPECT_EQ(b.palette, picture.m_image->palette) << c.name;

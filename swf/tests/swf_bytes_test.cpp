@@ -2,6 +2,7 @@
 // and action tags. Every entry that can be written is encoded and compared with its bytes; every entry
 // is decoded from its bytes and compared with the value read back (which differs from the value
 // written where the encoding rounds).
+#include "swf/action_text.h"
 #include "swf/record_codecs.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/control_tags.h"
@@ -441,6 +442,8 @@ std::vector<Case> Table() {
 }
 
 TEST(SwfBytes, EveryEntryWritesItsBytesAndReadsBackItsValue) {
+    // The action texts are checked without a decompiler.
+    const ActionDecompiler previous = SetActionDecompiler(nullptr);
     for (const Case& c : Table()) {
         SCOPED_TRACE(c.name);
         if (c.write) {
@@ -448,6 +451,7 @@ TEST(SwfBytes, EveryEntryWritesItsBytesAndReadsBackItsValue) {
         }
         EXPECT_EQ(c.read(c.bytes, c.version), "");
     }
+    SetActionDecompiler(previous);
 }
 
 // Every prefix of an entry's bytes, given to the reader as the whole buffer (so that a read beyond it

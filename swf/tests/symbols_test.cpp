@@ -194,34 +194,42 @@ TEST(ShapeBounds, BoxOfThePointsWidenedForTheWidestLine) {
 
 // Bounds of curves that bulge out of the box are those of the samples every 40 twips of the chord.
 TEST(ShapeBounds, CurvesGiveTheBoxOfAllTheirSamples) {
+    // Paths of one to three curves; the box grows curve by curve, and a curve is sampled whenever its
+    // control point lies outside the box it finds.
     std::mt19937 rng(11);
     std::uniform_int_distribution<int32_t> coordinate(-30000, 30000);
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         CShape shape;
         ShapePoint start;
         start.flags = ShapePoint::kMoveTo;
         start.x = coordinate(rng), start.y = coordinate(rng);
-        ShapePoint control, anchor;
-        control.flags = ShapePoint::kControl;
-        control.x = coordinate(rng), control.y = coordinate(rng);
-        anchor.x = coordinate(rng), anchor.y = coordinate(rng);
-        shape.m_points = {start, control, anchor};
+        shape.m_points = {start};
+        int64_t xMin = start.x, xMax = start.x, yMin = start.y, yMax = start.y;
+        int64_t penX = start.x, penY = start.y;
+        for (int curves = 1 + round % 3; curves > 0; --curves) {
+            ShapePoint control, anchor;
+            control.flags = ShapePoint::kControl;
+            control.x = coordinate(rng), control.y = coordinate(rng);
+            anchor.x = coordinate(rng), anchor.y = coordinate(rng);
+            shape.m_points.push_back(control);
+            shape.m_points.push_back(anchor);
+            xMin = std::min<int64_t>(xMin, anchor.x), xMax = std::max<int64_t>(xMax, anchor.x);
+            yMin = std::min<int64_t>(yMin, anchor.y), yMax = std::max<int64_t>(yMax, anchor.y);
+            if (control.x < xMin || control.x > xMax || control.y < yMin || control.y > yMax) {
+                const QuadraticCurve curve{{int32_t(penX), control.x, anchor.x, int32_t(penY), control.y, anchor.y}};
+                const double dx = double(anchor.x - penX), dy = double(anchor.y - penY);
+                const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
+                for (int64_t offset = 0; offset < chord; offset += 40) {
+                    int32_t sx, sy;
+                    curve.PointAt(float(double(offset) / double(chord)), sx, sy);
+                    xMin = std::min<int64_t>(xMin, sx), xMax = std::max<int64_t>(xMax, sx);
+                    yMin = std::min<int64_t>(yMin, sy), yMax = std::max<int64_t>(yMax, sy);
+                }
+            }
+            penX = anchor.x, penY = anchor.y;
+        }
         BoundsRecord got;
         shape.ComputeBounds(got);
-
-        int64_t xMin = std::min(start.x, anchor.x), xMax = std::max(start.x, anchor.x);
-        int64_t yMin = std::min(start.y, anchor.y), yMax = std::max(start.y, anchor.y);
-        if (control.x < xMin || control.x > xMax || control.y < yMin || control.y > yMax) {
-            const QuadraticCurve curve{{start.x, control.x, anchor.x, start.y, control.y, anchor.y}};
-            const double dx = double(anchor.x - start.x), dy = double(anchor.y - start.y);
-            const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
-            for (int64_t offset = 0; offset < chord; offset += 40) {
-                int32_t sx, sy;
-                curve.PointAt(float(double(offset) / double(chord)), sx, sy);
-                xMin = std::min<int64_t>(xMin, sx), xMax = std::max<int64_t>(xMax, sx);
-                yMin = std::min<int64_t>(yMin, sy), yMax = std::max<int64_t>(yMax, sy);
-            }
-        }
         ASSERT_EQ(got, (BoundsRecord{int32_t(xMin + 1), int32_t(xMax + 1), int32_t(yMin + 1), int32_t(yMax + 1)}))
             << round;
     }

@@ -291,10 +291,11 @@ TEST(ActionText, TagsAskTheDecompilerWithTheirBlockKind) {
     EXPECT_EQ(initRead.m_spriteId, 3);
     EXPECT_EQ(g_kinds, (std::vector<int>{kClipActions, kFrameActions}));
 
-    SetActionDecompiler(previous);
+    SetActionDecompiler(nullptr);
     ASSERT_EQ(read.Read(6), 1);
     EXPECT_EQ(read.m_clipActionText, "");
     EXPECT_EQ(read.GetClipActions().length, sizeof clipActions);
+    SetActionDecompiler(previous);
 }
 
 TEST(PlaceObject3, AFilterListIsRefused) {

@@ -1,3 +1,4 @@
+#include "swf/action_text.h"
 #include "swf/model/button.h"
 #include "swf/model/font_record.h"
 #include "swf/model/morph_shape.h"
@@ -38,12 +39,24 @@ void Define(std::unique_ptr<TagBase>& tag, SymbolList& symbols, ReadFn read) {
     symbols.push_back(std::move(symbol));
 }
 
+// Stands in for the decompiler (which the library would load and unload for every block, taking its
+// coverage counters with it): reads every byte it is given, so that the sanitizer sees a block that
+// reaches outside its record.
+std::string TouchEveryByte(const uint8_t* code, uint32_t length, int, int, int) {
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < length; ++i)
+        sum += code[i];
+    return sum & 1 ? "odd" : "";
+}
+
 } // namespace
 
 // Treats the input as a SWF version byte followed by a tag stream, and runs every reader that applies
 // to each record found, with the symbols read so far. The readers must refuse what runs past a record,
 // never read beyond it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool installed = (SetActionDecompiler(TouchEveryByte), true);
+    (void)installed;
     if (size < 1)
         return 0;
     const int version = data[0] % 12;

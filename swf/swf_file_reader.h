@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+class CProgressJob;
+namespace SWFMovieData {
+class CMovie;
+}
+
+// The SWF and projector reader.
+//
+// Accepted: a SWF file ("FWS" plain or "CWS" zlib-compressed), or a projector: any bytes, a complete
+// SWF file, then UI32 0xFA123456 and UI32 the SWF file's length as the file's last 8 bytes.
+//
+// Damaged files are read as far as they go: bytes a plain file lacks, or that a damaged compressed
+// body does not give, read as zeros, which the tag stream takes as its End. Refused (-2): a file shorter
+// than 8 bytes, a trailer naming more bytes than the file holds, a bad signature, a declared length
+// below 8, and compressed data that inflates past the declared length.
+extern "C" {
+// *out receives a new movie first thing, whatever the result; the caller frees it (DeleteMovie), also
+// when a cancel leaves as CWorkCancel.
+// quiet 0 asks the user before importing content that the import cannot keep; nonzero never asks; a
+// positive value also shows the decompressed file in the movie (m_rawFile). Results: 1 read; 0 the
+// user declined; -1 the file cannot be opened; -2 no SWF or projector. A cancel through the job leaves
+// as CWorkCancel.
+int ParseSWF(SWFMovieData::CMovie** out, const char* path, CProgressJob* progress, int quiet);
+}
+
+// Inflates the zlib stream at the file's position into the destination, at most `capacity` bytes:
+// 0 the stream ended; 1 it goes on beyond the capacity; -1 reading the file failed; -3 (zlib's data
+// error) damaged data, a preset dictionary, or a file that ends first; -4 out of memory. `produced`
+// tells how many bytes were inflated in every case.
+int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size_t& produced);
