@@ -1,16 +1,12 @@
 #pragma once
 
+#include "decompiler/scriptlens.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 // Turns a block of AVM1 action bytes into ActionScript text for the import.
-enum ActionBlockKind {
-    kFrameActions = 0,         // DoAction, and DoInitAction after its sprite id
-    kButtonActions = 1,        // the BUTTONCONDACTION list of a button
-    kClipActions = 2,          // the CLIPACTIONS record of PlaceObject2 and PlaceObject3
-    kButtonReleaseActions = 3, // the plain action list of a DefineButton, run on release
-};
 
 // The text of one action block, empty when none can be produced. By default the decompiler library
 // Scriptlens.so beside this library does the work: it is loaded for the block and unloaded again

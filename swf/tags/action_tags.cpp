@@ -15,7 +15,7 @@ int TagDoAction::GetScript(std::string& text, int version) {
         return 1;
     m_actions = GetBody();
     m_actionLength = m_length;
-    text = DecompileActions(m_actions, m_actionLength, kFrameActions, version);
+    text = DecompileActions(m_actions, m_actionLength, kActionBlockFrame, version);
     return 1;
 }
 
@@ -41,7 +41,7 @@ int TagDoInitAction::GetScript(std::string& text, int version) {
         return 1;
     m_actions = body + 2;
     m_actionLength = m_length - 2;
-    text = DecompileActions(m_actions, m_actionLength, kFrameActions, version);
+    text = DecompileActions(m_actions, m_actionLength, kActionBlockFrame, version);
     return 1;
 }
 

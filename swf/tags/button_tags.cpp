@@ -82,7 +82,7 @@ int TagDefineButton2::Parse(CBtn& button, int version) {
     bool ok = !s.Failed() && 3 + uint64_t(actionOffset) <= m_length;
     ok = ok && ReadButtonRecords(s, button, true);
     if (ok && actionOffset)
-        TakeActions(button, GetBody() + 3 + actionOffset, m_length - 3 - actionOffset, kButtonActions, version);
+        TakeActions(button, GetBody() + 3 + actionOffset, m_length - 3 - actionOffset, kActionBlockButtonConditions, version);
     AttachTo(button);
     return ok ? 1 : 0;
 }
@@ -93,7 +93,7 @@ int TagDefineButton::Parse(CBtn& button, int version) {
     const bool ok = !s.Failed() && ReadButtonRecords(s, button, false);
     if (ok) {
         const size_t at = size_t(s.ReadPosition() - GetBody());
-        TakeActions(button, GetBody() + at, uint32_t(m_length - at), kButtonReleaseActions, version);
+        TakeActions(button, GetBody() + at, uint32_t(m_length - at), kActionBlockButtonRelease, version);
     }
     AttachTo(button);
     return ok ? 1 : 0;

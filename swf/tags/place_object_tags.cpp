@@ -47,7 +47,7 @@ void CPlaceObjectTagBase::ReadClipActions(BitStream& s, int version) {
     s.AlignRead();
     m_clipActions = s.ReadPosition();
     m_clipActionLength = uint32_t(s.BytesLeft());
-    m_clipActionText = DecompileActions(m_clipActions, m_clipActionLength, kClipActions, version);
+    m_clipActionText = DecompileActions(m_clipActions, m_clipActionLength, kActionBlockClipActions, version);
 }
 
 // --- PlaceObject

@@ -204,7 +204,7 @@ std::string CheckPlacement(CPlaceObjectTagBase& t, int version, uint16_t depth, 
     return r;
 }
 
-const uint8_t kClipActions[] = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06,
+const uint8_t kActionBlockClipActions[] = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x06,
                                 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 const uint8_t kThreeActions[] = {0x96, 0x00, 0x00}; // a Push with no values, ahead of no end flag
 
@@ -378,8 +378,8 @@ std::vector<Case> Table() {
             tag.m_hasClipActions = tag.m_hasCharacter = true;
             tag.m_depth = 2;
             tag.m_characterId = 3;
-            tag.m_clipActions = kClipActions;
-            tag.m_clipActionLength = sizeof kClipActions;
+            tag.m_clipActions = kActionBlockClipActions;
+            tag.m_clipActionLength = sizeof kActionBlockClipActions;
             tag.Build(v);
         },
         [identity](TagPlaceObject2& tag, int v) {
@@ -387,7 +387,7 @@ std::vector<Case> Table() {
             const auto actions = tag.GetClipActions();
             return r + Expect(tag.HasClipActions(), "has clip actions") +
                    Expect(Bytes(actions.data, actions.data + actions.length) ==
-                              Bytes(std::begin(kClipActions), std::end(kClipActions)),
+                              Bytes(std::begin(kActionBlockClipActions), std::end(kActionBlockClipActions)),
                           "clip action bytes") +
                    Expect(tag.m_clipActionText.empty(), "text without a decompiler");
         },

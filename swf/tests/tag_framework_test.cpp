@@ -289,7 +289,7 @@ TEST(ActionText, TagsAskTheDecompilerWithTheirBlockKind) {
     EXPECT_EQ(initRead.GetScript(text, 7), 1);
     EXPECT_EQ(text, "");
     EXPECT_EQ(initRead.m_spriteId, 3);
-    EXPECT_EQ(g_kinds, (std::vector<int>{kClipActions, kFrameActions}));
+    EXPECT_EQ(g_kinds, (std::vector<int>{kActionBlockClipActions, kActionBlockFrame}));
 
     SetActionDecompiler(nullptr);
     ASSERT_EQ(read.Read(6), 1);
