@@ -1,6 +1,7 @@
 // Build (parse and code generation) of a generated 10,000-line frame script: prints the time of a build,
 // the bytes it gave and lines per second.
 #include "compiler/swf_compiler.h"
+#include "bench/generated_script.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,32 +11,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-// A mix of the statements and expressions real scripts use, ten lines per block.
-std::string Script(int lines) {
-    std::string s;
-    for (int i = 0; s.size() == 0 || i * 10 < lines; ++i) {
-        std::string n = std::to_string(i);
-        s += "function step" + n + "(clip:MovieClip, dx:Number):Void {\n";
-        s += "    var speed = clip._x * 0.5 + dx / 2 - (dx % 3);\n";
-        s += "    if (speed > 10 && clip._visible || !clip.enabled) { clip.gotoAndStop(\"frame" + n + "\"); }\n";
-        s += "    for (var i = 0; i < 10; i++) { clip[\"item\" + i]._alpha = i * 10; }\n";
-        s += "    switch (clip.state) { case 1: trace(\"one\"); break; default: clip.state = 0; }\n";
-        s += "    var o = {name: \"clip" + n + "\", list: [1, 2, 3], f: function (x) { return x ? x : null; }};\n";
-        s += "    try { o.f(speed); } catch (e:Error) { trace(e.message); }\n";
-        s += "    return;\n";
-        s += "}\n";
-        s += "step" + n + "(_root.ball, " + n + ");\n";
-    }
-    return s;
-}
-
-} // namespace
-
 int main() {
     const int lines = 10000;
-    std::string text = Script(lines);
+    std::string text = bench::GeneratedScript(lines);
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("bench-compiler-build-" + std::to_string(::getpid()) + ".as");
     std::ofstream(path, std::ios::binary) << text;

@@ -2,19 +2,12 @@
 // archive into a file, and prints the throughput of each direction.
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "bench/bench_timing.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
-
-namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-} // namespace
 
 int main() {
     CMovieModel movie;
@@ -46,7 +39,7 @@ int main() {
         scene->Serialize(out, 0);
         out.Close();
     }
-    double storeSeconds = Seconds(start);
+    double storeSeconds = bench::Seconds(start);
     double megabytes = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 
     start = std::chrono::steady_clock::now();
@@ -55,7 +48,7 @@ int main() {
         CArchive in(CArchive::Mode::Load, path);
         loaded.Serialize(in, 0);
     }
-    double loadSeconds = Seconds(start);
+    double loadSeconds = bench::Seconds(start);
     std::filesystem::remove(path);
     GetEditorState().SetMovie(nullptr);
 

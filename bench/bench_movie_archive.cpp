@@ -3,6 +3,7 @@
 // through the byte archive into a file, and prints the throughput of each direction.
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "bench/bench_timing.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,10 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 std::unique_ptr<CShapeElement> MakeShape(CMovieModel& movie, int n) {
     auto shape = std::make_unique<CShapeElement>();
@@ -98,7 +95,7 @@ int main() {
         movie.Serialize(out, 0);
         out.Close();
     }
-    double storeSeconds = Seconds(start);
+    double storeSeconds = bench::Seconds(start);
     double megabytes = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 
     start = std::chrono::steady_clock::now();
@@ -107,7 +104,7 @@ int main() {
         CArchive in(CArchive::Mode::Load, path);
         loaded = LoadMovieModel(in, 0);
     }
-    double loadSeconds = Seconds(start);
+    double loadSeconds = bench::Seconds(start);
     std::filesystem::remove(path);
     GetEditorState().SetMovie(nullptr);
 

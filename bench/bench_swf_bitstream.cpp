@@ -6,6 +6,7 @@
 #include "swf/tags/control_tags.h"
 #include "swf/tags/place_object_tags.h"
 #include "swf/tags/tag_catalogue.h"
+#include "bench/bench_timing.h"
 
 #include <zlib.h>
 
@@ -13,18 +14,6 @@
 #include <cstdio>
 #include <random>
 #include <vector>
-
-namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void Report(const char* what, size_t bytes, double seconds) {
-    std::printf("%-44s %8.1f MB/s  (%zu bytes in %.3f s)\n", what, bytes / seconds / 1e6, bytes, seconds);
-}
-
-} // namespace
 
 int main() {
     constexpr int kFrames = 20000;
@@ -66,14 +55,14 @@ int main() {
     std::vector<uint8_t> body(pieces.TotalLength());
     pieces.CopyTo(body.data());
     pieces.Release();
-    Report("write PlaceObject2 tags (build + assemble)", body.size(), Seconds(start));
+    bench::Report("write PlaceObject2 tags (build + assemble)", body.size(), bench::Seconds(start));
 
     // zlib at the default level, as the compressed file writer uses it.
     start = std::chrono::steady_clock::now();
     uLongf packedSize = compressBound(uLong(body.size()));
     std::vector<uint8_t> packed(packedSize);
     compress2(packed.data(), &packedSize, body.data(), uLong(body.size()), Z_DEFAULT_COMPRESSION);
-    Report("zlib deflate of the same bytes", body.size(), Seconds(start));
+    bench::Report("zlib deflate of the same bytes", body.size(), bench::Seconds(start));
 
     // Reader: records cut out, tag objects made, placements decoded.
     start = std::chrono::steady_clock::now();
@@ -86,7 +75,7 @@ int main() {
         offset += record.headerSize + record.length;
         ++tags;
     }
-    Report("read the tags back (record, object, decode)", offset, Seconds(start));
+    bench::Report("read the tags back (record, object, decode)", offset, bench::Seconds(start));
 
     // The bare bit reader on the same bytes: matrices and colour transforms decoded back to back.
     start = std::chrono::steady_clock::now();
@@ -106,7 +95,7 @@ int main() {
         }
         consumed += offset;
     }
-    Report("decode matrices and colour transforms", consumed, Seconds(start));
+    bench::Report("decode matrices and colour transforms", consumed, bench::Seconds(start));
     std::printf("%zu tags, %zu bytes, deflated to %lu bytes\n", tags, body.size(), packedSize);
     return 0;
 }

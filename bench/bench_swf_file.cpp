@@ -6,6 +6,7 @@
 #include "swf/model/shape.h"
 #include "swf/swf_file_reader.h"
 #include "swf/swf_file_writer.h"
+#include "bench/bench_timing.h"
 
 #include <zlib.h>
 
@@ -19,14 +20,6 @@
 namespace {
 
 using namespace SWFMovieData;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void Report(const char* what, size_t bytes, double seconds) {
-    std::printf("%-46s %8.1f MB/s  (%zu bytes in %.3f s)\n", what, bytes / seconds / 1e6, bytes, seconds);
-}
 
 constexpr int kFrames = 1000;
 constexpr int kPerFrame = 10;
@@ -101,12 +94,12 @@ int main() {
         auto t = std::chrono::steady_clock::now();
         if (BuildSWF(movie.get(), plainPath.c_str(), nullptr, 0) != 1)
             return 1;
-        best[0] = std::min(best[0], Seconds(t));
+        best[0] = std::min(best[0], bench::Seconds(t));
         movie->m_property->m_compress = 1;
         t = std::chrono::steady_clock::now();
         if (BuildSWF(movie.get(), packedPath.c_str(), nullptr, 0) != 1)
             return 1;
-        best[1] = std::min(best[1], Seconds(t));
+        best[1] = std::min(best[1], bench::Seconds(t));
     }
     const std::vector<uint8_t> plain = Read(plainPath);
     for (int round = 0; round < 3; ++round) {
@@ -114,7 +107,7 @@ int main() {
         uLongf packed = compressBound(uLong(plain.size()));
         std::vector<uint8_t> out(packed);
         compress2(out.data(), &packed, plain.data() + 8, uLong(plain.size() - 8), Z_DEFAULT_COMPRESSION);
-        best[2] = std::min(best[2], Seconds(t));
+        best[2] = std::min(best[2], bench::Seconds(t));
     }
     double readBest = 1e9;
     size_t symbols = 0;
@@ -122,7 +115,7 @@ int main() {
         auto t = std::chrono::steady_clock::now();
         CMovie* read = nullptr;
         const int result = ParseSWF(&read, plainPath.c_str(), nullptr, 1);
-        readBest = std::min(readBest, Seconds(t));
+        readBest = std::min(readBest, bench::Seconds(t));
         symbols = result == 1 ? read->m_property->m_symbols.size() : 0;
         DeleteMovie(read);
     }
@@ -130,12 +123,12 @@ int main() {
     std::printf("%d shapes of %d curved edges, %d new a frame over %d frames: %zu bytes, %zu bytes compressed\n",
                 kFrames * kPerFrame, kEdges, kPerFrame, kFrames, plain.size(),
                 size_t(std::filesystem::file_size(packedPath)));
-    Report("BuildSWF uncompressed (FWS)", plain.size(), best[0]);
-    Report("BuildSWF compressed (CWS)", plain.size(), best[1]);
-    Report("zlib alone on the same bytes, same level", plain.size(), best[2]);
+    bench::Report("BuildSWF uncompressed (FWS)", plain.size(), best[0]);
+    bench::Report("BuildSWF compressed (CWS)", plain.size(), best[1]);
+    bench::Report("zlib alone on the same bytes, same level", plain.size(), best[2]);
     std::printf("%-46s %8.2f  (at most 0.25)\n", "writer's own work / zlib time (FWS)", best[0] / best[2]);
     std::printf("%-46s %8.2f\n", "(CWS time - zlib time) / zlib time", (best[1] - best[2]) / best[2]);
-    Report("ParseSWF uncompressed", plain.size(), readBest);
+    bench::Report("ParseSWF uncompressed", plain.size(), readBest);
     std::printf("%-46s %8zu\n", "symbols read", symbols);
     std::filesystem::remove(plainPath);
     std::filesystem::remove(packedPath);

@@ -3,6 +3,7 @@
 #include "swf/model/shape.h"
 #include "swf/tags/shape_tags.h"
 #include "swf/tags/tag_catalogue.h"
+#include "bench/bench_timing.h"
 
 #include <zlib.h>
 
@@ -10,18 +11,6 @@
 #include <cstdio>
 #include <random>
 #include <vector>
-
-namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void Report(const char* what, size_t bytes, double seconds) {
-    std::printf("%-44s %8.1f MB/s  (%zu bytes in %.3f s)\n", what, bytes / seconds / 1e6, bytes, seconds);
-}
-
-} // namespace
 
 int main() {
     constexpr int kShapes = 10000;
@@ -59,13 +48,13 @@ int main() {
         tag.Build(shape);
         file.insert(file.end(), tag.GetBuffer(), tag.GetBuffer() + tag.GetTotalSize());
     }
-    Report("DefineShape3 written", file.size(), Seconds(t));
+    bench::Report("DefineShape3 written", file.size(), bench::Seconds(t));
 
     t = std::chrono::steady_clock::now();
     uLongf packed = compressBound(uLong(file.size()));
     std::vector<uint8_t> out(packed);
     compress2(out.data(), &packed, file.data(), uLong(file.size()), Z_DEFAULT_COMPRESSION);
-    Report("zlib deflate of the same bytes", file.size(), Seconds(t));
+    bench::Report("zlib deflate of the same bytes", file.size(), bench::Seconds(t));
 
     t = std::chrono::steady_clock::now();
     size_t offset = 0, points = 0;
@@ -77,6 +66,6 @@ int main() {
         points += shape.m_points.size();
         offset += record.headerSize + record.length;
     }
-    Report("DefineShape3 read", file.size(), Seconds(t));
+    bench::Report("DefineShape3 read", file.size(), bench::Seconds(t));
     std::printf("%zu points read back\n", points);
 }
