@@ -3,6 +3,7 @@
 
 #include "editor/document/progress_job_runner.h"
 #include "model/movie_model.h"
+#include "platform/archive.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/model/button.h"
@@ -101,6 +102,23 @@ TEST(SwfImport, EveryCorpusMovieImports) {
         ASSERT_FALSE(movie->m_scenes.empty());
         EXPECT_EQ(movie->m_scenes.front()->m_id, importer.GetElementCount() + 1);
         ++imported;
+        // The imported movie is a project like any other: it stores and loads back unchanged.
+        std::vector<uint8_t> stored;
+        {
+            CArchive ar(CArchive::Mode::Store, stored);
+            movie->Serialize(ar, 0);
+            ar.Close();
+        }
+        CArchive load(std::span<const uint8_t>(stored.data(), stored.size()));
+        auto loaded = LoadMovieModel(load, 0);
+        ASSERT_NE(loaded, nullptr);
+        std::vector<uint8_t> again;
+        {
+            CArchive ar(CArchive::Mode::Store, again);
+            loaded->Serialize(ar, 0);
+            ar.Close();
+        }
+        EXPECT_EQ(again, stored);
         bool scripted = false;
         for (const auto& layer : movie->m_scenes.front()->m_layers)
             for (const auto& frame : layer->m_frames)
