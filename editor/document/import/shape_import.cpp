@@ -475,7 +475,13 @@ int32_t CSwfImporter::ConvertFillStyle(CShapeElement& e, const CShape& shape, in
 
     auto fs = std::make_unique<CFillStyle>();
     const bool bitmap = f.type >= FillStyleRecord::kRepeatingBitmap && f.type <= FillStyleRecord::kClippedBitmapNoSmoothing;
-    const auto rotation = [&] { return b == 0.0 ? 0 : int32_t(std::trunc(std::atan(SafeRatio(b, a)) * 10000)); };
+    // atan(b / a); a quarter turn when a is 0.
+    const auto rotation = [&] {
+        if (b == 0.0)
+            return 0;
+        const double angle = a != 0.0 ? std::atan(b / a) : std::copysign(std::numbers::pi / 2, b);
+        return int32_t(std::trunc(angle * 10000));
+    };
     if (!bitmap) {
         fs->m_colour = MakeColourWord(RgbOf(f.red, f.green, f.blue), AlphaPercent(f.alpha));
         fs->m_gradient.m_modeA = f.gradient.spreadMode;

@@ -197,10 +197,8 @@ void CSwfImporter::EntityToChar(CTextRun& run, std::string_view name) {
 
 void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
     SetJobText(std::string(SwfImportStrings::kBuildText));
-    if (m_movie.FindLibraryObject(id)) {
-        StepTo(JobMinimum() + step);
+    if (m_movie.FindLibraryObject(id))
         return;
-    }
     auto owned = std::make_unique<CTextElement>();
     CTextElement& text = *owned;
     m_movie.m_texts.insert(m_movie.m_texts.begin(), std::move(owned));

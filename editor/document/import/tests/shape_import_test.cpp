@@ -292,6 +292,10 @@ TEST_F(FillStyleTest, GradientsMapStopsHandlesAndRotation) {
     fill.type = FillStyleRecord::kRadialGradient;
     EXPECT_EQ(Convert(fill)->m_type, FillType::RadialGradient);
     EXPECT_EQ(element.m_fill.m_fillScale, 10000);
+    // A gradient turned a quarter has no x scale.
+    fill.matrix.scaleX = 0;
+    Convert(fill);
+    EXPECT_EQ(element.m_fill.m_fillRotation, 15707);
 
     fill.gradient.stops.resize(16);
     int32_t id = -1;
