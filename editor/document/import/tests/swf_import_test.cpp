@@ -127,8 +127,9 @@ TEST(SwfImport, EveryCorpusMovieImports) {
     }
     EXPECT_GT(imported, 90);
     // Frame actions arrive as ActionScript text (from the decompiler beside the SWF library).
-    if (fs::exists(ScriptlensPath()))
+    if (fs::exists(ScriptlensPath())) {
         EXPECT_GT(withScripts, imported / 2);
+    }
 }
 
 // Files the reader refuses, or cannot open, give their message and no movie; damaged ones do not crash.
