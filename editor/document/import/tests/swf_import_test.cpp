@@ -9,6 +9,7 @@
 #include "swf/model/button.h"
 #include "swf/action_text.h"
 #include "swf/model/shape.h"
+#include "swf/sound/sound_impl.h"
 
 #include <gtest/gtest.h>
 
@@ -514,4 +515,36 @@ TEST(SwfImport, ProjectorFilesAndCancel) {
     auto movie = NewMovie();
     EXPECT_EQ(ImportSwfToDocument(*movie, (CorpusFolder() / "arguments" / "test.swf").string(), cancelling), 0);
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A sound symbol's object passes to its element; frames that start it get its settings.
+TEST(SwfImport, SoundsPassToTheirElements) {
+    auto sound = std::make_unique<CSoundImpl>();
+    sound->m_sampleCount = 44100;
+    sound->m_rate = 22050;
+    sound->m_data = {1, 2, 3};
+    CSoundImpl* object = sound.get();
+    std::vector<std::unique_ptr<CSymbol>> symbols;
+    symbols.push_back(std::move(sound));
+    auto parsed = HandMovie(std::move(symbols));
+    auto layer = Layer(LayerRecord::kNormal, 3);
+    layer->frames.front()->sound = std::make_unique<SoundInfo>();
+    layer->frames.front()->sound->soundIndex = 1;
+    layer->frames.front()->sound->loopCount = 3;
+    parsed->m_scenes.front()->m_layers.push_back(std::move(layer));
+
+    auto movie = NewMovie();
+    CSwfImporter importer(*movie, nullptr, "");
+    importer.SetSwfMovie(std::move(parsed));
+    ASSERT_NE(importer.Build(), nullptr);
+    const CSoundElement* element = movie->FindSound(1);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->m_name, "Sound 1");
+    EXPECT_EQ(element->GetSound(), object);
+    EXPECT_EQ(importer.SymbolAt(1), nullptr); // the parsed movie no longer owns it
+    const CFrame* frame = movie->m_scenes.front()->m_layers.front()->GetFrame(1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_sound.m_soundId, 1);
+    EXPECT_EQ(frame->m_sound.m_loopCount, 3);
+    EXPECT_EQ(movie->m_scenes.front()->m_layers.front()->GetFrameCount(), 3);
 }
