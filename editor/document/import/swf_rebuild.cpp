@@ -1,0 +1,89 @@
+#include "editor/document/import/swf_rebuild.h"
+
+#include "editor/document/build/movie_builder.h"
+#include "editor/document/import/select_folder.h"
+#include "editor/document/import/swf_importer.h"
+#include "editor/document/path_utils.h"
+#include "model/editor_state.h"
+#include "model/movie_model.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+// Answers the class-folder question with one folder while it lives.
+class FixedFolderPrompt : public IFolderPrompt {
+public:
+    explicit FixedFolderPrompt(std::string folder) : m_folder(std::move(folder)), m_previous(SetFolderPrompt(this)) {}
+    ~FixedFolderPrompt() override { SetFolderPrompt(m_previous); }
+    FixedFolderPrompt(const FixedFolderPrompt&) = delete;
+    FixedFolderPrompt& operator=(const FixedFolderPrompt&) = delete;
+    std::optional<std::string> SelectFolder(const std::string&) override { return m_folder; }
+
+private:
+    std::string m_folder;
+    IFolderPrompt* m_previous;
+};
+
+// The movie is the editor state's current one while it is imported and built (model operations consult
+// it), as an open document's movie would be.
+class RegisteredMovie {
+public:
+    RegisteredMovie() : m_movie(std::make_unique<CMovieModel>()), m_previous(GetEditorState().GetMovie()) {
+        GetEditorState().RegisterNewMovie(m_movie.get());
+    }
+    ~RegisteredMovie() {
+        GetEditorState().UnregisterMovie(m_movie.get());
+        GetEditorState().SetMovie(m_previous);
+    }
+    RegisteredMovie(const RegisteredMovie&) = delete;
+    RegisteredMovie& operator=(const RegisteredMovie&) = delete;
+    CMovieModel& Movie() { return *m_movie; }
+
+private:
+    std::unique_ptr<CMovieModel> m_movie;
+    CMovieModel* m_previous;
+};
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() : m_path(MakeUniqueFileName({}, "~classes", "d")) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_path, ec);
+    }
+    ~TemporaryFolder() { DeletePathRecursive(m_path); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace
+
+int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem) {
+    RegisteredMovie document;
+    TemporaryFolder classes;
+    if (!std::filesystem::is_directory(classes.Path())) {
+        problem = "cannot make a folder for the class files";
+        return 0;
+    }
+    FixedFolderPrompt prompt(classes.Path().string());
+    if (ImportSwfToDocument(document.Movie(), input) != 1) {
+        problem = "the movie could not be imported";
+        return 0;
+    }
+    CMovieBuilder builder(&document.Movie(), nullptr);
+    if (!builder.BuildMovie()) {
+        problem = "the movie could not be built";
+        return 0;
+    }
+    if (builder.WriteSwf(output) != 1) {
+        problem = "cannot write '" + output + "'";
+        return 0;
+    }
+    return 1;
+}

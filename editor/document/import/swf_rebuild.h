@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// A SWF or projector file imported into a new movie as a document import does (its ActionScript classes
+// written into a temporary folder that the build finds them in) and built again by the movie builder.
+// 1 when the output was written; 0 with the reason in `problem` otherwise.
+int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem);
