@@ -8,6 +8,7 @@
 #include "model/movie_model.h"
 
 #include <filesystem>
+#include <exception>
 #include <memory>
 #include <system_error>
 
@@ -76,13 +77,18 @@ int RebuildSwfFile(const std::string& input, const std::string& output, std::str
         problem = "the movie could not be imported";
         return 0;
     }
-    CMovieBuilder builder(&document.Movie(), nullptr);
-    if (!builder.BuildMovie()) {
-        problem = "the movie could not be built";
-        return 0;
-    }
-    if (builder.WriteSwf(output) != 1) {
-        problem = "cannot write '" + output + "'";
+    try {
+        CMovieBuilder builder(&document.Movie(), nullptr);
+        if (!builder.BuildMovie()) {
+            problem = "the movie could not be built";
+            return 0;
+        }
+        if (builder.WriteSwf(output) != 1) {
+            problem = "cannot write '" + output + "'";
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        problem = std::string("the build failed: ") + e.what();
         return 0;
     }
     return 1;
