@@ -1,0 +1,1 @@
+#include "editor/document/build/movie_builder.h"
