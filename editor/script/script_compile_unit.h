@@ -41,9 +41,12 @@ public:
     // the script file's path.
     std::string GetLocationText() const;
 
+    // Deletes the temporary file now (the unit keeps its place): a build needs the file only while the
+    // compiler reads it.
+    void DeleteTempFile();
+
 private:
     void WriteTempFile(const std::string& text);
-    void DeleteTempFile();
 
     int m_locationKind = 0;
     int m_mode = kModeNone;
