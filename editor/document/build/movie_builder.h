@@ -144,10 +144,14 @@ public:
     // ActionScript. The constructor calls CreateCompiler; every compile reports its messages through the
     // job and leaves the bytecode it got (possibly none) in the destination.
     void CreateCompiler();
-    static void InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie);
     void CompileFrameScript(CFrame* frame, SWFMovieData::FrameRecord& record);
+    // The instance's clip script as clip event handlers (nothing for an empty script).
     void CompileClipActions(CInstance* instance, SWFMovieData::ActionBytes& out);
+    // The button instance's clip script as button handlers (nothing for an empty script).
     void CompileButtonHandlers(CInstance* instance, SWFMovieData::ActionBytes& out);
+    // A symbol timeline's init script: `script` (the timeline's own script text), and for a movie clip
+    // exported with a class, its Object.registerClass line after it (the class sprites come before the
+    // clip). Nothing is compiled when both are empty.
     void CompileInitScript(CTimeline* timeline, const std::string& script, SWFMovieData::ActionBytes& out);
     // Queues a class named by export linkage for the end of the build.
     void LoadClass(const std::string& className);
@@ -181,4 +185,17 @@ private:
     int m_sceneNumber = 1;
     int32_t m_savedShapeCounter = 0;    // effect bundles continue from here
     int32_t m_savedTimelineCounter = 0;
+
+    // ActionScript and effects (build_scripts.cpp, build_effects.cpp).
+    // One compile call for the script of the place; its messages go to the job with the unit.
+    int CompileScript(CTimeline* timeline, CLayer* layer, CFrame* frame, CInstance* instance, int sceneNumber,
+                      SWFMovieData::ActionBytes& out);
+    // The scene number handed to the compiler for scripts of the timeline: 0 off the main timeline.
+    int SceneNumberFor(const CTimeline* placing) const;
+    // Class sprites for the compiler's class records not added yet; returns how many records were new.
+    int AddClassSprites();
+    // An empty bundle whose ids continue above the movie's and earlier effect bundles'.
+    void PrepareBundle(CSymbolBundle& bundle) const;
+    std::shared_ptr<const std::vector<std::string>> m_classPath; // the compiler's class path
+    size_t m_classRecordsDone = 0;                                // class records already turned into sprites
 };

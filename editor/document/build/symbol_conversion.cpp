@@ -30,18 +30,10 @@ std::unique_ptr<SWFMovieData::CMovieClip> CMovieBuilder::BuildSymbolTimeline(CTi
     clip->m_isSprite = true;
     clip->m_name = timeline->m_name;
 
-    std::string script = timeline->m_timelineScript;
     const CInstance* item = m_movie->FindLibraryItemOf(isGroupOrGraphic ? ElementKind::Group : ElementKind::MovieClip,
                                                        timeline->m_id);
-    if (!isGroupOrGraphic && item && item->m_linkage.m_type == CLinkage::Export &&
-        !item->m_linkage.m_className.empty()) {
-        char line[1024];
-        std::snprintf(line, sizeof line, "Object.registerClass(\"%s\", %s);", item->m_linkage.m_identifier.c_str(),
-                      item->m_linkage.m_className.c_str());
-        script += line;
-    }
-    if (!script.empty())
-        CompileInitScript(timeline, script, clip->m_initAction);
+    // Adds a movie clip's registerClass line itself.
+    CompileInitScript(timeline, timeline->m_timelineScript, clip->m_initAction);
 
     for (const auto& layer : timeline->m_layers)
         if (auto record = BuildLayer(layer.get(), 0, bundle))
