@@ -4,9 +4,12 @@
 #include "editor/document/import/select_folder.h"
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/path_utils.h"
+#include "editor/shell/class_path.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "platform/settings.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <exception>
 #include <memory>
@@ -63,6 +66,42 @@ private:
     std::filesystem::path m_path;
 };
 
+// The class path of this process with one folder in front of the user's entries, while it lives. The class
+// path is read from the settings before every compilation, so the process reads a copy of its settings
+// file in a folder of its own; the user's file is never written.
+class ClassPathWithFolder {
+public:
+    explicit ClassPathWithFolder(const std::filesystem::path& folder)
+        : m_config(MakeUniqueFileName({}, "~config", "d")) {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        if (old)
+            m_previous = old;
+        const std::filesystem::path userFile = quarnel::Settings::DefaultFile();
+        const std::string entries =
+            quarnel::Settings().GetProfileString(quarnel::kOptionSection, kClassPathKey, kClassPathDefault);
+        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        const std::filesystem::path copy = quarnel::Settings::DefaultFile();
+        std::error_code ec;
+        std::filesystem::create_directories(copy.parent_path(), ec);
+        std::filesystem::copy_file(userFile, copy, ec);
+        quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey,
+                                               JoinClassPathSetting({folder.string()}) + entries);
+    }
+    ~ClassPathWithFolder() {
+        if (m_previous)
+            ::setenv("XDG_CONFIG_HOME", m_previous->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        DeletePathRecursive(m_config);
+    }
+    ClassPathWithFolder(const ClassPathWithFolder&) = delete;
+    ClassPathWithFolder& operator=(const ClassPathWithFolder&) = delete;
+
+private:
+    std::filesystem::path m_config;
+    std::optional<std::string> m_previous;
+};
+
 } // namespace
 
 int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem) {
@@ -77,6 +116,7 @@ int RebuildSwfFile(const std::string& input, const std::string& output, std::str
         problem = "the movie could not be imported";
         return 0;
     }
+    ClassPathWithFolder classPath(classes.Path());
     try {
         CMovieBuilder builder(&document.Movie(), nullptr);
         if (!builder.BuildMovie()) {
