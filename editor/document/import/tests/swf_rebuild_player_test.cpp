@@ -55,8 +55,10 @@ MovieFacts ReadFacts(const fs::path& swf) {
     return facts;
 }
 
-// The fewest corpus movies that must print their output.txt after the rebuild.
-constexpr int kAtLeastRebuilt = 0;
+// The fewest corpus movies that must print their output.txt after the rebuild (37 of 61 when written: the
+// others need SWF 8 features or SWF 4 semantics the version cap takes away, texts and buttons the build
+// does not make yet, morph shapes the import drops, or scripts the decompiler does not give back intact).
+constexpr int kAtLeastRebuilt = 37;
 
 } // namespace
 
@@ -105,9 +107,18 @@ TEST(SwfRebuildInThePlayer, CorpusFrameScriptMoviesPrintTheirOutput) {
         const bool ok = result.Played() && result.traces == corpus::ExpectedLines(entry.name);
         same += ok;
         versionSame += ok;
-        if (!ok)
-            std::printf("different    %s (SWF %d)%s\n", entry.name.c_str(), entry.facts.version,
-                        result.Played() ? "" : (": " + result.error).c_str());
+        if (!ok) {
+            // The first line that differs, to tell why.
+            const std::vector<std::string> expected = corpus::ExpectedLines(entry.name);
+            size_t k = 0;
+            while (k < expected.size() && k < result.traces.size() && expected[k] == result.traces[k])
+                ++k;
+            const std::string want = k < expected.size() ? expected[k] : "(end)";
+            const std::string got = k < result.traces.size() ? result.traces[k] : "(end)";
+            std::printf("different    %s (SWF %d)%s: line %zu '%s', expected '%s'\n", entry.name.c_str(),
+                        entry.facts.version, result.Played() ? "" : (": " + result.error).c_str(), k + 1,
+                        got.substr(0, 60).c_str(), want.substr(0, 60).c_str());
+        }
     }
     for (const auto& [version, counts] : byVersion)
         std::printf("SWF %2d: %d of %d rebuilt movies print output.txt\n", version, counts.first, counts.second);
