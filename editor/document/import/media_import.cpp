@@ -1,6 +1,7 @@
 // Pictures, sounds and buttons from a parsed SWF movie.
 #include "editor/document/import/swf_importer.h"
 
+#include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "swf/bitmap_pixels.h"
 #include "swf/model/button.h"
@@ -10,12 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-std::string WithNumber(std::string_view pattern, int32_t n) {
-    std::string out(pattern);
-    out.replace(out.find("%d"), 2, std::to_string(n));
-    return out;
-}
 
 std::string WithText(std::string_view pattern, const std::string& text) {
     std::string out(pattern);
@@ -82,7 +77,7 @@ void CSwfImporter::BuildSound(SWFMovieData::CSound&, int32_t id, int step) {
 }
 
 void CSwfImporter::BuildButton(const SWFMovieData::CBtn& button, int32_t id, int step) {
-    SetJobText(WithNumber(SwfImportStrings::kBuildButton, id));
+    SetJobText(ModelStrings::FormatPattern(SwfImportStrings::kBuildButton, id));
     CTimeline* timeline = m_movie.CreateTimeline(TimelineKind::Button, "");
     if (!timeline) {
         StepTo(JobMinimum() + step);
@@ -92,7 +87,7 @@ void CSwfImporter::BuildButton(const SWFMovieData::CBtn& button, int32_t id, int
     timeline->m_id = id;
     for (auto& layer : timeline->m_layers)
         layer->m_timelineId = id;
-    timeline->m_name = WithNumber("symbol %d", id);
+    timeline->m_name = ModelStrings::FormatPattern("symbol %d", id);
     timeline->m_originX = timeline->m_originY = 2000.0;
     timeline->m_timelineScript = button.m_actionScript;
     if (timeline->m_layers.empty())
@@ -110,33 +105,17 @@ void CSwfImporter::BuildButton(const SWFMovieData::CBtn& button, int32_t id, int
             auto fresh = std::make_unique<CLayer>();
             fresh->m_id = depth;
             fresh->m_timelineId = id;
-            fresh->m_name = WithNumber("Layer %d", depth);
+            fresh->m_name = ModelStrings::FormatPattern(ModelStrings::kLayerPattern, depth);
             layer = timeline->InsertLayerAt(at, std::move(fresh));
             MakeStateFrames(*layer);
         }
         const SWFMovieData::CSymbol* symbol = SymbolAt(record.characterId);
         if (!symbol)
             continue;
-        int32_t kindIndex = 0;
+        const int32_t kindIndex = PlacedKindOf(*symbol, record.characterId);
         std::string script;
-        switch (symbol->GetKind()) {
-        case SWFMovieData::kShape:
-            if (m_movie.FindTimelineOfKind(TimelineKind::Graphic, record.characterId))
-                kindIndex = 8;
-            break;
-        case SWFMovieData::kMovieClip:
-            kindIndex = 4;
-            break;
-        case SWFMovieData::kButton:
-            kindIndex = 3;
+        if (kindIndex == 3)
             script = static_cast<const SWFMovieData::CBtn&>(*symbol).m_actionScript;
-            break;
-        case SWFMovieData::kTextField:
-            kindIndex = 7;
-            break;
-        default:
-            break;
-        }
         if (kindIndex == 0)
             continue;
         for (int state = 0; state < 4; ++state) {
@@ -151,16 +130,11 @@ void CSwfImporter::BuildButton(const SWFMovieData::CBtn& button, int32_t id, int
             instance->m_layerId = frame->m_layerId;
             instance->m_refs.emplace_back(kindIndex, record.characterId);
             instance->m_instanceId = record.characterId;
-            instance->m_libraryName = WithNumber("Symbol %d", record.characterId);
+            instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, record.characterId);
             instance->m_instanceScript = script;
             ApplyMatrix(*instance, &record.matrix);
-            // A text's box is moved to (0, 0) after the import, so its instances carry the offset.
-            if (kindIndex == 7) {
-                if (const CTextElement* text = m_movie.FindLibraryObject(record.characterId)) {
-                    instance->m_positionX += text->m_left;
-                    instance->m_positionY += text->m_top;
-                }
-            }
+            if (kindIndex == 7)
+                AddTextOffset(*instance, record.characterId);
             ApplyColorTransform(*instance, record.colorTransform);
             frame->m_instances.clear();
             frame->m_instances.push_back(std::move(instance));

@@ -5,6 +5,7 @@
 #include "editor/document/import/select_folder.h"
 #include "editor/document/path_utils.h"
 #include "editor/document/progress_job_runner.h"
+#include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
 #include "swf/model/button.h"
@@ -24,10 +25,6 @@ void ShowPathMessage(std::string_view pattern, const std::string& path) {
                          quarnel::MessageButtons::Ok);
 }
 
-std::string SymbolName(int32_t id) {
-    return "Symbol " + std::to_string(id);
-}
-
 // A library item of the movie for the character: item id and element id are the character id.
 CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
     auto item = std::make_unique<CInstance>();
@@ -36,7 +33,7 @@ CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
     raw->m_instanceId = id;
     raw->m_refs.clear();
     raw->m_refs.emplace_back(kindIndex, id);
-    raw->m_libraryName = SymbolName(id);
+    raw->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
     return raw;
 }
 

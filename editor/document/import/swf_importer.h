@@ -93,6 +93,11 @@ public:
     std::unique_ptr<CInstance> CreateInstance(const SWFMovieData::FrameRecord& record, int32_t layerId,
                                               int32_t frameNumber);
     void ApplyMatrix(CInstance& instance, const MatrixRecord* matrix);
+    // The element kind index an instance of the symbol gets: 8 graphic (when its graphic exists), 4 movie
+    // clip, 3 button, 7 text; 0 when the symbol cannot be placed.
+    int32_t PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const;
+    // A text's box is moved to (0, 0) after the import, so its instances carry the box's offset.
+    void AddTextOffset(CInstance& instance, int32_t id) const;
     // The colour transform of a placement or a button record onto the instance.
     static void ApplyColorTransform(CInstance& instance, const ColorTransformRecord& transform);
 

@@ -1,6 +1,7 @@
 // Timelines, layers, frames and placed instances from a parsed SWF movie.
 #include "editor/document/import/swf_importer.h"
 
+#include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "swf/model/button.h"
 #include "swf/model/sound.h"
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr uint32_t kLockedLayerFlags = CLayer::kNewLayerFlags & ~CLayer::kEditable; // 0x101
-
-std::string Numbered(std::string_view pattern, int32_t n) {
-    std::string out(pattern);
-    out.replace(out.find("%d"), 2, std::to_string(n));
-    return out;
-}
 
 // A value of a record as a whole number, truncated toward zero; out-of-range values are clamped so
 // that a damaged record cannot overflow the conversion.
@@ -89,7 +84,7 @@ CTimeline* CSwfImporter::BuildMovieClip(const SWFMovieData::CMovieClip& clip, in
     if (!timeline)
         return nullptr;
     GiveTimelineId(*timeline, id);
-    timeline->m_name = Numbered("Symbol %d", id);
+    timeline->m_name = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
     timeline->m_originX = timeline->m_originY = 2000.0;
     timeline->m_currentFrame = 1;
     timeline->m_timelineScript = clip.m_initActionScript;
@@ -140,19 +135,19 @@ int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
         if (i == count - 1 && !timeline->m_layers.empty()) {
             layer = timeline->m_layers.front().get();
             setUp(*layer, id, kind);
-            layer->m_name = Numbered("Layer %d", id);
+            layer->m_name = ModelStrings::FormatPattern(ModelStrings::kLayerPattern, id);
             if (kind == RecordKind::Masked) {
                 groupOpen = true;
                 groupParent = nullptr;
             } else if (kind == RecordKind::Mask) {
-                layer->m_name = Numbered("Mask Layer %d", id);
+                layer->m_name = ModelStrings::FormatPattern("Mask Layer %d", id);
             }
         } else {
-            SetJobText(Numbered(SwfImportStrings::kBuildLayer, id));
+            SetJobText(ModelStrings::FormatPattern(SwfImportStrings::kBuildLayer, id));
             auto fresh = std::make_unique<CLayer>();
             setUp(*fresh, id, kind);
             if (kind == RecordKind::Mask) {
-                fresh->m_name = Numbered("Mask Layer %d", id);
+                fresh->m_name = ModelStrings::FormatPattern("Mask Layer %d", id);
                 size_t at = timeline->m_layers.size();
                 if (groupOpen)
                     at = groupParent ? IndexOfLayer(*timeline, groupParent) + 1 : 0;
@@ -173,7 +168,7 @@ int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
                     groupParent = timeline->m_layers.empty() ? nullptr : timeline->m_layers.back().get();
                 }
                 if (kind == RecordKind::Normal)
-                    fresh->m_name = Numbered("Layer %d", id);
+                    fresh->m_name = ModelStrings::FormatPattern(ModelStrings::kLayerPattern, id);
                 layer = timeline->InsertLayerAt(timeline->m_layers.size(), std::move(fresh));
             }
         }
@@ -259,28 +254,14 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     if (!symbol)
         return nullptr;
 
-    int32_t kindIndex = 0;
-    std::string script;
-    switch (symbol->GetKind()) {
-    case SWFMovieData::kShape:
-        if (!m_movie.FindTimelineOfKind(TimelineKind::Graphic, id))
-            return nullptr;
-        kindIndex = 8;
-        break;
-    case SWFMovieData::kMovieClip:
-        kindIndex = 4;
-        script = placement.clipActionScript;
-        break;
-    case SWFMovieData::kButton:
-        kindIndex = 3;
-        script = static_cast<const SWFMovieData::CBtn&>(*symbol).m_actionScript;
-        break;
-    case SWFMovieData::kTextField:
-        kindIndex = 7;
-        break;
-    default:
+    const int32_t kindIndex = PlacedKindOf(*symbol, id);
+    if (kindIndex == 0)
         return nullptr;
-    }
+    std::string script;
+    if (kindIndex == 4)
+        script = placement.clipActionScript;
+    else if (kindIndex == 3)
+        script = static_cast<const SWFMovieData::CBtn&>(*symbol).m_actionScript;
 
     auto instance = std::make_unique<CInstance>();
     instance->m_layerId = layerId;
@@ -288,21 +269,39 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     instance->m_refs.emplace_back(kindIndex, id);
     instance->m_instanceId = id;
     instance->m_instanceName = placement.instanceName;
-    instance->m_libraryName = Numbered("Symbol %d", id);
+    instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
     instance->m_instanceScript = script;
     instance->m_originX = 2000.0 - m_movie.m_stageWidth / 2;
     instance->m_originY = 2000.0 - m_movie.m_stageHeight / 2;
 
     ApplyMatrix(*instance, placement.matrix ? &*placement.matrix : nullptr);
-    if (kindIndex == 7) {
-        if (const CTextElement* text = m_movie.FindLibraryObject(id)) {
-            instance->m_positionX += text->m_left;
-            instance->m_positionY += text->m_top;
-        }
-    }
+    if (kindIndex == 7)
+        AddTextOffset(*instance, id);
     if (placement.colorTransform)
         ApplyColorTransform(*instance, *placement.colorTransform);
     return instance;
+}
+
+int32_t CSwfImporter::PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const {
+    switch (symbol.GetKind()) {
+    case SWFMovieData::kShape:
+        return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? 8 : 0;
+    case SWFMovieData::kMovieClip:
+        return 4;
+    case SWFMovieData::kButton:
+        return 3;
+    case SWFMovieData::kTextField:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+void CSwfImporter::AddTextOffset(CInstance& instance, int32_t id) const {
+    if (const CTextElement* text = m_movie.FindLibraryObject(id)) {
+        instance.m_positionX += text->m_left;
+        instance.m_positionY += text->m_top;
+    }
 }
 
 void CSwfImporter::ApplyMatrix(CInstance& instance, const MatrixRecord* matrix) {
