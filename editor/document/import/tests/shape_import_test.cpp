@@ -2,6 +2,7 @@
 #include "editor/document/import/swf_importer.h"
 #include "model/movie_model.h"
 #include "swf/model/shape.h"
+#include "swf/shape_records.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +394,45 @@ TEST_F(ShapeImportTest, GraphicSymbolPlacesEachElementAndGivesEachStyleSectionAL
     ASSERT_NE(movie.m_lineStyles.GetLineStyle(line.m_lineStyleId), nullptr);
     EXPECT_FLOAT_EQ(movie.m_lineStyles.GetLineStyle(line.m_lineStyleId)->m_width, 2.0f);
     EXPECT_EQ(movie.m_shapes[2]->m_right, 30);
+}
+
+TEST_F(ShapeImportTest, ShapeRecordsAsTheReaderGivesThemConvert) {
+    // A stroked ring and a curve-edged piece written as DefineShape3 records and read back: the reader's
+    // own points (one move-to per style change, straight ends flagged) go through the import.
+    CShape written;
+    written.m_fillStyles.resize(2);
+    written.m_lineStyles.push_back({20, 0, 0, 0, 255});
+    ShapeMaker m;
+    const uint16_t ring = m.Set(1, 1, 0), piece = m.Set(0, 0, 2);
+    const auto box = [&](double x0, double y0, double x1, double y1, uint16_t set) {
+        m.Move(x0, y0, set).Add(x1, y0, 0, 0).Add(x1, y1, 0, 0).Add(x0, y1, 0, 0).Add(x0, y0, 0, 0);
+    };
+    box(0, 0, 100, 100, ring);
+    box(30, 30, 70, 70, ring);
+    m.Move(200, 0, piece).Curve(250, -50, 300, 0).Add(200, 0, 0, 0);
+    written.m_styleSets = m.shape.m_styleSets;
+    written.m_points = m.shape.m_points;
+    std::vector<uint8_t> bytes(4096);
+    BitStream out(bytes.data(), bytes.size());
+    ASSERT_TRUE(WriteShapeWithStyle(out, written, 3));
+    BitStream in(static_cast<const uint8_t*>(bytes.data()), out.ByteLength());
+    CShape read;
+    ASSERT_EQ(ReadShapeWithStyle(in, read, 3), 1);
+
+    const auto elements = Group(read);
+    std::vector<std::string> got;
+    for (const auto& e : elements) {
+        std::string regions;
+        for (const auto& r : e->m_regions)
+            regions += "[" + Describe(r) + "]";
+        got.push_back((e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "l" + std::to_string(e->m_lineStyleId)) +
+                      regions);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "f2[200,0: 300,0 q200,0]",
+                       "f1[0,0: 100,0 100,100 0,100 0,0 |30,30 70,30 70,70 30,70 30,30]",
+                       "l1[30,30: 70,30 70,70 30,70 30,30][0,0: 100,0 100,100 0,100 0,0]",
+                   }));
 }
 
 } // namespace
