@@ -28,7 +28,7 @@ std::optional<std::string> AcceptSelectedFolder(std::string_view typed, const st
     std::string folder = CombineWithAppDirectory(text, baseFolder).lexically_normal().string();
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (!EnsureFolder(folder) || !CreateFolderTree(folder)) {
+    if (!CreateFolderTree(folder)) {
         quarnel::ShowMessage(std::string(SelectFolderStrings::kCannotCreate), quarnel::MessageKind::Error);
         return std::nullopt;
     }
