@@ -1,6 +1,8 @@
 // SWF edges with left and right fills into editor outlines, and SWF styles into the movie's tables.
 #include "editor/document/import/swf_importer.h"
 #include "model/movie_model.h"
+#include "model/scene_render.h"
+#include "model/tests/render_fixture.h"
 #include "swf/model/shape.h"
 #include "swf/shape_records.h"
 
@@ -433,6 +435,26 @@ TEST_F(ShapeImportTest, ShapeRecordsAsTheReaderGivesThemConvert) {
                        "f1[0,0: 100,0 100,100 0,100 0,0 |30,30 70,30 70,70 30,70 30,30]",
                        "l1[30,30: 70,30 70,70 30,70 30,30][0,0: 100,0 100,100 0,100 0,0]",
                    }));
+}
+
+TEST(ShapeImportRender, AnImportedRingDrawsWithItsHoleOpen) {
+    render_fixture::Movie f{200, 150};
+    CSwfImporter importer(*f.movie, nullptr, "test.swf");
+    f.movie->m_timelineIdCounter = 20;
+    ShapeMaker m;
+    m.shape.m_fillStyles.resize(1);
+    m.shape.m_fillStyles[0].red = 255;
+    const uint16_t ring = m.Set(0, 1, 0);
+    m.Box(-50, -50, 50, 50, ring).Box(-20, -20, 20, 20, ring);
+    importer.BuildShapeSymbol(m.shape, 9, 0);
+    CInstance* placed = render_fixture::Place(*f.movie, f.FirstFrame(), ElementKind::Graphic, 9, 100, 75);
+    placed->m_originX = placed->m_originY = 2000.0; // the symbol's registration point
+    const quarnel::PixelBuffer image = RenderSceneFrame(*f.movie, 0, 1);
+    const quarnel::Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(image.PixelRgba(135, 75), red);
+    EXPECT_EQ(image.PixelRgba(100, 40), red);
+    EXPECT_EQ(image.PixelRgba(100, 75), white);
+    EXPECT_EQ(image.PixelRgba(170, 75), white);
 }
 
 } // namespace
