@@ -94,9 +94,9 @@ TEST_F(ShapeImportTest, EdgeStylesGiveOneElementPerFillAndLine) {
         std::vector<std::string> got;
         for (const auto& e : Group(m.shape)) {
             ASSERT_EQ(e->m_regions.size(), 1u);
-            got.push_back((e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId)
-                                            : "l" + std::to_string(e->m_lineStyleId)) +
-                          " " + Describe(e->m_regions[0]));
+            got.push_back(
+                (e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "l" + std::to_string(e->m_lineStyleId)) +
+                " " + Describe(e->m_regions[0]));
             EXPECT_EQ(e->m_left, 0);
             EXPECT_EQ(e->m_bottom, 50);
         }
@@ -427,8 +427,9 @@ TEST_F(ShapeImportTest, ShapeRecordsAsTheReaderGivesThemConvert) {
         std::string regions;
         for (const auto& r : e->m_regions)
             regions += "[" + Describe(r) + "]";
-        got.push_back((e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "l" + std::to_string(e->m_lineStyleId)) +
-                      regions);
+        got.push_back(
+            (e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "l" + std::to_string(e->m_lineStyleId)) +
+            regions);
     }
     EXPECT_EQ(got, (std::vector<std::string>{
                        "f2[200,0: 300,0 q200,0]",
