@@ -25,9 +25,13 @@ constexpr double kTwipsToPixels = 0.05;
 constexpr double kGradientHalfSide = 819.2;
 constexpr double kJoinTolerance = 1e-10;
 
-CPoint2D PixelsOf(const ShapePoint& p) { return {p.x * kTwipsToPixels, p.y * kTwipsToPixels}; }
+CPoint2D PixelsOf(const ShapePoint& p) {
+    return {p.x * kTwipsToPixels, p.y * kTwipsToPixels};
+}
 
-bool SameExactly(const CPoint2D& a, const CPoint2D& b) { return a.x == b.x && a.y == b.y; }
+bool SameExactly(const CPoint2D& a, const CPoint2D& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 bool Meets(const CPoint2D& a, const CPoint2D& b) {
     return std::abs(a.x - b.x) < kJoinTolerance && std::abs(a.y - b.y) < kJoinTolerance;
@@ -55,9 +59,13 @@ double SafeRatio(double num, double den) {
     return std::isfinite(r) ? r : 0.0;
 }
 
-uint8_t AlphaPercent(uint8_t alpha) { return static_cast<uint8_t>(alpha * 100 / 255); }
+uint8_t AlphaPercent(uint8_t alpha) {
+    return static_cast<uint8_t>(alpha * 100 / 255);
+}
 
-uint32_t RgbOf(uint8_t r, uint8_t g, uint8_t b) { return r | (uint32_t(g) << 8) | (uint32_t(b) << 16); }
+uint32_t RgbOf(uint8_t r, uint8_t g, uint8_t b) {
+    return r | (uint32_t(g) << 8) | (uint32_t(b) << 16);
+}
 
 // The sixteen points of an ellipse about (cx, cy): on-curve points at even indices from the leftmost one
 // round through the top, the quadratic controls between them at odd ones.
@@ -340,7 +348,8 @@ bool CSwfImporter::JoinPiece(ImportOutline& p, ImportOutline& q) {
 
 void CSwfImporter::JoinOutlines(ImportOutlines& list) {
     // Closed pieces lead the list; only the open ones after them take part.
-    const auto firstOpen = std::stable_partition(list.begin(), list.end(), [](const ImportOutline& o) { return o.closed; });
+    const auto firstOpen =
+        std::stable_partition(list.begin(), list.end(), [](const ImportOutline& o) { return o.closed; });
     size_t closedRun = size_t(firstOpen - list.begin());
     // Two passes join pieces that come roughly in drawing order; scrambled ones need more, so the passes
     // go on while they still join something.
@@ -376,7 +385,8 @@ bool CSwfImporter::IsPointInOutline(const ImportOutline& outline, int x, int y) 
     if (!outline.closed)
         return false;
     const auto whole = [](double v) {
-        return std::trunc(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+        return std::trunc(
+            std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
     };
     quarnel::DrawPath path;
     double px = whole(outline.start.x), py = whole(outline.start.y);
@@ -474,7 +484,8 @@ int32_t CSwfImporter::ConvertFillStyle(CShapeElement& e, const CShape& shape, in
     g.m_fillYHandle = CPoint2D(0, -e.m_bottom);
 
     auto fs = std::make_unique<CFillStyle>();
-    const bool bitmap = f.type >= FillStyleRecord::kRepeatingBitmap && f.type <= FillStyleRecord::kClippedBitmapNoSmoothing;
+    const bool bitmap =
+        f.type >= FillStyleRecord::kRepeatingBitmap && f.type <= FillStyleRecord::kClippedBitmapNoSmoothing;
     // atan(b / a); a quarter turn when a is 0.
     const auto rotation = [&] {
         if (b == 0.0)
@@ -498,12 +509,13 @@ int32_t CSwfImporter::ConvertFillStyle(CShapeElement& e, const CShape& shape, in
         case FillStyleRecord::kSolid:
             fs->m_type = FillType::Solid;
             g.m_fillXHandle = std::abs(e.m_left - e.m_right) <= std::abs(e.m_top - e.m_bottom) ? CPoint2D(0, e.m_bottom)
-                                                                                                : CPoint2D(e.m_right, 0);
+                                                                                               : CPoint2D(e.m_right, 0);
             g.m_fillYHandle = CPoint2D(0, e.m_top);
             break;
         case FillStyleRecord::kLinearGradient:
             fs->m_type = FillType::LinearGradient;
-            g.m_fillXHandle = CPoint2D(a * kGradientHalfSide + g.m_fillCentre.x, b * kGradientHalfSide + g.m_fillCentre.y);
+            g.m_fillXHandle =
+                CPoint2D(a * kGradientHalfSide + g.m_fillCentre.x, b * kGradientHalfSide + g.m_fillCentre.y);
             g.m_fillYHandle = CPoint2D(0, e.m_top);
             g.m_fillRotation = rotation();
             break;

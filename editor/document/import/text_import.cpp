@@ -17,13 +17,21 @@ namespace {
 constexpr std::string_view kDefaultFont = "Arial";
 constexpr int32_t kDefaultSize = 31;
 
-int32_t Pixels(double twips) { return static_cast<int32_t>(std::trunc(twips * 0.05)); }
+int32_t Pixels(double twips) {
+    return static_cast<int32_t>(std::trunc(twips * 0.05));
+}
 
-int32_t RgbOf(uint8_t r, uint8_t g, uint8_t b) { return int32_t(r | (uint32_t(g) << 8) | (uint32_t(b) << 16)); }
+int32_t RgbOf(uint8_t r, uint8_t g, uint8_t b) {
+    return int32_t(r | (uint32_t(g) << 8) | (uint32_t(b) << 16));
+}
 
-uint8_t AlphaPercent(uint8_t alpha) { return static_cast<uint8_t>(alpha * 100 / 255); }
+uint8_t AlphaPercent(uint8_t alpha) {
+    return static_cast<uint8_t>(alpha * 100 / 255);
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && IsBlank(s.front()))
@@ -186,8 +194,8 @@ void CSwfImporter::ParseAnchorAttributes(CTextRun& format, std::string_view attr
 }
 
 void CSwfImporter::EntityToChar(CTextRun& run, std::string_view name) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"apos", '\''}, {"quot", '"'}, {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"nbsp", ' '}};
+    static constexpr std::pair<std::string_view, char> kEntities[] = {{"apos", '\''}, {"quot", '"'}, {"amp", '&'},
+                                                                      {"lt", '<'},    {"gt", '>'},   {"nbsp", ' '}};
     run.m_charKind = RunCharKind::SingleByte;
     run.m_char = {0, 0, 0};
     for (const auto& [entity, c] : kEntities)

@@ -1,7 +1,10 @@
 // SWF edges with left and right fills into editor outlines, and SWF styles into the movie's tables.
 #include "editor/document/import/swf_importer.h"
 #include "model/movie_model.h"
+#include "model/scene_render.h"
+#include "model/tests/render_fixture.h"
 #include "swf/model/shape.h"
+#include "swf/shape_records.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +94,9 @@ TEST_F(ShapeImportTest, EdgeStylesGiveOneElementPerFillAndLine) {
         std::vector<std::string> got;
         for (const auto& e : Group(m.shape)) {
             ASSERT_EQ(e->m_regions.size(), 1u);
-            got.push_back((e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId)
-                                            : "l" + std::to_string(e->m_lineStyleId)) +
-                          " " + Describe(e->m_regions[0]));
+            got.push_back(
+                (e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "l" + std::to_string(e->m_lineStyleId)) +
+                " " + Describe(e->m_regions[0]));
             EXPECT_EQ(e->m_left, 0);
             EXPECT_EQ(e->m_bottom, 50);
         }
@@ -393,6 +396,66 @@ TEST_F(ShapeImportTest, GraphicSymbolPlacesEachElementAndGivesEachStyleSectionAL
     ASSERT_NE(movie.m_lineStyles.GetLineStyle(line.m_lineStyleId), nullptr);
     EXPECT_FLOAT_EQ(movie.m_lineStyles.GetLineStyle(line.m_lineStyleId)->m_width, 2.0f);
     EXPECT_EQ(movie.m_shapes[2]->m_right, 30);
+}
+
+TEST_F(ShapeImportTest, ShapeRecordsAsTheReaderGivesThemConvert) {
+    // A stroked ring and a curve-edged piece written as DefineShape3 records and read back: the reader's
+    // own points (one move-to per style change, straight ends flagged) go through the import.
+    CShape written;
+    written.m_fillStyles.resize(2);
+    written.m_lineStyles.push_back({20, 0, 0, 0, 255});
+    ShapeMaker m;
+    const uint16_t ring = m.Set(1, 1, 0), piece = m.Set(0, 0, 2);
+    const auto box = [&](double x0, double y0, double x1, double y1, uint16_t set) {
+        m.Move(x0, y0, set).Add(x1, y0, 0, 0).Add(x1, y1, 0, 0).Add(x0, y1, 0, 0).Add(x0, y0, 0, 0);
+    };
+    box(0, 0, 100, 100, ring);
+    box(30, 30, 70, 70, ring);
+    m.Move(200, 0, piece).Curve(250, -50, 300, 0).Add(200, 0, 0, 0);
+    written.m_styleSets = m.shape.m_styleSets;
+    written.m_points = m.shape.m_points;
+    std::vector<uint8_t> bytes(4096);
+    BitStream out(bytes.data(), bytes.size());
+    ASSERT_TRUE(WriteShapeWithStyle(out, written, 3));
+    BitStream in(static_cast<const uint8_t*>(bytes.data()), out.ByteLength());
+    CShape read;
+    ASSERT_EQ(ReadShapeWithStyle(in, read, 3), 1);
+
+    const auto elements = Group(read);
+    std::vector<std::string> got;
+    for (const auto& e : elements) {
+        std::string regions;
+        for (const auto& r : e->m_regions)
+            regions += "[" + Describe(r) + "]";
+        got.push_back(
+            (e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "l" + std::to_string(e->m_lineStyleId)) +
+            regions);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "f2[200,0: 300,0 q200,0]",
+                       "f1[0,0: 100,0 100,100 0,100 0,0 |30,30 70,30 70,70 30,70 30,30]",
+                       "l1[30,30: 70,30 70,70 30,70 30,30][0,0: 100,0 100,100 0,100 0,0]",
+                   }));
+}
+
+TEST(ShapeImportRender, AnImportedRingDrawsWithItsHoleOpen) {
+    render_fixture::Movie f{200, 150};
+    CSwfImporter importer(*f.movie, nullptr, "test.swf");
+    f.movie->m_timelineIdCounter = 20;
+    ShapeMaker m;
+    m.shape.m_fillStyles.resize(1);
+    m.shape.m_fillStyles[0].red = 255;
+    const uint16_t ring = m.Set(0, 1, 0);
+    m.Box(-50, -50, 50, 50, ring).Box(-20, -20, 20, 20, ring);
+    importer.BuildShapeSymbol(m.shape, 9, 0);
+    CInstance* placed = render_fixture::Place(*f.movie, f.FirstFrame(), ElementKind::Graphic, 9, 100, 75);
+    placed->m_originX = placed->m_originY = 2000.0; // the symbol's registration point
+    const quarnel::PixelBuffer image = RenderSceneFrame(*f.movie, 0, 1);
+    const quarnel::Rgba white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(image.PixelRgba(135, 75), red);
+    EXPECT_EQ(image.PixelRgba(100, 40), red);
+    EXPECT_EQ(image.PixelRgba(100, 75), white);
+    EXPECT_EQ(image.PixelRgba(170, 75), white);
 }
 
 } // namespace

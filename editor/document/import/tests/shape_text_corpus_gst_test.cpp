@@ -14,7 +14,9 @@
 
 namespace {
 
-bool Finite(const CPoint2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(const CPoint2D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 TEST(ShapeTextCorpus, EveryPlayerTestMovieConverts) {
     const std::filesystem::path corpus = std::filesystem::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";

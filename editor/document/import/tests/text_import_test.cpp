@@ -111,7 +111,8 @@ TEST_F(TextImportTest, AttributeAndNameTables) {
         EXPECT_EQ(MapTextAlignment(m.kind, m.code), m.value) << m.kind << "/" << m.code;
 
     CTextRun format;
-    importer.ParseFontAttributes(format, R"( face = " A very long font family name beyond 31 " color="#123456" size="9")");
+    importer.ParseFontAttributes(format,
+                                 R"( face = " A very long font family name beyond 31 " color="#123456" size="9")");
     EXPECT_EQ(format.GetFontName(), "A very long font family name be");
     EXPECT_EQ(format.m_colour, 0x563412);
     EXPECT_EQ(format.m_fontSize, 9);
