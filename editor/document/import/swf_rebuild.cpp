@@ -1,6 +1,5 @@
 #include "editor/document/import/swf_rebuild.h"
 
-#include "editor/document/build/movie_builder.h"
 #include "editor/document/import/select_folder.h"
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/path_utils.h"
@@ -11,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <exception>
 #include <memory>
 #include <system_error>
 
@@ -104,7 +102,8 @@ private:
 
 } // namespace
 
-int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem) {
+int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem,
+                   const MovieBuildContext& context) {
     RegisteredMovie document;
     TemporaryFolder classes;
     if (!std::filesystem::is_directory(classes.Path())) {
@@ -117,18 +116,8 @@ int RebuildSwfFile(const std::string& input, const std::string& output, std::str
         return 0;
     }
     ClassPathWithFolder classPath(classes.Path());
-    try {
-        CMovieBuilder builder(&document.Movie(), nullptr);
-        if (!builder.BuildMovie()) {
-            problem = "the movie could not be built";
-            return 0;
-        }
-        if (builder.WriteSwf(output) != 1) {
-            problem = "cannot write '" + output + "'";
-            return 0;
-        }
-    } catch (const std::exception& e) {
-        problem = std::string("the build failed: ") + e.what();
+    if (!BuildMovieWithProgress(&document.Movie(), output, 0, 0, 0, context)) {
+        problem = "the movie was not built into '" + output + "'";
         return 0;
     }
     return 1;
