@@ -126,8 +126,9 @@ TEST(SwfRebuildInThePlayer, CorpusFrameScriptMoviesPrintTheirOutput) {
     EXPECT_GE(same, kAtLeastRebuilt);
 }
 
-// A movie our builder made, imported and built again, shows the same picture at chosen frames: at most
-// one pixel in a hundred differs by more than 24 in a channel.
+// A movie our builder made (shapes, gradient, tween, mask, picture, sound, button, text), imported and
+// built again, shows the same picture at chosen frames: at most one pixel in a hundred differs by more
+// than 24 in a channel.
 TEST(SwfRebuildInThePlayer, BuiltMovieImportedAndBuiltAgainLooksTheSame) {
     TempFolderForTest folder;
     const fs::path original = folder.Path() / "original.swf";
@@ -158,6 +159,19 @@ TEST(SwfRebuildInThePlayer, BuiltMovieImportedAndBuiltAgainLooksTheSame) {
         masked->m_maskId = mask->m_id;
         FixtureMovie::Extend(masked, 10);
         FixtureMovie::Extend(mask, 10);
+
+        // A button showing a square in its up state, and a text.
+        CTimeline* button = f.Symbol(TimelineKind::Button, "Button");
+        CLayer* states = FixtureMovie::Layer(button);
+        f.Place(button, states->GetFrame(1), ElementKind::Shape, f.RectShape(10, 10, f.SolidFill(Rgb(255, 0, 255))), 0, 0);
+        f.Keyframe(states, 4);
+        CLayer* top = f.AddLayer(scene);
+        f.Place(scene, top->GetFrame(1), ElementKind::Button, button->m_id, 50, 30);
+        auto text = std::make_unique<CTextElement>();
+        text->SetPlainText("Hi", "Arial", 20, 0, 0, 0, 0);
+        const int32_t textId = f.Movie().AddLibraryObject(std::move(text));
+        f.Place(scene, top->GetFrame(1), ElementKind::Text, textId, 60, 60);
+        FixtureMovie::Extend(top, 10);
 
         CMovieBuilder builder(&f.Movie(), nullptr);
         ASSERT_NE(builder.BuildMovie(), nullptr);
@@ -191,5 +205,10 @@ TEST(SwfRebuildInThePlayer, BuiltMovieImportedAndBuiltAgainLooksTheSame) {
             differing += std::abs(x.r - y.r) > 24 || std::abs(x.g - y.g) > 24 || std::abs(x.b - y.b) > 24;
         }
         EXPECT_LE(differing, static_cast<int>(a.screenshot.pixels.size() / 100)) << "frame " << frames[k];
+        // Both show the movie at all: the red square in the top left corner.
+        for (const PlayResult* r : {&a, &b}) {
+            const auto red = r->screenshot.At(15, 15);
+            EXPECT_TRUE(red.r > 200 && red.g < 60 && red.b < 60) << "frame " << frames[k];
+        }
     }
 }
