@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -496,9 +497,25 @@ TEST(SwfImport, ProjectorFilesAndCancel) {
     const fs::path path = folder.Path() / "movie.exe";
     WriteBytes(path, projector);
     {
+        // The bar only moves forward and ends full.
+        class RecordingProgress : public CHeadlessProgress {
+        public:
+            std::vector<int> positions;
+            void OnProgress(CProgressJob&, int position) override { positions.push_back(position); }
+        };
+        RecordingProgress progress;
+        auto recording = [&](int, CProgressJob& job, quarnel::JobThread::Work work) {
+            quarnel::JobThread thread(job, std::move(work));
+            const bool ok = progress.Run(job);
+            thread.Join();
+            return ok;
+        };
         auto movie = NewMovie();
-        EXPECT_EQ(ImportSwfToDocument(*movie, path.string(), RunHeadless), 1);
+        EXPECT_EQ(ImportSwfToDocument(*movie, path.string(), recording), 1);
         EXPECT_FALSE(movie->m_scenes.front()->m_layers.front()->m_frames.empty());
+        ASSERT_FALSE(progress.positions.empty());
+        EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+        EXPECT_EQ(progress.positions.back(), 2000);
     }
 
     class CancellingProgress : public CHeadlessProgress {
