@@ -6,6 +6,7 @@
 #include "editor/shell/class_path.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 
 #include <cstdlib>
@@ -49,13 +50,24 @@ private:
     CMovieModel* m_previous;
 };
 
+// A new folder of the user's alone in the program's temporary folder; empty when none could be made.
+std::filesystem::path MakeTemporaryFolder(const char* prefix) {
+    try {
+        std::string pattern = (quarnel::TempFolder() / prefix).string() + "XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            return pattern;
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
 class TemporaryFolder {
 public:
-    TemporaryFolder() : m_path(MakeUniqueFileName({}, "~classes", "d")) {
-        std::error_code ec;
-        std::filesystem::create_directories(m_path, ec);
+    explicit TemporaryFolder(const char* prefix) : m_path(MakeTemporaryFolder(prefix)) {}
+    ~TemporaryFolder() {
+        if (!m_path.empty())
+            DeletePathRecursive(m_path);
     }
-    ~TemporaryFolder() { DeletePathRecursive(m_path); }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     const std::filesystem::path& Path() const { return m_path; }
@@ -69,15 +81,17 @@ private:
 // file in a folder of its own; the user's file is never written.
 class ClassPathWithFolder {
 public:
-    explicit ClassPathWithFolder(const std::filesystem::path& folder)
-        : m_config(MakeUniqueFileName({}, "~config", "d")) {
+    explicit ClassPathWithFolder(const std::filesystem::path& folder) : m_config("~config") {
+        if (m_config.Path().empty())
+            return;
+        m_active = true;
         const char* old = std::getenv("XDG_CONFIG_HOME");
         if (old)
             m_previous = old;
         const std::filesystem::path userFile = quarnel::Settings::DefaultFile();
         const std::string entries =
             quarnel::Settings().GetProfileString(quarnel::kOptionSection, kClassPathKey, kClassPathDefault);
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
         const std::filesystem::path copy = quarnel::Settings::DefaultFile();
         std::error_code ec;
         std::filesystem::create_directories(copy.parent_path(), ec);
@@ -86,17 +100,19 @@ public:
                                                JoinClassPathSetting({folder.string()}) + entries);
     }
     ~ClassPathWithFolder() {
+        if (!m_active)
+            return;
         if (m_previous)
             ::setenv("XDG_CONFIG_HOME", m_previous->c_str(), 1);
         else
             ::unsetenv("XDG_CONFIG_HOME");
-        DeletePathRecursive(m_config);
     }
     ClassPathWithFolder(const ClassPathWithFolder&) = delete;
     ClassPathWithFolder& operator=(const ClassPathWithFolder&) = delete;
 
 private:
-    std::filesystem::path m_config;
+    TemporaryFolder m_config;
+    bool m_active = false;
     std::optional<std::string> m_previous;
 };
 
@@ -105,8 +121,8 @@ private:
 int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem,
                    const MovieBuildContext& context) {
     RegisteredMovie document;
-    TemporaryFolder classes;
-    if (!std::filesystem::is_directory(classes.Path())) {
+    TemporaryFolder classes("~classes");
+    if (classes.Path().empty()) {
         problem = "cannot make a folder for the class files";
         return 0;
     }
