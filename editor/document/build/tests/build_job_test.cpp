@@ -109,11 +109,12 @@ TEST(BuildJob, AFileThatCannotBeWrittenIsAFailedBuild) {
     Fill(fixture, 3);
     quarnel::RecordingMessageSink messages;
     std::ofstream(folder.Path() / "plain") << "x";
-    std::vector<std::filesystem::path> targets{folder.Path() / "plain" / "movie.swf", folder.Path() / "missing" / "m.swf"};
+    std::vector<std::filesystem::path> targets{folder.Path() / "plain" / "movie.swf",
+                                               folder.Path() / "missing" / "m.swf"};
     if (::geteuid() != 0) {
         std::filesystem::create_directory(folder.Path() / "locked");
-        std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::owner_read |
-                                                                   std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(folder.Path() / "locked",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         targets.push_back(folder.Path() / "locked" / "movie.swf");
     }
     for (const auto& target : targets) {

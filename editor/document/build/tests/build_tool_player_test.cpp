@@ -87,7 +87,8 @@ TEST_F(BuildTool, CompilerErrorsAndUnwritableFilesFailWithTheirMessages) {
     EXPECT_NE(unwritable.output.find("out.swf"), std::string::npos) << unwritable.output;
     EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
 
-    const ToolRun noProject = RunTool("build " + Quoted(folder.Path() / "none.qnp") + " " + Quoted(folder.Path() / "x.swf"));
+    const ToolRun noProject =
+        RunTool("build " + Quoted(folder.Path() / "none.qnp") + " " + Quoted(folder.Path() / "x.swf"));
     EXPECT_NE(noProject.exitCode, 0);
     EXPECT_FALSE(fs::exists(folder.Path() / "x.swf"));
 }

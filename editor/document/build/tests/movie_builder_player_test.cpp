@@ -97,8 +97,8 @@ const std::vector<Case>& Cases() {
              CTimeline* middle = f.Symbol(TimelineKind::MovieClip, "Middle");
              f.Place(middle, FixtureMovie::Layer(middle)->GetFrame(1), ElementKind::MovieClip, inner->m_id, 20, 0);
              CTimeline* outer = f.Symbol(TimelineKind::MovieClip, "Outer");
-             CInstance* m = f.Place(outer, FixtureMovie::Layer(outer)->GetFrame(1), ElementKind::MovieClip,
-                                    middle->m_id, 0, 20);
+             CInstance* m =
+                 f.Place(outer, FixtureMovie::Layer(outer)->GetFrame(1), ElementKind::MovieClip, middle->m_id, 0, 20);
              m->m_scaleX = m->m_scaleY = 2;
              CTimeline* scene = f.Scene();
              f.Place(scene, FixtureMovie::Layer(scene)->GetFrame(1), ElementKind::MovieClip, outer->m_id, 20, 20);
