@@ -91,14 +91,13 @@ int32_t FixtureMovie::RectShape(double width, double height, int32_t fillId, int
     shape->m_fillStyleId = fillId;
     shape->m_lineStyleId = lineId;
     FillGeometry& g = shape->m_fill;
-    g.m_fillCentre = CPoint2D(l, 0);
+    g.m_fillCentre = CPoint2D(0, 0);
     g.m_fillXHandle = CPoint2D(r, 0);
     g.m_fillYHandle = CPoint2D(0, t);
     g.m_cornerX = {l, r, r, l};
     g.m_cornerY = {t, t, b, b};
     const CFillStyle* style = m_movie->m_fillStyles.GetFillStyle(fillId);
     if (style && style->m_type == FillType::RadialGradient) {
-        g.m_fillCentre = CPoint2D(0, 0);
         for (size_t k = 0; k < 16; ++k) {
             const double angle = 2 * std::numbers::pi * double(k) / 16;
             g.m_radialX[k] = r * std::cos(angle);

@@ -41,8 +41,8 @@ public:
     int32_t GradientFill(int32_t type, uint32_t fromRgb, uint32_t toRgb);
     int32_t LineStyle(float width, uint32_t rgb, uint8_t alphaPercent = 100);
 
-    // A rectangle of the size centred on its origin, filled and stroked (0: none). A gradient fill runs
-    // from its left edge to its right (linear) or from its centre to its box (radial).
+    // A rectangle of the size centred on its origin, filled and stroked (0: none). A gradient is centred
+    // on the origin and reaches the box's edges.
     int32_t RectShape(double width, double height, int32_t fillId, int32_t lineId = 0);
     // A picture of the size: its left half one colour, its right half the other (0xAARRGGBB, opaque).
     int32_t Picture(int width, int height, uint32_t leftArgb, uint32_t rightArgb);

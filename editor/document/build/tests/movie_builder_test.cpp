@@ -340,11 +340,22 @@ TEST_F(MovieBuilderTest, GradientMatrices) {
     EXPECT_EQ(l->m_fillStyles[0].type, SWFMovieData::FillStyleRecord::kLinearGradient);
     ASSERT_EQ(l->m_fillStyles[0].gradient.stops.size(), 2u);
     EXPECT_EQ(l->m_fillStyles[0].gradient.stops[1].ratio, 255);
-    // From the left edge to the right: 100 pixels along x, so the 1638.4-pixel square is scaled to 100.
-    EXPECT_NEAR(lm.scaleX, 100.0 / 819.2, 1e-6);
-    EXPECT_NEAR(lm.scaleY, 100.0 / 819.2, 1e-6);
+    // Centred, its end point 50 pixels to the right: the 1638.4-pixel square is scaled to 100 pixels.
+    EXPECT_NEAR(lm.scaleX, 50.0 / 819.2, 1e-6);
+    EXPECT_NEAR(lm.scaleY, 50.0 / 819.2, 1e-6);
     EXPECT_EQ(lm.rotateSkew0, 0.0f);
-    EXPECT_EQ(lm.translateX, -1000.0f);
+    EXPECT_EQ(lm.translateX, 0.0f);
+    // A fill origin off the centre moves the gradient by it, in twips.
+    movie.FindShape(linear)->m_fill.m_fillCentre = CPoint2D(-10.5, 2);
+    movie.FindShape(linear)->m_fill.m_fillXHandle = CPoint2D(-10.5, 42);
+    CMovieBuilder b2(&movie, nullptr);
+    b2.BuildMovie();
+    const auto turned = b2.BuildShape(movie.FindShape(linear), nullptr)->m_fillStyles.at(0).matrix;
+    EXPECT_NEAR(turned.scaleX, 0.0, 1e-6);
+    EXPECT_NEAR(turned.rotateSkew0, 40.0 / 819.2, 1e-6);
+    EXPECT_NEAR(turned.rotateSkew1, -40.0 / 819.2, 1e-6);
+    EXPECT_EQ(turned.translateX, -210.0f);
+    EXPECT_EQ(turned.translateY, 40.0f);
     auto r = b.BuildShape(movie.FindShape(radial), nullptr);
     const auto& rm = r->m_fillStyles.at(0).matrix;
     EXPECT_EQ(r->m_fillStyles[0].type, SWFMovieData::FillStyleRecord::kRadialGradient);
