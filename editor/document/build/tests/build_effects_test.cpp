@@ -1,0 +1,58 @@
+#include "editor/document/build/movie_builder.h"
+#include "editor/document/build/tests/effects_fixture.h"
+#include "editor/document/build/tests/fixture_projects.h"
+
+#include "platform/tests/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using build_fixtures::FixtureMovie;
+
+class BuildEffectsTest : public ::testing::Test {
+protected:
+    CInstance* PlacedBox() {
+        CTimeline* scene = fixture.Scene();
+        const int32_t box = fixture.RectShape(40, 40, fixture.SolidFill(build_fixtures::Rgb(255, 0, 0)));
+        return fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::Shape, box, 200, 50);
+    }
+    const SWFMovieData::PlaceRecord& Placement(CMovieBuilder& builder) {
+        return *builder.GetResult()->m_scenes.at(0)->m_layers.at(0)->frames.at(0)->placements.at(0);
+    }
+
+    FixtureMovie fixture{400, 100};
+};
+
+TEST_F(BuildEffectsTest, AnInstanceWithEffectsIsPlacedAsOneClipOfAllTheirFrames) {
+    CInstance* box = PlacedBox();
+    box->m_instanceName = "box";
+    const int last = build_fixtures::ApplyEffects(fixture.Movie(), *box,
+                                                  {{CEffectInf::Entrance, 2}, {CEffectInf::Showing, 1},
+                                                   {CEffectInf::Exit, 3}});
+    ASSERT_GT(last, 3);
+    CMovieBuilder builder(&fixture.Movie(), nullptr);
+    builder.BuildMovie();
+    const auto& placement = Placement(builder);
+    EXPECT_EQ(placement.instanceName, "box");
+    auto& clip = dynamic_cast<SWFMovieData::CMovieClip&>(
+        *builder.GetResult()->m_property->m_symbols.at(size_t(placement.symbolIndex - 1)));
+    EXPECT_TRUE(clip.m_isSprite);
+    EXPECT_EQ(clip.FrameCount(), last);
+    // The model is as it was: the box still shows its shape and keeps its effects.
+    EXPECT_EQ(box->FirstKind(), ElementKind::Shape);
+    EXPECT_EQ(box->m_effects.size(), 3u);
+}
+
+TEST_F(BuildEffectsTest, WithoutTheEffectLibraryTheInstanceIsBuiltPlainly) {
+    CInstance* box = PlacedBox();
+    build_fixtures::ApplyEffects(fixture.Movie(), *box, {{CEffectInf::Entrance, 1}});
+    TempFolderForTest empty;
+    ScopedEnv program("QUARNEL_PROGRAM_DIR", empty.Path().string());
+    CMovieBuilder builder(&fixture.Movie(), nullptr);
+    builder.BuildMovie();
+    const auto& symbol = *builder.GetResult()->m_property->m_symbols.at(size_t(Placement(builder).symbolIndex - 1));
+    EXPECT_NE(dynamic_cast<const SWFMovieData::CShape*>(&symbol), nullptr);
+}
+
+} // namespace
