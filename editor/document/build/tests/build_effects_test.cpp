@@ -55,4 +55,26 @@ TEST_F(BuildEffectsTest, WithoutTheEffectLibraryTheInstanceIsBuiltPlainly) {
     EXPECT_NE(dynamic_cast<const SWFMovieData::CShape*>(&symbol), nullptr);
 }
 
+TEST_F(BuildEffectsTest, AButtonsEffectsSeeAMovieClipAndLeaveTheMovieAsItWas) {
+    CTimeline* scene = fixture.Scene();
+    CTimeline* button = fixture.Symbol(TimelineKind::Button, "B");
+    CInstance* placed = fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::Button, button->m_id, 200, 50);
+    build_fixtures::ApplyEffects(fixture.Movie(), *placed, {{CEffectInf::Entrance, 1}});
+    placed->m_instanceName = "go";
+    const std::unique_ptr<CInstance> before = placed->Clone();
+    const size_t clips = fixture.Movie().m_movieClips.size();
+    const int32_t timelineIds = fixture.Movie().m_timelineIdCounter;
+    CMovieBuilder builder(&fixture.Movie(), nullptr);
+    builder.BuildMovie();
+    const auto& placement = Placement(builder);
+    EXPECT_NE(dynamic_cast<const SWFMovieData::CMovieClip*>(
+                  builder.GetResult()->m_property->m_symbols.at(size_t(placement.symbolIndex - 1)).get()),
+              nullptr);
+    EXPECT_EQ(placement.instanceName, "go");
+    EXPECT_EQ(fixture.Movie().m_movieClips.size(), clips);
+    EXPECT_GT(fixture.Movie().m_timelineIdCounter, timelineIds) << "the stand-in took an id of its own";
+    EXPECT_EQ(placed->FirstKind(), ElementKind::Button);
+    EXPECT_TRUE(placed->CompareTo(*before));
+}
+
 } // namespace
