@@ -274,8 +274,11 @@ std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* fra
         SetStatus(JobPosition() + step, kElementDone);
     } else {
         for (int i = 0; i < count; ++i) {
-            record->placements.insert(record->placements.begin(),
-                                      BuildInstance(frame->m_instances[size_t(i)].get(), bundle));
+            // An instance whose element is missing (or of a kind the SWF side has no character for) is
+            // left out: the writer refuses a placement without character.
+            auto placement = BuildInstance(frame->m_instances[size_t(i)].get(), bundle);
+            if (placement->symbolIndex > 0)
+                record->placements.insert(record->placements.begin(), std::move(placement));
             char text[64];
             std::snprintf(text, sizeof text, kElementNDone, i + 1);
             SetStatus(JobPosition() + ShareOf(step, count, i), text);

@@ -232,12 +232,19 @@ TEST_F(MovieBuilderTest, ExportedItemsThatNothingPlacesAreBuilt) {
     EXPECT_EQ(exports, (std::vector<std::string>{"1ball", "0pic"}));
 }
 
-TEST_F(MovieBuilderTest, AMissingSymbolIsPlacedAsNothing) {
+TEST_F(MovieBuilderTest, AnInstanceOfAMissingElementIsLeftOut) {
+    TempFolderForTest folder;
     CTimeline* scene = fixture.Scene();
-    fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::MovieClip, 999, 0, 0);
-    fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::Shape, 999, 0, 0);
+    CFrame* frame = fixture.Layer(scene)->GetFrame(1);
+    fixture.Place(scene, frame, ElementKind::MovieClip, 999, 0, 0);
+    fixture.Place(scene, frame, ElementKind::Shape, RedBox(), 0, 0);
+    fixture.Place(scene, frame, ElementKind::Shape, 999, 0, 0);
+    fixture.Place(scene, frame, ElementKind::Sound, 1, 0, 0);
     Build();
-    EXPECT_TRUE(builder->GetResult()->m_property->m_symbols.empty());
+    EXPECT_EQ(builder->GetResult()->m_property->m_symbols.size(), 1u);
+    ASSERT_EQ(SceneClip().m_layers.at(0)->frames.at(0)->placements.size(), 1u);
+    EXPECT_EQ(SceneClip().m_layers.at(0)->frames.at(0)->placements[0]->symbolIndex, 1);
+    EXPECT_EQ(builder->WriteSwf((folder.Path() / "out.swf").string()), 1);
 }
 
 // ---- Shapes ----
