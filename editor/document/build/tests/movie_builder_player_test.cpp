@@ -129,7 +129,8 @@ const std::vector<Case>& Cases() {
          [](FixtureMovie& f, const auto&) {
              CTimeline* ball = f.Symbol(TimelineKind::MovieClip, "Ball");
              Square(f, ball, FixtureMovie::Layer(ball)->GetFrame(1), 10, Rgb(255, 0, 0), 0, 0);
-             f.Movie().FindLibraryItemOf(ElementKind::MovieClip, ball->m_id)
+             f.Movie()
+                 .FindLibraryItemOf(ElementKind::MovieClip, ball->m_id)
                  ->m_linkage.Set(CLinkage::Export, "ball", "", "", 1);
              FixtureMovie::Layer(f.Scene())->GetFrame(1)->m_script =
                  "var b = _root.attachMovie(\"ball\", \"b\", 1); b._x = 70; b._y = 30;";
