@@ -35,14 +35,7 @@ private:
         return error ? path : p.string();
     }
 
-    void Error(SourcePos pos, std::string message) {
-        Diagnostic d;
-        d.fileIndex = pos.file;
-        d.line = pos.line;
-        d.column = pos.column;
-        d.message = std::move(message);
-        m_diagnostics.push_back(std::move(d));
-    }
+    void Error(SourcePos pos, std::string message) { AddDiagnostic(m_diagnostics, pos, std::move(message)); }
 
     void List(StmtList& list, bool topLevel) {
         bool any = false;

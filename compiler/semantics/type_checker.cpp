@@ -58,12 +58,7 @@ TypeChecker::TypeChecker(ClassRegistry& registry, Diagnostics& diagnostics, Reso
 }
 
 void TypeChecker::Error(SourcePos pos, std::string message) {
-    Diagnostic d;
-    d.fileIndex = pos.file;
-    d.line = pos.line;
-    d.column = pos.column;
-    d.message = std::move(message);
-    m_diagnostics.push_back(std::move(d));
+    AddDiagnostic(m_diagnostics, pos, std::move(message));
 }
 
 // ---------------------------------------------------------------------------------------------------------
