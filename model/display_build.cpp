@@ -351,8 +351,10 @@ CSelectionItem* CTimeline::SelectAll() {
     for (const auto& layer : m_layers) {
         if (!layer->IsShownAndEditable() || !layer->GetFirstElement())
             continue;
-        for (const auto& set : layer->m_displayResult)
-            PushSelectionEntry(set, 0).m_primary = m_selection.size() == 1;
+        for (const auto& set : layer->m_displayResult) {
+            const bool first = m_selection.empty();
+            PushSelectionEntry(set, 0).m_primary = first;
+        }
     }
     return m_selection.empty() ? nullptr : &m_selection.front();
 }
