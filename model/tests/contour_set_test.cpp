@@ -381,8 +381,9 @@ TEST_F(ContourTest, SymbolOutlinesOfTheFourSymbolKindsOnly) {
         DisplayList copy;
         const CContour* first = GetSymbolOutlines(c.kindIndex, c.id, out, bounds, width, copy, 0, 0);
         EXPECT_EQ(first != nullptr, c.found) << c.kindIndex << " " << c.id;
-        if (first)
+        if (first) {
             EXPECT_EQ(first, out.front().get());
+        }
     }
 }
 
