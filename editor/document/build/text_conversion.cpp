@@ -96,11 +96,12 @@ private:
             if (p.m_url != r.m_url || p.m_target != r.m_target)
                 bits |= kLink;
         } else {
+            // Every paragraph ends with "</p>", so an alignment other than centre or right (only foreign
+            // files hold one) opens a left paragraph rather than leave that tag unmatched.
             switch (r.m_alignment) {
-            case 1: m_html += "<p align=\"left\">"; break;
             case 2: m_html += "<p align=\"center\">"; break;
             case 4: m_html += "<p align=\"right\">"; break;
-            default: break;
+            default: m_html += "<p align=\"left\">"; break;
             }
             bits = kFontTag;
         }

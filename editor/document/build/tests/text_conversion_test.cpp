@@ -51,6 +51,8 @@ TEST_F(TextConversionTest, HtmlTextsWriteParagraphFontStyleAndLinkTags) {
     const std::string font = R"(<font face="Arial" size="12" color="#000000">)";
     const std::vector<Case> cases{
         {"one run", "A", nullptr, R"(<p align="left">)" + font + "A</font></p>", {{"Arial", 0}}},
+        {"an unknown alignment opens a left paragraph", "A", [](auto& t) { t.RunAt(0).m_alignment = 0; },
+         R"(<p align="left">)" + font + "A</font></p>", {{"Arial", 0}}},
         {"a bold run after it", "AB", [](auto& t) { t.RunAt(1).m_fontWeight = 700; },
          R"(<p align="left">)" + font + "A<b>B</b></font></p>", {{"Arial", 0}, {"Arial", 1}}},
         {"a second paragraph repeats every tag", "a\rb", nullptr,
