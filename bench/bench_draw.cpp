@@ -1,6 +1,7 @@
 // Frame drawing figures for the cairo drawing layer: 1,000 filled and stroked shapes of 20 curves each at
 // 1920 × 1080, drawn by one context and by tile contexts on several threads; plus the cost of making a
 // context and of building regions from the same shapes.
+#include "bench/bench_timing.h"
 #include "platform/draw_context.h"
 
 #include <algorithm>
@@ -72,21 +73,6 @@ void DrawAll(DrawContext& dc, const std::vector<Shape>& shapes, const Quality& q
     }
 }
 
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-template <class F> double MedianMs(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        t.push_back(Ms(Clock::now() - start));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 // Draws one frame as tiles taken from a shared counter by `threads` workers.
 void DrawTiled(PixelBuffer& buf, const std::vector<Shape>& shapes, const Quality& q, int threads, int tileW,
                int tileH) {
@@ -127,7 +113,7 @@ int main() {
               Quality{"path fills and strokes, fast anti-aliasing, tolerance 0.25", Antialias::Fast, 0.25, false},
               Quality{"region fills, strokes with fast anti-aliasing, tolerance 0.25", Antialias::Fast, 0.25, true}}) {
             std::printf(" %s\n", q.name);
-            const double one = MedianMs(5, [&] {
+            const double one = bench::MedianMs(5, [&] {
                 DrawContext dc(buf);
                 dc.ClearTile(0xFFFFFFFF);
                 DrawAll(dc, shapes, q);
@@ -136,7 +122,7 @@ int main() {
             for (int threads : {2, 4, 8, 12}) {
                 if (unsigned(threads) > cores)
                     break;
-                const double ms = MedianMs(5, [&] { DrawTiled(buf, shapes, q, threads, 240, 270); });
+                const double ms = bench::MedianMs(5, [&] { DrawTiled(buf, shapes, q, threads, 240, 270); });
                 std::printf("  tiles 240 x 270 on %2d threads:  %6.1f ms a frame\n", threads, ms);
             }
         }
@@ -146,9 +132,9 @@ int main() {
     const auto start = Clock::now();
     for (int i = 0; i < contexts; ++i)
         DrawContext dc(buf, {i % 1800, 0, 120, 120});
-    std::printf(" making a tile context: %.2f us\n", Ms(Clock::now() - start) * 1000 / contexts);
+    std::printf(" making a tile context: %.2f us\n", bench::Ms(Clock::now() - start) * 1000 / contexts);
 
-    const double regions = MedianMs(5, [&] {
+    const double regions = bench::MedianMs(5, [&] {
         for (const Shape& s : shapes)
             (void)Region::FromPath(s.path);
     });

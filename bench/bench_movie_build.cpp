@@ -10,7 +10,7 @@
 #include "editor/document/build/movie_builder.h"
 #include "editor/document/build/tests/fixture_projects.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -46,31 +46,14 @@ void Generate(FixtureMovie& f) {
 }
 
 // The builder's traversal without any conversion: what the walk itself costs.
-double WalkOnly(const CMovieModel& movie) {
-    const auto start = std::chrono::steady_clock::now();
-    double sum = 0;
+double WalkOnly(const CMovieModel& movie, double& checksum) {
+    checksum = 0;
     for (const auto& scene : movie.m_scenes)
         for (const auto& layer : scene->m_layers)
             for (const auto& frame : layer->m_frames)
                 for (const auto& instance : frame->m_instances)
-                    sum += CMovieBuilder::InstanceMatrix(*instance, 0, 0).translateX;
-    const double seconds = bench::Seconds(start);
-    std::printf("(walk checksum %.0f)\n", sum);
-    return seconds;
-}
-
-double Build(CMovieModel& movie, const std::filesystem::path* out, double* writing) {
-    const auto start = std::chrono::steady_clock::now();
-    CMovieBuilder builder(&movie, nullptr);
-    builder.BuildMovie();
-    const double seconds = bench::Seconds(start);
-    if (out) {
-        const auto written = std::chrono::steady_clock::now();
-        if (builder.WriteSwf(out->string()) != 1)
-            std::printf("the movie was not written\n");
-        *writing = bench::Seconds(written);
-    }
-    return seconds;
+                    checksum += CMovieBuilder::InstanceMatrix(*instance, 0, 0).translateX;
+    return checksum;
 }
 
 } // namespace
@@ -80,23 +63,31 @@ int main() {
     Generate(fixture);
     CMovieModel& movie = fixture.Movie();
     const auto out = std::filesystem::temp_directory_path() / "bench_movie_build.swf";
+    constexpr int kRuns = 5;
 
-    const double walk = WalkOnly(movie);
-    double writing = 0;
-    const double withScripts = Build(movie, &out, &writing);
+    double checksum = 0;
+    const double walk = bench::MedianMs(kRuns, [&] { WalkOnly(movie, checksum); });
+    const double withScripts = bench::MedianMs(kRuns, [&] { CMovieBuilder(&movie, nullptr).BuildMovie(); });
+    CMovieBuilder built(&movie, nullptr);
+    built.BuildMovie();
+    int written = 1;
+    const double writing = bench::MedianMs(kRuns, [&] { written = std::min(written, built.WriteSwf(out.string())); });
     for (auto& frame : FixtureMovie::Layer(fixture.Scene())->m_frames)
         frame->m_script.clear();
-    const double withoutScripts = Build(movie, nullptr, nullptr);
+    const double withoutScripts = bench::MedianMs(kRuns, [&] { CMovieBuilder(&movie, nullptr).BuildMovie(); });
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(out, ec);
     std::filesystem::remove(out, ec);
+    if (written != 1)
+        std::printf("the movie was not written\n");
 
-    std::printf("movie build: %d shapes, %d frames, %d scripts, %ju bytes written\n", kLayers * kFrames, kFrames,
-                kFrames / kScriptEvery, uintmax_t(ec ? 0 : bytes));
-    std::printf("  model walk   %8.3f s\n", walk);
-    std::printf("  conversion   %8.3f s\n", withoutScripts - walk);
-    std::printf("  compilation  %8.3f s\n", withScripts - withoutScripts);
-    std::printf("  writing      %8.3f s\n", writing);
-    std::printf("  total        %8.3f s\n", withScripts + writing);
+    std::printf("movie build: %d shapes, %d frames, %d scripts, %ju bytes written (median of %d runs; walk "
+                "checksum %.0f)\n",
+                kLayers * kFrames, kFrames, kFrames / kScriptEvery, uintmax_t(ec ? 0 : bytes), kRuns, checksum);
+    std::printf("  model walk   %9.2f ms\n", walk);
+    std::printf("  conversion   %9.2f ms\n", withoutScripts - walk);
+    std::printf("  compilation  %9.2f ms\n", withScripts - withoutScripts);
+    std::printf("  writing      %9.2f ms\n", writing);
+    std::printf("  total        %9.2f ms\n", withScripts + writing);
     return 0;
 }

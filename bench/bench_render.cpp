@@ -1,6 +1,7 @@
 // Frame rendering figures for the movie model: a scene of 1,000 shapes (20 curved edges each, a translucent
 // fill and a 2-pixel stroke) drawn by CTimeline::Draw into a 1920 × 1080 stage view, on one thread and in
 // tiles on several; plus what building the frame's display costs.
+#include "bench/bench_timing.h"
 #include "model/editor_state.h"
 #include "model/geometry.h"
 #include "model/movie_model.h"
@@ -18,21 +19,6 @@
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-template <class F> double MedianMs(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        t.push_back(Ms(Clock::now() - start));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 // A closed outline of 20 quadratic curves around the origin, its radius wobbling between minR and maxR.
 std::unique_ptr<CShapeElement> Blob(std::mt19937& rng, double minR, double maxR, int32_t fill, int32_t line) {
@@ -92,9 +78,9 @@ int main() {
 
         const auto built = Clock::now();
         ShowFrame(1, false, nullptr);
-        std::printf("  first display build (outlines, regions):  %7.1f ms\n", Ms(Clock::now() - built));
+        std::printf("  first display build (outlines, regions):  %7.1f ms\n", bench::Ms(Clock::now() - built));
         std::printf("  display rebuild with cached outlines:     %7.1f ms\n",
-                    MedianMs(5, [&] { ShowFrame(1, false, nullptr); }));
+                    bench::MedianMs(5, [&] { ShowFrame(1, false, nullptr); }));
 
         quarnel::PixelBuffer back(width, height);
         quarnel::DrawContext dc(back);
@@ -106,11 +92,11 @@ int main() {
             else
                 DrawInTiles(*scene, target, 0, threads);
         };
-        std::printf("  draw, one thread:                         %7.1f ms a frame\n", MedianMs(7, [&] { frameOn(1); }));
+        std::printf("  draw, one thread:                         %7.1f ms a frame\n", bench::MedianMs(7, [&] { frameOn(1); }));
         for (unsigned threads : {2u, 4u, 8u, cores})
             if (threads <= cores)
                 std::printf("  draw, tiles on %2u threads:                %7.1f ms a frame\n", threads,
-                            MedianMs(15, [&] { frameOn(int(threads)); }));
+                            bench::MedianMs(15, [&] { frameOn(int(threads)); }));
         GetEditorState().Clear();
     }
     return 0;

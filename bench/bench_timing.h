@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 // What the benchmark programs share: the time since a start and a throughput line.
 namespace bench {
@@ -13,6 +15,22 @@ inline double Seconds(std::chrono::steady_clock::time_point since) {
 
 inline void Report(const char* what, size_t bytes, double seconds) {
     std::printf("%-46s %8.1f MB/s  (%zu bytes in %.3f s)\n", what, bytes / seconds / 1e6, bytes, seconds);
+}
+
+inline double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The median of `runs` timed calls of f, in milliseconds: steadier than the mean on a busy machine.
+template <class F> double MedianMs(int runs, F&& f) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        t.push_back(Ms(std::chrono::steady_clock::now() - start));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
 }
 
 } // namespace bench

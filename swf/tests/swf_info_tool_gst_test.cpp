@@ -1,6 +1,7 @@
 // quarnel-tool swf-info on a written movie, and on files it cannot read.
 #include "demo_movie.h"
 #include "swf/swf_file_writer.h"
+#include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,30 +11,15 @@ namespace {
 
 using namespace swftest;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ToolRun Tool(const std::string& arguments) {
-    const std::string command = std::string(QUARNEL_PROGRAM_DIR) + "/quarnel-tool swf-info " + arguments + " 2>&1";
-    ToolRun run;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+quarnel::test::ToolRun Tool(const std::string& arguments) {
+    return quarnel::test::RunTool("swf-info " + arguments);
 }
 
 TEST(SwfInfoTool, PrintsTheHeaderSymbolsAndEveryFrame) {
     TempDir dir;
     DemoMovie demo;
     ASSERT_EQ(BuildSWF(demo.t.movie.get(), dir.File("demo.swf").c_str(), nullptr, 0), 1);
-    const ToolRun run = Tool(dir.File("demo.swf"));
+    const quarnel::test::ToolRun run = Tool(dir.File("demo.swf"));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : {"version 7, compressed (CWS), frame size 400 x 300 px, rate 12 fps, frame count 12\n",
                              "symbols: movie clip 1; shape 4; sound 2;\n", "frame 2; sound 6 (event)\n"})
@@ -60,7 +46,7 @@ TEST(SwfInfoTool, FailsWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const ToolRun run = Tool(c.arguments);
+        const quarnel::test::ToolRun run = Tool(c.arguments);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
     }

@@ -6,6 +6,7 @@
 #include "compiler/swf_compiler.h"
 #include "compiler/syntax/parser.h"
 #include "compiler/syntax/source_file.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "swf/bit_stream.h"
 #include "swf/record_codecs.h"
@@ -273,9 +274,16 @@ int As2Swf(const std::vector<std::string>& args) {
     } else {
         // The class comes from the class walk like every other; frame 1 calls its main(this).
         compiler.LoadClass(className.c_str());
-        fs::path call = fs::temp_directory_path() / ("quarnel-as2swf-" + std::to_string(::getpid()) + ".as");
-        // main(this) whether main declares the parameter or not: an indexed call is not checked.
-        std::ofstream(call, std::ios::binary) << className << "[\"main\"](this);\n";
+        fs::path call;
+        try {
+            call = quarnel::CreateTempFile("~as2swf", "as");
+            // main(this) whether main declares the parameter or not: an indexed call is not checked.
+            quarnel::WriteFileAtomically(call, className + "[\"main\"](this);\n");
+        } catch (const std::exception& e) {
+            if (!call.empty())
+                fs::remove(call, error);
+            return quarnel::tool::Fail(kName, e.what());
+        }
         bool ok = Compile(compiler, CODE_FRAME_ACTIONS, call.string(), frame1[0], files[0]);
         fs::remove(call, error);
         if (!ok)
@@ -286,12 +294,10 @@ int As2Swf(const std::vector<std::string>& args) {
         return 1;
 
     std::vector<uint8_t> file = Movie(version, frames, fps, classes, frame1);
-    std::ofstream stream(out, std::ios::binary | std::ios::trunc);
-    if (!stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size())) ||
-        !stream.flush()) {
-        stream.close();
-        fs::remove(out, error);
-        return quarnel::tool::Fail(kName, "cannot write '" + out + "'");
+    try {
+        quarnel::WriteFileAtomically(out, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    } catch (const std::exception& e) {
+        return quarnel::tool::Fail(kName, "cannot write '" + out + "': " + e.what());
     }
     return 0;
 }

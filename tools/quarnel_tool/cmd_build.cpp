@@ -28,8 +28,8 @@ void PrintMessages(const Report& report) {
         std::string place = build && !m.isIncludedFile() ? build->m_placeText : std::string();
         if (m.isIncludedFile() || place.empty())
             place += m.file + ", ";
-        std::cerr << place << "Line " << m.line << ": " << (m.kind == CompilationInf::KIND_WARNING ? "warning" : "error")
-                  << ": " << m.description << "\n";
+        std::cerr << place << "Line " << m.line << ": "
+                  << (m.kind == CompilationInf::KIND_WARNING ? "warning" : "error") << ": " << m.description << "\n";
     }
 }
 

@@ -26,8 +26,7 @@ using CompilerReportTarget = std::function<void(int result, std::shared_ptr<Infs
 // path, where compiler reports go, the active document's path, the test flag and the omit-trace setting.
 class CMovieBuildJob : public CProgressJob {
 public:
-    CMovieBuildJob(int minimum, int maximum, CMovieModel* movie, std::string outputPath, int testFlag,
-                   int omitTrace)
+    CMovieBuildJob(int minimum, int maximum, CMovieModel* movie, std::string outputPath, int testFlag, int omitTrace)
         : CProgressJob(minimum, maximum), m_movie(movie), m_outputPath(std::move(outputPath)), m_testFlag(testFlag),
           m_omitTrace(omitTrace) {}
 

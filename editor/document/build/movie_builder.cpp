@@ -260,8 +260,8 @@ std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* fra
         return nullptr;
     }
     auto record = std::make_unique<SWFMovieData::FrameRecord>();
-    record->tweenKind = frame->IsKeyframe() ? SWFMovieData::FrameRecord::kKeyframe
-                                            : SWFMovieData::FrameRecord::kMotionTween;
+    record->tweenKind =
+        frame->IsKeyframe() ? SWFMovieData::FrameRecord::kKeyframe : SWFMovieData::FrameRecord::kMotionTween;
     record->startFrame = frame->m_frameNumber;
     if (!frame->m_script.empty())
         CompileFrameScript(frame, *record);

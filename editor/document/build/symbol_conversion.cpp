@@ -30,8 +30,8 @@ std::unique_ptr<SWFMovieData::CMovieClip> CMovieBuilder::BuildSymbolTimeline(CTi
     clip->m_isSprite = true;
     clip->m_name = timeline->m_name;
 
-    const CInstance* item = m_movie->FindLibraryItemOf(isGroupOrGraphic ? ElementKind::Group : ElementKind::MovieClip,
-                                                       timeline->m_id);
+    const CInstance* item =
+        m_movie->FindLibraryItemOf(isGroupOrGraphic ? ElementKind::Group : ElementKind::MovieClip, timeline->m_id);
     // Adds a movie clip's registerClass line itself.
     CompileInitScript(timeline, timeline->m_timelineScript, clip->m_initAction);
 
@@ -157,8 +157,8 @@ std::unique_ptr<SWFMovieData::CPicture> CMovieBuilder::BuildPictureSymbol(CBitma
     auto picture = std::make_unique<SWFMovieData::CPicture>();
     const CBitmapCompression& settings = element->m_compression;
     picture->m_jpegQuality = settings.m_useDefaultQuality ? m_movie->m_jpegQuality : settings.m_quality;
-    picture->m_compression =
-        settings.m_mode == CBitmapCompression::Lossless ? SWFMovieData::CPicture::kLossless : SWFMovieData::CPicture::kJpeg;
+    picture->m_compression = settings.m_mode == CBitmapCompression::Lossless ? SWFMovieData::CPicture::kLossless
+                                                                             : SWFMovieData::CPicture::kJpeg;
     picture->m_hasAlpha = element->HasAlpha();
     // A picture that does not decode stays without bitmap; the writer leaves it out.
     if (const quarnel::Image* image = element->GetImage(); image && !image->IsEmpty())
@@ -176,7 +176,9 @@ std::unique_ptr<CSoundImpl> CMovieBuilder::BuildSoundSymbol(CSoundElement* eleme
         if (source) {
             target.m_sampleRate = source->m_rateCode == 1 ? 11025 : source->m_rateCode == 2 ? 22050 : 44100;
             target.m_channels = source->m_isStereo + 1;
-            target.m_bitRate = source->m_formatCode == 2 ? source->m_bitRate / 1000 : own ? own->m_bitRate : target.m_bitRate;
+            target.m_bitRate = source->m_formatCode == 2 ? source->m_bitRate / 1000
+                               : own                     ? own->m_bitRate
+                                                         : target.m_bitRate;
         }
         break;
     case CustomQuality:

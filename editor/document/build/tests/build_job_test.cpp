@@ -78,6 +78,13 @@ TEST(BuildJob, TheBuilderUsesHalfTheRangeAndTheRestIsTheWriters) {
     FixtureMovie fixture;
     Fill(fixture, 7);
     fixture.AddScene();
+    // Symbols are built with step 0: they never move the position.
+    CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
+    CLayer* clipLayer = FixtureMovie::Layer(clip);
+    for (int n = 1; n <= 40; ++n)
+        fixture.Place(clip, fixture.Keyframe(clipLayer, n), ElementKind::Shape, fixture.RectShape(2, 2, 0), 0, 0);
+    CTimeline* scene = fixture.Scene();
+    fixture.Place(scene, FixtureMovie::Layer(scene)->GetFrame(7), ElementKind::MovieClip, clip->m_id, 0, 0);
     CMovieBuildJob job(0, 200, &fixture.Movie(), "", 0, 1);
     CMovieBuilder builder(&fixture.Movie(), &job);
     builder.BuildMovie();
@@ -87,19 +94,29 @@ TEST(BuildJob, TheBuilderUsesHalfTheRangeAndTheRestIsTheWriters) {
 
 TEST(BuildJob, CancellingLeavesNoFileBehind) {
     TempFolderForTest folder;
+    // The scripts' temporary files go to this folder's temporary folder.
+    const auto tmp = folder.Path() / "tmp";
+    std::filesystem::create_directory(tmp);
+    ScopedEnv tmpdir("TMPDIR", tmp.string());
+    const auto out = folder.Path() / "out";
+    std::filesystem::create_directory(out);
     FixtureMovie fixture;
     Fill(fixture, 200);
+    for (auto& frame : FixtureMovie::Layer(fixture.Scene())->m_frames)
+        frame->m_script = "trace(_currentframe);";
     // An earlier output stays as it was.
-    const auto path = folder.Path() / "movie.swf";
+    const auto path = out / "movie.swf";
     std::ofstream(path) << "old";
     for (int at : {1, 60, 150}) {
         CancellingProgress progress(at);
         EXPECT_FALSE(BuildMovieWithProgress(&fixture.Movie(), path.string(), 0, 0, 1, {}, Runner(progress))) << at;
-        EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"movie.swf"}) << at;
+        EXPECT_EQ(FilesIn(out), std::vector<std::string>{"movie.swf"}) << at;
         std::ifstream in(path);
         std::string text;
         in >> text;
         EXPECT_EQ(text, "old") << at;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp))
+            EXPECT_TRUE(entry.is_directory()) << entry.path() << " left behind, cancelled at " << at;
     }
 }
 
@@ -109,11 +126,12 @@ TEST(BuildJob, AFileThatCannotBeWrittenIsAFailedBuild) {
     Fill(fixture, 3);
     quarnel::RecordingMessageSink messages;
     std::ofstream(folder.Path() / "plain") << "x";
-    std::vector<std::filesystem::path> targets{folder.Path() / "plain" / "movie.swf", folder.Path() / "missing" / "m.swf"};
+    std::vector<std::filesystem::path> targets{folder.Path() / "plain" / "movie.swf",
+                                               folder.Path() / "missing" / "m.swf"};
     if (::geteuid() != 0) {
         std::filesystem::create_directory(folder.Path() / "locked");
-        std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::owner_read |
-                                                                   std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(folder.Path() / "locked",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         targets.push_back(folder.Path() / "locked" / "movie.swf");
     }
     for (const auto& target : targets) {

@@ -123,4 +123,22 @@ TEST_F(BuildScriptsTest, ClassesOnTheClassPathBecomeExportedSpritesBeforeTheClip
     EXPECT_EQ(clip->m_timelineScript, "// the clip's own script ends in a comment");
 }
 
+TEST_F(BuildScriptsTest, AClassThatFailsIsReportedAndGetsNoSprite) {
+    const fs::path classes = m_root.Path() / "classes";
+    fs::create_directories(classes);
+    std::ofstream(classes / "Broken.as") << "class Broken {\n    function f( { }\n}\n";
+    ASSERT_TRUE(quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey,
+                                                       classes.string() + ";"));
+    fixture.Layer(fixture.Scene())->GetFrame(1)->m_script = "var b:Broken = new Broken();";
+    CMovieBuilder builder(&fixture.Movie(), &Job());
+    builder.BuildMovie();
+    bool classReported = false;
+    for (const auto& [result, messages] : reports)
+        for (const CompilationInf& m : *messages)
+            classReported |= result == -1 && m.file == (classes / "Broken.as").string() && m.location == nullptr;
+    EXPECT_TRUE(classReported);
+    for (const auto& symbol : builder.GetResult()->m_property->m_symbols)
+        EXPECT_EQ(symbol->m_exportName.find("__Packages"), std::string::npos);
+}
+
 } // namespace

@@ -3,35 +3,16 @@
 #include "editor/document/build/tests/fixture_projects.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/player/player_harness.h"
+#include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using build_fixtures::FixtureMovie;
-
-struct ToolRun {
-    int exitCode;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& args) {
-    const fs::path tool = fs::path(QUARNEL_PROGRAM_DIR) / "quarnel-tool";
-    std::FILE* pipe = ::popen((tool.string() + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using quarnel::test::RunTool;
+using quarnel::test::ToolRun;
 
 std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -87,7 +68,8 @@ TEST_F(BuildTool, CompilerErrorsAndUnwritableFilesFailWithTheirMessages) {
     EXPECT_NE(unwritable.output.find("out.swf"), std::string::npos) << unwritable.output;
     EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
 
-    const ToolRun noProject = RunTool("build " + Quoted(folder.Path() / "none.qnp") + " " + Quoted(folder.Path() / "x.swf"));
+    const ToolRun noProject =
+        RunTool("build " + Quoted(folder.Path() / "none.qnp") + " " + Quoted(folder.Path() / "x.swf"));
     EXPECT_NE(noProject.exitCode, 0);
     EXPECT_FALSE(fs::exists(folder.Path() / "x.swf"));
 }

@@ -178,4 +178,28 @@ TEST(EffectMerge, ContentKeepingEffectsFillTheBaseAndOnlyTheirOwnFrames) {
               below.GetFrame(3)->m_instances.front()->FirstElementId());
 }
 
+TEST(EffectMerge, OverlappingContentKeepingEffectsRecomposeWhatTheFirstMade) {
+    CInstance instance;
+    instance.m_refs.emplace_back(ElementKind::Shape, 3);
+    instance.m_effects.push_back(Entry(CEffectInf::Entrance, 2, 1, 2));
+    instance.m_effects.push_back(Entry(CEffectInf::Showing, 1, 2, 3));
+    auto first = EffectBundle(1, 2, 500);
+    auto second = EffectBundle(1, 2, 500);
+    auto rest = Showing(ElementKind::Shape, 3, 0, 0);
+    CSymbolBundle target;
+    MergeEffects(target, instance, {first.get(), second.get()}, {true, true}, {rest.get()}, 1, 3);
+
+    const CLayer& base = *target.GetRootTimeline()->m_layers.front();
+    auto xs = [&](int f) {
+        std::vector<double> out;
+        for (const auto& i : base.GetFrame(f)->m_instances)
+            out.push_back(i->m_positionX);
+        return out;
+    };
+    EXPECT_EQ(xs(1), std::vector<double>{10.0});
+    // The first effect's piece at 20, moved by the second effect's first frame (10 from the rest place).
+    EXPECT_EQ(xs(2), std::vector<double>{30.0});
+    EXPECT_EQ(xs(3), std::vector<double>{20.0});
+}
+
 } // namespace

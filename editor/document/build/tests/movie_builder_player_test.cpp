@@ -97,8 +97,8 @@ const std::vector<Case>& Cases() {
              CTimeline* middle = f.Symbol(TimelineKind::MovieClip, "Middle");
              f.Place(middle, FixtureMovie::Layer(middle)->GetFrame(1), ElementKind::MovieClip, inner->m_id, 20, 0);
              CTimeline* outer = f.Symbol(TimelineKind::MovieClip, "Outer");
-             CInstance* m = f.Place(outer, FixtureMovie::Layer(outer)->GetFrame(1), ElementKind::MovieClip,
-                                    middle->m_id, 0, 20);
+             CInstance* m =
+                 f.Place(outer, FixtureMovie::Layer(outer)->GetFrame(1), ElementKind::MovieClip, middle->m_id, 0, 20);
              m->m_scaleX = m->m_scaleY = 2;
              CTimeline* scene = f.Scene();
              f.Place(scene, FixtureMovie::Layer(scene)->GetFrame(1), ElementKind::MovieClip, outer->m_id, 20, 20);
@@ -125,6 +125,18 @@ const std::vector<Case>& Cases() {
           {1, 44, 70, kGreen, "JPEG picture, left half"},
           {1, 56, 70, kRed, "JPEG picture, right half"},
           {1, 50, 50, kWhite, "between them"}}},
+        {"exported clip attached by a script",
+         [](FixtureMovie& f, const auto&) {
+             CTimeline* ball = f.Symbol(TimelineKind::MovieClip, "Ball");
+             Square(f, ball, FixtureMovie::Layer(ball)->GetFrame(1), 10, Rgb(255, 0, 0), 0, 0);
+             f.Movie()
+                 .FindLibraryItemOf(ElementKind::MovieClip, ball->m_id)
+                 ->m_linkage.Set(CLinkage::Export, "ball", "", "", 1);
+             FixtureMovie::Layer(f.Scene())->GetFrame(1)->m_script =
+                 "var b = _root.attachMovie(\"ball\", \"b\", 1); b._x = 70; b._y = 30;";
+         },
+         // Nothing places the clip: only its linkage brings it into the file.
+         {{1, 70, 30, kRed, "the attached clip"}, {1, 30, 30, kWhite, "elsewhere"}}},
         {"event sound",
          [](FixtureMovie& f, const std::filesystem::path& folder) {
              CTimeline* scene = f.Scene();

@@ -73,10 +73,10 @@ TEST_F(MovieBuilderTest, LayersAreOrderedBottomFirstWithMasksBelowTheirMaskedLay
         LayerKind kind;
         bool excluded;
     };
-    const Row rows[] = {{"D", LayerKind::Normal, false},  {"Guide", LayerKind::Guide, false},
+    const Row rows[] = {{"D", LayerKind::Normal, false},      {"Guide", LayerKind::Guide, false},
                         {"Folder", LayerKind::Folder, false}, {"Effect", LayerKind::Effect, false},
-                        {"Hidden", LayerKind::Normal, true}, {"C", LayerKind::Masked, false},
-                        {"B", LayerKind::Masked, false},     {"A", LayerKind::Mask, false}};
+                        {"Hidden", LayerKind::Normal, true},  {"C", LayerKind::Masked, false},
+                        {"B", LayerKind::Masked, false},      {"A", LayerKind::Mask, false}};
     fixture.Layer(scene)->m_name = "Guided";
     fixture.Layer(scene)->m_kind = LayerKind::Guided;
     for (const Row& row : rows) {
@@ -219,7 +219,8 @@ TEST_F(MovieBuilderTest, ExportedItemsThatNothingPlacesAreBuilt) {
     CTimeline* exportedClip = fixture.Symbol(TimelineKind::MovieClip, "Exported");
     CTimeline* graphic = fixture.Symbol(TimelineKind::Graphic, "Graphic");
     CTimeline* importedClip = fixture.Symbol(TimelineKind::MovieClip, "Imported");
-    movie.FindLibraryItemOf(ElementKind::MovieClip, exportedClip->m_id)->m_linkage.Set(CLinkage::Export, "ball", "", "", 1);
+    movie.FindLibraryItemOf(ElementKind::MovieClip, exportedClip->m_id)
+        ->m_linkage.Set(CLinkage::Export, "ball", "", "", 1);
     movie.FindLibraryItemOf(ElementKind::Graphic, graphic->m_id)->m_linkage.Set(CLinkage::Export, "g", "", "", 1);
     movie.FindLibraryItemOf(ElementKind::MovieClip, importedClip->m_id)
         ->m_linkage.Set(CLinkage::Import, "imp", "lib.swf", "", 1);
@@ -286,12 +287,24 @@ TEST_F(MovieBuilderTest, ShapeStylesPointsAndAlpha) {
     using P = SWFMovieData::ShapePoint;
     const std::vector<P> expected{
         // The closed rectangle: start, four corners (the last is the start: no closing point).
-        {-200, -100, 1, P::kMoveTo}, {200, -100, 0, 0}, {200, 100, 0, 0}, {-200, 100, 0, 0}, {-200, -100, 0, 0},
+        {-200, -100, 1, P::kMoveTo},
+        {200, -100, 0, 0},
+        {200, 100, 0, 0},
+        {-200, 100, 0, 0},
+        {-200, -100, 0, 0},
         // Closed, with a sub-path from the break point: it is closed back to that sub-path's start.
-        {-200, -100, 2, P::kMoveTo}, {200, -100, 0, 0}, {-40, -40, 0, P::kMoveTo}, {40, -40, 0, 0}, {-40, -40, 0, 0},
+        {-200, -100, 2, P::kMoveTo},
+        {200, -100, 0, 0},
+        {-40, -40, 0, P::kMoveTo},
+        {40, -40, 0, 0},
+        {-40, -40, 0, 0},
         // A curve gives its control point first.
-        {-200, -100, 3, P::kMoveTo}, {0, -160, 0, P::kControl}, {200, -100, 0, 0}, {200, 100, 0, 0},
-        {-200, 100, 0, 0}, {-200, -100, 0, 0}};
+        {-200, -100, 3, P::kMoveTo},
+        {0, -160, 0, P::kControl},
+        {200, -100, 0, 0},
+        {200, 100, 0, 0},
+        {-200, 100, 0, 0},
+        {-200, -100, 0, 0}};
     EXPECT_EQ(out->m_points, expected);
 }
 
@@ -337,8 +350,10 @@ TEST_F(MovieBuilderTest, StyleEdgeCases) {
 
 TEST_F(MovieBuilderTest, GradientMatrices) {
     CMovieModel& movie = fixture.Movie();
-    const int32_t linear = fixture.RectShape(100, 50, fixture.GradientFill(FillType::LinearGradient, 0, Rgb(255, 255, 255)));
-    const int32_t radial = fixture.RectShape(100, 50, fixture.GradientFill(FillType::RadialGradient, 0, Rgb(255, 255, 255)));
+    const int32_t linear =
+        fixture.RectShape(100, 50, fixture.GradientFill(FillType::LinearGradient, 0, Rgb(255, 255, 255)));
+    const int32_t radial =
+        fixture.RectShape(100, 50, fixture.GradientFill(FillType::RadialGradient, 0, Rgb(255, 255, 255)));
     movie.FindShape(radial)->m_fill.m_fillRotation = 15708; // a quarter turn
     CMovieBuilder b(&movie, nullptr);
     b.BuildMovie();
