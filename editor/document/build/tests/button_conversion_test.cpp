@@ -169,6 +169,11 @@ TEST_F(ButtonConversionTest, EveryPlacementGetsItsOwnButtonWithTheSymbolsLinkage
     EXPECT_FALSE(ButtonSymbol(firstId).m_exportName.empty());
     EXPECT_FALSE(ButtonSymbol(firstId).m_actions.Empty()) << "the handler is compiled into the button";
     EXPECT_TRUE(ButtonSymbol(secondId).m_actions.Empty());
+    // The exported symbol's library item gets a button of its own too, so scripts can attach it.
+    int buttons = 0;
+    for (const auto& symbol : Builder().GetResult()->m_property->m_symbols)
+        buttons += symbol->GetKind() == SWFMovieData::kButton;
+    EXPECT_EQ(buttons, 3);
     // The table answers for a built instance; an instance that was never placed has no button.
     EXPECT_EQ(Builder().SymbolIdForButton(first, true), firstId);
     CInstance stray;
