@@ -46,9 +46,12 @@ int LayerSize(const CLayer& layer) {
 
 TimelineKind SymbolTimelineKind(int32_t elementKind) {
     switch (elementKind) {
-    case ElementKind::Group: return TimelineKind::Group;
-    case ElementKind::Graphic: return TimelineKind::Graphic;
-    default: return TimelineKind::MovieClip;
+    case ElementKind::Group:
+        return TimelineKind::Group;
+    case ElementKind::Graphic:
+        return TimelineKind::Graphic;
+    default:
+        return TimelineKind::MovieClip;
     }
 }
 
@@ -132,11 +135,16 @@ uint8_t CMovieBuilder::ButtonStateFlags(const CLayer& layer, const CFrame& frame
     // Without a Hit frame the last frame of a layer stands for its state and every later one.
     const bool fillsLater = !hasHitFrame && lastOfLayer;
     switch (frame.m_frameNumber) {
-    case 1: return fillsLater ? 15 : ButtonRecord::kUp;
-    case 2: return fillsLater ? 14 : ButtonRecord::kOver;
-    case 3: return fillsLater ? 12 : ButtonRecord::kDown;
-    case 4: return ButtonRecord::kHitTest;
-    default: return 0;
+    case 1:
+        return fillsLater ? 15 : ButtonRecord::kUp;
+    case 2:
+        return fillsLater ? 14 : ButtonRecord::kOver;
+    case 3:
+        return fillsLater ? 12 : ButtonRecord::kDown;
+    case 4:
+        return ButtonRecord::kHitTest;
+    default:
+        return 0;
     }
 }
 
@@ -152,7 +160,8 @@ bool CMovieBuilder::AddButtonSounds(CTimeline* timeline, SWFMovieData::CBtn& but
             if (n < 1)
                 continue;
             const CFrameSound& sound = frame->m_sound;
-            if (sound.m_soundId <= 0 || (sound.m_syncMode != CFrameSound::Event && sound.m_syncMode != CFrameSound::Start))
+            if (sound.m_soundId <= 0 ||
+                (sound.m_syncMode != CFrameSound::Event && sound.m_syncMode != CFrameSound::Start))
                 continue;
             // Frame n plays on the n-th transition of DefineButtonSound; an earlier layer's sound stays.
             SWFMovieData::SoundInfo& entry = button.m_sounds[size_t(n - 1)];
@@ -208,12 +217,19 @@ void CMovieBuilder::FlattenHitArea(CInstance* instance, std::vector<SWFMovieData
 int CMovieBuilder::SymbolIdForInstance(CInstance* instance) {
     const int32_t id = instance->FirstElementId();
     switch (instance->FirstKind()) {
-    case ElementKind::Shape: return SymbolIdForShape(id, true);
-    case ElementKind::Group: return SymbolIdForGroup(id, true);
-    case ElementKind::Button: return SymbolIdForButton(instance, true);
-    case ElementKind::MovieClip: return SymbolIdForMovieClip(id, true);
-    case ElementKind::Text: return SymbolIdForText(id, true);
-    case ElementKind::Graphic: return SymbolIdForGraphic(id, true);
-    default: return 0;
+    case ElementKind::Shape:
+        return SymbolIdForShape(id, true);
+    case ElementKind::Group:
+        return SymbolIdForGroup(id, true);
+    case ElementKind::Button:
+        return SymbolIdForButton(instance, true);
+    case ElementKind::MovieClip:
+        return SymbolIdForMovieClip(id, true);
+    case ElementKind::Text:
+        return SymbolIdForText(id, true);
+    case ElementKind::Graphic:
+        return SymbolIdForGraphic(id, true);
+    default:
+        return 0;
     }
 }

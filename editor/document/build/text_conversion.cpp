@@ -21,10 +21,18 @@ uint8_t StyleOf(int32_t weight, int32_t italic) {
     return uint8_t((weight == kBold ? 1 : 0) | (italic != 0 ? 2 : 0));
 }
 
-uint8_t Red(int32_t colour) { return uint8_t(colour); }
-uint8_t Green(int32_t colour) { return uint8_t(colour >> 8); }
-uint8_t Blue(int32_t colour) { return uint8_t(colour >> 16); }
-int32_t Rgb(int32_t colour) { return colour & 0xFFFFFF; }
+uint8_t Red(int32_t colour) {
+    return uint8_t(colour);
+}
+uint8_t Green(int32_t colour) {
+    return uint8_t(colour >> 8);
+}
+uint8_t Blue(int32_t colour) {
+    return uint8_t(colour >> 16);
+}
+int32_t Rgb(int32_t colour) {
+    return colour & 0xFFFFFF;
+}
 
 // The character as the SWF strings carry it (UTF-8); a paragraph break is its carriage return.
 std::string CharacterOf(const CTextRun& run) {
@@ -99,9 +107,15 @@ private:
             // Every paragraph ends with "</p>", so an alignment other than centre or right (only foreign
             // files hold one) opens a left paragraph rather than leave that tag unmatched.
             switch (r.m_alignment) {
-            case 2: m_html += "<p align=\"center\">"; break;
-            case 4: m_html += "<p align=\"right\">"; break;
-            default: m_html += "<p align=\"left\">"; break;
+            case 2:
+                m_html += "<p align=\"center\">";
+                break;
+            case 4:
+                m_html += "<p align=\"right\">";
+                break;
+            default:
+                m_html += "<p align=\"left\">";
+                break;
             }
             bits = kFontTag;
         }
@@ -185,13 +199,27 @@ private:
             return;
         }
         switch (char(r.m_char[0])) {
-        case ' ': m_html += m_previous && IsSingleByte(*m_previous, ' ') ? "&nbsp;" : " "; break;
-        case '"': m_html += "&quot;"; break;
-        case '&': m_html += "&amp;"; break;
-        case '\'': m_html += "&apos;"; break;
-        case '<': m_html += "&lt;"; break;
-        case '>': m_html += "&gt;"; break;
-        default: m_html += r.GetCharacterText(); break;
+        case ' ':
+            m_html += m_previous && IsSingleByte(*m_previous, ' ') ? "&nbsp;" : " ";
+            break;
+        case '"':
+            m_html += "&quot;";
+            break;
+        case '&':
+            m_html += "&amp;";
+            break;
+        case '\'':
+            m_html += "&apos;";
+            break;
+        case '<':
+            m_html += "&lt;";
+            break;
+        case '>':
+            m_html += "&gt;";
+            break;
+        default:
+            m_html += r.GetCharacterText();
+            break;
         }
     }
 
@@ -218,8 +246,7 @@ private:
         }
     }
 
-    template <typename... Args>
-    void Append(const char* format, Args... args) {
+    template <typename... Args> void Append(const char* format, Args... args) {
         const int n = std::snprintf(nullptr, 0, format, args...);
         if (n <= 0)
             return;
@@ -331,10 +358,17 @@ std::unique_ptr<SWFMovieData::CTextField> CMovieBuilder::BuildTextField(CTextEle
     if (text->m_textType != TextType::Static)
         CopyEditSettings(*text, *field);
     switch (text->m_textType) {
-    case TextType::Static: BuildStaticText(*text, *field); break;
-    case TextType::Dynamic: BuildDynamicText(*text, *field); break;
-    case TextType::Html: HtmlWriter(*field).Write(text->m_runs); break;
-    default: break;
+    case TextType::Static:
+        BuildStaticText(*text, *field);
+        break;
+    case TextType::Dynamic:
+        BuildDynamicText(*text, *field);
+        break;
+    case TextType::Html:
+        HtmlWriter(*field).Write(text->m_runs);
+        break;
+    default:
+        break;
     }
     return field;
 }

@@ -44,8 +44,8 @@ TEST(ButtonStateFlags, EachFrameIsItsStateAndWithoutAHitFrameTheLastOneFillsTheR
         std::vector<int> flags;
     };
     const Case cases[] = {
-        {1, false, {15}},        {3, false, {1, 2, 12}}, {2, false, {1, 14}},
-        {1, true, {1}},          {4, true, {1, 2, 4, 8}}, {5, true, {1, 2, 4, 8, 0}},
+        {1, false, {15}}, {3, false, {1, 2, 12}},  {2, false, {1, 14}},
+        {1, true, {1}},   {4, true, {1, 2, 4, 8}}, {5, true, {1, 2, 4, 8, 0}},
     };
     for (const Case& c : cases) {
         CLayer layer;
@@ -135,8 +135,8 @@ TEST_F(ButtonConversionTest, SymbolsOnTheHitFrameAreFlattenedIntoTheirPieces) {
     const auto rowsOf = [&](CInstance* instance) {
         std::vector<Row> rows;
         for (const ButtonRecord& r : ButtonSymbol(Built(instance)).m_records)
-            rows.push_back({r.stateFlags, r.depth, r.characterId, r.matrix.translateX, r.matrix.translateY,
-                            r.matrix.scaleX});
+            rows.push_back(
+                {r.stateFlags, r.depth, r.characterId, r.matrix.translateX, r.matrix.translateY, r.matrix.scaleX});
         return rows;
     };
     const int outerId = Builder().SymbolIdForGraphic(outer->m_id, false);
@@ -145,18 +145,18 @@ TEST_F(ButtonConversionTest, SymbolsOnTheHitFrameAreFlattenedIntoTheirPieces) {
     // inner clip, twice that at (10, 0) in the graphic, the graphic at (3, 4).
     const Row otherLeaf{8, 1, otherId, 60, 80, 1}, pieceLeaf{8, 2, pieceId, 300, 160, 2};
     // Frames 2 and 3 hold the span of frame 1.
-    EXPECT_EQ(rowsOf(a), (std::vector<Row>{{1, 1, pieceId, 0, 0, 1},
-                                           {2, 1, pieceId, 0, 0, 1},
-                                           {4, 1, pieceId, 0, 0, 1},
-                                           otherLeaf,
-                                           pieceLeaf}));
+    EXPECT_EQ(rowsOf(a),
+              (std::vector<Row>{
+                  {1, 1, pieceId, 0, 0, 1}, {2, 1, pieceId, 0, 0, 1}, {4, 1, pieceId, 0, 0, 1}, otherLeaf, pieceLeaf}));
     EXPECT_EQ(rowsOf(b), (std::vector<Row>{{4, 1, outerId, 60, 80, 1}, otherLeaf, pieceLeaf}));
 }
 
 TEST_F(ButtonConversionTest, EveryPlacementGetsItsOwnButtonWithTheSymbolsLinkageAndItsHandlers) {
     CTimeline* button = fixture.Symbol(TimelineKind::Button, "Button");
     fixture.Place(button, FixtureMovie::Layer(button)->GetFrame(1), ElementKind::Shape, Box(), 0, 0);
-    fixture.Movie().FindLibraryItemOf(ElementKind::Button, button->m_id)->m_linkage.Set(CLinkage::Export, "btn", "", "", 0);
+    fixture.Movie()
+        .FindLibraryItemOf(ElementKind::Button, button->m_id)
+        ->m_linkage.Set(CLinkage::Export, "btn", "", "", 0);
     CInstance* first = PlaceButton(button);
     CInstance* second = PlaceButton(button);
     first->m_instanceScript = "on (release) { trace(\"clicked\"); }";

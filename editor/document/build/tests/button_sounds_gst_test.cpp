@@ -33,7 +33,8 @@ TEST(ButtonSounds, EachStateTakesTheFirstEventOrStartSoundOfItsFrame) {
     builder.BuildMovie();
     const int id = builder.SymbolIdForButton(placed, false);
     ASSERT_GT(id, 0);
-    const auto& b = dynamic_cast<const SWFMovieData::CBtn&>(*builder.GetResult()->m_property->m_symbols.at(size_t(id - 1)));
+    const auto& b =
+        dynamic_cast<const SWFMovieData::CBtn&>(*builder.GetResult()->m_property->m_symbols.at(size_t(id - 1)));
     const int firstId = builder.SymbolIdForSound(first, false), secondId = builder.SymbolIdForSound(second, false);
     ASSERT_GT(firstId, 0);
     ASSERT_GT(secondId, 0);

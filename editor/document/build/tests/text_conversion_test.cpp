@@ -51,22 +51,36 @@ TEST_F(TextConversionTest, HtmlTextsWriteParagraphFontStyleAndLinkTags) {
     const std::string font = R"(<font face="Arial" size="12" color="#000000">)";
     const std::vector<Case> cases{
         {"one run", "A", nullptr, R"(<p align="left">)" + font + "A</font></p>", {{"Arial", 0}}},
-        {"an unknown alignment opens a left paragraph", "A", [](auto& t) { t.RunAt(0).m_alignment = 0; },
-         R"(<p align="left">)" + font + "A</font></p>", {{"Arial", 0}}},
-        {"a bold run after it", "AB", [](auto& t) { t.RunAt(1).m_fontWeight = 700; },
-         R"(<p align="left">)" + font + "A<b>B</b></font></p>", {{"Arial", 0}, {"Arial", 1}}},
-        {"a second paragraph repeats every tag", "a\rb", nullptr,
+        {"an unknown alignment opens a left paragraph",
+         "A",
+         [](auto& t) { t.RunAt(0).m_alignment = 0; },
+         R"(<p align="left">)" + font + "A</font></p>",
+         {{"Arial", 0}}},
+        {"a bold run after it",
+         "AB",
+         [](auto& t) { t.RunAt(1).m_fontWeight = 700; },
+         R"(<p align="left">)" + font + "A<b>B</b></font></p>",
+         {{"Arial", 0}, {"Arial", 1}}},
+        {"a second paragraph repeats every tag",
+         "a\rb",
+         nullptr,
          R"(<p align="left">)" + font + R"(a</font></p><p align="left">)" + font + "b</font></p>",
          {{"Arial", 0}, {"Arial", 0}}},
-        {"blanks and markup characters", "a  <>&\"'", nullptr,
-         R"(<p align="left">)" + font + "a &nbsp;&lt;&gt;&amp;&quot;&apos;</font></p>", {{"Arial", 0}}},
-        {"a link ends where the link changes", "xy",
+        {"blanks and markup characters",
+         "a  <>&\"'",
+         nullptr,
+         R"(<p align="left">)" + font + "a &nbsp;&lt;&gt;&amp;&quot;&apos;</font></p>",
+         {{"Arial", 0}}},
+        {"a link ends where the link changes",
+         "xy",
          [](auto& t) {
              t.RunAt(0).m_url = "http://q";
              t.RunAt(0).m_target = 3;
          },
-         R"(<p align="left">)" + font + R"(<a href="http://q" target="_top">x</a>y</font></p>)", {{"Arial", 0}}},
-        {"a colour change closes the link and opens a font tag", "xy",
+         R"(<p align="left">)" + font + R"(<a href="http://q" target="_top">x</a>y</font></p>)",
+         {{"Arial", 0}}},
+        {"a colour change closes the link and opens a font tag",
+         "xy",
          [](auto& t) {
              for (size_t i = 0; i < 2; ++i)
                  t.RunAt(i).m_url = "u", t.RunAt(i).m_target = 0;
@@ -75,7 +89,8 @@ TEST_F(TextConversionTest, HtmlTextsWriteParagraphFontStyleAndLinkTags) {
          R"(<p align="left">)" + font + R"(<a href="u" target="_blank">x</a><font color="#FF0010">)" +
              R"(<a href="u" target="_blank">y</a></font></font></p>)",
          {{"Arial", 0}}},
-        {"bold italic, centred, another face and size", "Z",
+        {"bold italic, centred, another face and size",
+         "Z",
          [](auto& t) {
              CTextRun& r = t.RunAt(0);
              r.SetFontName("Verdana");
