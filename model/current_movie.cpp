@@ -235,6 +235,16 @@ CTimeline* GetInstanceTimeline(const CInstance* instance) {
     return kind == kNoTimelineKind ? nullptr : movie->FindTimelineOfKind(kind, instance->FirstElementId());
 }
 
+CContour* GetSymbolOutlines(int32_t kindIndex, int32_t id, std::vector<std::unique_ptr<CContour>>& out,
+                            double bounds[4], int32_t& width, DisplayList& displayCopy, double registrationX,
+                            double registrationY, CMovieModel* movie) {
+    CMovieModel* m = movie ? movie : GetCurrentMovie();
+    const TimelineKind kind = IndexToTimelineKind(kindIndex);
+    CTimeline* symbol = m && kind != kNoTimelineKind ? m->FindTimelineOfKind(kind, id) : nullptr;
+    return symbol ? symbol->CopyFrameOutlines(out, bounds, width, displayCopy, movie, registrationX, registrationY)
+                  : nullptr;
+}
+
 CFillStyle* GetMovieFillStyle(int32_t id) {
     CMovieModel* movie = GetCurrentMovie();
     return movie ? movie->m_fillStyles.GetFillStyle(id) : nullptr;
@@ -339,6 +349,56 @@ void TransformBoxCorners(double xs[5], double ys[5], const CPoint2D& topLeft, co
         xs[k] = a * x - b * y;
         ys[k] = c * x + d * y;
     }
+}
+
+namespace {
+
+template <typename Map> void TransformContourChain(CContour* chain, bool allCubics, Map map) {
+    auto apply = [&](StagePoint& p) { map(p.x, p.y); };
+    for (CContour* contour = chain; contour; contour = contour->m_next) {
+        for (ContourPoints* p : {&contour->m_stage, &contour->m_model}) {
+            for (StagePoint* q : {&p->start, &p->fillCentre, &p->fillXHandle, &p->fillYHandle})
+                apply(*q);
+            for (size_t k = 0; k < p->cornerX.size(); ++k)
+                map(p->cornerX[k], p->cornerY[k]);
+            for (size_t k = 0; k < p->radialX.size(); ++k)
+                map(p->radialX[k], p->radialY[k]);
+        }
+        const bool cubics = allCubics || contour->IsText();
+        for (CEdge& edge : contour->m_edges)
+            for (EdgePoints* e : {&edge.m_stage, &edge.m_model}) {
+                apply(e->control);
+                apply(e->start);
+                apply(e->end);
+                if (cubics) {
+                    apply(e->cubic1);
+                    apply(e->cubic2);
+                }
+                for (StagePoint& q : e->polyline)
+                    apply(q);
+            }
+        contour->UpdateEdgeBounds();
+    }
+}
+
+} // namespace
+
+void ScaleContours(CContour* chain, double scaleX, double scaleY) {
+    TransformContourChain(chain, false, [&](double& x, double& y) {
+        x *= scaleX;
+        y *= scaleY;
+    });
+}
+
+void RotateContours(CContour* chain, double a, double b, double c, double d) {
+    TransformContourChain(chain, false, [&](double& x, double& y) { RotatePoint(x, y, a, b, c, d); });
+}
+
+void TranslateContours(CContour* chain, double dx, double dy) {
+    TransformContourChain(chain, true, [&](double& x, double& y) {
+        x += dx;
+        y += dy;
+    });
 }
 
 int MoveEffectRange(EffectEntry& entry, int delta, bool move, bool startOnly) {

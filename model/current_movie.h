@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/display_record.h"
+
+#include <memory>
+
 class CBitmapElement;
+class CContour;
 class CFillStyle;
 class CInstance;
 class CLayer;
@@ -57,6 +62,11 @@ CInstance* FindLibraryItem(int32_t itemId);
 CInstance* FindLibraryItemOfInstance(const CInstance* instance, const CMovieModel* movie = nullptr);
 // The symbol that the instance's first reference names (group, button, movie clip or graphic).
 CTimeline* GetInstanceTimeline(const CInstance* instance);
+// CTimeline::CopyFrameOutlines of the group, button, movie clip or graphic (kind index 2, 3, 4 or 8) with
+// that id in the movie (null: the current movie); null for other kinds or a missing symbol.
+CContour* GetSymbolOutlines(int32_t kindIndex, int32_t id, std::vector<std::unique_ptr<CContour>>& out,
+                            double bounds[4], int32_t& width, DisplayList& displayCopy, double registrationX,
+                            double registrationY, CMovieModel* movie = nullptr);
 CFillStyle* GetMovieFillStyle(int32_t id);
 CLineStyle* GetMovieLineStyle(int32_t id);
 void RemoveUnusedFillStyle(int32_t id);
@@ -80,5 +90,14 @@ void TransformPoint(double& x, double& y, double scaleX, double scaleY, double a
                     double& positionX, double positionY);
 void TransformBoxCorners(double xs[5], double ys[5], const CPoint2D& topLeft, const CPoint2D& bottomRight,
                          double scaleX, double scaleY, double a, double b, double c, double d);
+// Transform every contour of the chain (through the next links), both copies of each point: the start,
+// the fill-frame handles, corners and radial points, and every edge's control, start, end and polyline
+// points. Edges' cubic controls are scaled and turned only in text contours (the others compute theirs
+// from the quadratic control afterwards) and moved in every contour; a radial fill's far and near points
+// are left for FindEllipseAxisPoints.
+void ScaleContours(CContour* chain, double scaleX, double scaleY);
+// x' = a·x − b·y, y' = c·x + d·y.
+void RotateContours(CContour* chain, double a, double b, double c, double d);
+void TranslateContours(CContour* chain, double dx, double dy);
 // Moves or stretches an effect's frame range; 0 (and no change) when refused.
 int MoveEffectRange(EffectEntry& entry, int delta, bool move, bool startOnly);

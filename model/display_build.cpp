@@ -4,8 +4,11 @@
 #include "model/movie_model.h"
 #include "model/timeline.h"
 
+#include "model/geometry.h"
+
 #include <algorithm>
 #include <map>
+#include <set>
 
 // ---- Frames ----
 
@@ -98,7 +101,11 @@ CContourSet* CLayer::BuildDisplay(int n, const ViewTransform& view, bool forOutp
         frame = GetFirstFilledFrame();
     if (!frame)
         return nullptr;
-    CContourSet* first = frame->BuildDisplay(view, movie, m_displayResult);
+    // The result is empty until the frame is built: a selection resolved meanwhile (an effect shape asks
+    // for it while its outline is made) then leaves this layer's entries standing.
+    std::vector<std::shared_ptr<CContourSet>> built;
+    CContourSet* first = frame->BuildDisplay(view, movie, built);
+    m_displayResult = std::move(built);
     if (m_displayRecord) {
         LayerDisplayRecord& record = *m_displayRecord;
         record.m_runs = CloneDisplayRunList(frame->m_displayRuns);
@@ -178,6 +185,24 @@ void CTimeline::ClearDisplays() {
         layer->ClearDisplay();
 }
 
+void CTimeline::PrebuildKeyframes() {
+    std::set<int32_t> keyframes;
+    for (const auto& layer : m_layers) {
+        if (layer->m_kind == LayerKind::Folder || layer->m_excluded)
+            continue;
+        for (const auto& frame : layer->m_frames)
+            if (frame->IsFilledKeyframe())
+                keyframes.insert(frame->m_frameNumber);
+    }
+    // Each pass shows frame n itself: without it every pass would build each layer's first filled frame
+    // again and the later keyframes would stay unbuilt.
+    for (int32_t n : keyframes) {
+        ClearDisplays();
+        BuildLayerDisplays(n, true, nullptr, true);
+    }
+    ClearDisplays();
+}
+
 const DisplayList& CTimeline::MakeDisplayList() {
     m_displayList = MakeMaskTree(*this);
     LinkDisplayList(m_displayList);
@@ -203,6 +228,148 @@ CContourSet* CTimeline::HitTestShown(double x, double y) const {
             if (CContourSet* set = layer->HitTestDisplay(x, y, part, orientation, true, true, bits))
                 return set;
     return nullptr;
+}
+
+// ---- The stage selection ----
+
+namespace {
+
+std::shared_ptr<CContourSet> SharedSet(const CLayer& layer, const CContourSet* set) {
+    for (const auto& s : layer.m_displayResult)
+        if (s.get() == set)
+            return s;
+    return nullptr;
+}
+
+uint8_t ContentBitsIn(const CFrame* frame, int32_t instanceId) {
+    return frame ? frame->ContentBits(instanceId) : 0;
+}
+
+} // namespace
+
+std::vector<CSelectionItem>& CTimeline::ResolveSelection() {
+    std::erase_if(m_selection, [&](CSelectionItem& entry) {
+        const CLayer* layer = FindLayer(entry.m_layerId);
+        if (!layer)
+            return true;
+        if (layer->m_displayResult.empty()) {
+            entry.m_resolved.reset();
+            return false;
+        }
+        for (const auto& set : layer->m_displayResult)
+            if (entry.Names(*set)) {
+                entry.m_resolved = set;
+                return false;
+            }
+        return true;
+    });
+    return m_selection;
+}
+
+bool CTimeline::IsDisplayItemSelected(const CContourSet* set) const {
+    return set && std::any_of(m_selection.begin(), m_selection.end(), [&](const CSelectionItem& entry) {
+               return entry.GetResolvedItem() == set || entry.Names(*set);
+           });
+}
+
+CContourSet* CTimeline::FindDisplayItem(int32_t layerId, int32_t frameNumber, int32_t instanceId) const {
+    const CLayer* layer = FindLayer(layerId);
+    if (!layer)
+        return nullptr;
+    for (const auto& set : layer->m_displayResult)
+        if (set->m_layerId == layerId && set->m_frameNumber == frameNumber && set->m_instanceId == instanceId)
+            return set.get();
+    return nullptr;
+}
+
+CSelectionItem& CTimeline::PushSelectionEntry(const std::shared_ptr<CContourSet>& set, uint8_t contentBits) {
+    CSelectionItem entry;
+    entry.m_layerId = set->m_layerId;
+    entry.m_frameNumber = set->m_frameNumber;
+    entry.m_instanceId = set->m_instanceId;
+    entry.m_contentBits = contentBits;
+    entry.m_resolved = set;
+    m_selection.insert(m_selection.begin(), std::move(entry));
+    return m_selection.front();
+}
+
+void CTimeline::MarkOnlyHeadPrimary() {
+    for (CSelectionItem& entry : m_selection)
+        entry.m_primary = false;
+    if (!m_selection.empty())
+        m_selection.front().m_primary = true;
+}
+
+CSelectionItem* CTimeline::SelectAt(double x, double y, int& part, int& orientation, bool testFill, bool testOutline,
+                                    bool replace) {
+    for (const auto& layer : m_layers) {
+        if (!layer->IsShownAndEditable())
+            continue;
+        uint8_t bits = 0;
+        const CContourSet* hit = layer->HitTestDisplay(x, y, part, orientation, testFill, testOutline, bits);
+        if (!hit)
+            continue;
+        std::shared_ptr<CContourSet> set = SharedSet(*layer, hit);
+        if (replace)
+            m_selection.clear();
+        auto old = std::find_if(m_selection.begin(), m_selection.end(),
+                                [&](const CSelectionItem& entry) { return entry.Names(*set); });
+        if (old != m_selection.end())
+            m_selection.erase(old);
+        PushSelectionEntry(set, bits);
+        MarkOnlyHeadPrimary();
+        return &m_selection.front();
+    }
+    return nullptr;
+}
+
+CSelectionItem* CTimeline::SelectInRect(double x1, double y1, double x2, double y2) {
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+    for (const auto& layer : m_layers) {
+        if (!layer->IsShownAndEditable())
+            continue;
+        for (const auto& set : layer->m_displayResult) {
+            const double* xs = set->m_values + CContourSet::kBoxX;
+            const double* ys = set->m_values + CContourSet::kBoxY;
+            const double boxLeft = *std::min_element(xs, xs + 4), boxRight = *std::max_element(xs, xs + 4);
+            const double boxTop = *std::min_element(ys, ys + 4), boxBottom = *std::max_element(ys, ys + 4);
+            if (boxRight < left || boxLeft > right || boxBottom < top || boxTop > bottom)
+                continue;
+            if (IsDisplayItemSelected(set.get()))
+                continue;
+            const CFrame* frame = FindCurrentTimelineFrame(set->m_layerId, set->m_frameNumber);
+            PushSelectionEntry(set, ContentBitsIn(frame, set->m_instanceId));
+        }
+    }
+    MarkOnlyHeadPrimary();
+    return m_selection.empty() ? nullptr : &m_selection.front();
+}
+
+CSelectionItem* CTimeline::SelectAll() {
+    m_selection.clear();
+    for (const auto& layer : m_layers) {
+        if (!layer->IsShownAndEditable() || !layer->GetFirstElement())
+            continue;
+        for (const auto& set : layer->m_displayResult) {
+            const bool first = m_selection.empty();
+            PushSelectionEntry(set, 0).m_primary = first;
+        }
+    }
+    return m_selection.empty() ? nullptr : &m_selection.front();
+}
+
+CSelectionItem* CTimeline::SelectLayerItems(CLayer* layer) {
+    m_selection.clear();
+    if (!layer || layer->IsSoundLayer() || layer->IsEmpty())
+        return nullptr;
+    const CLayer* owner = ResolveOwner(layer);
+    if (!owner || !owner->IsShownAndEditable())
+        return nullptr;
+    for (const auto& set : owner->m_displayResult)
+        PushSelectionEntry(set, ContentBitsIn(owner->GetFrame(set->m_frameNumber), set->m_instanceId));
+    MarkOnlyHeadPrimary();
+    return m_selection.empty() ? nullptr : &m_selection.front();
 }
 
 namespace {

@@ -3,6 +3,9 @@
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::unique_ptr<CFrame> CFrame::Clone() const {
     auto copy = std::make_unique<CFrame>();
     copy->m_frameNumber = m_frameNumber;
@@ -26,6 +29,23 @@ std::unique_ptr<CFrame> CFrame::Clone() const {
     for (const auto& inst : m_instances)
         copy->m_instances.push_back(inst->Clone());
     return copy;
+}
+
+int32_t CFrame::GetSoundLength(bool rounded) const {
+    const CMovieModel* movie = GetCurrentMovie();
+    const CSoundElement* sound = movie && HasSound() ? movie->FindSound(m_sound.m_soundId) : nullptr;
+    const CSoundImpl* impl = sound ? sound->GetSound() : nullptr;
+    if (!impl || impl->m_rate <= 0)
+        return 0;
+    double frames = double(movie->m_frameRate) * impl->m_sampleCount / impl->m_rate;
+    if (rounded)
+        frames += 0.5;
+    return static_cast<int32_t>(std::clamp(std::trunc(frames), 0.0, double(INT32_MAX)));
+}
+
+int CountFrames(const std::vector<std::unique_ptr<CFrame>>& frames, const CFrame* frame) {
+    auto it = std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.get() == frame; });
+    return frame && it != frames.end() ? static_cast<int>(frames.end() - it) : 0;
 }
 
 CInstance* CFrame::FindInstance(int32_t instanceId) const {

@@ -20,6 +20,9 @@ public:
     bool IsKeyframe() const { return m_keyWord == 1; }
     bool HasSound() const { return m_sound.m_soundId > 0; }
     bool UsesSound(int32_t id) const { return m_sound.m_soundId == id; }
+    // The sound's length in frames at the current movie's frame rate, truncated (rounded to the nearest
+    // frame when asked); 0 without a sound, a current movie, the library sound or its analysed rate.
+    int32_t GetSoundLength(bool rounded = false) const;
     bool HasScript() const { return !m_script.empty(); }
     int CountInstances() const { return static_cast<int>(m_instances.size()); }
     bool HasNoInstances() const { return m_instances.empty(); }
@@ -70,6 +73,9 @@ public:
     CFrameSound m_sound;
     std::vector<DisplayRun> m_displayRuns; // never stored
 };
+
+// The number of frames from the frame to the end of the list; 0 when the frame is not in it.
+int CountFrames(const std::vector<std::unique_ptr<CFrame>>& frames, const CFrame* frame);
 
 // The content bit of an element kind index.
 uint8_t ContentBitsOfKind(int32_t kindIndex);

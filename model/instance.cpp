@@ -145,6 +145,58 @@ bool CInstance::GetEffectFrameRange(uint32_t& first, uint32_t& last) const {
     return last >= first;
 }
 
+void CInstance::FlattenGroupTransform() {
+    if (FirstKind() != ElementKind::Group)
+        return;
+    CTimeline* group = GetInstanceTimeline(this);
+    if (!group)
+        return;
+    const bool turned = m_transformKind != 0;
+    // The group's scale, then (when it has one) its rotate/skew, as its outline applies them.
+    auto map = [&](double& x, double& y) {
+        x *= m_scaleX;
+        y *= m_scaleY;
+        if (turned)
+            RotatePoint(x, y, m_a, m_c, m_b, m_d);
+    };
+    for (const auto& layer : group->m_layers)
+        for (const auto& frame : layer->m_frames)
+            for (const auto& inner : frame->m_instances) {
+                double xs[5], ys[5];
+                for (int k = 0; k < 4; ++k) {
+                    xs[k] = inner->m_cornerX[k];
+                    ys[k] = inner->m_cornerY[k];
+                    map(xs[k], ys[k]);
+                }
+                xs[4] = inner->m_positionX - m_originX;
+                ys[4] = inner->m_positionY - m_originY;
+                map(xs[4], ys[4]);
+                inner->m_positionX = m_originX;
+                inner->m_positionY = m_originY;
+                BoxDecomposition d;
+                DecomposeBoxTransformY(xs, ys, inner->m_boundsMin.x - inner->m_boundsMax.x,
+                                       inner->m_boundsMin.y - inner->m_boundsMax.y, d, inner->m_positionX,
+                                       inner->m_positionY);
+                inner->m_transformKind = static_cast<uint8_t>(d.kind);
+                inner->m_scaleX = d.scaleX;
+                inner->m_scaleY = d.scaleY;
+                inner->m_a = d.a;
+                inner->m_b = d.b;
+                inner->m_c = d.c;
+                inner->m_d = d.d;
+                inner->m_positionX += m_positionX - m_originX;
+                inner->m_positionY += m_positionY - m_originY;
+                inner->InvalidateContours();
+            }
+    m_transformKind = 0;
+    m_scaleX = m_scaleY = 1.0;
+    m_a = m_d = 1.0;
+    m_b = m_c = 0.0;
+    m_originX = m_positionX;
+    m_originY = m_positionY;
+    InvalidateContours();
+}
+
 void CInstance::StoreEffectShape(CLayer* layer) {
     if (FirstKind() != ElementKind::EffectShape || !layer || !layer->m_owner)
         return;

@@ -70,6 +70,11 @@ public:
     // missing on the way changes nothing.
     void StoreEffectShape(CLayer* layer);
 
+    // A group instance (kind 2) hands its scale and rotate/skew down to every instance of its timeline (in
+    // the current movie), each keeping where it shows, and becomes untransformed with its origin at its
+    // position. Other kinds, or a missing group timeline, change nothing.
+    void FlattenGroupTransform();
+
     // Copies the settings a component file carried for its next placement: script, instance name, transform
     // kind, scale, rotate/skew, pivot, colour transform and effects.
     void CopyPlacementFrom(const CInstance& pending);

@@ -149,6 +149,85 @@ int CLayer::GetEffectCount() const {
     return first ? static_cast<int>(first->m_effects.size()) : 0;
 }
 
+int32_t CLayer::GetNeededLength() const {
+    if (m_kind == LayerKind::Effect)
+        return 0;
+    for (size_t k = 0; k < m_frames.size(); ++k) {
+        const CFrame& frame = *m_frames[k];
+        if (const CInstance* first = frame.FirstInstance()) {
+            uint32_t start = 0, end = 0;
+            if (first->m_effects.empty())
+                return 1;
+            first->GetEffectFrameRange(start, end);
+            return static_cast<int32_t>(std::min<uint32_t>(end, INT32_MAX));
+        }
+        if (frame.HasSound()) {
+            const CMovieModel* movie = GetCurrentMovie();
+            if (!movie || !movie->FindSound(frame.m_sound.m_soundId))
+                return 0;
+            return static_cast<int32_t>(std::min<int64_t>(int64_t(k) + frame.GetSoundLength(true), INT32_MAX));
+        }
+    }
+    return GetFrameCount();
+}
+
+namespace {
+
+// The first of the two unless it is unset (0 or less) or larger.
+int32_t EarlierStart(int32_t current, int32_t start) {
+    return current > 0 && current < start ? current : start;
+}
+
+int32_t SoundEnd(const CFrame& frame) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{frame.m_frameNumber} + frame.GetSoundLength(), INT32_MAX));
+}
+
+} // namespace
+
+bool CLayer::GetBarRange(int32_t& first, int32_t& last, int32_t& barKind) const {
+    if (!GetCurrentTimeline())
+        return false;
+    if (m_kind == LayerKind::Effect) {
+        int index = 0;
+        const CLayer* owner = CTimelineGrid::FindOwnerOf(this, index);
+        const CInstance* instance = owner ? owner->GetFirstElement() : nullptr;
+        if (!instance || index < 0 || static_cast<size_t>(index) >= instance->m_effects.size())
+            return false;
+        first = instance->m_effects[static_cast<size_t>(index)].m_startFrame;
+        last = instance->m_effects[static_cast<size_t>(index)].m_endFrame;
+        barKind = kBarEffect;
+        return true;
+    }
+    const CInstance* instance = GetFirstElement();
+    if (instance && !instance->m_effects.empty()) {
+        for (const EffectEntry& effect : instance->m_effects) {
+            first = EarlierStart(first, effect.m_startFrame);
+            last = std::max(last, effect.m_endFrame);
+        }
+        barKind = kBarEffects;
+        return true;
+    }
+    if (IsEmpty() && CountFollowingSoundLayers() > 0) {
+        first = last = 0;
+        for (const CLayer* next = NextLayer(); next && next->IsSoundLayer(); next = next->NextLayer()) {
+            const CFrame* frame = next->GetFirstSoundFrame();
+            first = EarlierStart(first, frame->m_frameNumber);
+            last = std::max(last, SoundEnd(*frame));
+        }
+        barKind = kBarSoundGroup;
+        return true;
+    }
+    if (IsSoundLayer()) {
+        const CFrame* frame = GetFirstSoundFrame();
+        first = frame->m_frameNumber;
+        last = SoundEnd(*frame);
+        barKind = kBarSound;
+        return true;
+    }
+    barKind = kBarNone;
+    return true;
+}
+
 uint8_t CLayer::GetContentKind() {
     if (m_contentKind >= kContentShape && m_contentKind <= kContentSound)
         return m_contentKind;

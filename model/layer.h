@@ -58,6 +58,14 @@ public:
     // An empty layer followed by sound layers: how many follow in a row; otherwise 0.
     int CountFollowingSoundLayers() const;
     int GetEffectCount() const;
+    // The frames the content needs: an effect layer none; the first frame with an instance gives the end of
+    // that instance's effects (1 without effects); the first frame with a sound (0 when the sound is not in
+    // the current movie) the frames before it plus the sound's length, rounded; otherwise the frame count.
+    int32_t GetNeededLength() const;
+    // The frames the layer's bar covers in the timeline grid and what it stands for (`LayerBarKind`); first
+    // and last are read for an effects bar, which only widens them. False without a current timeline or
+    // when something the bar needs is missing.
+    bool GetBarRange(int32_t& first, int32_t& last, int32_t& barKind) const;
     // The cached content kind, or the first one found in the frames (then cached); 0 when none is found.
     uint8_t GetContentKind();
     bool IsExcluded() const { return m_excluded; }

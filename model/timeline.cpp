@@ -50,6 +50,8 @@ std::unique_ptr<CTimeline> CTimeline::Clone() const {
     copy->m_layerNameOffset = m_layerNameOffset;
     copy->m_grid = m_grid;
     copy->m_selection = m_selection;
+    for (CSelectionItem& entry : copy->m_selection)
+        entry.m_resolved.reset(); // the source's outlines, not the copy's
     copy->m_guideLines = m_guideLines;
     for (const auto& layer : m_layers)
         copy->InsertLayerAt(copy->m_layers.size(), layer->Clone());
@@ -292,6 +294,13 @@ int CTimeline::GetFrameCount() const {
     return n;
 }
 
+int CTimeline::GetNeededLength() const {
+    int n = 0;
+    for (const auto& layer : m_layers)
+        n = std::max(n, layer->GetNeededLength());
+    return n;
+}
+
 void CTimeline::InvalidateContours() {
     for (auto& layer : m_layers)
         layer->InvalidateContours();
@@ -467,4 +476,16 @@ void CTimeline::Serialize(CArchive& ar, int schema) {
         m_currentLayerId = m_currentLayer ? m_currentLayer->m_id : 0;
         m_currentFrame = 1;
     }
+}
+
+// ---- Kind lists ----
+
+int CountTimelines(const CTimeline* timeline, const CMovieModel* movie) {
+    if (!movie)
+        movie = GetCurrentMovie();
+    const auto* list = timeline && movie ? movie->TimelinesOfKind(timeline->m_kind) : nullptr;
+    if (!list)
+        return 0;
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& t) { return t.get() == timeline; });
+    return it == list->end() ? 0 : static_cast<int>(list->end() - it);
 }

@@ -27,11 +27,20 @@ public:
     // int32 layer id; int32 frame number; int32 instance id; bool8 primary.
     void Serialize(CArchive& ar, int schema) override;
 
+    // The outline set that stands for the object in its layer's display result, while that set lives.
+    CContourSet* GetResolvedItem() const { return m_resolved.lock().get(); }
+    // The set's three ids are the entry's.
+    bool Names(const CContourSet& set) const {
+        return set.m_layerId == m_layerId && set.m_frameNumber == m_frameNumber && set.m_instanceId == m_instanceId;
+    }
+
     int32_t m_layerId = 0;
     int32_t m_frameNumber = 0;
     int32_t m_instanceId = 0;
     uint8_t m_contentBits = 0; // not stored
     bool m_primary = false;    // the main entry of the selection
+    // Not stored, and not copied with the timeline: it points into this timeline's display results.
+    std::weak_ptr<CContourSet> m_resolved;
 };
 
 // A scene or a symbol: its layers and the editing state that belongs to it.
@@ -75,6 +84,8 @@ public:
     CLayer* ResolveOwner(CLayer* layer) const;
     CLayer* LastSoundLayerAfterEmptyHead() const;
     int GetFrameCount() const;
+    // The largest needed length of the layers (0 without layers).
+    int GetNeededLength() const;
     void InvalidateContours();
     bool ContainsElementOf(const CInstance& instance) const;
 
@@ -89,6 +100,9 @@ public:
     int32_t BuildDisplay(int32_t n, bool forOutput, CMovieModel* movie, bool useFrameN);
     void BuildLayerDisplays(int32_t n, bool forOutput, CMovieModel* movie, bool useFrameN);
     void ClearDisplays();
+    // Builds the display of every keyframe that holds an instance (folders and excluded layers not
+    // counted), so that every instance's outline is cached; the display results are cleared afterwards.
+    void PrebuildKeyframes();
     // A new display list from the layers' records, linked and with its mask states.
     const DisplayList& MakeDisplayList();
     void ClearDisplayList() { m_displayList.clear(); }
@@ -125,12 +139,34 @@ public:
     // Kind, view-set byte, origin, scroll, zoom, registration x, timeline script and layer count equal.
     bool SameSettings(const CTimeline& other) const;
 
-    // The selection.
+    // The selection, head first. The stage selects through the display results of the shown frame.
     void ClearSelection() { m_selection.clear(); }
-    // Entries are matched against the outlines of the shown frame once displays are built; until then
-    // every entry stands.
-    std::vector<CSelectionItem>& ResolveSelection() { return m_selection; }
+    // Points every entry at the set its ids name in its layer's display result and frees the entries whose
+    // layer is gone or whose layer's built result does not hold their object. An entry on a layer without
+    // a display result (none built yet, or a build in progress) stands unresolved.
+    std::vector<CSelectionItem>& ResolveSelection();
+    // Some entry stands for that outline set.
+    bool IsDisplayItemSelected(const CContourSet* set) const;
+    // The set with these ids in that layer's display result, or null.
+    CContourSet* FindDisplayItem(int32_t layerId, int32_t frameNumber, int32_t instanceId) const;
     void RemoveSelectionEntry(const CSelectionItem* entry);
+    // Hit-tests the shown and editable layers in order (see CLayer::HitTestDisplay for part, orientation
+    // and the two tests); the set hit becomes the head entry and the only primary one, replacing an entry
+    // that already stood for it (the whole selection first when replace is set). Null, and no change, when
+    // nothing is hit.
+    CSelectionItem* SelectAt(double x, double y, int& part, int& orientation, bool testFill, bool testOutline,
+                             bool replace);
+    // Adds, at the head, every set of a shown and editable layer whose box (of its four stage corners)
+    // overlaps the rectangle of the two corners, touching included, and that is not selected yet; the head
+    // ends as the only primary entry. Returns the head (null for an empty selection).
+    CSelectionItem* SelectInRect(double x1, double y1, double x2, double y2);
+    // The selection becomes every set of the shown and editable layers that hold an instance, in reverse
+    // order; the first one made (the tail) is primary.
+    CSelectionItem* SelectAll();
+    // The selection becomes the sets of the layer's owner (the layer itself unless it is an effect layer),
+    // each put at the head as the new primary entry; a sound or empty layer, or an owner that is missing
+    // or not shown and editable, leaves it empty (null).
+    CSelectionItem* SelectLayerItems(CLayer* layer);
     // The editor's current stroke or fill onto the shapes (and, for a solid fill, the texts) of the selected
     // objects, each the first instance of its layer; the walk stops at an entry that is not (timeline_styles.cpp).
     void ApplyStrokeToSelection();
@@ -180,6 +216,9 @@ public:
 
 private:
     bool GuideLineRefused(const CGuideLine& line) const;
+    // A new entry for the set at the head of the selection, resolved to it.
+    CSelectionItem& PushSelectionEntry(const std::shared_ptr<CContourSet>& set, uint8_t contentBits);
+    void MarkOnlyHeadPrimary();
 
     void DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record) const;
     void DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record) const;
@@ -192,6 +231,10 @@ private:
 
     DisplayList m_displayList;
 };
+
+// The number of timelines from this one to the end of its kind's list in the movie (null: the current
+// movie); 0 when it is not in that list.
+int CountTimelines(const CTimeline* timeline, const CMovieModel* movie = nullptr);
 
 // Appends a copy of every location of the source to the target.
 void AppendLocations(std::vector<CElementLocation>& target, const std::vector<CElementLocation>& source);

@@ -14,73 +14,6 @@
 
 namespace {
 
-// ---- Bar ranges ----
-
-// A sound's length in frames at the current movie's frame rate; 0 without a sound, a movie, the library
-// sound or its analysed rate.
-int32_t SoundLengthInFrames(const CFrame& frame) {
-    const CMovieModel* movie = GetCurrentMovie();
-    const CSoundElement* sound = movie && frame.HasSound() ? movie->FindSound(frame.m_sound.m_soundId) : nullptr;
-    const CSoundImpl* impl = sound ? sound->GetSound() : nullptr;
-    if (!impl || impl->m_rate <= 0)
-        return 0;
-    const double frames = double(movie->m_frameRate) * impl->m_sampleCount / impl->m_rate;
-    return static_cast<int32_t>(std::clamp(std::trunc(frames), 0.0, double(INT32_MAX)));
-}
-
-// The first of the two unless it is unset (0 or less) or larger.
-int32_t EarlierStart(int32_t current, int32_t start) {
-    return current > 0 && current < start ? current : start;
-}
-
-// The frames a layer's bar covers and what it stands for; false when something it needs is missing.
-bool LayerBarRange(const CLayer& layer, int32_t& first, int32_t& last, int32_t& kind) {
-    if (!GetCurrentTimeline())
-        return false;
-    if (layer.m_kind == LayerKind::Effect) {
-        int index = 0;
-        const CLayer* owner = CTimelineGrid::FindOwnerOf(&layer, index);
-        const CInstance* instance = owner ? owner->GetFirstElement() : nullptr;
-        if (!instance || index < 0 || static_cast<size_t>(index) >= instance->m_effects.size())
-            return false;
-        first = instance->m_effects[static_cast<size_t>(index)].m_startFrame;
-        last = instance->m_effects[static_cast<size_t>(index)].m_endFrame;
-        kind = kBarEffect;
-        return true;
-    }
-    const CInstance* instance = layer.GetFirstElement();
-    if (instance && !instance->m_effects.empty()) {
-        for (const EffectEntry& effect : instance->m_effects) {
-            first = EarlierStart(first, effect.m_startFrame);
-            last = std::max(last, effect.m_endFrame);
-        }
-        kind = kBarEffects;
-        return true;
-    }
-    auto soundEnd = [](const CFrame& frame) {
-        return static_cast<int32_t>(std::min<int64_t>(int64_t{frame.m_frameNumber} + SoundLengthInFrames(frame), INT32_MAX));
-    };
-    if (layer.IsEmpty() && layer.CountFollowingSoundLayers() > 0) {
-        first = last = 0;
-        for (const CLayer* next = layer.NextLayer(); next && next->IsSoundLayer(); next = next->NextLayer()) {
-            const CFrame* frame = next->GetFirstSoundFrame();
-            first = EarlierStart(first, frame->m_frameNumber);
-            last = std::max(last, soundEnd(*frame));
-        }
-        kind = kBarSoundGroup;
-        return true;
-    }
-    if (layer.IsSoundLayer()) {
-        const CFrame* frame = layer.GetFirstSoundFrame();
-        first = frame->m_frameNumber;
-        last = soundEnd(*frame);
-        kind = kBarSound;
-        return true;
-    }
-    kind = kBarNone;
-    return true;
-}
-
 // ---- Painting ----
 
 quarnel::Rgba FromColourWord(uint32_t colour) {
@@ -459,7 +392,7 @@ bool CTimelineGrid::GetLayerBarRect(const CLayer& layer, int32_t top, int32_t bo
     bar.bottom = bottom;
     bar.left = m_framePaneLeft;
     bar.right = m_framePaneLeft + m_framePaneWidth - 1;
-    if (m_cellWidth <= 0 || !LayerBarRange(layer, bar.first, bar.last, bar.barKind))
+    if (m_cellWidth <= 0 || !layer.GetBarRange(bar.first, bar.last, bar.barKind))
         return false;
     const int64_t f0 = m_firstVisibleFrame, w = m_cellWidth, c = VisibleColumns();
     const int64_t first = bar.first, last = bar.last;

@@ -78,15 +78,6 @@ void ButtonConditions(HandlerEvent e, uint8_t cond[2]) {
     }
 }
 
-void AddDiagnostic(Diagnostics& d, SourcePos pos, std::string message) {
-    Diagnostic x;
-    x.fileIndex = pos.file;
-    x.line = pos.line;
-    x.column = pos.column;
-    x.message = std::move(message);
-    d.push_back(std::move(x));
-}
-
 // One record's events: the flags of every event but the keys, and the keys (one record each).
 struct HandlerPlan {
     std::vector<int> keys;

@@ -51,23 +51,12 @@ Emitter::Emitter(const CodegenOptions& options, Diagnostics& diagnostics, int ve
     : m_options(options), m_diagnostics(diagnostics), m_asm(version) {}
 
 void Emitter::Error(SourcePos pos, std::string message) {
-    Diagnostic d;
-    d.fileIndex = pos.file;
-    d.line = pos.line;
-    d.column = pos.column;
-    d.message = std::move(message);
-    m_diagnostics.push_back(std::move(d));
+    AddDiagnostic(m_diagnostics, pos, std::move(message));
     m_failed = true;
 }
 
 void Emitter::Warning(SourcePos pos, std::string message) {
-    Diagnostic d;
-    d.severity = Diagnostic::Severity::Warning;
-    d.fileIndex = pos.file;
-    d.line = pos.line;
-    d.column = pos.column;
-    d.message = std::move(message);
-    m_diagnostics.push_back(std::move(d));
+    AddDiagnostic(m_diagnostics, pos, std::move(message), Diagnostic::Severity::Warning);
 }
 
 void Emitter::Script(const StmtList& body) {

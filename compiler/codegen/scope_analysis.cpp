@@ -1,5 +1,7 @@
 #include "compiler/codegen/scope_analysis.h"
 
+#include "compiler/syntax/tree_walk.h"
+
 namespace scriptloom {
 
 namespace {
@@ -20,12 +22,6 @@ public:
 
     void Statement(const Stmt& s) {
         switch (s.kind) {
-        case StmtKind::Block:
-            Body(s.as<BlockStmt>().body);
-            break;
-        case StmtKind::Expression:
-            Expression(*s.as<ExpressionStmt>().expression);
-            break;
         case StmtKind::Var:
             for (const auto& b : s.as<VarStmt>().bindings) {
                 Declare(b.name);
@@ -42,66 +38,15 @@ public:
             Nested(f);
             break;
         }
-        case StmtKind::If: {
-            const auto& i = s.as<IfStmt>();
-            Expression(*i.test);
-            Statement(*i.consequent);
-            if (i.alternate)
-                Statement(*i.alternate);
-            break;
-        }
-        case StmtKind::While:
-        case StmtKind::DoWhile: {
-            const auto& w = s.as<WhileStmt>();
-            Expression(*w.test);
-            Statement(*w.body);
-            break;
-        }
-        case StmtKind::For: {
-            const auto& f = s.as<ForStmt>();
-            if (f.init)
-                Statement(*f.init);
-            if (f.test)
-                Expression(*f.test);
-            if (f.update)
-                Expression(*f.update);
-            Statement(*f.body);
-            break;
-        }
-        case StmtKind::ForIn: {
-            const auto& f = s.as<ForInStmt>();
-            if (f.declares)
-                Declare(f.target->as<IdentifierExpr>().name);
-            else
-                Expression(*f.target);
-            Expression(*f.object);
-            Statement(*f.body);
-            break;
-        }
-        case StmtKind::Switch: {
-            const auto& sw = s.as<SwitchStmt>();
-            Expression(*sw.discriminant);
-            for (const auto& c : sw.cases) {
-                if (c.test)
-                    Expression(*c.test);
-                Body(c.body);
-            }
-            break;
-        }
-        case StmtKind::Return:
-        case StmtKind::Throw:
-            if (const auto& v = s.as<ValueStmt>().value)
-                Expression(*v);
+        case StmtKind::ForIn:
+            if (s.as<ForInStmt>().declares)
+                Declare(s.as<ForInStmt>().target->as<IdentifierExpr>().name);
+            Children(s);
             break;
         case StmtKind::With:
             m_info.dynamic = true;
-            [[fallthrough]];
-        case StmtKind::TellTarget: {
-            const auto& w = s.as<WithStmt>();
-            Expression(*w.object);
-            Statement(*w.body);
+            Children(s);
             break;
-        }
         case StmtKind::Try: {
             const auto& t = s.as<TryStmt>();
             Body(t.body);
@@ -112,18 +57,8 @@ public:
             Body(t.finallyBody);
             break;
         }
-        case StmtKind::IfFrameLoaded: {
-            const auto& f = s.as<IfFrameLoadedStmt>();
-            if (f.scene)
-                Expression(*f.scene);
-            Expression(*f.frame);
-            Statement(*f.body);
-            break;
-        }
-        case StmtKind::Handler:
-            Body(s.as<HandlerStmt>().body);
-            break;
         default:
+            Children(s);
             break;
         }
     }
@@ -144,23 +79,8 @@ public:
             m_info.usesSuper = true;
             m_info.usesThis = true;
             break;
-        case ExprKind::Array:
-            for (const auto& x : e.as<ArrayExpr>().elements)
-                Expression(*x);
-            break;
-        case ExprKind::Object:
-            for (const auto& p : e.as<ObjectExpr>().properties)
-                Expression(*p.value);
-            break;
         case ExprKind::Function:
             Nested(*e.as<FunctionExpr>().function);
-            break;
-        case ExprKind::Member:
-            Expression(*e.as<MemberExpr>().object);
-            break;
-        case ExprKind::Index:
-            Expression(*e.as<IndexExpr>().object);
-            Expression(*e.as<IndexExpr>().index);
             break;
         case ExprKind::Call:
         case ExprKind::New: {
@@ -170,9 +90,7 @@ public:
                 if (e.kind == ExprKind::Call && (n == "eval" || n == "set"))
                     m_info.dynamic = true;
             }
-            Expression(*c.callee);
-            for (const auto& a : c.args)
-                Expression(*a);
+            Children(e);
             break;
         }
         case ExprKind::Unary: {
@@ -182,29 +100,8 @@ public:
             Expression(*u.operand);
             break;
         }
-        case ExprKind::Update:
-            Expression(*e.as<UpdateExpr>().target);
-            break;
-        case ExprKind::Binary:
-            Expression(*e.as<BinaryExpr>().left);
-            Expression(*e.as<BinaryExpr>().right);
-            break;
-        case ExprKind::Conditional: {
-            const auto& c = e.as<ConditionalExpr>();
-            Expression(*c.test);
-            Expression(*c.consequent);
-            Expression(*c.alternate);
-            break;
-        }
-        case ExprKind::Assign:
-            Expression(*e.as<AssignExpr>().target);
-            Expression(*e.as<AssignExpr>().value);
-            break;
-        case ExprKind::Sequence:
-            for (const auto& x : e.as<SequenceExpr>().expressions)
-                Expression(*x);
-            break;
         default:
+            Children(e);
             break;
         }
     }
@@ -213,6 +110,13 @@ public:
     void Nested(const Function& f);
 
 private:
+    void Children(const Stmt& s) {
+        ForEachChild(s, [this](const Stmt& x) { Statement(x); }, [this](const Expr& x) { Expression(x); });
+    }
+    void Children(const Expr& e) {
+        ForEachChild(e, [this](const Expr& x) { Expression(x); });
+    }
+
     ScopeInfo& m_info;
 };
 
@@ -229,93 +133,21 @@ public:
 private:
     void Visit(const Stmt& s) {
         switch (s.kind) {
-        case StmtKind::Block:
-            for (const auto& x : s.as<BlockStmt>().body)
-                Visit(*x);
-            break;
-        case StmtKind::Expression:
-            Expr(*s.as<ExpressionStmt>().expression);
-            break;
-        case StmtKind::Var:
-            for (const auto& b : s.as<VarStmt>().bindings)
-                if (b.init)
-                    Expr(*b.init);
-            break;
         case StmtKind::Function:
             Function(*s.as<FunctionStmt>().function);
             break;
-        case StmtKind::If: {
-            const auto& i = s.as<IfStmt>();
-            Expr(*i.test);
-            Visit(*i.consequent);
-            if (i.alternate)
-                Visit(*i.alternate);
-            break;
-        }
-        case StmtKind::While:
-        case StmtKind::DoWhile:
-            Expr(*s.as<WhileStmt>().test);
-            Visit(*s.as<WhileStmt>().body);
-            break;
-        case StmtKind::For: {
-            const auto& f = s.as<ForStmt>();
-            if (f.init)
-                Visit(*f.init);
-            if (f.test)
-                Expr(*f.test);
-            if (f.update)
-                Expr(*f.update);
-            Visit(*f.body);
-            break;
-        }
         case StmtKind::ForIn: {
+            // Its target counts even when the loop declares it: a name too many only keeps a variable named.
             const auto& f = s.as<ForInStmt>();
             Expr(*f.target);
             Expr(*f.object);
             Visit(*f.body);
             break;
         }
-        case StmtKind::Switch: {
-            const auto& sw = s.as<SwitchStmt>();
-            Expr(*sw.discriminant);
-            for (const auto& c : sw.cases) {
-                if (c.test)
-                    Expr(*c.test);
-                for (const auto& x : c.body)
-                    Visit(*x);
-            }
+        case StmtKind::Handler: // handlers stand at the top level only, never in a function
             break;
-        }
-        case StmtKind::Return:
-        case StmtKind::Throw:
-            if (const auto& v = s.as<ValueStmt>().value)
-                Expr(*v);
-            break;
-        case StmtKind::With:
-        case StmtKind::TellTarget:
-            Expr(*s.as<WithStmt>().object);
-            Visit(*s.as<WithStmt>().body);
-            break;
-        case StmtKind::Try: {
-            const auto& t = s.as<TryStmt>();
-            for (const auto& x : t.body)
-                Visit(*x);
-            for (const auto& c : t.catches)
-                for (const auto& x : c.body)
-                    Visit(*x);
-            for (const auto& x : t.finallyBody)
-                Visit(*x);
-            break;
-        }
-        case StmtKind::IfFrameLoaded: {
-            const auto& f = s.as<IfFrameLoadedStmt>();
-            if (f.scene)
-                Expr(*f.scene);
-            Expr(*f.frame);
-            Visit(*f.body);
-            break;
-        }
         default:
+            ForEachChild(s, [this](const Stmt& x) { Visit(x); }, [this](const scriptloom::Expr& x) { Expr(x); });
             break;
         }
     }
@@ -325,54 +157,11 @@ private:
         case ExprKind::Identifier:
             m_names.insert(e.as<IdentifierExpr>().name);
             break;
-        case ExprKind::Array:
-            for (const auto& x : e.as<ArrayExpr>().elements)
-                Expr(*x);
-            break;
-        case ExprKind::Object:
-            for (const auto& p : e.as<ObjectExpr>().properties)
-                Expr(*p.value);
-            break;
         case ExprKind::Function:
             Function(*e.as<FunctionExpr>().function);
             break;
-        case ExprKind::Member:
-            Expr(*e.as<MemberExpr>().object);
-            break;
-        case ExprKind::Index:
-            Expr(*e.as<IndexExpr>().object);
-            Expr(*e.as<IndexExpr>().index);
-            break;
-        case ExprKind::Call:
-        case ExprKind::New:
-            Expr(*e.as<CallExpr>().callee);
-            for (const auto& a : e.as<CallExpr>().args)
-                Expr(*a);
-            break;
-        case ExprKind::Unary:
-            Expr(*e.as<UnaryExpr>().operand);
-            break;
-        case ExprKind::Update:
-            Expr(*e.as<UpdateExpr>().target);
-            break;
-        case ExprKind::Binary:
-            Expr(*e.as<BinaryExpr>().left);
-            Expr(*e.as<BinaryExpr>().right);
-            break;
-        case ExprKind::Conditional:
-            Expr(*e.as<ConditionalExpr>().test);
-            Expr(*e.as<ConditionalExpr>().consequent);
-            Expr(*e.as<ConditionalExpr>().alternate);
-            break;
-        case ExprKind::Assign:
-            Expr(*e.as<AssignExpr>().target);
-            Expr(*e.as<AssignExpr>().value);
-            break;
-        case ExprKind::Sequence:
-            for (const auto& x : e.as<SequenceExpr>().expressions)
-                Expr(*x);
-            break;
         default:
+            ForEachChild(e, [this](const scriptloom::Expr& x) { Expr(x); });
             break;
         }
     }

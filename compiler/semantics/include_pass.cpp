@@ -1,6 +1,7 @@
 #include "compiler/semantics/include_pass.h"
 
 #include "compiler/syntax/messages.h"
+#include "compiler/syntax/tree_walk.h"
 
 #include <filesystem>
 
@@ -34,14 +35,7 @@ private:
         return error ? path : p.string();
     }
 
-    void Error(SourcePos pos, std::string message) {
-        Diagnostic d;
-        d.fileIndex = pos.file;
-        d.line = pos.line;
-        d.column = pos.column;
-        d.message = std::move(message);
-        m_diagnostics.push_back(std::move(d));
-    }
+    void Error(SourcePos pos, std::string message) { AddDiagnostic(m_diagnostics, pos, std::move(message)); }
 
     void List(StmtList& list, bool topLevel) {
         bool any = false;
@@ -81,86 +75,17 @@ private:
 
     void Statement(Stmt& s) {
         switch (s.kind) {
-        case StmtKind::Block:
-            List(s.as<BlockStmt>().body, false);
-            break;
-        case StmtKind::Expression:
-            Expression(*s.as<ExpressionStmt>().expression);
-            break;
-        case StmtKind::Var:
-            for (auto& b : s.as<VarStmt>().bindings)
-                if (b.init)
-                    Expression(*b.init);
-            break;
         case StmtKind::Function:
             Fn(*s.as<FunctionStmt>().function);
             break;
-        case StmtKind::If: {
-            auto& i = s.as<IfStmt>();
-            Expression(*i.test);
-            Slot(i.consequent);
-            Slot(i.alternate);
-            break;
-        }
-        case StmtKind::While:
-        case StmtKind::DoWhile: {
-            auto& w = s.as<WhileStmt>();
-            Expression(*w.test);
-            Slot(w.body);
-            break;
-        }
-        case StmtKind::For: {
-            auto& f = s.as<ForStmt>();
-            if (f.init)
-                Statement(*f.init);
-            if (f.test)
-                Expression(*f.test);
-            if (f.update)
-                Expression(*f.update);
-            Slot(f.body);
-            break;
-        }
-        case StmtKind::ForIn: {
+        case StmtKind::ForIn: { // its target is not searched
             auto& f = s.as<ForInStmt>();
             Expression(*f.object);
             Slot(f.body);
             break;
         }
-        case StmtKind::Switch: {
-            auto& w = s.as<SwitchStmt>();
-            Expression(*w.discriminant);
-            for (auto& c : w.cases) {
-                if (c.test)
-                    Expression(*c.test);
-                List(c.body, false);
-            }
-            break;
-        }
-        case StmtKind::Return:
-        case StmtKind::Throw:
-            if (auto& v = s.as<ValueStmt>().value)
-                Expression(*v);
-            break;
-        case StmtKind::With:
-        case StmtKind::TellTarget: {
-            auto& w = s.as<WithStmt>();
-            Expression(*w.object);
-            Slot(w.body);
-            break;
-        }
-        case StmtKind::Try: {
-            auto& t = s.as<TryStmt>();
-            List(t.body, false);
-            for (auto& c : t.catches)
-                List(c.body, false);
-            List(t.finallyBody, false);
-            break;
-        }
-        case StmtKind::IfFrameLoaded:
+        case StmtKind::IfFrameLoaded: // nor the scene and frame here
             Slot(s.as<IfFrameLoadedStmt>().body);
-            break;
-        case StmtKind::Handler:
-            List(s.as<HandlerStmt>().body, false);
             break;
         case StmtKind::Class:
             for (auto& m : s.as<ClassStmt>().decl->members) {
@@ -170,69 +95,20 @@ private:
                     Expression(*m.init);
             }
             break;
-        case StmtKind::Empty:
-        case StmtKind::Break:
-        case StmtKind::Continue:
-        case StmtKind::Import:
-        case StmtKind::Include:
-        case StmtKind::InitClip:
+        default:
+            ForEachChildSlot(
+                s, [this](StmtList& list) { List(list, false); }, [this](StmtPtr& slot) { Slot(slot); },
+                [this](Expr& e) { Expression(e); });
             break;
         }
     }
 
     // Function expressions hold statements too.
     void Expression(Expr& e) {
-        switch (e.kind) {
-        case ExprKind::Function:
+        if (e.kind == ExprKind::Function)
             Fn(*e.as<FunctionExpr>().function);
-            break;
-        case ExprKind::Array:
-            for (auto& x : e.as<ArrayExpr>().elements)
-                Expression(*x);
-            break;
-        case ExprKind::Object:
-            for (auto& p : e.as<ObjectExpr>().properties)
-                Expression(*p.value);
-            break;
-        case ExprKind::Member:
-            Expression(*e.as<MemberExpr>().object);
-            break;
-        case ExprKind::Index:
-            Expression(*e.as<IndexExpr>().object);
-            Expression(*e.as<IndexExpr>().index);
-            break;
-        case ExprKind::Call:
-        case ExprKind::New:
-            Expression(*e.as<CallExpr>().callee);
-            for (auto& x : e.as<CallExpr>().args)
-                Expression(*x);
-            break;
-        case ExprKind::Unary:
-            Expression(*e.as<UnaryExpr>().operand);
-            break;
-        case ExprKind::Update:
-            Expression(*e.as<UpdateExpr>().target);
-            break;
-        case ExprKind::Binary:
-            Expression(*e.as<BinaryExpr>().left);
-            Expression(*e.as<BinaryExpr>().right);
-            break;
-        case ExprKind::Conditional:
-            Expression(*e.as<ConditionalExpr>().test);
-            Expression(*e.as<ConditionalExpr>().consequent);
-            Expression(*e.as<ConditionalExpr>().alternate);
-            break;
-        case ExprKind::Assign:
-            Expression(*e.as<AssignExpr>().target);
-            Expression(*e.as<AssignExpr>().value);
-            break;
-        case ExprKind::Sequence:
-            for (auto& x : e.as<SequenceExpr>().expressions)
-                Expression(*x);
-            break;
-        default:
-            break;
-        }
+        else
+            ForEachChild(e, [this](Expr& x) { Expression(x); });
     }
 
     void Expand(const IncludeStmt& include, bool topLevel, StmtList& out) {

@@ -1,6 +1,7 @@
 #include "compiler/semantics/type_checker.h"
 
 #include "compiler/syntax/messages.h"
+#include "compiler/syntax/tree_walk.h"
 
 #include <cctype>
 
@@ -57,12 +58,7 @@ TypeChecker::TypeChecker(ClassRegistry& registry, Diagnostics& diagnostics, Reso
 }
 
 void TypeChecker::Error(SourcePos pos, std::string message) {
-    Diagnostic d;
-    d.fileIndex = pos.file;
-    d.line = pos.line;
-    d.column = pos.column;
-    d.message = std::move(message);
-    m_diagnostics.push_back(std::move(d));
+    AddDiagnostic(m_diagnostics, pos, std::move(message));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -226,10 +222,6 @@ void TypeChecker::DeclareName(const Stmt& s, Scope& scope) {
         Type t = TypeOfRef(type, true);
         scope.names.emplace(name, t);
     };
-    auto inner = [&](const StmtPtr& p) {
-        if (p)
-            DeclareName(*p, scope);
-    };
     switch (s.kind) {
     case StmtKind::Var:
         for (const auto& b : s.as<VarStmt>().bindings)
@@ -239,31 +231,10 @@ void TypeChecker::DeclareName(const Stmt& s, Scope& scope) {
         if (!s.as<FunctionStmt>().function->name.empty())
             scope.names.emplace(s.as<FunctionStmt>().function->name, Builtin("Function"));
         break;
-    case StmtKind::Block:
-        DeclareNames(s.as<BlockStmt>().body, scope);
-        break;
-    case StmtKind::If:
-        inner(s.as<IfStmt>().consequent);
-        inner(s.as<IfStmt>().alternate);
-        break;
-    case StmtKind::While:
-    case StmtKind::DoWhile:
-        inner(s.as<WhileStmt>().body);
-        break;
-    case StmtKind::For:
-        inner(s.as<ForStmt>().init);
-        inner(s.as<ForStmt>().body);
-        break;
-    case StmtKind::ForIn: {
-        const auto& f = s.as<ForInStmt>();
-        if (f.declares)
-            declare(f.target->as<IdentifierExpr>().name, f.type);
-        inner(f.body);
-        break;
-    }
-    case StmtKind::Switch:
-        for (const auto& c : s.as<SwitchStmt>().cases)
-            DeclareNames(c.body, scope);
+    case StmtKind::ForIn:
+        if (s.as<ForInStmt>().declares)
+            declare(s.as<ForInStmt>().target->as<IdentifierExpr>().name, s.as<ForInStmt>().type);
+        DeclareName(*s.as<ForInStmt>().body, scope);
         break;
     case StmtKind::Try: {
         const auto& t = s.as<TryStmt>();
@@ -275,14 +246,10 @@ void TypeChecker::DeclareName(const Stmt& s, Scope& scope) {
         DeclareNames(t.finallyBody, scope);
         break;
     }
-    case StmtKind::With:
-    case StmtKind::TellTarget:
-        inner(s.as<WithStmt>().body);
-        break;
-    case StmtKind::IfFrameLoaded:
-        inner(s.as<IfFrameLoadedStmt>().body);
+    case StmtKind::Handler: // each handler is a scope of its own (see CheckScript)
         break;
     default:
+        ForEachChild(s, [&](const Stmt& x) { DeclareName(x, scope); }, [](const Expr&) {});
         break;
     }
 }
@@ -294,12 +261,6 @@ void TypeChecker::Statements(const StmtList& list) {
 
 void TypeChecker::Statement(const Stmt& s) {
     switch (s.kind) {
-    case StmtKind::Block:
-        Statements(s.as<BlockStmt>().body);
-        break;
-    case StmtKind::Expression:
-        Value(*s.as<ExpressionStmt>().expression);
-        break;
     case StmtKind::Var:
         for (const auto& b : s.as<VarStmt>().bindings) {
             if (!b.init)
@@ -313,48 +274,6 @@ void TypeChecker::Statement(const Stmt& s) {
     case StmtKind::Function:
         CheckFunction(*s.as<FunctionStmt>().function, false, false, false);
         break;
-    case StmtKind::If: {
-        const auto& i = s.as<IfStmt>();
-        Value(*i.test);
-        Statement(*i.consequent);
-        if (i.alternate)
-            Statement(*i.alternate);
-        break;
-    }
-    case StmtKind::While:
-    case StmtKind::DoWhile:
-        Value(*s.as<WhileStmt>().test);
-        Statement(*s.as<WhileStmt>().body);
-        break;
-    case StmtKind::For: {
-        const auto& f = s.as<ForStmt>();
-        if (f.init)
-            Statement(*f.init);
-        if (f.test)
-            Value(*f.test);
-        if (f.update)
-            Value(*f.update);
-        Statement(*f.body);
-        break;
-    }
-    case StmtKind::ForIn: {
-        const auto& f = s.as<ForInStmt>();
-        if (!f.declares)
-            Value(*f.target);
-        Value(*f.object);
-        Statement(*f.body);
-        break;
-    }
-    case StmtKind::Switch: {
-        const auto& w = s.as<SwitchStmt>();
-        Value(*w.discriminant);
-        for (const auto& c : w.cases) {
-            if (c.test)
-                Value(*c.test);
-            Statements(c.body);
-        }
-        break;
-    }
     case StmtKind::Return: {
         const auto& r = s.as<ValueStmt>();
         Type v = r.value ? Value(*r.value) : Type::Void();
@@ -370,34 +289,8 @@ void TypeChecker::Statement(const Stmt& s) {
             ExpectAssignable(v, fn->returnType, r.value->pos, msg::kReturnMismatch);
         break;
     }
-    case StmtKind::Throw:
-        Value(*s.as<ValueStmt>().value);
-        break;
-    case StmtKind::With:
-    case StmtKind::TellTarget:
-        Value(*s.as<WithStmt>().object);
-        Statement(*s.as<WithStmt>().body);
-        break;
-    case StmtKind::Try: {
-        const auto& t = s.as<TryStmt>();
-        Statements(t.body);
-        for (const auto& c : t.catches)
-            Statements(c.body);
-        Statements(t.finallyBody);
-        break;
-    }
-    case StmtKind::IfFrameLoaded: {
-        const auto& f = s.as<IfFrameLoadedStmt>();
-        if (f.scene)
-            Value(*f.scene);
-        Value(*f.frame);
-        Statement(*f.body);
-        break;
-    }
-    case StmtKind::Handler:
-        Statements(s.as<HandlerStmt>().body);
-        break;
     default:
+        ForEachChild(s, [this](const Stmt& x) { Statement(x); }, [this](const Expr& x) { Value(x); });
         break;
     }
 }

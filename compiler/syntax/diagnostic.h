@@ -18,6 +18,11 @@ struct Diagnostic {
 
 using Diagnostics = std::vector<Diagnostic>;
 
+struct SourcePos;
+// Adds a message about the place (its file, line and column).
+void AddDiagnostic(Diagnostics& list, const SourcePos& pos, std::string message,
+                   Diagnostic::Severity severity = Diagnostic::Severity::Error);
+
 inline bool HasErrors(const Diagnostics& list) {
     for (const auto& d : list)
         if (d.severity == Diagnostic::Severity::Error)

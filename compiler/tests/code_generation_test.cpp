@@ -1,9 +1,9 @@
 // The action bytes of Build, by code type and player version.
 #include "compiler/scriptloom.h"
+#include "compiler/tests/test_movie.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using scriptloom::test::Hex;
 
 namespace fs = std::filesystem;
 
@@ -51,18 +53,6 @@ Result Compile(const std::string& source, const Options& o = {}) {
         r.messages.push_back(std::to_string(m->line) + ": " + m->description);
     fs::remove(path);
     return r;
-}
-
-std::string Hex(const std::vector<unsigned char>& bytes) {
-    std::string s;
-    char b[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(b, sizeof b, "%02X ", c);
-        s += b;
-    }
-    if (!s.empty())
-        s.pop_back();
-    return s;
 }
 
 std::string Messages(const Result& r) {

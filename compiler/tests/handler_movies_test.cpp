@@ -8,17 +8,7 @@
 
 namespace {
 
-std::string Hex(const std::vector<unsigned char>& bytes) {
-    std::string s;
-    char b[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(b, sizeof b, "%02X ", c);
-        s += b;
-    }
-    if (!s.empty())
-        s.pop_back();
-    return s;
-}
+using scriptloom::test::Hex;
 
 bool Contains(const std::vector<unsigned char>& hay, const std::vector<unsigned char>& needle) {
     return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();

@@ -7,6 +7,7 @@
 #include "swf/tags/place_object_tags.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -282,6 +283,18 @@ Compiled CompileText(SWFCompiler& compiler, _CODE_TYPE type, const std::string& 
         c.messages += std::to_string(m->line) + ": " + m->description + "\n";
     fs::remove(path);
     return c;
+}
+
+std::string Hex(const std::vector<unsigned char>& bytes) {
+    std::string s;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02X ", c);
+        s += b;
+    }
+    if (!s.empty())
+        s.pop_back();
+    return s;
 }
 
 } // namespace scriptloom::test

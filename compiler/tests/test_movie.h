@@ -66,4 +66,7 @@ struct Compiled {
 };
 Compiled CompileText(SWFCompiler& compiler, _CODE_TYPE type, const std::string& text, int sceneNumber);
 
+// The bytes as upper-case hex pairs with a space between them: "96 02 00".
+std::string Hex(const std::vector<unsigned char>& bytes);
+
 } // namespace scriptloom::test

@@ -363,3 +363,218 @@ TEST_F(ContourTest, EffectShapesHaveAnOutlineOnlyOnTheSelectedLayer) {
     EXPECT_EQ(set->FirstContour()->m_kind, CContour::kEffectShape);
     EXPECT_FALSE(set->m_locked);
 }
+
+TEST_F(ContourTest, SymbolOutlinesOfTheFourSymbolKindsOnly) {
+    CTimeline* clip = M().CreateTimeline(TimelineKind::MovieClip, "");
+    Place(M(), clip->m_layers.front()->GetFrame(1), ElementKind::Shape, AddRect(M(), 20, 10, 1, 0)->m_id, 0, 0);
+    struct Case {
+        int32_t kindIndex, id;
+        bool found;
+    } cases[] = {{ElementKind::MovieClip, clip->m_id, true},
+                 {ElementKind::Graphic, clip->m_id, false}, // the id names no graphic
+                 {ElementKind::MovieClip, clip->m_id + 100, false},
+                 {ElementKind::Shape, clip->m_id, false}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<CContour>> out;
+        double bounds[4] = {};
+        int32_t width = 0;
+        DisplayList copy;
+        const CContour* first = GetSymbolOutlines(c.kindIndex, c.id, out, bounds, width, copy, 0, 0);
+        EXPECT_EQ(first != nullptr, c.found) << c.kindIndex << " " << c.id;
+        if (first) {
+            EXPECT_EQ(first, out.front().get());
+        }
+    }
+}
+
+// ---- The stage selection ----
+
+namespace {
+
+// Two 40 × 40 rectangles on two layers (the upper layer's at 60, 50, the lower's at 150, 50), shown.
+class SelectionTest : public ContourTest {
+protected:
+    void SetUp() override {
+        ContourTest::SetUp();
+        top = f.FirstLayer();
+        below = f.AddLayer();
+        a = Place(M(), top->GetFrame(1), ElementKind::Shape, AddRect(M(), 40, 40, 1, 0)->m_id, 60, 50);
+        b = Place(M(), below->GetFrame(1), ElementKind::Shape, AddRect(M(), 40, 40, 1, 0)->m_id, 150, 50);
+        ShowFrame(1, false, nullptr);
+    }
+    CSelectionItem* Click(double x, double y, bool replace) {
+        int part = 0, orientation = 0;
+        return f.scene->SelectAt(x, y, part, orientation, true, true, replace);
+    }
+    // The instance ids of the entries, head first, and which one is primary.
+    std::vector<int32_t> Ids() const {
+        std::vector<int32_t> ids;
+        for (const CSelectionItem& e : f.scene->m_selection)
+            ids.push_back(e.m_instanceId);
+        return ids;
+    }
+    int PrimaryIndex() const {
+        int index = -1, count = 0;
+        for (size_t k = 0; k < f.scene->m_selection.size(); ++k)
+            if (f.scene->m_selection[k].m_primary) {
+                index = int(k);
+                ++count;
+            }
+        return count == 1 ? index : -1 - count;
+    }
+
+    CLayer *top = nullptr, *below = nullptr;
+    CInstance *a = nullptr, *b = nullptr;
+};
+
+} // namespace
+
+TEST_F(SelectionTest, SelectAtPutsTheHitAtTheHeadOnce) {
+    CSelectionItem* head = Click(60, 50, false);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->m_layerId, top->m_id);
+    EXPECT_EQ(head->m_frameNumber, 1);
+    EXPECT_EQ(head->m_instanceId, a->m_instanceId);
+    EXPECT_EQ(head->m_contentBits, 0x01);
+    EXPECT_EQ(head->GetResolvedItem(), a->m_outlineCache.get());
+    EXPECT_TRUE(f.scene->IsDisplayItemSelected(a->m_outlineCache.get()));
+    EXPECT_FALSE(f.scene->IsDisplayItemSelected(b->m_outlineCache.get()));
+
+    Click(150, 50, false);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{b->m_instanceId, a->m_instanceId}));
+    EXPECT_EQ(PrimaryIndex(), 0);
+    // Clicking a selected object again moves its entry to the head.
+    Click(60, 50, false);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{a->m_instanceId, b->m_instanceId}));
+    EXPECT_EQ(PrimaryIndex(), 0);
+    // A miss changes nothing; replace starts afresh.
+    EXPECT_EQ(Click(10, 140, true), nullptr);
+    EXPECT_EQ(f.scene->m_selection.size(), 2u);
+    Click(150, 50, true);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{b->m_instanceId}));
+    // A locked layer is passed over.
+    below->m_flags = CLayer::kShown;
+    EXPECT_EQ(Click(150, 50, true), nullptr);
+}
+
+TEST_F(SelectionTest, SelectInRectAddsTheBoxesItTouches) {
+    // The lower object's box starts at x 130 (its stroke-free box grows by 0.1): a band ending at 129.9
+    // touches it, one ending at 129 does not.
+    const CSelectionItem* head = f.scene->SelectInRect(129, 0, 0, 140);
+    EXPECT_EQ(head, f.scene->m_selection.data());
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{a->m_instanceId}));
+    f.scene->SelectInRect(0, 0, 129.9, 140);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{b->m_instanceId, a->m_instanceId})) << "a was not added twice";
+    EXPECT_EQ(PrimaryIndex(), 0);
+    EXPECT_EQ(f.scene->m_selection.front().m_contentBits, 0x01);
+    f.scene->ClearSelection();
+    below->m_flags = CLayer::kEditable; // hidden
+    f.scene->SelectInRect(0, 0, 200, 150);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{a->m_instanceId}));
+    f.scene->ClearSelection();
+    EXPECT_EQ(f.scene->SelectInRect(0, 120, 200, 150), nullptr);
+}
+
+TEST_F(SelectionTest, SelectAllAndSelectLayerItems) {
+    CInstance* a2 = Place(M(), top->GetFrame(1), ElementKind::Shape, AddRect(M(), 10, 10, 1, 0)->m_id, 20, 120);
+    ShowFrame(1, false, nullptr);
+    // Result order is chain order (a2 was put at the head of its frame); the list ends reversed and the
+    // first entry made is primary.
+    ASSERT_TRUE(f.scene->SelectAll());
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{b->m_instanceId, a->m_instanceId, a2->m_instanceId}));
+    EXPECT_EQ(PrimaryIndex(), 2);
+
+    // An effect layer selects its owner's objects, each new head primary.
+    CLayer* effect = f.scene->InsertNewLayer(top);
+    effect->InitFrames(true);
+    effect->m_kind = LayerKind::Effect;
+    effect->m_ownerId = top->m_id;
+    CSelectionItem* head = f.scene->SelectLayerItems(effect);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{a->m_instanceId, a2->m_instanceId}));
+    EXPECT_EQ(PrimaryIndex(), 0);
+    EXPECT_EQ(head->m_contentBits, 0x01);
+    // An empty layer, or an owner that is locked, only clears the selection.
+    CLayer* empty = f.AddLayer();
+    EXPECT_EQ(f.scene->SelectLayerItems(empty), nullptr);
+    EXPECT_TRUE(f.scene->m_selection.empty());
+    top->m_flags = CLayer::kShown;
+    f.scene->SelectAll();
+    EXPECT_EQ(f.scene->SelectLayerItems(effect), nullptr);
+    EXPECT_TRUE(f.scene->m_selection.empty());
+}
+
+TEST_F(SelectionTest, ResolvingFreesWhatTheShownFrameNoLongerHolds) {
+    Click(60, 50, false);
+    Click(150, 50, false);
+    CSelectionItem gone;
+    gone.m_layerId = top->m_id;
+    gone.m_frameNumber = 1;
+    gone.m_instanceId = 999; // no such object in the built result
+    CSelectionItem noLayer;
+    noLayer.m_layerId = 999;
+    f.scene->m_selection.push_back(gone);
+    f.scene->m_selection.push_back(noLayer);
+    // An entry on a layer with no display result (an unbuilt frame) stands.
+    CLayer* unbuilt = f.AddLayer();
+    CSelectionItem waiting;
+    waiting.m_layerId = unbuilt->m_id;
+    f.scene->m_selection.push_back(waiting);
+    std::vector<CSelectionItem>& resolved = *GetCurrentSelection();
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{b->m_instanceId, a->m_instanceId, 0}));
+    EXPECT_EQ(resolved[1].GetResolvedItem(), f.scene->FindDisplayItem(top->m_id, 1, a->m_instanceId));
+    EXPECT_EQ(resolved[2].GetResolvedItem(), nullptr);
+    EXPECT_EQ(f.scene->FindDisplayItem(top->m_id, 2, a->m_instanceId), nullptr);
+    EXPECT_EQ(f.scene->FindDisplayItem(999, 1, a->m_instanceId), nullptr);
+
+    // A copy of the timeline keeps the entries, not what they point at.
+    std::unique_ptr<CTimeline> copy = f.scene->Clone();
+    EXPECT_EQ(copy->m_selection.size(), 3u);
+    EXPECT_EQ(copy->m_selection[0].GetResolvedItem(), nullptr);
+
+    // The object is deleted and the frame shown again: its entry goes.
+    Place(M(), top->GetFrame(1), ElementKind::Shape, AddRect(M(), 10, 10, 1, 0)->m_id, 20, 120);
+    top->GetFrame(1)->m_instances.pop_back(); // a, the older one
+    ShowFrame(1, false, nullptr);
+    f.scene->ResolveSelection();
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{b->m_instanceId, 0}));
+}
+
+TEST_F(SelectionTest, AnEffectShapeSelectedWithItsOwnerKeepsShowingAcrossRebuilds) {
+    CLayer* effect = f.scene->InsertNewLayer(top);
+    effect->InitFrames(true);
+    effect->m_kind = LayerKind::Effect;
+    effect->m_ownerId = top->m_id;
+    f.scene->RenumberLayers();
+    CInstance* shape = Place(M(), effect->GetFrame(1), ElementKind::EffectShape, AddRect(M(), 20, 20, 1, 0)->m_id,
+                             60, 50);
+    // Selected: the owner's object and the effect shape (built after the owner).
+    Click(60, 50, true);
+    CSelectionItem entry;
+    entry.m_layerId = effect->m_id;
+    entry.m_frameNumber = 1;
+    entry.m_instanceId = shape->m_instanceId;
+    f.scene->m_selection.push_back(entry);
+    for (int pass = 0; pass < 2; ++pass) {
+        f.scene->InvalidateContours();
+        ShowFrame(1, false, nullptr);
+        EXPECT_EQ(effect->m_displayResult.size(), 1u) << pass;
+        EXPECT_EQ(f.scene->ResolveSelection().size(), 2u) << pass;
+    }
+}
+
+TEST_F(SelectionTest, PrebuildKeyframesCachesEveryKeyframesOutline) {
+    top->AddFrame(5);
+    top->InsertKeyframe(5, 0);
+    CInstance* late = Place(M(), top->GetFrame(5), ElementKind::Shape, AddRect(M(), 10, 10, 1, 0)->m_id, 20, 20);
+    CLayer* excluded = f.AddLayer();
+    CInstance* skipped = Place(M(), excluded->GetFrame(1), ElementKind::Shape, AddRect(M(), 10, 10, 1, 0)->m_id, 0, 0);
+    excluded->m_excluded = true;
+    f.scene->InvalidateContours();
+    f.scene->PrebuildKeyframes();
+    EXPECT_TRUE(late->m_outlineValid && late->m_outlineCache);
+    EXPECT_TRUE(a->m_outlineValid && b->m_outlineValid);
+    EXPECT_FALSE(skipped->m_outlineValid);
+    for (const auto& layer : f.scene->m_layers)
+        EXPECT_TRUE(layer->m_displayResult.empty());
+}

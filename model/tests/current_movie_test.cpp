@@ -210,6 +210,49 @@ TEST(Geometry, EaseAndPointTransforms) {
     EXPECT_EQ(std::vector<double>(ys, ys + 5), (std::vector<double>{-2, -2, 4, 4, 0}));
 }
 
+TEST(Geometry, ContourTransformsWalkTheChainAndSpareWhatIsComputedLater) {
+    // A shape contour and a text contour, each with one curved edge, chained.
+    CContour shape, text;
+    text.m_kind = CContour::kText;
+    shape.m_next = &text;
+    for (CContour* c : {&shape, &text}) {
+        for (ContourPoints* p : {&c->m_stage, &c->m_model}) {
+            p->start = p->fillXHandle = p->farPoint = {1, 2};
+            p->cornerX[3] = p->radialX[15] = 1;
+            p->cornerY[3] = p->radialY[15] = 2;
+        }
+        CEdge edge;
+        edge.m_straight = 0;
+        for (EdgePoints* e : {&edge.m_stage, &edge.m_model}) {
+            e->control = e->end = e->cubic1 = {1, 2};
+            e->polyline = {{1, 2}};
+        }
+        c->m_edges.push_back(edge);
+    }
+    ScaleContours(&shape, 2, 3);
+    for (const CContour* c : {&shape, &text}) {
+        for (const ContourPoints* p : {&c->m_stage, &c->m_model}) {
+            EXPECT_EQ(p->start, (StagePoint{2, 6}));
+            EXPECT_EQ(p->fillXHandle, (StagePoint{2, 6}));
+            EXPECT_EQ(p->cornerX[3], 2);
+            EXPECT_EQ(p->radialY[15], 6);
+            EXPECT_EQ(p->farPoint, (StagePoint{1, 2})) << "left for FindEllipseAxisPoints";
+        }
+        const EdgePoints& e = c->m_edges[0].m_model;
+        EXPECT_EQ(e.control, (StagePoint{2, 6}));
+        EXPECT_EQ(e.polyline[0], (StagePoint{2, 6}));
+        EXPECT_EQ(e.cubic1, (c->IsText() ? StagePoint{2, 6} : StagePoint{1, 2}));
+    }
+    EXPECT_EQ(shape.EdgeBounds().right, 2);
+    RotateContours(&shape, 0, -1, 1, 0); // (2, 6) → (6, 2)
+    EXPECT_EQ(text.m_stage.start, (StagePoint{6, 2}));
+    EXPECT_EQ(shape.m_edges[0].m_stage.cubic1, (StagePoint{1, 2}));
+    TranslateContours(&shape, 10, 20);
+    EXPECT_EQ(shape.m_model.start, (StagePoint{16, 22}));
+    EXPECT_EQ(shape.m_edges[0].m_stage.cubic1, (StagePoint{11, 22})) << "moved in every contour";
+    EXPECT_EQ(text.m_edges[0].m_stage.end, (StagePoint{16, 22}));
+}
+
 TEST(Geometry, MoveEffectRangeRefusesRangesThatWouldTurnOver) {
     struct Case {
         int start, end, delta;

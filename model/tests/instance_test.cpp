@@ -204,3 +204,49 @@ TEST_F(MovieTest, AnEditedEffectShapeGoesBackIntoItsEffect) {
     other->StoreEffectShape(effectLayer);
     EXPECT_EQ(object->m_effects[0].m_shape.get(), stored);
 }
+
+TEST_F(MovieTest, AGroupHandsItsTransformToItsContents) {
+    AddScene();
+    CTimeline* group = movie->CreateTimeline(TimelineKind::Group, "");
+    // A 10 × 10 object whose registration point sits at (10, 20) of the group.
+    CInstance* inner = group->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1));
+    inner->m_positionX = 10;
+    inner->m_positionY = 20;
+    inner->m_boundsMin = CPoint2D(-5, -5);
+    inner->m_boundsMax = CPoint2D(5, 5);
+    const double cx[4] = {-5, 5, 5, -5}, cy[4] = {-5, -5, 5, 5};
+    std::copy(cx, cx + 4, inner->m_cornerX);
+    std::copy(cy, cy + 4, inner->m_cornerY);
+    inner->m_outlineValid = true;
+
+    // The group doubled, its origin at (4, 8) of its timeline, placed at (100, 50).
+    auto groupInstance = MakeInstance(ElementKind::Group, group->m_id);
+    groupInstance->m_scaleX = groupInstance->m_scaleY = 2;
+    groupInstance->m_originX = 4;
+    groupInstance->m_originY = 8;
+    groupInstance->m_positionX = 100;
+    groupInstance->m_positionY = 50;
+    groupInstance->FlattenGroupTransform();
+
+    // The registration point still shows at 100 + 2·(10 − 4), 50 + 2·(20 − 8), now with the doubling.
+    EXPECT_NEAR(inner->m_positionX, 112, 1e-9);
+    EXPECT_NEAR(inner->m_positionY, 74, 1e-9);
+    EXPECT_NEAR(inner->m_scaleX, 2, 1e-9);
+    EXPECT_NEAR(inner->m_scaleY, 2, 1e-9);
+    EXPECT_NEAR(inner->m_b, 0, 1e-9);
+    EXPECT_NEAR(inner->m_c, 0, 1e-9);
+    EXPECT_FALSE(inner->m_outlineValid);
+    EXPECT_EQ(groupInstance->m_transformKind, 0);
+    EXPECT_EQ(groupInstance->m_scaleX, 1.0);
+    EXPECT_EQ(groupInstance->m_originX, 100);
+    EXPECT_EQ(groupInstance->m_originY, 50);
+
+    // Not a group, or a group that is gone: nothing changes.
+    for (int32_t kind : {ElementKind::MovieClip, ElementKind::Group}) {
+        auto other = MakeInstance(kind, kind == ElementKind::Group ? 999 : group->m_id);
+        other->m_scaleX = 3;
+        other->FlattenGroupTransform();
+        EXPECT_EQ(other->m_scaleX, 3);
+    }
+    EXPECT_NEAR(inner->m_scaleX, 2, 1e-9);
+}

@@ -403,6 +403,11 @@ TEST_F(LayerTest, FramesOutsideTheLayerAreNullAndTruncateKeepsTheHead) {
     Build("K---");
     EXPECT_EQ(layer->GetFrame(0), nullptr);
     EXPECT_EQ(layer->GetFrame(5), nullptr);
+    EXPECT_EQ(CountFrames(layer->m_frames, layer->GetFrame(1)), 4);
+    EXPECT_EQ(CountFrames(layer->m_frames, layer->GetFrame(4)), 1);
+    CFrame stray;
+    EXPECT_EQ(CountFrames(layer->m_frames, &stray), 0);
+    EXPECT_EQ(CountFrames(layer->m_frames, nullptr), 0);
     layer->SetDisplayedFrame(4);
     layer->TruncateFrames(3);
     EXPECT_EQ(Pattern(), "K=");

@@ -323,3 +323,36 @@ TEST_F(TimelineGridTest, SoundAndEffectBarsCarryTheirNamesWhenAsked) {
 }
 
 } // namespace
+
+TEST_F(TimelineGridTest, NeededLengthsAndSoundLengths) {
+    // A sound of 10.5 frames: truncated as a bar, rounded as a needed length.
+    CLayer* halfFrame = AddSoundLayer(2, 10500);
+    struct Case {
+        const char* what;
+        const CLayer* layer;
+        int32_t needed;
+    } cases[] = {
+        {"an object's effects end", owner, 20},
+        {"an effect layer", effect0, 0},
+        {"a plain object", plain, 1},
+        {"an empty layer", soundHead, 1},
+        {"four frames before a sound of 10", sound5, 14},
+        {"one frame before a sound of 10.5", halfFrame, 12},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.layer->GetNeededLength(), c.needed) << c.what;
+    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(), 10);
+    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(true), 11);
+    EXPECT_EQ(scene->GetNeededLength(), 20);
+
+    // A sound that the library does not hold needs nothing; without a current movie neither sounds nor
+    // bars have a length.
+    halfFrame->GetFrame(2)->m_sound.m_soundId = 999;
+    EXPECT_EQ(halfFrame->GetNeededLength(), 0);
+    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(), 0);
+    GetEditorState().Clear();
+    int32_t first = 0, last = 0, kind = -1;
+    EXPECT_FALSE(sound5->GetBarRange(first, last, kind));
+    EXPECT_EQ(sound5->GetFrame(5)->GetSoundLength(), 0);
+    EXPECT_EQ(sound5->GetNeededLength(), 0);
+}

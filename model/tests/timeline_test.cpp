@@ -174,6 +174,17 @@ TEST_F(TimelineTest, UsesElementFollowsNestedSymbolsAndSurvivesCycles) {
     EXPECT_TRUE(outer->ContainsElementOf(*MakeInstance(ElementKind::Graphic, inner->m_id)));
 }
 
+TEST_F(TimelineTest, CountTimelinesCountsToTheEndOfItsKindsList) {
+    CTimeline* second = movie->CreateScene("");
+    CTimeline* clip = movie->CreateTimeline(TimelineKind::MovieClip, "");
+    EXPECT_EQ(CountTimelines(scene), 2);
+    EXPECT_EQ(CountTimelines(second), 1);
+    EXPECT_EQ(CountTimelines(clip, movie.get()), 1);
+    std::unique_ptr<CTimeline> loose = scene->Clone(); // in no list
+    EXPECT_EQ(CountTimelines(loose.get()), 0);
+    EXPECT_EQ(CountTimelines(nullptr), 0);
+}
+
 TEST_F(TimelineTest, CloneKeepsEveryStoredFieldAndSharesNothing) {
     scene->m_layerNameOffset = 3;
     scene->m_timelineScript = "trace(1);";
