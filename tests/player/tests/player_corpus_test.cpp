@@ -1,3 +1,4 @@
+#include "tests/player/corpus_movies.h"
 #include "tests/player/player_harness.h"
 
 #include <gtest/gtest.h>
@@ -5,9 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,45 +20,17 @@ using quarnel::player::PlayAll;
 using quarnel::player::PlayRequest;
 using quarnel::player::PlayResult;
 
-const fs::path kCorpus = fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";
+const fs::path kCorpus = quarnel::player::corpus::Folder();
+using quarnel::player::corpus::ExpectedLines;
+using quarnel::player::corpus::Listed;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// output.txt: one line per trace line, each ending in LF.
-std::vector<std::string> ExpectedLines(const std::string& movie) {
-    std::string text = ReadFile(kCorpus / movie / "output.txt");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// test.toml: "num_frames = N" or "num_ticks = N" (a tick is one frame's time for these movies).
 int FrameCount(const std::string& movie) {
-    std::istringstream in(ReadFile(kCorpus / movie / "test.toml"));
-    std::string line;
-    while (std::getline(in, line)) {
-        for (const char* key : {"num_frames", "num_ticks"}) {
-            if (line.rfind(key, 0) == 0) {
-                std::size_t eq = line.find('=');
-                if (eq != std::string::npos)
-                    return std::atoi(line.c_str() + eq + 1);
-            }
-        }
+    const int frames = quarnel::player::corpus::FrameCount(movie);
+    if (frames == 0) {
+        ADD_FAILURE() << movie << ": test.toml gives no frame count";
+        return 1;
     }
-    ADD_FAILURE() << movie << ": test.toml gives no frame count";
-    return 1;
+    return frames;
 }
 
 std::vector<PlayResult> PlayCorpus(const std::vector<std::string>& movies) {
@@ -72,15 +43,6 @@ std::vector<PlayResult> PlayCorpus(const std::vector<std::string>& movies) {
         requests.push_back(r);
     }
     return PlayAll(requests, 6);
-}
-
-std::vector<std::string> Listed(const std::string& file) {
-    std::vector<std::string> names;
-    std::istringstream in(ReadFile(kCorpus / file));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            names.push_back(line);
-    return names;
 }
 
 // Chosen to cover multi-line and empty traces, player warnings, several frames with gotos and rewinds,

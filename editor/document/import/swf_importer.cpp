@@ -1,0 +1,282 @@
+// The SWF import driver: the job, the parse, the order of the build steps and the counters left behind.
+#include "editor/document/import/swf_importer.h"
+
+#include "editor/document/document_strings.h"
+#include "editor/document/import/select_folder.h"
+#include "editor/document/path_utils.h"
+#include "editor/document/progress_job_runner.h"
+#include "model/model_strings.h"
+#include "model/movie_model.h"
+#include "platform/message_sink.h"
+#include "swf/model/button.h"
+#include "swf/model/picture.h"
+#include "swf/model/shape.h"
+#include "swf/model/text_field.h"
+#include "swf/sound/sound_impl.h"
+#include "swf/swf_file_reader.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+void ShowPathMessage(std::string_view pattern, const std::string& path) {
+    quarnel::ShowMessage(DocumentStrings::FormatText(pattern, path), quarnel::MessageKind::Error,
+                         quarnel::MessageButtons::Ok);
+}
+
+// A library item of the movie for the character: item id and element id are the character id.
+CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
+    auto item = std::make_unique<CInstance>();
+    CInstance* raw = item.get();
+    movie.AssignSymbolName(std::move(item));
+    raw->m_instanceId = id;
+    raw->m_refs.clear();
+    raw->m_refs.emplace_back(kindIndex, id);
+    raw->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
+    return raw;
+}
+
+} // namespace
+
+void SwfMovieDeleter::operator()(SWFMovieData::CMovie* movie) const {
+    DeleteMovie(movie);
+}
+
+CSwfImporter::CSwfImporter(CMovieModel& movie, CProgressJob* job, std::string path)
+    : m_movie(movie), m_path(std::move(path)), m_job(job) {}
+
+CSwfImporter::~CSwfImporter() = default;
+
+// ---- Progress ----
+
+int CSwfImporter::JobPosition() const {
+    return m_job ? m_job->GetPos() : 0;
+}
+
+int CSwfImporter::JobMinimum() const {
+    return m_job ? m_job->GetMin() : 0;
+}
+
+int CSwfImporter::JobMaximum() const {
+    return m_job ? m_job->GetMax() : 100;
+}
+
+void CSwfImporter::StepTo(int position) {
+    if (m_job)
+        m_job->StepTo(position);
+}
+
+void CSwfImporter::SetJobText(const std::string& text) {
+    if (m_job)
+        m_job->SetText(text);
+}
+
+void CSwfImporter::CheckCancel() {
+    if (m_job)
+        m_job->CancelIfRequested();
+}
+
+// ---- The parsed movie ----
+
+int32_t CSwfImporter::SymbolCount() const {
+    if (!m_swfMovie || !m_swfMovie->m_property)
+        return 0;
+    return static_cast<int32_t>(m_swfMovie->m_property->m_symbols.size());
+}
+
+SWFMovieData::CSymbol* CSwfImporter::SymbolAt(int32_t id) const {
+    if (id < 1 || id > SymbolCount())
+        return nullptr;
+    return m_swfMovie->m_property->m_symbols[static_cast<size_t>(id - 1)].get();
+}
+
+// ---- Parse and build ----
+
+int CSwfImporter::Parse() {
+    SWFMovieData::CMovie* parsed = nullptr;
+    int result = 0;
+    try {
+        result = ParseSWF(&parsed, m_path.c_str(), m_job, 0);
+    } catch (...) {
+        // The reader hands over its movie first thing, also when it leaves by an exception.
+        m_swfMovie.reset(parsed);
+        throw;
+    }
+    m_swfMovie.reset(parsed);
+    if (result == 1 && (!m_swfMovie || !m_swfMovie->m_property)) {
+        ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
+        return 0;
+    }
+    switch (result) {
+    case 1:
+        return 1;
+    case -2:
+        ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
+        return 0;
+    case -1:
+        ShowPathMessage(SwfImportStrings::kCannotRead, m_path);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+CMovieModel* CSwfImporter::Build() {
+    if (!m_swfMovie || !m_swfMovie->m_property)
+        return nullptr;
+    const SWFMovieData::CMovieProperty& property = *m_swfMovie->m_property;
+
+    m_movie.m_actionScriptVersion = property.m_actionScriptVersion;
+    // The editor publishes SWF 6 and 7 only.
+    m_movie.m_swfVersion = (property.m_version == 6 || property.m_version == 7) ? property.m_version : 7;
+    m_movie.m_compress = property.m_compress;
+    m_movie.m_frameRate = property.m_frameRate;
+    m_movie.m_background = static_cast<int32_t>(property.m_background);
+    m_movie.m_stageWidth = property.m_width / 20;
+    m_movie.m_stageHeight = property.m_height / 20;
+
+    m_originX = 2000.0 - m_movie.m_stageWidth * 0.5 - property.m_xOrigin * 0.05;
+    m_originY = 2000.0 - m_movie.m_stageHeight * 0.5 - property.m_yOrigin * 0.05;
+
+    m_elementCount = SymbolCount();
+    m_extraCount = 0;
+    m_movie.m_timelineIdCounter = m_elementCount + 1;
+
+    BuildLibrary();
+    BuildScenes();
+
+    // A text's box starts at (0, 0); its instances were moved by the box's offset when placed.
+    for (auto& text : m_movie.m_texts) {
+        if (text->m_left != 0 || text->m_top != 0) {
+            text->m_right -= text->m_left;
+            text->m_left = 0;
+            text->m_bottom -= text->m_top;
+            text->m_top = 0;
+        }
+    }
+
+    // The sound elements take over the parsed sound objects.
+    for (int32_t id : m_soundIds) {
+        auto& slot = m_swfMovie->m_property->m_symbols[static_cast<size_t>(id - 1)];
+        auto* sound = dynamic_cast<CSoundImpl*>(slot.get());
+        CSoundElement* element = m_movie.FindSound(id);
+        if (sound && element) {
+            slot.release();
+            element->SetSoundInstance(sound);
+        }
+    }
+    m_soundIds.clear();
+
+    if (!m_movie.m_scenes.empty()) {
+        m_movie.m_scenes.front()->m_actionTarget = 0;
+        m_movie.SetCurrentTimelineRef(m_movie.m_scenes.front().get());
+    }
+    m_movie.m_timelineIdCounter = m_elementCount + 1;
+    m_movie.m_symbolCounter = m_elementCount;
+    m_movie.m_shapeIdCounter = m_elementCount;
+    m_movie.m_objectIdCounter += static_cast<uint32_t>(m_elementCount);
+    m_movie.m_imageIdCounter = m_elementCount;
+    m_movie.m_soundIdCounter = m_elementCount;
+    return &m_movie;
+}
+
+void CSwfImporter::BuildLibrary() {
+    const int symbolCount = SymbolCount();
+    const int half = (JobMaximum() - JobPosition()) / 2;
+    const int share = static_cast<int>(half * 0.5 / std::max(symbolCount, 1));
+
+    std::vector<int32_t> later; // movie clips and buttons, built once everything they place exists
+    for (int32_t id = 1; id <= symbolCount; ++id) {
+        CheckCancel();
+        SWFMovieData::CSymbol* symbol = SymbolAt(id);
+        if (!symbol)
+            continue;
+        switch (symbol->GetKind()) {
+        case SWFMovieData::kShape:
+            AddLibraryItem(m_movie, 8, id);
+            BuildShapeSymbol(static_cast<const SWFMovieData::CShape&>(*symbol), id, share);
+            break;
+        case SWFMovieData::kMovieClip:
+        case SWFMovieData::kButton:
+            later.push_back(id);
+            break;
+        case SWFMovieData::kTextField:
+            AddLibraryItem(m_movie, 7, id);
+            BuildText(static_cast<const SWFMovieData::CTextField&>(*symbol), id, half);
+            break;
+        case SWFMovieData::kSound:
+            BuildSound(static_cast<SWFMovieData::CSound&>(*symbol), id, share);
+            break;
+        case SWFMovieData::kPicture:
+            BuildImage(static_cast<const SWFMovieData::CPicture&>(*symbol), id, share);
+            break;
+        default:
+            break; // video, morph shapes and fonts are not kept
+        }
+    }
+
+    const int share2 = static_cast<int>(half * 0.5 / std::max(static_cast<int>(later.size()), 1));
+    for (int32_t id : later) {
+        CheckCancel();
+        SWFMovieData::CSymbol* symbol = SymbolAt(id);
+        if (symbol->GetKind() == SWFMovieData::kMovieClip) {
+            if (IsClassClip(symbol))
+                continue;
+            const auto& clip = static_cast<const SWFMovieData::CMovieClip&>(*symbol);
+            CInstance* item = AddLibraryItem(m_movie, 4, id);
+            CTimeline* timeline = BuildMovieClip(clip, id, share2);
+            item->m_linkage.ParseFrom(clip.m_exportName);
+            if (timeline)
+                ApplyClassRegistration(*item, *timeline);
+        } else {
+            const auto& button = static_cast<const SWFMovieData::CBtn&>(*symbol);
+            CInstance* item = AddLibraryItem(m_movie, 3, id);
+            BuildButton(button, id, share2);
+            item->m_linkage.ParseFrom(button.m_exportName);
+        }
+    }
+}
+
+// ---- The job ----
+
+void SwfImportWorker(CSwfImportJob& job) {
+    try {
+        job.m_importer = std::make_unique<CSwfImporter>(job.m_movie, &job, job.m_path);
+        if (job.m_importer->Parse() == 1 && job.m_importer->Build())
+            job.Finish();
+        else
+            job.PostCancelled();
+    } catch (const CWorkCancel&) {
+        // The cancel check has told the dialog.
+    } catch (const std::exception&) {
+        // A file the reader cannot cope with (memory for a declared size, a damaged body) is no movie
+        // for the user either.
+        ShowPathMessage(SwfImportStrings::kNotAMovie, job.m_path);
+        job.PostCancelled();
+    }
+}
+
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog) {
+    CSwfImportJob job(0, 2000, movie, path);
+    const bool ok = runDialog(SwfImportStrings::kTitleId, job,
+                              [](CProgressJob& j) { SwfImportWorker(static_cast<CSwfImportJob&>(j)); });
+    if (!ok || !job.m_importer)
+        return 0;
+    CSwfImporter& importer = *job.m_importer;
+    if (!importer.HasClassClips())
+        return 1;
+    IFolderPrompt* prompt = GetFolderPrompt();
+    if (!prompt)
+        return 0;
+    std::optional<std::string> folder = prompt->SelectFolder(GetParentDirectory(path));
+    if (!folder)
+        return 0;
+    importer.SetClassFolder(*folder);
+    importer.SaveClassFiles();
+    return 1;
+}
+
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path) {
+    return ImportSwfToDocument(movie, path, RunProgressJob);
+}

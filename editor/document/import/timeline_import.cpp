@@ -1,0 +1,362 @@
+// Timelines, layers, frames and placed instances from a parsed SWF movie.
+#include "editor/document/import/swf_importer.h"
+
+#include "model/model_strings.h"
+#include "model/movie_model.h"
+#include "swf/model/button.h"
+#include "swf/model/sound.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kLockedLayerFlags = CLayer::kNewLayerFlags & ~CLayer::kEditable; // 0x101
+
+// A value of a record as a whole number, truncated toward zero; out-of-range values are clamped so
+// that a damaged record cannot overflow the conversion.
+int32_t TruncToInt(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (v <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// The sample rate of a sound: the analysed one, else the one its SWF rate code names.
+uint32_t SoundRate(const SWFMovieData::CSound& sound) {
+    if (sound.m_rate > 0)
+        return static_cast<uint32_t>(sound.m_rate);
+    static constexpr uint32_t kRates[4] = {5512, 11025, 22050, 44100};
+    return kRates[sound.m_rateCode & 3];
+}
+
+enum class RecordKind { Normal, Masked, Mask };
+
+RecordKind KindOf(const SWFMovieData::LayerRecord& record) {
+    if (record.flags & SWFMovieData::LayerRecord::kMask)
+        return RecordKind::Mask;
+    if (record.flags & SWFMovieData::LayerRecord::kMaskGroup)
+        return RecordKind::Masked;
+    return RecordKind::Normal;
+}
+
+void GiveTimelineId(CTimeline& timeline, int32_t id) {
+    timeline.m_id = id;
+    for (auto& layer : timeline.m_layers)
+        layer->m_timelineId = id;
+}
+
+size_t IndexOfLayer(const CTimeline& timeline, const CLayer* layer) {
+    for (size_t k = 0; k < timeline.m_layers.size(); ++k)
+        if (timeline.m_layers[k].get() == layer)
+            return k;
+    return timeline.m_layers.size();
+}
+
+} // namespace
+
+void CSwfImporter::BuildScenes() {
+    if (m_movie.m_scenes.empty())
+        m_movie.CreateScene("");
+    CTimeline* scene = m_movie.m_scenes.front().get();
+    scene->m_currentFrame = 1;
+    m_movie.SetCurrentTimelineRef(scene);
+    m_insideSymbol = false;
+
+    GiveTimelineId(*scene, m_elementCount + 1);
+    m_movie.m_currentTimelineId = scene->m_id;
+
+    const int step = JobMaximum() - JobPosition();
+    int n = 0;
+    if (m_swfMovie && !m_swfMovie->m_scenes.empty())
+        n = BuildLayers(*m_swfMovie->m_scenes.front(), step);
+    // Without layers of its own the scene keeps its first layer, whose id stays taken.
+    if (n > 0)
+        scene->m_nextLayerId = n + 1;
+    StepTo(JobPosition() + step);
+}
+
+CTimeline* CSwfImporter::BuildMovieClip(const SWFMovieData::CMovieClip& clip, int32_t id, int step) {
+    CTimeline* timeline = m_movie.CreateTimeline(TimelineKind::MovieClip, "");
+    if (!timeline)
+        return nullptr;
+    GiveTimelineId(*timeline, id);
+    timeline->m_name = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
+    timeline->m_originX = timeline->m_originY = 2000.0;
+    timeline->m_currentFrame = 1;
+    timeline->m_timelineScript = clip.m_initActionScript;
+
+    CTimeline* scene = m_movie.m_scenes.empty() ? nullptr : m_movie.m_scenes.front().get();
+    m_movie.SetCurrentTimelineRef(timeline);
+    m_insideSymbol = true;
+    const int n = BuildLayers(clip, step);
+    if (n > 0)
+        timeline->m_nextLayerId = n + 1;
+    if (scene)
+        m_movie.SetCurrentTimelineRef(scene);
+    timeline->m_actionTarget = 0;
+    StepTo(JobPosition() + step);
+    m_insideSymbol = false;
+    return timeline;
+}
+
+int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
+    const int count = static_cast<int>(clip.m_layers.size());
+    CTimeline* timeline = m_movie.GetCurrentTimelineRef();
+    if (count == 0 || !timeline)
+        return 0;
+    const int per = step / count;
+
+    // The masked layers met since the last mask: their group lies under `groupParent` (null: the group
+    // starts at the top of the list).
+    bool groupOpen = false;
+    CLayer* groupParent = nullptr;
+
+    auto setUp = [&](CLayer& layer, int32_t id, RecordKind kind) {
+        layer.m_id = id;
+        layer.m_timelineId = timeline->m_id;
+        if (kind == RecordKind::Masked) {
+            layer.m_kind = LayerKind::Masked;
+            layer.m_flags = kLockedLayerFlags;
+        } else if (kind == RecordKind::Mask) {
+            layer.m_kind = LayerKind::Mask;
+            layer.m_flags = kLockedLayerFlags;
+        }
+    };
+
+    for (int i = count - 1; i >= 0; --i) {
+        const SWFMovieData::LayerRecord& record = *clip.m_layers[static_cast<size_t>(i)];
+        const int32_t id = i + 1;
+        const RecordKind kind = KindOf(record);
+        CLayer* layer = nullptr;
+        if (i == count - 1 && !timeline->m_layers.empty()) {
+            layer = timeline->m_layers.front().get();
+            setUp(*layer, id, kind);
+            layer->m_name = ModelStrings::FormatPattern(ModelStrings::kLayerPattern, id);
+            if (kind == RecordKind::Masked) {
+                groupOpen = true;
+                groupParent = nullptr;
+            } else if (kind == RecordKind::Mask) {
+                layer->m_name = ModelStrings::FormatPattern("Mask Layer %d", id);
+            }
+        } else {
+            SetJobText(ModelStrings::FormatPattern(SwfImportStrings::kBuildLayer, id));
+            auto fresh = std::make_unique<CLayer>();
+            setUp(*fresh, id, kind);
+            if (kind == RecordKind::Mask) {
+                fresh->m_name = ModelStrings::FormatPattern("Mask Layer %d", id);
+                size_t at = timeline->m_layers.size();
+                if (groupOpen)
+                    at = groupParent ? IndexOfLayer(*timeline, groupParent) + 1 : 0;
+                layer = timeline->InsertLayerAt(at, std::move(fresh));
+                if (groupOpen) {
+                    for (size_t k = at + 1; k < timeline->m_layers.size(); ++k) {
+                        CLayer& member = *timeline->m_layers[k];
+                        if (member.m_kind != LayerKind::Masked)
+                            break;
+                        member.m_name = "Masked Layer " + std::to_string(member.m_id) + "-" + std::to_string(id);
+                        member.m_maskId = id;
+                    }
+                }
+                groupOpen = false;
+            } else {
+                if (kind == RecordKind::Masked && !groupOpen) {
+                    groupOpen = true;
+                    groupParent = timeline->m_layers.empty() ? nullptr : timeline->m_layers.back().get();
+                }
+                if (kind == RecordKind::Normal)
+                    fresh->m_name = ModelStrings::FormatPattern(ModelStrings::kLayerPattern, id);
+                layer = timeline->InsertLayerAt(timeline->m_layers.size(), std::move(fresh));
+            }
+        }
+        BuildFrames(*layer, record, id, per);
+        layer->m_currentFrame = layer->m_frames.empty() ? nullptr : layer->m_frames.front().get();
+    }
+    timeline->RenumberLayers();
+    timeline->m_currentLayerId = count;
+    timeline->m_currentLayer = timeline->FindLayer(count);
+    StepTo(JobPosition() + step);
+    return count;
+}
+
+void CSwfImporter::BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& record, int32_t layerId, int per) {
+    int lastKeyframe = 0;
+    for (const auto& framePtr : record.frames) {
+        CheckCancel();
+        const SWFMovieData::FrameRecord& frameRecord = *framePtr;
+        const int n = std::max(frameRecord.startFrame, 1);
+        CFrame* frame = layer.GetFrame(n);
+        if (n == 1) {
+            if (!frame) {
+                layer.InsertKeyframe(1, 1);
+                frame = layer.GetFrame(1);
+            }
+        } else if (!frame || !frame->IsKeyframe()) {
+            // A second record for a frame that is already a keyframe takes that keyframe again.
+            layer.InsertKeyframe(n, 0);
+            frame = layer.GetFrame(n);
+        }
+        if (!frame)
+            continue;
+        frame->m_label = frameRecord.label;
+        frame->m_script = frameRecord.actionScript;
+        frame->m_keyWord = 1;
+        frame->m_changed = 1;
+
+        const SWFMovieData::SoundInfo* sound = frameRecord.sound.get();
+        if (sound && sound->soundIndex != 0) {
+            const SWFMovieData::CSymbol* symbol = SymbolAt(sound->soundIndex);
+            if (symbol && symbol->GetKind() == SWFMovieData::kSound) {
+                const auto& parsed = static_cast<const SWFMovieData::CSound&>(*symbol);
+                frame->m_sound.FromSoundInfo(*sound, parsed.m_sampleCount, SoundRate(parsed));
+            }
+        }
+
+        frame->m_instances.clear();
+        if (auto instance = CreateInstance(frameRecord, layerId, n))
+            frame->m_instances.push_back(std::move(instance));
+        if (frameRecord.tweenKind == SWFMovieData::FrameRecord::kMotionTween)
+            frame->m_tweenMark = 2;
+        frame->m_layerId = layerId;
+        lastKeyframe = std::max(lastKeyframe, n);
+    }
+
+    if (lastKeyframe > 0 && lastKeyframe < record.frameCount) {
+        layer.InsertFrame(record.frameCount);
+        layer.RenumberFrames();
+    }
+    // An empty keyframe at the end is how the reader marks the removal of the layer's object.
+    if (lastKeyframe > 1) {
+        const CFrame* last = layer.GetFrame(lastKeyframe);
+        if (last && last->m_instances.empty() && last->m_label.empty() && last->m_script.empty() && !last->HasSound())
+            layer.RemoveFrame(lastKeyframe);
+    }
+    // Every span is filled from its keyframe, tweens recomputed.
+    for (auto& frame : layer.m_frames) {
+        if (frame->IsKeyframe())
+            frame->m_changed = 1;
+        frame->m_layerId = layerId;
+    }
+    layer.RefreshSpans();
+    StepTo(JobPosition() + per);
+}
+
+std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::FrameRecord& record, int32_t layerId,
+                                                        int32_t frameNumber) {
+    if (record.placements.empty() || !record.placements.front())
+        return nullptr;
+    const SWFMovieData::PlaceRecord& placement = *record.placements.front();
+    const int32_t id = placement.symbolIndex;
+    const SWFMovieData::CSymbol* symbol = SymbolAt(id);
+    if (!symbol)
+        return nullptr;
+
+    const int32_t kindIndex = PlacedKindOf(*symbol, id);
+    if (kindIndex == 0)
+        return nullptr;
+    std::string script;
+    if (kindIndex == 4)
+        script = placement.clipActionScript;
+    else if (kindIndex == 3)
+        script = static_cast<const SWFMovieData::CBtn&>(*symbol).m_actionScript;
+
+    auto instance = std::make_unique<CInstance>();
+    instance->m_layerId = layerId;
+    instance->m_frameNumber = frameNumber;
+    instance->m_refs.emplace_back(kindIndex, id);
+    instance->m_instanceId = id;
+    instance->m_instanceName = placement.instanceName;
+    instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
+    instance->m_instanceScript = script;
+    instance->m_originX = 2000.0 - m_movie.m_stageWidth / 2;
+    instance->m_originY = 2000.0 - m_movie.m_stageHeight / 2;
+
+    ApplyMatrix(*instance, placement.matrix ? &*placement.matrix : nullptr);
+    if (kindIndex == 7)
+        AddTextOffset(*instance, id);
+    if (placement.colorTransform)
+        ApplyColorTransform(*instance, *placement.colorTransform);
+    return instance;
+}
+
+int32_t CSwfImporter::PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const {
+    switch (symbol.GetKind()) {
+    case SWFMovieData::kShape:
+        return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? 8 : 0;
+    case SWFMovieData::kMovieClip:
+        return 4;
+    case SWFMovieData::kButton:
+        return 3;
+    case SWFMovieData::kTextField:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+void CSwfImporter::AddTextOffset(CInstance& instance, int32_t id) const {
+    if (const CTextElement* text = m_movie.FindLibraryObject(id)) {
+        instance.m_positionX += text->m_left;
+        instance.m_positionY += text->m_top;
+    }
+}
+
+void CSwfImporter::ApplyMatrix(CInstance& instance, const MatrixRecord* matrix) {
+    // No matrix is the identity: the object sits at the timeline's SWF origin.
+    const MatrixRecord identity;
+    const MatrixRecord& m = matrix ? *matrix : identity;
+    const double x0 = m.translateX * 0.05;
+    const double y0 = m.translateY * 0.05;
+    if (m_insideSymbol) {
+        instance.m_positionX = x0 + 2000.0;
+        instance.m_positionY = y0 + 2000.0;
+        instance.m_originX = instance.m_originY = 2000.0;
+    } else {
+        instance.m_positionX = x0 + m_originX;
+        instance.m_positionY = y0 + m_originY;
+        instance.m_originX = 2000.0 - m_movie.m_stageWidth / 2;
+        instance.m_originY = 2000.0 - m_movie.m_stageHeight / 2;
+    }
+    const double a = m.scaleX, b = m.rotateSkew0, c = m.rotateSkew1, d = m.scaleY;
+    double sx = a, fx = 1.0;
+    if (a == 0.0) {
+        sx = b;
+        fx = 0.0;
+    }
+    double sy = d, fy = 1.0;
+    if (d == 0.0) {
+        sy = c;
+        fy = 0.0;
+    }
+    // A zero scale (both terms of an axis 0) leaves nothing to skew: the axis collapses either way.
+    const double kx = sx != 0.0 ? b / sx : 0.0;
+    const double ky = sy != 0.0 ? -c / sy : 0.0;
+    instance.m_scaleX = sx;
+    instance.m_scaleY = sy;
+    instance.m_a = fx;
+    instance.m_b = kx;
+    instance.m_c = ky;
+    instance.m_d = fy;
+    if (std::fabs(kx) > 0.0 || std::fabs(ky) > 0.0 || fx == 0.0 || fy == 0.0)
+        instance.m_transformKind = 1;
+}
+
+void CSwfImporter::ApplyColorTransform(CInstance& instance, const ColorTransformRecord& t) {
+    instance.m_redMultiply = TruncToInt(t.redMultiplier * 100.0);
+    instance.m_greenMultiply = TruncToInt(t.greenMultiplier * 100.0);
+    instance.m_blueMultiply = TruncToInt(t.blueMultiplier * 100.0);
+    instance.m_alphaMultiply = TruncToInt(t.alphaMultiplier * 100.0);
+    instance.m_redAdd = TruncToInt(t.redAdd);
+    instance.m_greenAdd = TruncToInt(t.greenAdd);
+    instance.m_blueAdd = TruncToInt(t.blueAdd);
+    instance.m_alphaAdd = TruncToInt(t.alphaAdd);
+    const double multipliers[4] = {t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier};
+    bool on = instance.m_redAdd != 0 || instance.m_greenAdd != 0 || instance.m_blueAdd != 0 || instance.m_alphaAdd != 0;
+    for (double mult : multipliers)
+        if (std::fabs(mult - 1.0) >= 0.01)
+            on = true;
+    instance.m_colourOn = on ? 1 : 0;
+}

@@ -1,0 +1,42 @@
+// quarnel-tool rebuild: a movie with ActionScript classes is imported and built again, its classes found
+// through the class folder of the rebuild; a file that is no movie gives the import's message.
+#include "platform/file_io.h"
+#include "platform/tests/temp_folder.h"
+#include "tests/support/tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using quarnel::test::RunTool;
+
+const fs::path kCorpus = fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";
+
+TEST(RebuildTool, AMovieWithClassesIsBuiltAgainWithItsClasses) {
+    TempFolderForTest folder;
+    const fs::path out = folder.Path() / "out.swf";
+    const auto run = RunTool("rebuild " + (kCorpus / "movieclip_init_object" / "test.swf").string() + " " + out.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto decompiled = RunTool("decompile " + out.string());
+    ASSERT_EQ(decompiled.exitCode, 0) << decompiled.output;
+    // The class compiled from its class file defines itself on _global.
+    EXPECT_NE(decompiled.output.find("_global.CustomClass = function"), std::string::npos) << decompiled.output;
+    EXPECT_NE(decompiled.output.find("attachMovie"), std::string::npos);
+}
+
+TEST(RebuildTool, WhatIsNoMovieIsRefused) {
+    TempFolderForTest folder;
+    const fs::path text = folder.Path() / "notes.swf";
+    quarnel::WriteFileAtomically(text, "just some words");
+    const fs::path out = folder.Path() / "out.swf";
+    const auto run = RunTool("rebuild " + text.string() + " " + out.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("is not a valid flash movie"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(RunTool("rebuild " + text.string()).exitCode, 1);
+}
+
+} // namespace
