@@ -1,3 +1,4 @@
+#include "tests/player/player_corpus.h"
 #include "tests/player/player_harness.h"
 
 #include <gtest/gtest.h>
@@ -21,66 +22,25 @@ using quarnel::player::PlayAll;
 using quarnel::player::PlayRequest;
 using quarnel::player::PlayResult;
 
-const fs::path kCorpus = fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";
+using namespace quarnel::player::corpus;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// output.txt: one line per trace line, each ending in LF.
-std::vector<std::string> ExpectedLines(const std::string& movie) {
-    std::string text = ReadFile(kCorpus / movie / "output.txt");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// test.toml: "num_frames = N" or "num_ticks = N" (a tick is one frame's time for these movies).
-int FrameCount(const std::string& movie) {
-    std::istringstream in(ReadFile(kCorpus / movie / "test.toml"));
-    std::string line;
-    while (std::getline(in, line)) {
-        for (const char* key : {"num_frames", "num_ticks"}) {
-            if (line.rfind(key, 0) == 0) {
-                std::size_t eq = line.find('=');
-                if (eq != std::string::npos)
-                    return std::atoi(line.c_str() + eq + 1);
-            }
-        }
-    }
-    ADD_FAILURE() << movie << ": test.toml gives no frame count";
-    return 1;
+int FrameCountOf(const std::string& movie) {
+    const int frames = FrameCount(movie);
+    if (frames <= 0)
+        ADD_FAILURE() << movie << ": test.toml gives no frame count";
+    return frames > 0 ? frames : 1;
 }
 
 std::vector<PlayResult> PlayCorpus(const std::vector<std::string>& movies) {
     std::vector<PlayRequest> requests;
     for (const std::string& m : movies) {
         PlayRequest r;
-        r.swf = kCorpus / m / "test.swf";
-        r.frames = FrameCount(m);
+        r.swf = Folder() / m / "test.swf";
+        r.frames = FrameCountOf(m);
         r.screenshot = false;
         requests.push_back(r);
     }
     return PlayAll(requests, 6);
-}
-
-std::vector<std::string> Listed(const std::string& file) {
-    std::vector<std::string> names;
-    std::istringstream in(ReadFile(kCorpus / file));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            names.push_back(line);
-    return names;
 }
 
 // Chosen to cover multi-line and empty traces, player warnings, several frames with gotos and rewinds,
@@ -108,7 +68,7 @@ TEST(PlayerCorpus, WholeCorpusTally) {
         GTEST_SKIP() << "set QUARNEL_PLAYER_CORPUS_ALL=1 to play all movies";
     }
     std::vector<std::string> movies;
-    for (const auto& entry : fs::directory_iterator(kCorpus))
+    for (const auto& entry : fs::directory_iterator(Folder()))
         if (entry.is_directory())
             movies.push_back(entry.path().filename().string());
     std::sort(movies.begin(), movies.end());

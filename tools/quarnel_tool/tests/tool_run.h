@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+// Runs the program folder's quarnel-tool with the arguments (shell words) and gathers what it prints.
+namespace quarnel::tool::test {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output; // standard output and standard error
+};
+
+inline ToolRun Tool(const std::string& arguments) {
+    const std::string command = std::string(QUARNEL_PROGRAM_DIR) + "/quarnel-tool " + arguments + " 2>&1";
+    ToolRun run;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A path as one shell word.
+inline std::string Quoted(const std::string& path) {
+    std::string q = "'";
+    for (char c : path)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+} // namespace quarnel::tool::test
