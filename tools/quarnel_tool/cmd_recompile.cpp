@@ -269,11 +269,6 @@ int Recompile(const std::vector<std::string>& args) {
     const fs::path classRoot = temp.Path() / "classes";
     fs::create_directory(classRoot);
     quarnel::tool::SetClassPath({quarnel::ProgramFolder() / "Classes" / "FP7", classRoot});
-    // Above version 7 the compiler writes the actions of 7, which the header's version plays as they are.
-    SWFCompiler compiler(static_cast<int>(walker.Version()), 2, false, false, (temp.Path() / "movie.fla").c_str());
-    compiler.initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
-                        nullptr);
-
     const std::map<uint16_t, std::string> exported = ExportedNames(d, walker.FirstTag());
     Replacements replaced;
     // The class blocks by class name: where their bytes go.
@@ -318,6 +313,15 @@ int Recompile(const std::vector<std::string>& args) {
         classBlocks[className] = block.offset;
     }
 
+    // Above version 7 the compiler writes the actions of 7, which the header's version plays as they are.
+    // Decompiled text carries no types, so a movie without classes is compiled as ActionScript 1: the
+    // type checks of 2 would only refuse what the player accepts (a call with more arguments than the
+    // built-in's declaration names).
+    const int asVersion = classBlocks.empty() ? 1 : 2;
+    SWFCompiler compiler(static_cast<int>(walker.Version()), asVersion, false, false,
+                         (temp.Path() / "movie.fla").c_str());
+    compiler.initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
+                        nullptr);
     const fs::path script = temp.Path() / "block.as";
     for (size_t i = 0; i < walker.Blocks().size(); ++i) {
         const auto& block = walker.Blocks()[i];

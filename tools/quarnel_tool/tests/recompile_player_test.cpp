@@ -1,5 +1,6 @@
-// The round trip through the decompiler and the compiler: each reproduced corpus movie whose actions all lie
-// in frame scripts, recompiled by quarnel-tool recompile, must still print its output.txt in the real player.
+// The round trip through the decompiler and the compiler: reproduced corpus movies, recompiled by quarnel-tool
+// recompile, must still print their output.txt in the real player. The movies whose actions all lie in frame
+// scripts are one tally, those with init actions (classes among them) or button actions another.
 #include "decompiler/blocks/action_block_walker.h"
 #include "tests/player/player_corpus.h"
 #include "tests/player/player_harness.h"
@@ -30,8 +31,11 @@ bool OnlyFrameScripts(const fs::path& swf) {
 }
 
 // The movies whose round trip prints output.txt today; any of them that stops doing so is a regression.
-const std::set<std::string> kPassing = {
+const std::set<std::string> kPassingFrameScripts = {
     "action_to_integer",
+    "edittext_html_condensewhite_swf8",
+    "loadvars_tostring",
+    "swf7_global_funcs",
     "arguments",
     "array_prototyping",
     "array_trivial",
@@ -85,7 +89,8 @@ const std::set<std::string> kPassing = {
     "xml_inspect_xmldecl",
 };
 
-TEST(RecompilePlayer, FrameScriptMoviesPrintTheirOutputAfterTheRoundTrip) {
+// Recompiles and plays the reproduced movies that `frameScriptsOnly` selects; the listed ones must pass.
+void RoundTrip(bool frameScriptsOnly, const std::set<std::string>& kPassing) {
     const fs::path outDir = fs::path(QUARNEL_BINARY_DIR) / "tools" / "recompile_player";
     fs::create_directories(outDir);
     std::vector<std::string> names;
@@ -93,7 +98,7 @@ TEST(RecompilePlayer, FrameScriptMoviesPrintTheirOutputAfterTheRoundTrip) {
     std::vector<quarnel::player::PlayRequest> requests;
     for (const std::string& name : Listed("reproduced.txt")) {
         const fs::path swf = Folder() / name / "test.swf";
-        if (!OnlyFrameScripts(swf))
+        if (OnlyFrameScripts(swf) != frameScriptsOnly)
             continue;
         const fs::path out = outDir / (name + ".swf");
         fs::remove(out);
@@ -124,19 +129,41 @@ TEST(RecompilePlayer, FrameScriptMoviesPrintTheirOutputAfterTheRoundTrip) {
         const bool same = recompiled.Played() && recompiled.traces == expected;
         originalsDiffer += !originalSame;
         passed += same;
-        if (!same)
+        if (!same) {
             std::printf("differs after the round trip: %s%s\n", name.c_str(),
                         recompiled.Played() ? "" : (" (" + recompiled.error + ")").c_str());
+            const auto& got = recompiled.traces;
+            const size_t n = std::min(got.size(), expected.size());
+            const size_t at =
+                std::mismatch(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n), expected.begin()).first -
+                got.begin();
+            std::printf("  line %zu: expected %s, printed %s\n", at + 1,
+                        at < expected.size() ? ::testing::PrintToString(expected[at]).c_str() : "nothing",
+                        at < got.size() ? ::testing::PrintToString(got[at]).c_str() : "nothing");
+        }
         if (kPassing.count(name))
             EXPECT_TRUE(same) << name << (recompiled.Played() ? "" : ": " + recompiled.error) << "\n"
                               << ::testing::PrintToString(recompiled.traces);
         else if (same)
             std::printf("passes but is not listed as passing: %s\n", name.c_str());
     }
-    std::printf("%zu reproduced movies have frame scripts only: %zu do not compile again, %d of the %zu recompiled "
+    std::printf("%zu reproduced movies %s: %zu do not compile again, %d of the %zu recompiled "
                 "print their output.txt (%d originals did not)\n",
-                names.size() + notCompiled.size(), notCompiled.size(), passed, names.size(), originalsDiffer);
+                names.size() + notCompiled.size(),
+                frameScriptsOnly ? "have frame scripts only" : "have init actions or button actions",
+                notCompiled.size(), passed, names.size(), originalsDiffer);
     EXPECT_EQ(originalsDiffer, 0);
+}
+
+TEST(RecompilePlayer, FrameScriptMoviesPrintTheirOutputAfterTheRoundTrip) {
+    RoundTrip(true, kPassingFrameScripts);
+}
+
+// Classes go through the class walk; init actions that are no class and button actions compile in place.
+const std::set<std::string> kPassingOthers = {};
+
+TEST(RecompilePlayer, MoviesWithInitOrButtonActionsPrintTheirOutputAfterTheRoundTrip) {
+    RoundTrip(false, kPassingOthers);
 }
 
 } // namespace
