@@ -339,6 +339,10 @@ int Recompile(const std::vector<std::string>& args) {
             failed = true;
             continue;
         }
+        if (bytes.empty() && block.kind != kActionBlockFrame) {
+            // Handlers that decompiled to no text: the block holds nothing to compile, and stays as it was.
+            continue;
+        }
         if (block.kind == kActionBlockButtonRelease && !ReleaseActions(bytes)) {
             std::fprintf(stderr, "%s: error: the text is not one on (release) handler\n", name.c_str());
             failed = true;

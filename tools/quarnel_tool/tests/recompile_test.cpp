@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -259,6 +260,21 @@ TEST_F(Recompile, EachBlockBecomesTheCompiledTextOfItsDecompilationAndTheRestSta
     Bytes plain = walker.Data();
     plain[0] = 'F';
     EXPECT_EQ(plain, Movie(expected));
+}
+
+TEST_F(Recompile, AButtonWithoutActionsKeepsItsEmptyActionList) {
+    Blocks b = Original();
+    b.release = {0};
+    WriteBytes("in.swf", Movie(b));
+    const auto run = Tool("recompile " + Quoted(File("in.swf")) + " " + Quoted(File("out.swf")));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    scriptlens::CActionBlockWalker walker;
+    ASSERT_TRUE(walker.Open(ReadBytes("out.swf")));
+    const auto& blocks = walker.Blocks();
+    const auto button =
+        std::find_if(blocks.begin(), blocks.end(), [](const auto& k) { return k.owner == "DefineButton 3"; });
+    ASSERT_NE(button, blocks.end());
+    EXPECT_EQ(Bytes(walker.Bytes(*button), walker.Bytes(*button) + button->length), Bytes{0});
 }
 
 TEST_F(Recompile, AClassNameThatLeavesTheClassFolderIsRefused) {
