@@ -499,6 +499,17 @@ TEST(StructureTest, ClassesAndInterfaces) {
             .P({PInt(1), PNull()}).R(V("Sub")).R(S("prototype")).Op(op::GetMember).P({PInt(3), PString("ASSetPropFlags")})
             .Op(op::CallFunction)
             .Label("done").Op(0x17).Frame();
+    // Its constructor reads and sets an accessor of the superclass: `trace(super.size); super.size = 3;`.
+    const Bytes accessors =
+        Asm().R(V("_global")).R(S("Sub")).Op(op::GetMember).Op(op::Not).Op(op::Not).If("done")
+            .R(V("_global")).R(S("Sub"))
+            .R(DefineFunction("", {}, Cat({I(0), V("super"), S("__get__size"), O(op::CallMethod), O(op::Trace),
+                                           I(3), I(1), V("super"), S("__set__size"), O(op::CallMethod), O(0x17)})))
+            .R(StoreRegister(1)).Op(op::SetMember)
+            .R(V("Sub")).R(V("Base")).Op(op::Extends)
+            .P({PInt(1), PNull()}).R(V("Sub")).R(S("prototype")).Op(op::GetMember).P({PInt(3), PString("ASSetPropFlags")})
+            .Op(op::CallFunction)
+            .Label("done").Op(0x17).Frame();
     const Bytes implementing =
         Asm().R(V("_global")).R(S("Circle")).Op(op::GetMember).Op(op::Not).Op(op::Not).If("done")
             .R(V("_global")).R(S("Circle")).R(DefineFunction("", {}, {})).R(StoreRegister(1)).Op(op::SetMember)
@@ -520,6 +531,9 @@ TEST(StructureTest, ClassesAndInterfaces) {
          "}\r\n"},
         {"class with a superclass", derived,
          "class Sub extends Base {\r\n\tfunction Sub() {\r\n\t\tsuper();\r\n\t };// End of function\r\n}\r\n"},
+        {"superclass accessors", accessors,
+         "class Sub extends Base {\r\n\tfunction Sub() {\r\n\t\ttrace (super.size);\r\n\t\tsuper.size = 3;\r\n"
+         "\t };// End of function\r\n}\r\n"},
         {"class implementing an interface", implementing,
          "class Circle implements IShape {\r\n\tfunction Circle() {\r\n\t };// End of function\r\n"
          "\tstatic var count=0;\r\n}\r\n"},

@@ -160,7 +160,19 @@ TEST(RecompilePlayer, FrameScriptMoviesPrintTheirOutputAfterTheRoundTrip) {
 }
 
 // Classes go through the class walk; init actions that are no class and button actions compile in place.
-const std::set<std::string> kPassingOthers = {};
+const std::set<std::string> kPassingOthers = {
+    "as2_super_via_manual_prototype",
+    "asnew",
+    "attach_movie_stop",
+    "bitmap_data_copypixels",
+    "bitmap_data_perlinnoise",
+    "edittext_password",
+    "math_swf8",
+    "movieclip_init_object",
+    "object_resolve",
+    "watch_virtual_property_proto",
+    "xml_unescaping",
+};
 
 TEST(RecompilePlayer, MoviesWithInitOrButtonActionsPrintTheirOutputAfterTheRoundTrip) {
     RoundTrip(false, kPassingOthers);
