@@ -510,6 +510,17 @@ TEST(StructureTest, ClassesAndInterfaces) {
             .P({PInt(1), PNull()}).R(V("Sub")).R(S("prototype")).Op(op::GetMember).P({PInt(3), PString("ASSetPropFlags")})
             .Op(op::CallFunction)
             .Label("done").Op(0x17).Frame();
+    // Our compiler's form: the guard jumps when the class exists, to the End, and the results of the
+    // addProperty and ASSetPropFlags calls are dropped inside it.
+    const auto proto = [] { return Asm().R(V("_global")).R(S("Acc")).Op(op::GetMember).R(S("prototype")).Op(op::GetMember).Build(); };
+    const Bytes popInside =
+        Asm().R(V("_global")).R(S("Acc")).Op(op::GetMember).If("done")
+            .R(V("_global")).R(S("Acc")).R(DefineFunction("", {}, {})).Op(op::SetMember)
+            .R(proto()).R(S("__get__size")).R(DefineFunction("", {}, Cat({I(4), O(op::Return)}))).Op(op::SetMember)
+            .P({PNull()}).R(proto()).R(S("__get__size")).Op(op::GetMember).R(S("size")).P({PInt(3)}).R(proto())
+            .R(S("addProperty")).Op(op::CallMethod).Op(0x17)
+            .P({PInt(1), PNull()}).R(proto()).P({PInt(3), PString("ASSetPropFlags")}).Op(op::CallFunction).Op(0x17)
+            .Label("done").Frame();
     const Bytes implementing =
         Asm().R(V("_global")).R(S("Circle")).Op(op::GetMember).Op(op::Not).Op(op::Not).If("done")
             .R(V("_global")).R(S("Circle")).R(DefineFunction("", {}, {})).R(StoreRegister(1)).Op(op::SetMember)
@@ -534,6 +545,12 @@ TEST(StructureTest, ClassesAndInterfaces) {
         {"superclass accessors", accessors,
          "class Sub extends Base {\r\n\tfunction Sub() {\r\n\t\ttrace (super.size);\r\n\t\tsuper.size = 3;\r\n"
          "\t };// End of function\r\n}\r\n"},
+        {"a call at the end of a guarded last block is no class",
+         Asm().R(V("x")).If("done").R(I(0)).R(S("f")).Op(op::CallFunction).Op(0x17).Label("done").Frame(),
+         "if (!x) {\r\n\tf();\r\n}\r\n"},
+        {"class whose guard holds the last ActionPop", popInside,
+         "class Acc {\r\n\tfunction Acc() {\r\n\t };// End of function\r\n"
+         "\tfunction  get size() {\r\n\t\treturn(4) ;\r\n\t };// End of function\r\n}\r\n"},
         {"class implementing an interface", implementing,
          "class Circle implements IShape {\r\n\tfunction Circle() {\r\n\t };// End of function\r\n"
          "\tstatic var count=0;\r\n}\r\n"},

@@ -200,10 +200,12 @@ void PrintBlockMessages(const InfsMgr& infs, const std::string& shown) {
     }
 }
 
-// Class text as the decompiler writes a class or interface initialisation block.
-bool IsClassText(const std::string& text) {
-    static const std::regex head(R"(^\s*(dynamic\s+|intrinsic\s+)?(class|interface)\s)");
-    return std::regex_search(text, head);
+// The name in the header of class text as the decompiler writes a class or interface initialisation
+// block ("class a.b.C extends ..."), or empty for other text.
+std::string ClassTextName(const std::string& text) {
+    static const std::regex head(R"(^\s*(dynamic\s+|intrinsic\s+)?(class|interface)\s+([^\s{]+))");
+    std::smatch m;
+    return std::regex_search(text, m, head) ? m[3].str() : std::string();
 }
 
 // The class file of "a.b.C" under root: root/a/b/C.as, each part a single safe name, so that no name
@@ -283,21 +285,24 @@ int Recompile(const std::vector<std::string>& args) {
         if (!text)
             return quarnel::tool::Fail(kName, "out of memory");
         texts.emplace_back(text.get());
-        if (!block.owner.starts_with("DoInitAction") || !IsClassText(texts.back()))
+        if (!block.owner.starts_with("DoInitAction"))
+            continue;
+        std::string className = ClassTextName(texts.back());
+        if (className.empty())
             continue;
         const std::string name = BlockName(block);
         replaced[block.offset].length = block.length;
+        // The class of a "__Packages." sprite is the one its export names; a movie whose classes were
+        // compiled into other sprites leaves the class text to say it.
         const auto e = exported.find(U16At(d, block.offset - 2));
         const std::string prefix = "__Packages.";
-        if (e == exported.end() || !e->second.starts_with(prefix)) {
-            std::fprintf(stderr,
-                         "%s: error: class text in the init actions of a sprite not exported as "
-                         "\"__Packages.<class>\"\n",
-                         name.c_str());
+        if (e != exported.end() && e->second.starts_with(prefix))
+            className = e->second.substr(prefix.size());
+        if (classBlocks.count(className)) {
+            std::fprintf(stderr, "%s: error: a second block defines class %s\n", name.c_str(), className.c_str());
             failed = true;
             continue;
         }
-        const std::string className = e->second.substr(prefix.size());
         const fs::path path = ClassFilePath(classRoot, className);
         if (path.empty()) {
             std::fprintf(stderr,

@@ -277,6 +277,23 @@ TEST_F(Recompile, AButtonWithoutActionsKeepsItsEmptyActionList) {
     EXPECT_EQ(Bytes(walker.Bytes(*button), walker.Bytes(*button) + button->length), Bytes{0});
 }
 
+TEST_F(Recompile, ClassTextOutsideAPackagesSpriteIsNamedByItsHeader) {
+    Blocks b = Original();
+    b.exportName = "clip";
+    WriteBytes("in.swf", Movie(b));
+    const auto run = Tool("recompile " + Quoted(File("in.swf")) + " " + Quoted(File("out.swf")));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    scriptlens::CActionBlockWalker walker;
+    ASSERT_TRUE(walker.Open(ReadBytes("out.swf")));
+    const auto& blocks = walker.Blocks();
+    const auto init =
+        std::find_if(blocks.begin(), blocks.end(), [](const auto& k) { return k.owner == "DoInitAction sprite 4"; });
+    ASSERT_NE(init, blocks.end());
+    FreshCompiler();
+    EXPECT_EQ(Bytes(walker.Bytes(*init), walker.Bytes(*init) + init->length),
+              CompileClass("CustomClass", Decompiled(b.classInit, kActionBlockFrame)));
+}
+
 TEST_F(Recompile, AClassNameThatLeavesTheClassFolderIsRefused) {
     Blocks b = Original();
     b.exportName = "__Packages.a/../../escaped";
