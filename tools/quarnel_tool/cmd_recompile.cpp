@@ -276,8 +276,7 @@ int Recompile(const std::vector<std::string>& args) {
     // The class blocks by class name: where their bytes go.
     std::map<std::string, size_t> classBlocks;
     bool failed = false;
-    // The class files go on the class path before anything compiles: a frame script naming a class finds
-    // it there (the compiler remembers the classes it did not find).
+    // The class files go on the class path first, all of them: a class naming another finds it there.
     std::vector<std::string> texts;
     for (const auto& block : walker.Blocks()) {
         std::unique_ptr<char, void (*)(char*)> text(
@@ -319,14 +318,14 @@ int Recompile(const std::vector<std::string>& args) {
     }
 
     // Above version 7 the compiler writes the actions of 7, which the header's version plays as they are.
-    // Decompiled text carries no types, so a movie without classes is compiled as ActionScript 1: the
-    // type checks of 2 would only refuse what the player accepts (a call with more arguments than the
-    // built-in's declaration names).
-    const int asVersion = classBlocks.empty() ? 1 : 2;
-    SWFCompiler compiler(static_cast<int>(walker.Version()), asVersion, false, false,
-                         (temp.Path() / "movie.fla").c_str());
-    compiler.initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
-                        nullptr);
+    // Decompiled text carries no types, so the scripts are compiled as ActionScript 1: the type checks of
+    // 2 would only refuse what the player accepts (a call with more arguments than a declaration names).
+    // The classes need 2, and a compiler of their own.
+    const std::string document = (temp.Path() / "movie.fla").string();
+    SWFCompiler compiler(static_cast<int>(walker.Version()), 1, false, false, document.c_str());
+    SWFCompiler classCompiler(static_cast<int>(walker.Version()), 2, false, false, document.c_str());
+    for (SWFCompiler* c : {&compiler, &classCompiler})
+        c->initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile, nullptr);
     const fs::path script = temp.Path() / "block.as";
     for (size_t i = 0; i < walker.Blocks().size(); ++i) {
         const auto& block = walker.Blocks()[i];
@@ -357,10 +356,10 @@ int Recompile(const std::vector<std::string>& args) {
     }
 
     for (const auto& [className, offset] : classBlocks)
-        compiler.LoadClass(className.c_str());
-    for (void* pos = compiler.GetFirstClassPosition(); pos;) {
+        classCompiler.LoadClass(className.c_str());
+    for (void* pos = classCompiler.GetFirstClassPosition(); pos;) {
         SWFClassInf record;
-        compiler.GetNextClass(record, pos);
+        classCompiler.GetNextClass(record, pos);
         const auto c = classBlocks.find(record.className);
         PrintBlockMessages(record.infs, "class " + record.className);
         if (record.status == SWFClassInf::STATUS_FAILED) {

@@ -145,10 +145,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
+    // Scripts compile as ActionScript 1 and classes as 2, each with a compiler of its own, as in the tool.
     void FreshCompiler() {
-        m_compiler = std::make_unique<SWFCompiler>(7, 2, false, false, (m_dir / "movie.fla").c_str());
-        m_compiler->initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
-                               nullptr);
+        m_compiler = std::make_unique<SWFCompiler>(7, 1, false, false, (m_dir / "movie.fla").c_str());
+        m_classCompiler = std::make_unique<SWFCompiler>(7, 2, false, false, (m_dir / "movie.fla").c_str());
+        for (SWFCompiler* c : {m_compiler.get(), m_classCompiler.get()})
+            c->initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
+                          nullptr);
     }
 
     std::string File(const std::string& name) const { return (m_dir / name).string(); }
@@ -176,11 +179,11 @@ protected:
     // The init actions the class walk gives for a class file.
     Bytes CompileClass(const std::string& name, const std::string& text) {
         Write("classes/" + name + ".as", text);
-        m_compiler->LoadClass(name.c_str());
+        m_classCompiler->LoadClass(name.c_str());
         Bytes bytes;
-        for (void* pos = m_compiler->GetFirstClassPosition(); pos;) {
+        for (void* pos = m_classCompiler->GetFirstClassPosition(); pos;) {
             SWFClassInf record;
-            m_compiler->GetNextClass(record, pos);
+            m_classCompiler->GetNextClass(record, pos);
             if (record.className == name)
                 bytes = record.bin.bytes();
         }
@@ -222,6 +225,7 @@ protected:
 
     fs::path m_dir;
     std::unique_ptr<SWFCompiler> m_compiler;
+    std::unique_ptr<SWFCompiler> m_classCompiler;
 };
 
 TEST_F(Recompile, EachBlockBecomesTheCompiledTextOfItsDecompilationAndTheRestStays) {
