@@ -280,6 +280,11 @@ std::string CDecompiler::RegisterName(uint8_t reg, int32_t& tag) {
     if (m_bRegisterFunction) {
         m_registers.GetString(reg, name);
         tag = m_registers.GetValue(reg);
+        if (name.empty()) {
+            // Read before anything stored it: named as a store would name it, never left out of the text.
+            name = "_local" + IntToText(reg);
+            m_registers.AppendAt(reg, name);
+        }
         return name;
     }
     if (m_bClassMode && !m_bInFunction) {

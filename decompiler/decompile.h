@@ -368,6 +368,7 @@ public:
                       const CConstantPool* registers);
     bool RecoverInterface(int16_t offset, const Expr& condition);
     bool ProbeClassDefinition(int16_t offset) const;
+    bool PopInsideGuard(int64_t target) const;
     bool RecoverClass(int16_t offset, const Expr& condition);
     bool SkipCatchTypeTest() const;
     bool EmitReturn(int16_t offset);

@@ -381,6 +381,24 @@ std::string Printer::Run() {
     return std::move(m_out);
 }
 
+// Moves i from the opening quote of a string literal past its closing quote: a backslash escapes whatever
+// follows it, so "\\" closes where it should. False when the text ends first.
+bool SkipStringLiteral(std::string_view text, size_t end, size_t& i) {
+    const char quote = text[i];
+    ++i;
+    while (i < end) {
+        const char d = text[i];
+        if (d == '\\' && i + 1 < end) {
+            i += 2;
+            continue;
+        }
+        ++i;
+        if (d == quote)
+            return true;
+    }
+    return false;
+}
+
 // Every token is a piece of the text as it stands, so the tokens are views of it.
 void TokenizeViews(std::string_view text, std::vector<std::string_view>& tokens, std::string& trailing) {
     const size_t end = std::min(text.find('\0'), text.size());
@@ -412,21 +430,7 @@ void TokenizeViews(std::string_view text, std::vector<std::string_view>& tokens,
                    !(text[i - 1] == '=' && (at(i) == '+' || at(i) == '-')))
                 ++i;
         } else if (c == '"' || c == '\'') {
-            // A string literal: a backslash escapes whatever follows it, so "\\" closes where it should.
-            ++i;
-            bool closed = false;
-            while (i < end) {
-                const char d = text[i];
-                if (d == '\\' && i + 1 < end) {
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                if (d == c) {
-                    closed = true;
-                    break;
-                }
-            }
+            const bool closed = SkipStringLiteral(text, end, i);
             tokens.push_back(text.substr(start, i - start));
             if (!closed)
                 return;
@@ -443,6 +447,15 @@ void TokenizeViews(std::string_view text, std::vector<std::string_view>& tokens,
                 if ((d == '-' || d == '+') && IsDigit(at(i + 1)) &&
                     IsNumberBeforeExponent(text.substr(start, i - start))) {
                     ++i;
+                    continue;
+                }
+                // A string inside a word, as in a["x y"], stays whole with it: its blanks and operators are
+                // its own, not the layout's.
+                if (d == '"') {
+                    if (!SkipStringLiteral(text, end, i)) {
+                        tokens.push_back(text.substr(start, i - start));
+                        return;
+                    }
                     continue;
                 }
                 if (IsWordDelimiter(d))

@@ -38,11 +38,20 @@ bool CDecompiler::RecoverInterface(int16_t offset, const Expr& condition) {
 }
 
 // The guard of a class: the guarded bytes end with the ASSetPropFlags call whose result the ActionPop at
-// the target drops, and the block ends there.
+// the target drops, and the block ends there. Our own compiler drops the result inside the guard, which
+// then jumps to the block's End.
 bool CDecompiler::ProbeClassDefinition(int16_t offset) const {
     const int64_t target = static_cast<int64_t>(AbsolutePosition()) + offset;
-    return offset >= 0 && ByteAt(target) == action::Pop && ByteAt(target - 1) == action::CallFunction &&
-           ByteAt(target + 1) == 0;
+    if (offset < 0)
+        return false;
+    if (ByteAt(target) == action::Pop && ByteAt(target - 1) == action::CallFunction && ByteAt(target + 1) == 0)
+        return true;
+    return PopInsideGuard(target);
+}
+
+bool CDecompiler::PopInsideGuard(int64_t target) const {
+    return target + 1 == static_cast<int64_t>(m_state.s_asCodeLen) && ByteAt(target) == 0 &&
+           ByteAt(target - 1) == action::Pop && ByteAt(target - 2) == action::CallFunction;
 }
 
 // The class body is decompiled in class mode, where the translator collects the class name, its
@@ -51,7 +60,8 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     const uint32_t length = offset > 0 ? static_cast<uint32_t>(offset) : 0;
     const int64_t target = static_cast<int64_t>(AbsolutePosition()) + offset;
     m_nClassEnd = static_cast<uint32_t>(target);
-    const bool isInterface = ByteAt(target - 1) != action::CallFunction;
+    const bool popInside = PopInsideGuard(target);
+    const bool isInterface = !popInside && ByteAt(target - 1) != action::CallFunction;
     m_state.s_members.Clear();
     m_state.s_methods.Clear();
     m_state.s_declared.Clear();
@@ -66,7 +76,28 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     body->m_bInFunction = false;
     body->m_bRegisterFunction = false;
     CopyStackTo(*body);
-    RunChild(*body, length, false);
+    if (!popInside) {
+        RunChild(*body, length, false);
+    } else {
+        // Any if block that ends the block with a call has this shape: only a body that defines its class
+        // (names it, or stores the constructor the guard tests) makes it one. Otherwise the body is read
+        // again as the if block it is.
+        if (CanNest())
+            body->DecompileRange();
+        const std::string guarded = GuardedName(condition.text);
+        const std::string constructor = guarded.substr(guarded.rfind('.') + 1);
+        if (m_state.s_strClassHeader.empty() && m_state.s_strExtendsHeader.empty() &&
+            (constructor.empty() || !m_state.s_methods.Contains(constructor))) {
+            m_nClassEnd = 0;
+            m_state.s_members.Clear();
+            m_state.s_methods.Clear();
+            m_state.s_declared.Clear();
+            m_state.s_strImplements.clear();
+            m_state.s_asCodePos = AbsolutePosition();
+            return false;
+        }
+        AdoptChild(*body, length, false);
+    }
 
     std::string name;
     if (body->m_bExtends && !m_state.s_strExtendsHeader.empty())
@@ -98,7 +129,7 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     m_state.s_strClassHeader.clear();
     m_state.s_strExtendsHeader.clear();
     m_state.s_strImplements.clear();
-    MoveTo(target + 1); // the ActionPop after the class
+    MoveTo(popInside ? target : target + 1); // the ActionPop after the class, or the End
     return true;
 }
 

@@ -86,8 +86,25 @@ void CDecompiler::TranslateCall(uint8_t code) {
     case action::CallMethod: {
         std::string callee;
         uint32_t n = 0;
-        if (PopCallee(callee, n))
-            PushExpr({callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
+        if (!PopCallee(callee, n))
+            return;
+        // A class reaches its superclass's accessors through the functions behind them; the class text
+        // names the property, which is what the compiler accepts and turns back into those calls.
+        if (m_bClassMode && !m_bInFunction && callee.ends_with(".addProperty") && ContainsText(callee, "prototype")) {
+            // Makes the accessors of a class being rebuilt: its get and set functions say it already.
+            PopArguments(n);
+            PushValue("", "ActionCallMethod result");
+            return;
+        }
+        if (m_bClassMode && callee.starts_with("super.__get__") && callee.size() > 13 && n == 0) {
+            PushExpr({"super." + callee.substr(13), kPrecPrimary}, "ActionCallMethod result");
+            return;
+        }
+        if (m_bClassMode && callee.starts_with("super.__set__") && callee.size() > 13 && n == 1) {
+            PushExpr({"super." + callee.substr(13) + " = " + PopArguments(1), kPrecAssign}, "ActionCallMethod result");
+            return;
+        }
+        PushExpr({callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
         return;
     }
     case action::NewObject: {

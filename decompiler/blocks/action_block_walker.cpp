@@ -63,6 +63,7 @@ bool CActionBlockWalker::Open(const std::vector<uint8_t>& file) {
     m_skipped.clear();
     m_error.clear();
     m_version = 0;
+    m_firstTag = 0;
     if (file.size() < 8 || file[1] != 'W' || file[2] != 'S' || (file[0] != 'F' && file[0] != 'C')) {
         m_error = file.size() >= 3 && file[0] == 'Z' && file[1] == 'W' && file[2] == 'S'
                       ? "LZMA-compressed SWF files are not read"
@@ -93,6 +94,7 @@ bool CActionBlockWalker::Open(const std::vector<uint8_t>& file) {
         m_error = "the movie header is cut short";
         return false;
     }
+    m_firstTag = tags;
     WalkTags(tags, m_data.size(), "main timeline", 0);
     return true;
 }

@@ -32,6 +32,9 @@ public:
     uint32_t Version() const { return m_version; }
     const std::vector<ActionBlock>& Blocks() const { return m_blocks; }
     const uint8_t* Bytes(const ActionBlock& block) const { return m_data.data() + block.offset; }
+    // The uncompressed file the blocks point into, and where its first tag starts.
+    const std::vector<uint8_t>& Data() const { return m_data; }
+    size_t FirstTag() const { return m_firstTag; }
     const std::string& Error() const { return m_error; }
     // Tags whose actions could not be found (a body this walker cannot read), e.g. "PlaceObject3".
     const std::vector<std::string>& Skipped() const { return m_skipped; }
@@ -43,6 +46,7 @@ private:
 
     std::vector<uint8_t> m_data;
     uint32_t m_version = 0;
+    size_t m_firstTag = 0;
     std::vector<ActionBlock> m_blocks;
     std::vector<std::string> m_skipped;
     std::string m_error;

@@ -65,6 +65,9 @@ TEST(SourceFormatterTest, LiteralsAndNumbersStayWhole) {
         // An escaped backslash before the closing quote ends the literal.
         {"s = \"C:\\\\\"; t = 1;", "s = \"C:\\\\\";\r\nt = 1;\r\n"},
         {"s = \"a\\\"b\";", "s = \"a\\\"b\";\r\n"},
+        // A string that indexes a member keeps its blanks and semicolons.
+        {"o[\"a b;c\"]=1;", "o[\"a b;c\"] = 1;\r\n"},
+        {"o[\"x \\\" ;\"].f(1);", "o[\"x \\\" ;\"].f ( 1 ) ;\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format(c.input), c.output) << c.input;

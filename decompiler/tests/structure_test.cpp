@@ -256,6 +256,9 @@ TEST(StructureTest, FunctionsWithAndTry) {
                                      Push({PRegister(2)}), S("length"), O(op::GetMember), O(op::Add2),
                                      O(op::Return)}))}),
          "function g(x) {\r\n\tvar _local2 = x + this.y;\r\n\treturn(_local2 + arguments.length) ;\r\n};\r\n"},
+        {"register read before any store",
+         Frame({DefineFunction2("f", 2, 0, {}, Cat({S("r: "), Push({PRegister(1)}), O(op::Add2), O(op::Trace)}))}),
+         "function f() {\r\n\ttrace (\"r: \" + _local1);\r\n};\r\n"},
         {"anonymous function as a value",
          Frame({S("h"), DefineFunction("", {"v"}, Cat({V("v"), O(op::Return)})), O(op::SetVariable)}),
          "h=function (v){\r\n\treturn(v) ;\r\n};\r\n"},
@@ -496,6 +499,28 @@ TEST(StructureTest, ClassesAndInterfaces) {
             .P({PInt(1), PNull()}).R(V("Sub")).R(S("prototype")).Op(op::GetMember).P({PInt(3), PString("ASSetPropFlags")})
             .Op(op::CallFunction)
             .Label("done").Op(0x17).Frame();
+    // Its constructor reads and sets an accessor of the superclass: `trace(super.size); super.size = 3;`.
+    const Bytes accessors =
+        Asm().R(V("_global")).R(S("Sub")).Op(op::GetMember).Op(op::Not).Op(op::Not).If("done")
+            .R(V("_global")).R(S("Sub"))
+            .R(DefineFunction("", {}, Cat({I(0), V("super"), S("__get__size"), O(op::CallMethod), O(op::Trace),
+                                           I(3), I(1), V("super"), S("__set__size"), O(op::CallMethod), O(0x17)})))
+            .R(StoreRegister(1)).Op(op::SetMember)
+            .R(V("Sub")).R(V("Base")).Op(op::Extends)
+            .P({PInt(1), PNull()}).R(V("Sub")).R(S("prototype")).Op(op::GetMember).P({PInt(3), PString("ASSetPropFlags")})
+            .Op(op::CallFunction)
+            .Label("done").Op(0x17).Frame();
+    // Our compiler's form: the guard jumps when the class exists, to the End, and the results of the
+    // addProperty and ASSetPropFlags calls are dropped inside it.
+    const auto proto = [] { return Asm().R(V("_global")).R(S("Acc")).Op(op::GetMember).R(S("prototype")).Op(op::GetMember).Build(); };
+    const Bytes popInside =
+        Asm().R(V("_global")).R(S("Acc")).Op(op::GetMember).If("done")
+            .R(V("_global")).R(S("Acc")).R(DefineFunction("", {}, {})).Op(op::SetMember)
+            .R(proto()).R(S("__get__size")).R(DefineFunction("", {}, Cat({I(4), O(op::Return)}))).Op(op::SetMember)
+            .P({PNull()}).R(proto()).R(S("__get__size")).Op(op::GetMember).R(S("size")).P({PInt(3)}).R(proto())
+            .R(S("addProperty")).Op(op::CallMethod).Op(0x17)
+            .P({PInt(1), PNull()}).R(proto()).P({PInt(3), PString("ASSetPropFlags")}).Op(op::CallFunction).Op(0x17)
+            .Label("done").Frame();
     const Bytes implementing =
         Asm().R(V("_global")).R(S("Circle")).Op(op::GetMember).Op(op::Not).Op(op::Not).If("done")
             .R(V("_global")).R(S("Circle")).R(DefineFunction("", {}, {})).R(StoreRegister(1)).Op(op::SetMember)
@@ -517,6 +542,15 @@ TEST(StructureTest, ClassesAndInterfaces) {
          "}\r\n"},
         {"class with a superclass", derived,
          "class Sub extends Base {\r\n\tfunction Sub() {\r\n\t\tsuper();\r\n\t };// End of function\r\n}\r\n"},
+        {"superclass accessors", accessors,
+         "class Sub extends Base {\r\n\tfunction Sub() {\r\n\t\ttrace (super.size);\r\n\t\tsuper.size = 3;\r\n"
+         "\t };// End of function\r\n}\r\n"},
+        {"a call at the end of a guarded last block is no class",
+         Asm().R(V("x")).If("done").R(I(0)).R(S("f")).Op(op::CallFunction).Op(0x17).Label("done").Frame(),
+         "if (!x) {\r\n\tf();\r\n}\r\n"},
+        {"class whose guard holds the last ActionPop", popInside,
+         "class Acc {\r\n\tfunction Acc() {\r\n\t };// End of function\r\n"
+         "\tfunction  get size() {\r\n\t\treturn(4) ;\r\n\t };// End of function\r\n}\r\n"},
         {"class implementing an interface", implementing,
          "class Circle implements IShape {\r\n\tfunction Circle() {\r\n\t };// End of function\r\n"
          "\tstatic var count=0;\r\n}\r\n"},

@@ -2,6 +2,7 @@
 // Runs the built quarnel-tool with arguments (already quoted for the shell) and captures what it prints on
 // both streams, for the tests of its subcommands.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -24,6 +25,14 @@ inline ToolRun RunTool(const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// A path as one shell word.
+inline std::string Quoted(const std::filesystem::path& path) {
+    std::string q = "'";
+    for (char c : path.string())
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 } // namespace quarnel::test

@@ -12,6 +12,7 @@
 #include "swf/record_codecs.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/control_tags.h"
+#include "tools/quarnel_tool/class_path.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <cmath>
@@ -23,64 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quarnel::tool::PrintMessages;
 
 const char* kName = "as2swf";
-
-// The class path of the run: the compiler's look-ups have no context, so it is the process's.
-std::vector<fs::path> g_classPath;
-
-bool CopyPath(const fs::path& path, char* out, int outLen) {
-    const std::string s = path.string();
-    if (outLen <= 0 || s.size() >= static_cast<size_t>(outLen))
-        return false;
-    s.copy(out, s.size());
-    out[s.size()] = '\0';
-    return true;
-}
-
-// "a.b.C" is a/b/C.as in the first class-path folder that has it; relative folders count from the folder
-// of the current file.
-bool FindClassFile(const char* className, char* out, const char* currentFile, int outLen) {
-    std::string relative = className;
-    for (char& c : relative)
-        if (c == '.')
-            c = '/';
-    relative += ".as";
-    const fs::path current = currentFile && *currentFile ? fs::path(currentFile).parent_path() : fs::path();
-    for (const fs::path& folder : g_classPath) {
-        fs::path candidate;
-        if (folder.is_absolute())
-            candidate = folder / relative;
-        else if (!current.empty())
-            candidate = (current / folder / relative).lexically_normal();
-        else
-            continue;
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error))
-            return CopyPath(candidate, out, outLen);
-    }
-    return false;
-}
-
-// An included file: an absolute path as it is; a relative one from the including file's folder, else the
-// folder of the script.
-bool FindInclude(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen) {
-    fs::path p = path;
-    if (p.is_relative()) {
-        const char* base = includingFile && *includingFile ? includingFile : defaultFile;
-        if (!base || !*base)
-            return false;
-        p = (fs::path(base).parent_path() / p).lexically_normal();
-    }
-    std::error_code error;
-    return fs::is_regular_file(p, error) && CopyPath(p, out, outLen);
-}
-
-void PrintMessages(const InfsMgr& infs, const std::string& shownPath) {
-    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next)
-        std::fprintf(stderr, "%s:%d: %s: %s\n", m->includedFile ? m->file.c_str() : shownPath.c_str(), m->line,
-                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str());
-}
 
 void Append(std::vector<uint8_t>& out, TagBase& tag) {
     StreamBuffer record = tag.ReleaseBuffer();
@@ -248,25 +194,27 @@ int As2Swf(const std::vector<std::string>& args) {
     const std::string& out = files[1];
 
     // The program's own declarations first, then the folders given, then the script's folder.
-    g_classPath.clear();
+    std::vector<fs::path> classFolders;
     try {
-        g_classPath.push_back(quarnel::ProgramFolder() / "Classes" / "FP7");
+        classFolders.push_back(quarnel::ProgramFolder() / "Classes" / "FP7");
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(kName, std::string("cannot find the program folder: ") + e.what());
     }
-    g_classPath.insert(g_classPath.end(), classPath.begin(), classPath.end());
-    g_classPath.push_back(".");
+    classFolders.insert(classFolders.end(), classPath.begin(), classPath.end());
+    classFolders.push_back(".");
     const std::string className = ClassOfFile(in);
     // A class file in its package's folders: the folder above them holds the classes it names.
     fs::path root = fs::path(in).parent_path();
     for (size_t dot = className.find('.'); dot != std::string::npos; dot = className.find('.', dot + 1))
         root = root.parent_path();
     if (root != fs::path(in).parent_path())
-        g_classPath.push_back(root);
+        classFolders.push_back(root);
+    quarnel::tool::SetClassPath(std::move(classFolders));
 
     // A release build that keeps trace() as the trace action; the actions are those of SWF 7 at most.
     SWFCompiler compiler(version, 2, false, false, in.c_str());
-    compiler.initialize(nullptr, nullptr, nullptr, FindClassFile, FindInclude, nullptr);
+    compiler.initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
+                        nullptr);
     std::vector<std::vector<uint8_t>> frame1(1);
     if (className.empty()) {
         if (!Compile(compiler, CODE_FRAME_ACTIONS, in, frame1[0], files[0]))

@@ -11,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using quarnel::test::Quoted;
 using quarnel::test::RunTool;
 
 const fs::path kCorpus = fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";
@@ -18,12 +19,12 @@ const fs::path kCorpus = fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tes
 TEST(RebuildTool, AMovieWithClassesIsBuiltAgainWithItsClasses) {
     TempFolderForTest folder;
     const fs::path out = folder.Path() / "out.swf";
-    const auto run = RunTool("rebuild " + (kCorpus / "movieclip_init_object" / "test.swf").string() + " " + out.string());
+    const auto run = RunTool("rebuild " + Quoted(kCorpus / "movieclip_init_object" / "test.swf") + " " + Quoted(out));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto decompiled = RunTool("decompile " + out.string());
+    const auto decompiled = RunTool("decompile " + Quoted(out));
     ASSERT_EQ(decompiled.exitCode, 0) << decompiled.output;
-    // The class compiled from its class file defines itself on _global.
-    EXPECT_NE(decompiled.output.find("_global.CustomClass = function"), std::string::npos) << decompiled.output;
+    // The class compiled from its class file is in the movie again, and reads back as that class.
+    EXPECT_NE(decompiled.output.find("class CustomClass"), std::string::npos) << decompiled.output;
     EXPECT_NE(decompiled.output.find("attachMovie"), std::string::npos);
 }
 
@@ -32,11 +33,11 @@ TEST(RebuildTool, WhatIsNoMovieIsRefused) {
     const fs::path text = folder.Path() / "notes.swf";
     quarnel::WriteFileAtomically(text, "just some words");
     const fs::path out = folder.Path() / "out.swf";
-    const auto run = RunTool("rebuild " + text.string() + " " + out.string());
+    const auto run = RunTool("rebuild " + Quoted(text) + " " + Quoted(out));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("is not a valid flash movie"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(out));
-    EXPECT_EQ(RunTool("rebuild " + text.string()).exitCode, 1);
+    EXPECT_EQ(RunTool("rebuild " + Quoted(text)).exitCode, 1);
 }
 
 } // namespace

@@ -11,12 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using build_fixtures::FixtureMovie;
+using quarnel::test::Quoted;
 using quarnel::test::RunTool;
 using quarnel::test::ToolRun;
-
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 // Three keyframes on one layer, each with the script given for it.
 void SaveScripted(const fs::path& project, const std::vector<std::string>& scripts) {

@@ -1,0 +1,397 @@
+// quarnel-tool recompile: decompiles every action block of a movie (frames, init actions, buttons, clips)
+// and compiles the text again in its place; every other byte of the movie stays as it was, only the
+// lengths of the tags that hold the blocks (and of the sprites around them) and of the file change. Class
+// initialisation blocks, which decompile to class text, are compiled again as class files: written on a
+// temporary class path, queued with LoadClass, and taken from the class walk by their "__Packages." name.
+#include "compiler/swf_compiler.h"
+#include "decompiler/blocks/action_block_walker.h"
+#include "decompiler/scriptlens.h"
+#include "platform/paths.h"
+#include "swf/tags/tag_catalogue.h"
+#include "tools/quarnel_tool/class_path.h"
+#include "tools/quarnel_tool/tool_command.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kName = "recompile";
+
+constexpr uint32_t kEnd = 0;
+constexpr uint32_t kExportAssets = 56;
+constexpr uint32_t kDefineSprite = 39;
+// As deep as the block walker follows sprites.
+constexpr int kMaxNesting = 8;
+
+// A folder of its own under the program's temporary folder, removed with everything in it.
+class TempTree {
+public:
+    TempTree() {
+        std::string name = (quarnel::TempFolder() / "recompile-XXXXXX").string();
+        if (!::mkdtemp(name.data()))
+            throw quarnel::PathError("cannot make a temporary folder");
+        m_path = name;
+    }
+    ~TempTree() {
+        std::error_code error;
+        fs::remove_all(m_path, error);
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+uint16_t U16At(const std::vector<uint8_t>& d, size_t at) {
+    return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        out[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+bool WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(out.write(text.data(), static_cast<std::streamsize>(text.size())).flush());
+}
+
+// The names ExportAssets gives the characters of the main timeline: Count UI16, then Tag UI16 and a
+// NUL-terminated name for each.
+std::map<uint16_t, std::string> ExportedNames(const std::vector<uint8_t>& d, size_t start) {
+    std::map<uint16_t, std::string> names;
+    for (size_t at = start; at < d.size();) {
+        TagRecord r;
+        if (!ReadTagRecord(d.data() + start, d.size() - start, at - start, r) || r.code == kEnd)
+            break;
+        const size_t body = static_cast<size_t>(r.Body() - d.data());
+        const size_t next = body + r.length;
+        if (r.code == kExportAssets && r.length >= 2) {
+            size_t p = body + 2;
+            for (uint16_t n = U16At(d, body); n > 0 && p + 2 < next; --n) {
+                const uint16_t id = U16At(d, p);
+                p += 2;
+                size_t e = p;
+                while (e < next && d[e] != 0)
+                    ++e;
+                if (e == next)
+                    break;
+                names[id] =
+                    std::string(d.begin() + static_cast<std::ptrdiff_t>(p), d.begin() + static_cast<std::ptrdiff_t>(e));
+                p = e + 1;
+            }
+        }
+        at = next;
+    }
+    return names;
+}
+
+// The record header as it was (a long form stays long), the short form only while the body fits it.
+void AppendTag(std::vector<uint8_t>& out, uint32_t code, bool longForm, const uint8_t* body, size_t length) {
+    if (!longForm && length < 0x3F) {
+        const uint32_t v = (code << 6) | static_cast<uint32_t>(length);
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    } else {
+        const uint32_t v = (code << 6) | 0x3F;
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        for (int k = 0; k < 4; ++k)
+            out.push_back(static_cast<uint8_t>(length >> (8 * k)));
+    }
+    out.insert(out.end(), body, body + length);
+}
+
+// New bytes for the range [offset, offset + length) of the uncompressed file.
+struct Replacement {
+    size_t length = 0;
+    std::vector<uint8_t> bytes;
+};
+using Replacements = std::map<size_t, Replacement>;
+
+// The tags of [start, end) of d again with the replaced ranges swapped in. A tag holding no replaced range
+// is copied as it was; a sprite is rebuilt from its own tags; bytes after the End tag or past a tag that
+// cannot be read stay as they were.
+void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const Replacements& replaced,
+                 std::vector<uint8_t>& out, int nesting) {
+    size_t at = start;
+    while (at < end) {
+        TagRecord r;
+        if (!ReadTagRecord(d.data() + start, end - start, at - start, r))
+            break;
+        const size_t body = static_cast<size_t>(r.Body() - d.data());
+        const size_t next = body + r.length;
+        auto it = replaced.lower_bound(body);
+        if (it == replaced.end() || it->first >= next) {
+            out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(at),
+                       d.begin() + static_cast<std::ptrdiff_t>(next));
+        } else {
+            std::vector<uint8_t> newBody;
+            if (r.code == kDefineSprite && r.length >= 4 && nesting < kMaxNesting) {
+                newBody.assign(d.begin() + static_cast<std::ptrdiff_t>(body),
+                               d.begin() + static_cast<std::ptrdiff_t>(body + 4));
+                RewriteTags(d, body + 4, next, replaced, newBody, nesting + 1);
+            } else {
+                size_t from = body;
+                for (; it != replaced.end() && it->first < next; ++it) {
+                    newBody.insert(newBody.end(), d.begin() + static_cast<std::ptrdiff_t>(from),
+                                   d.begin() + static_cast<std::ptrdiff_t>(it->first));
+                    newBody.insert(newBody.end(), it->second.bytes.begin(), it->second.bytes.end());
+                    from = it->first + it->second.length;
+                }
+                newBody.insert(newBody.end(), d.begin() + static_cast<std::ptrdiff_t>(from),
+                               d.begin() + static_cast<std::ptrdiff_t>(next));
+            }
+            AppendTag(out, r.code, r.headerSize > 2, newBody.data(), newBody.size());
+        }
+        at = next;
+        if (r.code == kEnd)
+            break;
+    }
+    out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(at), d.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// The movie of the rewritten tags: the header as it was, with the new file length; compressed again when
+// the original was.
+bool Assemble(const scriptlens::CActionBlockWalker& walker, bool compressed, const Replacements& replaced,
+              std::vector<uint8_t>& file) {
+    const std::vector<uint8_t>& d = walker.Data();
+    std::vector<uint8_t> plain(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(walker.FirstTag()));
+    RewriteTags(d, walker.FirstTag(), d.size(), replaced, plain, 0);
+    PutU32(plain, 4, static_cast<uint32_t>(plain.size()));
+    if (!compressed) {
+        file = std::move(plain);
+        return true;
+    }
+    uLongf size = compressBound(static_cast<uLong>(plain.size() - 8));
+    file.assign(plain.begin(), plain.begin() + 8);
+    file.resize(8 + size);
+    if (compress2(file.data() + 8, &size, plain.data() + 8, static_cast<uLong>(plain.size() - 8), Z_BEST_COMPRESSION) !=
+        Z_OK)
+        return false;
+    file.resize(8 + size);
+    return true;
+}
+
+// "main timeline, frame 1, DoAction": how messages name a block.
+std::string BlockName(const scriptlens::ActionBlock& b) {
+    return b.timeline + ", frame " + std::to_string(b.frame) + ", " + b.owner;
+}
+
+void PrintBlockMessages(const InfsMgr& infs, const std::string& shown) {
+    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next) {
+        std::fprintf(stderr, "%s:%d: %s: %s\n", shown.c_str(), m->line,
+                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str());
+        if (!m->source.empty())
+            std::fprintf(stderr, "    %s\n", m->source.c_str());
+    }
+}
+
+// The name in the header of class text as the decompiler writes a class or interface initialisation
+// block ("class a.b.C extends ..."), or empty for other text.
+std::string ClassTextName(const std::string& text) {
+    static const std::regex head(R"(^\s*(dynamic\s+|intrinsic\s+)?(class|interface)\s+([^\s{]+))");
+    std::smatch m;
+    return std::regex_search(text, m, head) ? m[3].str() : std::string();
+}
+
+// The class file of "a.b.C" under root: root/a/b/C.as, each part a single safe name, so that no name
+// reaches outside root. Empty for a name that would.
+fs::path ClassFilePath(const fs::path& root, const std::string& className) {
+    fs::path path = root;
+    size_t from = 0;
+    for (;;) {
+        const size_t dot = className.find('.', from);
+        const std::string part = className.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+        if (!quarnel::IsSafeName(part))
+            return {};
+        if (dot == std::string::npos)
+            return path / (part + ".as");
+        path /= part;
+        from = dot + 1;
+    }
+}
+
+// What one block compiles as, and how its compiled bytes go into the movie.
+_CODE_TYPE CodeTypeOf(uint32_t kind) {
+    switch (kind) {
+    case kActionBlockButtonConditions:
+    case kActionBlockButtonRelease:
+        return CODE_BUTTON_ACTIONS;
+    case kActionBlockClipActions:
+        return CODE_CLIP_ACTIONS;
+    default:
+        return CODE_FRAME_ACTIONS;
+    }
+}
+
+// A first-version button keeps one action list, run on release: the actions of the single
+// BUTTONCONDACTION (CondActionSize UI16 0 for the last, conditions UI16, actions) that `on (release)` gives.
+bool ReleaseActions(std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 5 || bytes[0] != 0 || bytes[1] != 0)
+        return false;
+    bytes.erase(bytes.begin(), bytes.begin() + 4);
+    return true;
+}
+
+int Recompile(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    for (const auto& a : args) {
+        if (a.empty() || a[0] == '-')
+            return quarnel::tool::Fail(kName, "unexpected argument '" + a + "'");
+        files.push_back(a);
+    }
+    if (files.size() != 2)
+        return quarnel::tool::Fail(kName, "give the movie to read and the movie to write: IN.swf OUT.swf");
+    std::ifstream in(files[0], std::ios::binary);
+    if (!in)
+        return quarnel::tool::Fail(kName, "cannot open '" + files[0] + "'");
+    const std::vector<uint8_t> original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    scriptlens::CActionBlockWalker walker;
+    if (!walker.Open(original))
+        return quarnel::tool::Fail(kName, "'" + files[0] + "': " + walker.Error());
+    if (!walker.Skipped().empty())
+        return quarnel::tool::Fail(kName, "the actions of " + walker.Skipped().front() + " cannot be read");
+    const std::vector<uint8_t>& d = walker.Data();
+
+    TempTree temp;
+    const fs::path classRoot = temp.Path() / "classes";
+    fs::create_directory(classRoot);
+    quarnel::tool::SetClassPath({quarnel::ProgramFolder() / "Classes" / "FP7", classRoot});
+    const std::map<uint16_t, std::string> exported = ExportedNames(d, walker.FirstTag());
+    Replacements replaced;
+    // The class blocks by class name: where their bytes go.
+    std::map<std::string, size_t> classBlocks;
+    bool failed = false;
+    // The class files go on the class path first, all of them: a class naming another finds it there.
+    std::vector<std::string> texts;
+    for (const auto& block : walker.Blocks()) {
+        std::unique_ptr<char, void (*)(char*)> text(
+            ReadAS(walker.Bytes(block), block.length, block.kind, walker.Version(), kActionTextFormatted), FreeAS);
+        if (!text)
+            return quarnel::tool::Fail(kName, "out of memory");
+        texts.emplace_back(text.get());
+        if (!block.owner.starts_with("DoInitAction"))
+            continue;
+        std::string className = ClassTextName(texts.back());
+        if (className.empty())
+            continue;
+        const std::string name = BlockName(block);
+        replaced[block.offset].length = block.length;
+        // The class of a "__Packages." sprite is the one its export names; a movie whose classes were
+        // compiled into other sprites leaves the class text to say it.
+        const auto e = exported.find(U16At(d, block.offset - 2));
+        const std::string prefix = "__Packages.";
+        if (e != exported.end() && e->second.starts_with(prefix))
+            className = e->second.substr(prefix.size());
+        if (classBlocks.count(className)) {
+            std::fprintf(stderr, "%s: error: a second block defines class %s\n", name.c_str(), className.c_str());
+            failed = true;
+            continue;
+        }
+        const fs::path path = ClassFilePath(classRoot, className);
+        if (path.empty()) {
+            std::fprintf(stderr,
+                         "%s: error: the class name \"%s\" is refused: its file would lie outside the "
+                         "class folder\n",
+                         name.c_str(), className.c_str());
+            failed = true;
+            continue;
+        }
+        fs::create_directories(path.parent_path());
+        if (!WriteText(path, texts.back()))
+            return quarnel::tool::Fail(kName, "cannot write '" + path.string() + "'");
+        classBlocks[className] = block.offset;
+    }
+
+    // Above version 7 the compiler writes the actions of 7, which the header's version plays as they are.
+    // Decompiled text carries no types, so the scripts are compiled as ActionScript 1: the type checks of
+    // 2 would only refuse what the player accepts (a call with more arguments than a declaration names).
+    // The classes need 2, and a compiler of their own.
+    const std::string document = (temp.Path() / "movie.fla").string();
+    SWFCompiler compiler(static_cast<int>(walker.Version()), 1, false, false, document.c_str());
+    SWFCompiler classCompiler(static_cast<int>(walker.Version()), 2, false, false, document.c_str());
+    for (SWFCompiler* c : {&compiler, &classCompiler})
+        c->initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile, nullptr);
+    const fs::path script = temp.Path() / "block.as";
+    for (size_t i = 0; i < walker.Blocks().size(); ++i) {
+        const auto& block = walker.Blocks()[i];
+        if (replaced.count(block.offset))
+            continue; // a class
+        const std::string name = BlockName(block);
+        if (!WriteText(script, texts[i]))
+            return quarnel::tool::Fail(kName, "cannot write '" + script.string() + "'");
+        BinCode bin;
+        InfsMgr infs;
+        const int result = compiler.Build(CodeTypeOf(block.kind), script.c_str(), bin, infs, 1, nullptr);
+        PrintBlockMessages(infs, name);
+        std::vector<uint8_t> bytes = bin.bytes();
+        if (result == SWFCompiler::RESULT_FAILED) {
+            failed = true;
+            continue;
+        }
+        if (bytes.empty() && block.kind != kActionBlockFrame) {
+            // Handlers that decompiled to no text: the block holds nothing to compile, and stays as it was.
+            continue;
+        }
+        if (block.kind == kActionBlockButtonRelease && !ReleaseActions(bytes)) {
+            std::fprintf(stderr, "%s: error: the text is not one on (release) handler\n", name.c_str());
+            failed = true;
+            continue;
+        }
+        replaced[block.offset] = {block.length, std::move(bytes)};
+    }
+
+    for (const auto& [className, offset] : classBlocks)
+        classCompiler.LoadClass(className.c_str());
+    for (void* pos = classCompiler.GetFirstClassPosition(); pos;) {
+        SWFClassInf record;
+        classCompiler.GetNextClass(record, pos);
+        const auto c = classBlocks.find(record.className);
+        PrintBlockMessages(record.infs, "class " + record.className);
+        if (record.status == SWFClassInf::STATUS_FAILED) {
+            failed = true;
+            continue;
+        }
+        if (c == classBlocks.end() || !record.hasCode)
+            continue;
+        replaced[c->second].bytes = record.bin.bytes();
+        classBlocks.erase(c);
+    }
+    for (const auto& [className, offset] : classBlocks) {
+        std::fprintf(stderr, "class %s: error: the class walk gave no code for it\n", className.c_str());
+        failed = true;
+    }
+    if (failed)
+        return quarnel::tool::Fail(kName, "'" + files[0] + "' did not compile again; nothing written");
+
+    std::vector<uint8_t> file;
+    if (!Assemble(walker, original[0] == 'C', replaced, file))
+        return quarnel::tool::Fail(kName, "cannot compress the movie");
+    std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
+    if (!out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size())) ||
+        !out.flush()) {
+        out.close();
+        std::error_code error;
+        fs::remove(files[1], error);
+        return quarnel::tool::Fail(kName, "cannot write '" + files[1] + "'");
+    }
+    return 0;
+}
+
+} // namespace
+
+QUARNEL_TOOL_COMMAND(recompile, "recompile", "IN.swf OUT.swf", Recompile);
