@@ -1,4 +1,5 @@
 #include "compiler/tests/test_movie.h"
+#include "tools/quarnel_tool/class_path.h"
 
 #include "swf/bit_stream.h"
 #include "swf/record_codecs.h"
@@ -216,58 +217,13 @@ std::vector<unsigned char> TestMovie::Bytes() const {
     return file;
 }
 
-namespace {
-std::vector<std::filesystem::path> g_classPath;
-
-bool CopyPath(const std::filesystem::path& path, char* out, int outLen) {
-    const std::string s = path.string();
-    if (outLen <= 0 || s.size() >= static_cast<size_t>(outLen))
-        return false;
-    s.copy(out, s.size());
-    out[s.size()] = '\0';
-    return true;
-}
-} // namespace
-
 void SetClassPath(std::vector<std::filesystem::path> folders) {
-    g_classPath = {std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Classes" / "FP7"};
-    g_classPath.insert(g_classPath.end(), folders.begin(), folders.end());
-}
-
-bool FindClassFile(const char* className, char* out, const char* currentFile, int outLen) {
-    namespace fs = std::filesystem;
-    std::string relative = className;
-    for (char& c : relative)
-        if (c == '.')
-            c = '/';
-    relative += ".as";
-    const fs::path current = currentFile && *currentFile ? fs::path(currentFile).parent_path() : fs::path();
-    for (const fs::path& folder : g_classPath) {
-        if (folder.is_relative() && current.empty())
-            continue;
-        const fs::path candidate = folder.is_absolute() ? folder / relative : (current / folder / relative).lexically_normal();
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error))
-            return CopyPath(candidate, out, outLen);
-    }
-    return false;
-}
-
-bool FindIncludeFile(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen) {
-    namespace fs = std::filesystem;
-    fs::path p = path;
-    if (p.is_relative()) {
-        const char* base = includingFile && *includingFile ? includingFile : defaultFile;
-        if (!base || !*base)
-            return false;
-        p = (fs::path(base).parent_path() / p).lexically_normal();
-    }
-    std::error_code error;
-    return fs::is_regular_file(p, error) && CopyPath(p, out, outLen);
+    folders.insert(folders.begin(), std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Classes" / "FP7");
+    quarnel::tool::SetClassPath(std::move(folders));
 }
 
 void UseClassPath(SWFCompiler& compiler) {
-    compiler.initialize(nullptr, nullptr, nullptr, FindClassFile, FindIncludeFile, nullptr);
+    compiler.initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile, nullptr);
 }
 
 Compiled CompileText(SWFCompiler& compiler, _CODE_TYPE type, const std::string& text, int sceneNumber) {

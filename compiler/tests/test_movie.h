@@ -52,9 +52,6 @@ private:
 // The class path of the test program's compilers (their look-ups have no context): the program's own
 // Classes/FP7 first, then these folders, absolute or counting from the current file's folder.
 void SetClassPath(std::vector<std::filesystem::path> folders);
-// The look-ups to give SWFCompiler::initialize.
-bool FindClassFile(const char* className, char* out, const char* currentFile, int outLen);
-bool FindIncludeFile(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen);
 // A compiler of the SWF version with the scene callbacks of MakeButtonMovie and the class path above.
 void UseClassPath(SWFCompiler& compiler);
 
