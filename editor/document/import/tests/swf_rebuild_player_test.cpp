@@ -55,11 +55,11 @@ MovieFacts ReadFacts(const fs::path& swf) {
     return facts;
 }
 
-// The fewest corpus movies that must print their output.txt after the rebuild (40 of 61 when written: the
+// The fewest corpus movies that must print their output.txt after the rebuild (42 of 61 when written: the
 // others need SWF 8 features or SWF 4 semantics the version cap takes away, text metrics as the player
 // measures them, the morph shapes and videos the import drops, or scripts the decompiler does not give
 // back intact).
-constexpr int kAtLeastRebuilt = 40;
+constexpr int kAtLeastRebuilt = 42;
 
 } // namespace
 
