@@ -65,6 +65,18 @@ TEST(TagFramework, ActionAndLosslessTagsAlwaysTakeTheLongHeader) {
     EXPECT_EQ(ToHex(swftest::RecordBytes(exports)), "02 0E 00 00");
 }
 
+TEST(TagFramework, ExportAssetsWritesNoMoreEntriesThanItsCountCanHold) {
+    TagExportAssets exports;
+    for (uint32_t i = 0; i < 0x10000 + 5; ++i)
+        exports.Add(uint16_t(i), "a");
+    ASSERT_EQ(exports.Build(7), 1);
+    const Bytes record = swftest::RecordBytes(exports);
+    // Long header (6 bytes), the count, then 65535 entries of id, "a" and its terminator.
+    ASSERT_EQ(record.size(), 6u + 2u + 0xFFFFu * 4u);
+    EXPECT_EQ(record[6], 0xFF);
+    EXPECT_EQ(record[7], 0xFF);
+}
+
 TEST(TagFramework, PlaceObject2ReachingSixtyThreeBytesTakesTheLongHeader) {
     const Bytes clipActions(55, 0);
     TagPlaceObject2 tag;
