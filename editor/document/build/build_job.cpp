@@ -135,6 +135,7 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
     CMovieBuildJob job(0, 200, movie, outputPath, testFlag, omitTrace);
     job.m_reportTarget = context.reportTarget;
     job.m_documentPath = context.documentPath;
+    job.m_extraClassFolders = context.extraClassFolders;
     const bool ok = runDialog(BuildJobStrings::kTitleId, job,
                               [](CProgressJob& j) { BuildMovieWorker(static_cast<CMovieBuildJob&>(j)); });
     return ok && job.m_writeResult == 1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CInstance;
 class CMovieBuilder;
@@ -40,12 +41,15 @@ public:
     int m_testFlag;             // 1: Test Movie
     int m_omitTrace;            // the "Omit Trace While Release" setting
     int m_writeResult = 0;      // what WriteSwf returned; 0 until the file was written or refused
+    std::vector<std::string> m_extraClassFolders; // searched before the user's class path entries
 };
 
-// What a build reports to besides its dialog: the compiler panel and the active document's path.
+// What a build reports to besides its dialog: the compiler panel and the active document's path; and the
+// class folders this build alone searches, after the program's own and before the user's "Class Path".
 struct MovieBuildContext {
     CompilerReportTarget reportTarget;
     std::string documentPath;
+    std::vector<std::string> extraClassFolders;
 };
 
 // The worker: builds the job's movie and writes the file. A written file ends the job with its success

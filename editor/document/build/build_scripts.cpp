@@ -38,14 +38,16 @@ void CMovieBuilder::CreateCompiler() {
     bool omitTrace = false;
     bool testBuild = false;
     std::string documentPath;
+    std::vector<std::string> extraClassFolders;
     if (m_job) {
         omitTrace = m_job->m_omitTrace == 1;
         testBuild = m_job->m_testFlag == 1;
         documentPath = m_job->m_documentPath;
+        extraClassFolders = m_job->m_extraClassFolders;
     }
     m_compiler = std::make_unique<SWFCompiler>(m_movie->m_swfVersion, m_movie->m_actionScriptVersion, omitTrace,
                                                testBuild, documentPath.c_str());
-    m_classPath = ::InitCompilerCallbacks(*m_compiler, m_movie);
+    m_classPath = ::InitCompilerCallbacks(*m_compiler, m_movie, extraClassFolders);
 }
 
 int CMovieBuilder::SceneNumberFor(const CTimeline* placing) const {

@@ -134,9 +134,13 @@ CClassPathScope::~CClassPathScope() {
     t_boundClassPath = m_previous;
 }
 
-ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie) {
+ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie,
+                                        const std::vector<std::string>& extraFolders) {
     BuildClassPath();
-    auto snapshot = std::make_shared<const std::vector<std::string>>(GetClassPath());
+    std::vector<std::string> folders = GetClassPath();
+    // The program's own class folder always stays first.
+    folders.insert(folders.begin() + (folders.empty() ? 0 : 1), extraFolders.begin(), extraFolders.end());
+    auto snapshot = std::make_shared<const std::vector<std::string>>(std::move(folders));
     compiler.initialize(SceneStartByName, SceneStartByIndex, LabelFrameInScene, ClassFileCallback,
                         IncludeFileCallback, movie);
     return snapshot;

@@ -54,5 +54,8 @@ private:
 };
 
 // Rebuilds the class path, hands the compiler the five callbacks with the movie as their context, and
-// returns the class path this compiler is to search (bind it with CClassPathScope around its calls).
-ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie);
+// returns the class path this compiler is to search (bind it with CClassPathScope around its calls). The
+// extra folders are this compiler's alone: searched after the program's own class folder and before the
+// user's entries, without touching the settings or the process-wide list.
+ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie,
+                                        const std::vector<std::string>& extraFolders = {});

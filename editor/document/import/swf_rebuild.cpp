@@ -3,16 +3,13 @@
 #include "editor/document/import/select_folder.h"
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/path_utils.h"
-#include "editor/shell/class_path.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -76,46 +73,6 @@ private:
     std::filesystem::path m_path;
 };
 
-// The class path of this process with one folder in front of the user's entries, while it lives. The class
-// path is read from the settings before every compilation, so the process reads a copy of its settings
-// file in a folder of its own; the user's file is never written.
-class ClassPathWithFolder {
-public:
-    explicit ClassPathWithFolder(const std::filesystem::path& folder) : m_config("~config") {
-        if (m_config.Path().empty())
-            return;
-        m_active = true;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old)
-            m_previous = old;
-        const std::filesystem::path userFile = quarnel::Settings::DefaultFile();
-        const std::string entries =
-            quarnel::Settings().GetProfileString(quarnel::kOptionSection, kClassPathKey, kClassPathDefault);
-        ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
-        const std::filesystem::path copy = quarnel::Settings::DefaultFile();
-        std::error_code ec;
-        std::filesystem::create_directories(copy.parent_path(), ec);
-        std::filesystem::copy_file(userFile, copy, ec);
-        quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey,
-                                               JoinClassPathSetting({folder.string()}) + entries);
-    }
-    ~ClassPathWithFolder() {
-        if (!m_active)
-            return;
-        if (m_previous)
-            ::setenv("XDG_CONFIG_HOME", m_previous->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
-    ClassPathWithFolder(const ClassPathWithFolder&) = delete;
-    ClassPathWithFolder& operator=(const ClassPathWithFolder&) = delete;
-
-private:
-    TemporaryFolder m_config;
-    bool m_active = false;
-    std::optional<std::string> m_previous;
-};
-
 } // namespace
 
 int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem,
@@ -131,8 +88,10 @@ int RebuildSwfFile(const std::string& input, const std::string& output, std::str
         problem = "the movie could not be imported";
         return 0;
     }
-    ClassPathWithFolder classPath(classes.Path());
-    if (!BuildMovieWithProgress(&document.Movie(), output, 0, 0, 0, context)) {
+    // The class files just written are found first, whatever the user's class path holds.
+    MovieBuildContext build = context;
+    build.extraClassFolders.insert(build.extraClassFolders.begin(), classes.Path().string());
+    if (!BuildMovieWithProgress(&document.Movie(), output, 0, 0, 0, build)) {
         problem = "the movie was not built into '" + output + "'";
         return 0;
     }

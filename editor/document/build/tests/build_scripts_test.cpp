@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -139,6 +140,30 @@ TEST_F(BuildScriptsTest, AClassThatFailsIsReportedAndGetsNoSprite) {
     EXPECT_TRUE(classReported);
     for (const auto& symbol : builder.GetResult()->m_property->m_symbols)
         EXPECT_EQ(symbol->m_exportName.find("__Packages"), std::string::npos);
+}
+
+TEST_F(BuildScriptsTest, AJobsExtraClassFolderIsSearchedBeforeTheUsersEntriesAndLeavesTheSettingsAlone) {
+    // The user's folder has a class of the same name that does not compile: finding it first fails.
+    const fs::path user = m_root.Path() / "user", extra = m_root.Path() / "extra";
+    fs::create_directories(user);
+    fs::create_directories(extra);
+    std::ofstream(user / "Ball.as") << "class Ball {\n    function f( { }\n}\n";
+    std::ofstream(extra / "Ball.as") << "class Ball {\n    function f() { trace(\"extra\"); }\n}\n";
+    const std::string stored = user.string() + ";";
+    ASSERT_TRUE(quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey, stored));
+    fixture.Layer(fixture.Scene())->GetFrame(1)->m_script = "var b:Ball = new Ball();";
+    Job().m_extraClassFolders = {extra.string()};
+    CMovieBuilder builder(&fixture.Movie(), m_job.get());
+    builder.BuildMovie();
+
+    EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports[0].second->begin()->file);
+    bool exported = false;
+    for (const auto& symbol : builder.GetResult()->m_property->m_symbols)
+        exported |= symbol->m_exportName == "1__Packages.Ball";
+    EXPECT_TRUE(exported);
+    EXPECT_EQ(quarnel::Settings().GetProfileString(quarnel::kOptionSection, kClassPathKey, ""), stored);
+    const std::vector<std::string> shared = GetClassPath();
+    EXPECT_EQ(std::find(shared.begin(), shared.end(), extra.string()), shared.end());
 }
 
 } // namespace
