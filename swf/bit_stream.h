@@ -78,11 +78,7 @@ public:
         if (m_bitPos > uint64_t(m_size) * 8)
             m_failed = true;
     }
-    uint32_t ReadBits(int n) {
-        const uint32_t v = PeekBits(n);
-        SkipBits(n > 0 ? unsigned(n) : 0u);
-        return v;
-    }
+    inline uint32_t ReadBits(int n); // n from 0 to 32
     inline int32_t ReadSignedBits(int n); // n-bit two's complement
     bool ReadFlag() { return ReadBits(1) != 0; }
     uint32_t ReadUI8() { return ReadBits(8); }
@@ -197,6 +193,24 @@ inline uint32_t BitStream::PeekBits(int n) const {
     std::memcpy(&window, m_data + byte, 8);
     window = __builtin_bswap64(window);
     return uint32_t((window << (m_bitPos & 7)) >> (64 - n));
+}
+
+inline uint32_t BitStream::ReadBits(int n) {
+    if (n <= 0)
+        return 0;
+    const uint64_t byte = m_bitPos >> 3;
+    if (byte + 8 > m_size) {
+        const uint32_t v = PeekBitsNearEnd(n);
+        SkipBits(unsigned(n));
+        return v;
+    }
+    // Eight bytes ahead hold the whole field, so the position stays inside the stream.
+    uint64_t window;
+    std::memcpy(&window, m_data + byte, 8);
+    window = __builtin_bswap64(window);
+    const uint32_t v = uint32_t((window << (m_bitPos & 7)) >> (64 - n));
+    m_bitPos += unsigned(n);
+    return v;
 }
 
 inline int32_t BitStream::ReadSignedBits(int n) {

@@ -221,16 +221,27 @@ public:
         for (;;) {
             if (m_s.Failed())
                 return 0;
-            // Edges are read straight from the bytes while enough of them remain; near the end of the
-            // body, and for style changes, through the stream.
-            const uint64_t at = m_s.BitPosition();
-            if ((at >> 3) + kWindowSlack <= m_s.Size()) {
-                WindowBits bits(m_s.Start(), at);
-                if (bits.Flag()) {
-                    DecodeEdge(bits);
-                    m_s.SkipBits(bits.at - at);
-                    continue;
-                }
+            // Runs of edges are read straight from the bytes while enough of them remain, then from a
+            // zero-padded copy of the last bytes (bits past the end read as zeros, as through the
+            // stream, and the skip below fails the stream); style changes through the stream.
+            const uint8_t* data = m_s.Start();
+            const size_t size = m_s.Size();
+            const uint64_t from = m_s.BitPosition();
+            uint64_t at = from;
+            while ((at >> 3) + kEdgeSlack <= size && EdgeFollows(data, at))
+                at = DecodeEdgeFromBytes(data, at);
+            if ((at >> 3) < size && (at >> 3) + kEdgeSlack > size) {
+                const size_t first = size_t(at >> 3), held = size - first;
+                uint8_t tail[2 * kEdgeSlack] = {};
+                std::memcpy(tail, data + first, held);
+                uint64_t t = at - uint64_t(first) * 8;
+                while ((t >> 3) < held && EdgeFollows(tail, t))
+                    t = DecodeEdgeFromBytes(tail, t);
+                at = uint64_t(first) * 8 + t;
+            }
+            if (at != from) {
+                m_s.SkipBits(at - from);
+                continue;
             }
             if (m_s.ReadFlag()) {
                 StreamBits bits{m_s};
@@ -258,41 +269,66 @@ private:
         m_shape.m_points.push_back(p);
     }
 
-    // The bits of an edge record, from the stream (which checks its end) or from a window of bytes
-    // known to hold the whole record (an edge takes at most 75 bits: two loads of 57 bits or more).
-    static constexpr size_t kWindowSlack = 16;
     struct StreamBits {
         BitStream& s;
         bool Flag() { return s.ReadFlag(); }
         int Unsigned(int n) { return int(s.ReadBits(n)); }
         int64_t Signed(int n) { return s.ReadSignedBits(n); }
     };
-    struct WindowBits {
-        WindowBits(const uint8_t* bytes, uint64_t bit) : data(bytes), at(bit) { Refill(); }
-        const uint8_t* data;
-        uint64_t at;
-        uint64_t cache = 0; // the next bits, first at the top
-        int valid = 0;
 
-        void Refill() {
-            uint64_t w;
-            std::memcpy(&w, data + (at >> 3), 8);
-            cache = __builtin_bswap64(w) << (at & 7);
-            valid = 64 - int(at & 7);
+    // An edge record read from bytes known to hold it: two 8-byte loads at most, each holding 57 bits
+    // or more from its position. The first holds the 6 header bits and a straight edge (at most 41
+    // bits) or a curve's control delta (at most 40); the second, at most 40 bits on, the anchor delta.
+    static constexpr size_t kEdgeSlack = 13;
+    static uint64_t LoadBits(const uint8_t* data, uint64_t at) { // the bits from at on, first at the top
+        uint64_t w;
+        std::memcpy(&w, data + (at >> 3), 8);
+        return __builtin_bswap64(w) << (at & 7);
+    }
+    static int64_t SignedField(uint64_t w, int skip, int n) { // the n-bit field after skip bits of w
+        return int64_t(w << skip) >> (64 - n);
+    }
+    static bool EdgeFollows(const uint8_t* data, uint64_t at) { return ((data[at >> 3] << (at & 7)) & 0x80) != 0; }
+    // The edge record from its type flag on; returns the bit after it.
+    uint64_t DecodeEdgeFromBytes(const uint8_t* data, uint64_t at) {
+        const uint64_t w = LoadBits(data, at);
+        const int n = int((w >> 58) & 15) + 2;
+        if (w & (uint64_t(1) << 62)) {
+            if (w & (uint64_t(1) << 57)) {
+                AddStraight(SignedField(w, 7, n), SignedField(w, 7 + n, n));
+                return at + 7 + 2 * unsigned(n);
+            }
+            if (w & (uint64_t(1) << 56))
+                AddStraight(0, SignedField(w, 8, n));
+            else
+                AddStraight(SignedField(w, 8, n), 0);
+            return at + 8 + unsigned(n);
         }
-        uint64_t Take(int n) { // n from 1 to 17
-            if (valid < n)
-                Refill();
-            const uint64_t v = cache >> (64 - n);
-            cache <<= n;
-            valid -= n;
-            at += unsigned(n);
-            return v;
-        }
-        bool Flag() { return Take(1) != 0; }
-        int Unsigned(int n) { return int(Take(n)); }
-        int64_t Signed(int n) { return SignExtend(uint32_t(Take(n)), n); }
-    };
+        const int64_t cx = SignedField(w, 6, n), cy = SignedField(w, 6 + n, n);
+        const uint64_t anchorAt = at + 6 + 2 * unsigned(n);
+        const uint64_t v = LoadBits(data, anchorAt);
+        AddCurve(cx, cy, SignedField(v, 0, n), SignedField(v, n, n));
+        return anchorAt + 2 * unsigned(n);
+    }
+
+    void AddStraight(int64_t dx, int64_t dy) {
+        m_penX += dx;
+        m_penY += dy;
+        Push(m_penX, m_penY, m_glyph ? 0 : ShapePoint::kDelta);
+        ClampPen();
+    }
+    void AddCurve(int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
+        Push(m_penX + cx, m_penY + cy, ShapePoint::kControl);
+        m_penX += cx + ax;
+        m_penY += cy + ay;
+        Push(m_penX, m_penY, 0);
+        ClampPen();
+    }
+    // Pens stay within what 32-bit points hold.
+    void ClampPen() {
+        m_penX = std::clamp<int64_t>(m_penX, INT32_MIN, INT32_MAX);
+        m_penY = std::clamp<int64_t>(m_penY, INT32_MIN, INT32_MAX);
+    }
 
     // An edge record after its type flag.
     template <class Bits> void DecodeEdge(Bits& b) {
@@ -308,20 +344,12 @@ private:
             } else {
                 dx = b.Signed(bits);
             }
-            m_penX += dx;
-            m_penY += dy;
-            Push(m_penX, m_penY, m_glyph ? 0 : ShapePoint::kDelta);
+            AddStraight(dx, dy);
         } else {
             const int64_t cx = b.Signed(bits), cy = b.Signed(bits);
             const int64_t ax = b.Signed(bits), ay = b.Signed(bits);
-            Push(m_penX + cx, m_penY + cy, ShapePoint::kControl);
-            m_penX += cx + ax;
-            m_penY += cy + ay;
-            Push(m_penX, m_penY, 0);
+            AddCurve(cx, cy, ax, ay);
         }
-        // Pens stay within what 32-bit points hold.
-        m_penX = std::clamp<int64_t>(m_penX, INT32_MIN, INT32_MAX);
-        m_penY = std::clamp<int64_t>(m_penY, INT32_MIN, INT32_MAX);
     }
 
     // The 1-based position of the style set in the shape's list, added when new; 0 when the list is full.

@@ -214,6 +214,42 @@ TEST(ShapeTags, LongEdgesAreCutIntoEdgesThatFit) {
     }
 }
 
+// A long run of edges of every kind and width reads back exactly; cut short at any byte, the body is
+// refused and every point before the edge that crosses the cut reads as in the whole body.
+TEST(ShapeTags, LongEdgeRunsAndBodiesCutAnywhere) {
+    CShape shape;
+    shape.m_fillStyles = {Solid(1, 2, 3)};
+    shape.m_styleSets = {{0, 1, 0}};
+    shape.m_points = {Pt(0, 0, ShapePoint::kMoveTo, 1)};
+    int32_t x = 0, y = 0;
+    for (int i = 0; i < 120; ++i) {
+        const int32_t size = 1 << (i % 16); // field widths from 2 to 17 bits
+        const int32_t dx = (i % 3 == 1) ? 0 : ((i & 4) ? -size : size - 1);
+        const int32_t dy = (i % 3 == 2) ? 0 : ((i & 8) ? size - 1 : -size);
+        if (i % 4 == 3)
+            shape.m_points.push_back(Pt(x + dy, y - dx, ShapePoint::kControl));
+        x += dx, y += dy;
+        shape.m_points.push_back(Pt(x, y));
+    }
+    TagDefineShape3 tag;
+    ASSERT_EQ(tag.Build(shape), 1);
+    const Bytes body = swftest::BodyOf(tag);
+    CShape whole;
+    ASSERT_EQ(ShapeTag(3, body)->Parse(whole), 1);
+    ASSERT_EQ(whole.m_points.size(), shape.m_points.size());
+    for (size_t i = 0; i < shape.m_points.size(); ++i) {
+        EXPECT_EQ(whole.m_points[i].x, shape.m_points[i].x) << i;
+        EXPECT_EQ(whole.m_points[i].y, shape.m_points[i].y) << i;
+    }
+    for (size_t cut = 0; cut < body.size(); ++cut) {
+        CShape part;
+        EXPECT_EQ(ShapeTag(3, Bytes(body.begin(), body.begin() + long(cut)))->Parse(part), 0) << cut;
+        ASSERT_LE(part.m_points.size(), whole.m_points.size()) << cut;
+        for (size_t i = 0; i + 2 < part.m_points.size(); ++i)
+            ASSERT_EQ(part.m_points[i], whole.m_points[i]) << cut << " " << i;
+    }
+}
+
 TEST(ShapeTags, DefineShape4IsNeverWrittenAndOlderVersionsUseTheirCodes) {
     CShape square;
     RedSquare(square);
