@@ -119,7 +119,9 @@ void ActionAssembler::AddItem(PushItem item) {
         m_pushBytes += size;
         return;
     }
-    Add(op::Push, Kind::Push).items.push_back(std::move(item));
+    auto& items = Add(op::Push, Kind::Push).items;
+    items.reserve(4); // pushes mostly gather a few values
+    items.push_back(std::move(item));
     m_pushBytes = size;
 }
 
@@ -207,24 +209,27 @@ void PutU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
 }
 
-void PutCString(std::vector<uint8_t>& out, const std::string& s) {
-    // A string ends at its first zero byte, as the player reads it.
-    size_t n = std::strlen(s.c_str());
-    out.insert(out.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+// A string ends at its first zero byte, as the player reads it.
+std::string_view AsCString(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+void PutCString(std::vector<uint8_t>& out, std::string_view s) {
+    s = AsCString(s);
+    out.insert(out.end(), s.begin(), s.end());
     out.push_back(0);
 }
 
-size_t CStringSize(const std::string& s) { return std::strlen(s.c_str()) + 1; }
+size_t CStringSize(std::string_view s) { return AsCString(s).size() + 1; }
 
 } // namespace
 
 bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::string& error) const {
     // The constant pool: pushed strings by use count, the most used first so that they get one-byte
     // indexes; as many as the record holds.
-    std::unordered_map<std::string, int> pool;
-    std::vector<std::string> poolOrder;
+    // Views of the instructions' strings, which outlive the call.
+    std::unordered_map<std::string_view, int> pool;
+    std::vector<std::string_view> poolOrder;
     if (m_version >= 5) {
-        std::unordered_map<std::string, std::pair<int, int>> uses; // count, first use
+        std::unordered_map<std::string_view, std::pair<int, int>> uses; // count, first use
         int order = 0;
         for (const auto& i : m_instrs)
             for (const auto& item : i.items)
@@ -234,13 +239,14 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
                         ++order;
                     ++it->second.first;
                 }
-        std::vector<std::pair<std::string, std::pair<int, int>>> sorted(uses.begin(), uses.end());
+        std::vector<std::pair<std::string_view, std::pair<int, int>>> sorted(uses.begin(), uses.end());
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
             return a.second.first != b.second.first ? a.second.first > b.second.first
                                                     : a.second.second < b.second.second;
         });
         size_t bytes = 2;
-        for (auto& [text, use] : sorted) {
+        pool.reserve(sorted.size());
+        for (const auto& [text, use] : sorted) {
             size_t size = CStringSize(text);
             if (bytes + size > 65535 || poolOrder.size() >= 65535)
                 continue;
@@ -250,8 +256,9 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         }
     }
 
+    // Every push's payload goes into one buffer: pushFrom[k] is where instruction k's begins.
+    std::vector<uint8_t> p;
     auto pushPayload = [&](const Instr& i) {
-        std::vector<uint8_t> p;
         for (const auto& item : i.items) {
             if (item.type == PushItem::String) {
                 auto it = pool.find(item.text);
@@ -292,12 +299,11 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
                 break;
             }
         }
-        return p;
     };
 
     // Sizes, then offsets.
     const size_t n = m_instrs.size();
-    std::vector<std::vector<uint8_t>> pushes(n);
+    std::vector<size_t> pushFrom(n + 1, 0);
     std::vector<size_t> offset(n + 1, 0);
     for (size_t k = 0; k < n; ++k) {
         const Instr& i = m_instrs[k];
@@ -307,8 +313,9 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
             payload = i.payload.size();
             break;
         case Kind::Push:
-            pushes[k] = pushPayload(i);
-            payload = pushes[k].size();
+            pushFrom[k] = p.size();
+            pushPayload(i);
+            payload = p.size() - pushFrom[k];
             break;
         case Kind::Branch:
             payload = 2;
@@ -333,13 +340,14 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
     auto labelOffset = [&](int label) { return offset[labelIndex(label)]; };
 
     if (!poolOrder.empty()) {
-        std::vector<uint8_t> p;
-        PutU16(p, static_cast<uint32_t>(poolOrder.size()));
+        std::vector<uint8_t> table;
+        PutU16(table, static_cast<uint32_t>(poolOrder.size()));
         for (const auto& s : poolOrder)
-            PutCString(p, s);
+            PutCString(table, s);
+        out.reserve(out.size() + 3 + table.size() + offset[n] + 1);
         out.push_back(op::ConstantPool);
-        PutU16(out, static_cast<uint32_t>(p.size()));
-        out.insert(out.end(), p.begin(), p.end());
+        PutU16(out, static_cast<uint32_t>(table.size()));
+        out.insert(out.end(), table.begin(), table.end());
     }
 
     for (size_t k = 0; k < n; ++k) {
@@ -362,7 +370,8 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
             out.insert(out.end(), i.payload.begin(), i.payload.end());
             break;
         case Kind::Push:
-            out.insert(out.end(), pushes[k].begin(), pushes[k].end());
+            out.insert(out.end(), p.begin() + static_cast<std::ptrdiff_t>(pushFrom[k]),
+                       p.begin() + static_cast<std::ptrdiff_t>(pushFrom[k] + offset[k + 1] - offset[k] - 3));
             break;
         case Kind::Branch: {
             int64_t d = static_cast<int64_t>(labelOffset(i.labels[0])) - static_cast<int64_t>(after);

@@ -2,6 +2,8 @@
 
 #include "compiler/syntax/messages.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -169,8 +171,12 @@ std::string_view Spelling(Tok t) {
 }
 
 std::vector<Token> Lexer::Tokenize() {
+    unsigned char high = 0;
+    for (char c : m_text)
+        high |= static_cast<unsigned char>(c);
+    m_ascii = high < 0x80;
     std::vector<Token> out;
-    out.reserve(m_text.size() / 5 + 1);
+    out.reserve(m_text.size() / 2 + 1); // dense scripts have a token for every three bytes or so
     Tok previous = Tok::Semicolon;
     for (;;) {
         bool newline = false;
@@ -211,6 +217,8 @@ void Lexer::NewLine(size_t next) {
 }
 
 int Lexer::ColumnAt(size_t pos) {
+    if (m_ascii) // every byte is a character
+        return pos <= m_lineStart ? 1 : static_cast<int>(std::min(pos, m_text.size()) - m_lineStart) + 1;
     if (pos < m_columnPos) { // not expected: positions only grow within a line
         m_columnPos = m_lineStart;
         m_column = 1;
@@ -252,7 +260,7 @@ bool Lexer::SkipTrivia(bool& newline, Token& error) {
             newline = true;
         } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
             ++m_pos;
-        } else if (IsNonBreakingBlank(m_pos, width)) {
+        } else if (c >= 0x80 && IsNonBreakingBlank(m_pos, width)) {
             m_pos += width;
         } else if (c == '/' && m_pos + 1 < n && m_text[m_pos + 1] == '/') {
             while (m_pos < n && m_text[m_pos] != '\n' && m_text[m_pos] != '\r')
@@ -313,24 +321,34 @@ void Lexer::LexToken(Token& t, Tok previous) {
 void Lexer::LexWord(Token& t) {
     const size_t start = m_pos;
     size_t width = 0;
-    while (m_pos < m_text.size() && IsIdentPart(static_cast<unsigned char>(m_text[m_pos])) &&
-           !IsNonBreakingBlank(m_pos, width))
-        ++m_pos;
+    for (; m_pos < m_text.size(); ++m_pos) {
+        const unsigned char c = static_cast<unsigned char>(m_text[m_pos]);
+        if (!IsIdentPart(c) || (c >= 0x80 && IsNonBreakingBlank(m_pos, width)))
+            break;
+    }
     std::string_view word = m_text.substr(start, m_pos - start);
-    size_t lo = 0, hi = std::size(kWords);
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        if (kWords[mid].text < word)
-            lo = mid + 1;
-        else
-            hi = mid;
+    // Every reserved word is lower case: only the few that share the word's first letter are compared.
+    static constexpr auto kByLetter = [] {
+        std::array<std::pair<unsigned char, unsigned char>, 26> ranges{};
+        for (size_t k = std::size(kWords); k-- > 0;) {
+            auto& r = ranges[static_cast<size_t>(kWords[k].text[0] - 'a')];
+            if (r.second == 0)
+                r.second = static_cast<unsigned char>(k + 1);
+            r.first = static_cast<unsigned char>(k);
+        }
+        return ranges;
+    }();
+    const unsigned char first = static_cast<unsigned char>(word[0]);
+    if (first >= 'a' && first <= 'z') {
+        const auto [from, to] = kByLetter[first - 'a'];
+        for (size_t k = from; k < to; ++k)
+            if (kWords[k].text == word) {
+                t.kind = kWords[k].tok;
+                return;
+            }
     }
-    if (lo < std::size(kWords) && kWords[lo].text == word) {
-        t.kind = kWords[lo].tok;
-    } else {
-        t.kind = Tok::Identifier;
-        t.value = std::string(word);
-    }
+    t.kind = Tok::Identifier;
+    t.value.assign(word);
 }
 
 void Lexer::LexNumber(Token& t) {

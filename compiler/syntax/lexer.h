@@ -37,6 +37,7 @@ private:
     size_t m_lineStart = 0;
     size_t m_columnPos = 0; // column cache: the column of m_columnPos is m_column
     int m_column = 1;
+    bool m_ascii = false; // no multi-byte characters: a column is the offset in the line
 };
 
 } // namespace scriptloom
