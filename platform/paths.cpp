@@ -145,6 +145,27 @@ std::filesystem::path CreateTempFile(std::string_view prefix, std::string_view e
     throw PathError("No unused temporary file name was found in " + Quoted(dir.string()) + ".");
 }
 
+std::filesystem::path CreateTempFolder(std::string_view prefix, const std::filesystem::path& folder) {
+    if (!IsSafePart(prefix))
+        throw PathError("The temporary folder name " + Quoted(std::string(prefix) + "*") +
+                        " may not contain a folder separator.");
+    const std::filesystem::path dir = folder.empty() ? TempFolder() : folder;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path path = dir / (std::string(prefix) + RandomPart());
+        if (::mkdir(path.c_str(), 0700) == 0)
+            return path;
+        if (errno != EEXIST)
+            throw PathError("A temporary folder cannot be made in " + Quoted(dir.string()) + ": " +
+                            std::strerror(errno) + ".");
+    }
+    throw PathError("No unused temporary folder name was found in " + Quoted(dir.string()) + ".");
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
 bool IsSafeName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && IsSafePart(name);
 }

@@ -62,6 +62,23 @@ std::filesystem::path TempFolder();
 std::filesystem::path CreateTempFile(std::string_view prefix, std::string_view extension = "tmp",
                                      const std::filesystem::path& folder = {});
 
+// Creates a new empty folder named prefix + random characters in the folder (TempFolder() when empty), open
+// to the user alone; returns its path. The prefix must be a safe name's part. Throws PathError.
+std::filesystem::path CreateTempFolder(std::string_view prefix, const std::filesystem::path& folder = {});
+
+// A folder made by CreateTempFolder, removed with everything in it when this goes. Throws PathError.
+class ScopedTempFolder {
+public:
+    explicit ScopedTempFolder(std::string_view prefix) : m_path(CreateTempFolder(prefix)) {}
+    ~ScopedTempFolder();
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 // A single file or folder name: not empty, not "." or "..", and without '/', '\\' or NUL.
 bool IsSafeName(std::string_view name);
 // folder / name for a single name; throws PathError when IsSafeName fails.

@@ -137,6 +137,28 @@ TEST(Paths, TempFilesAreNewPrivateAndNamedByPrefix) {
     EXPECT_THROW(CreateTempFile("x", "tmp", temp.Path() / "missing"), PathError);
 }
 
+TEST(Paths, TempFoldersAreNewPrivateAndGoWithTheirScope) {
+    TempFolderForTest temp;
+    ScopedEnv tmpdir("TMPDIR", temp.Path().string());
+    fs::path kept;
+    {
+        ScopedTempFolder a("~classes"), b("~classes");
+        EXPECT_NE(a.Path(), b.Path());
+        EXPECT_EQ(a.Path().parent_path(), TempFolder());
+        EXPECT_EQ(a.Path().filename().string().rfind("~classes", 0), 0u);
+        struct stat st {};
+        ASSERT_EQ(::stat(a.Path().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        fs::create_directories(a.Path() / "pkg");
+        std::ofstream(a.Path() / "pkg" / "C.as") << "class C {}";
+        kept = a.Path();
+    }
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_THROW(CreateTempFolder("../x"), PathError);
+    EXPECT_THROW(CreateTempFolder("x", temp.Path() / "missing"), PathError);
+}
+
 TEST(Paths, TempFolderRefusesANameThatIsNotOurOwnFolder) {
     TempFolderForTest temp, elsewhere;
     ScopedEnv tmpdir("TMPDIR", temp.Path().string());

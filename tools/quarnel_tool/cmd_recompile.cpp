@@ -34,27 +34,6 @@ constexpr uint32_t kDefineSprite = 39;
 // As deep as the block walker follows sprites.
 constexpr int kMaxNesting = 8;
 
-// A folder of its own under the program's temporary folder, removed with everything in it.
-class TempTree {
-public:
-    TempTree() {
-        std::string name = (quarnel::TempFolder() / "recompile-XXXXXX").string();
-        if (!::mkdtemp(name.data()))
-            throw quarnel::PathError("cannot make a temporary folder");
-        m_path = name;
-    }
-    ~TempTree() {
-        std::error_code error;
-        fs::remove_all(m_path, error);
-    }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 uint16_t U16At(const std::vector<uint8_t>& d, size_t at) {
     return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
 }
@@ -267,7 +246,7 @@ int Recompile(const std::vector<std::string>& args) {
         return quarnel::tool::Fail(kName, "the actions of " + walker.Skipped().front() + " cannot be read");
     const std::vector<uint8_t>& d = walker.Data();
 
-    TempTree temp;
+    quarnel::ScopedTempFolder temp("recompile-");
     const fs::path classRoot = temp.Path() / "classes";
     fs::create_directory(classRoot);
     quarnel::tool::SetClassPath({quarnel::ProgramFolder() / "Classes" / "FP7", classRoot});

@@ -2,7 +2,6 @@
 
 #include "editor/document/import/select_folder.h"
 #include "editor/document/import/swf_importer.h"
-#include "editor/document/path_utils.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "platform/paths.h"
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,50 +47,26 @@ private:
     CMovieModel* m_previous;
 };
 
-// A new folder of the user's alone in the program's temporary folder; empty when none could be made.
-std::filesystem::path MakeTemporaryFolder(const char* prefix) {
-    try {
-        std::string pattern = (quarnel::TempFolder() / prefix).string() + "XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            return pattern;
-    } catch (const std::exception&) {
-    }
-    return {};
-}
-
-class TemporaryFolder {
-public:
-    explicit TemporaryFolder(const char* prefix) : m_path(MakeTemporaryFolder(prefix)) {}
-    ~TemporaryFolder() {
-        if (!m_path.empty())
-            DeletePathRecursive(m_path);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 } // namespace
 
 int RebuildSwfFile(const std::string& input, const std::string& output, std::string& problem,
                    const MovieBuildContext& context) {
     RegisteredMovie document;
-    TemporaryFolder classes("~classes");
-    if (classes.Path().empty()) {
+    std::optional<quarnel::ScopedTempFolder> classes;
+    try {
+        classes.emplace("~classes");
+    } catch (const quarnel::PathError&) {
         problem = "cannot make a folder for the class files";
         return 0;
     }
-    FixedFolderPrompt prompt(classes.Path().string());
+    FixedFolderPrompt prompt(classes->Path().string());
     if (ImportSwfToDocument(document.Movie(), input) != 1) {
         problem = "the movie could not be imported";
         return 0;
     }
     // The class files just written are found first, whatever the user's class path holds.
     MovieBuildContext build = context;
-    build.extraClassFolders.insert(build.extraClassFolders.begin(), classes.Path().string());
+    build.extraClassFolders.insert(build.extraClassFolders.begin(), classes->Path().string());
     if (!BuildMovieWithProgress(&document.Movie(), output, 0, 0, 0, build)) {
         problem = "the movie was not built into '" + output + "'";
         return 0;
