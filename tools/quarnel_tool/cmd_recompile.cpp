@@ -6,6 +6,7 @@
 #include "compiler/swf_compiler.h"
 #include "decompiler/blocks/action_block_walker.h"
 #include "decompiler/scriptlens.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "swf/tags/tag_catalogue.h"
 #include "tools/quarnel_tool/class_path.h"
@@ -360,13 +361,11 @@ int Recompile(const std::vector<std::string>& args) {
     std::vector<uint8_t> file;
     if (!Assemble(walker, original[0] == 'C', replaced, file))
         return quarnel::tool::Fail(kName, "cannot compress the movie");
-    std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
-    if (!out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size())) ||
-        !out.flush()) {
-        out.close();
-        std::error_code error;
-        fs::remove(files[1], error);
-        return quarnel::tool::Fail(kName, "cannot write '" + files[1] + "'");
+    try {
+        quarnel::WriteFileAtomically(files[1],
+                                     std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    } catch (const std::exception& e) {
+        return quarnel::tool::Fail(kName, "cannot write '" + files[1] + "': " + e.what());
     }
     return 0;
 }
