@@ -72,6 +72,44 @@ template <class Fill> void ToWaveData(CSoundImpl& sound, const WaveFormatRecord&
     }
 }
 
+// Decodes ADPCM sound data (its code size, then packets of up to 4096 samples per channel) and hands
+// each packet's interleaved 16-bit samples to `take`, which answers false to stop. A sample count beyond
+// the data ends with the last packet the data holds.
+template <class Take>
+void DecodeAdpcm(const uint8_t* data, uint32_t length, int channels, uint32_t sampleCount, Take take) {
+    BitStream reader(data, length);
+    AdpcmDecoder decoder;
+    decoder.Init(int(reader.ReadBits(2)) + 2, channels);
+    std::vector<int16_t> samples(size_t(AdpcmDecoder::kPacketSamples) * size_t(channels));
+    for (uint32_t left = sampleCount; left > 0 && decoder.IsValid();) {
+        const int n = int(std::min<uint32_t>(left, AdpcmDecoder::kPacketSamples));
+        decoder.DecodePacket(reader, samples.data(), n);
+        if (reader.Failed() || !take(samples.data(), size_t(n) * size_t(channels)))
+            break;
+        left -= uint32_t(n);
+    }
+}
+
+// The samples per channel that ADPCM data of `length` bytes holds: whole packets, then what the bits
+// left give. The bits that pad the last byte could pass for a few samples of small codes; `expected`
+// (the stream's samples per block, 0 when not known) settles that.
+uint32_t AdpcmSampleCount(const uint8_t* data, uint32_t length, int channels, uint32_t expected) {
+    if (length == 0)
+        return 0;
+    const uint64_t codeBits = (data[0] >> 6) + 2;
+    const uint64_t header = 22 * uint64_t(channels); // SI16 initial sample and UI6 step index per channel
+    const uint64_t perSample = codeBits * uint64_t(channels);
+    const uint64_t packet = header + (AdpcmDecoder::kPacketSamples - 1) * perSample;
+    uint64_t bits = uint64_t(length) * 8 - 2;
+    uint64_t samples = bits / packet * AdpcmDecoder::kPacketSamples;
+    bits %= packet;
+    if (bits >= header)
+        samples += 1 + (bits - header) / perSample;
+    if (expected > 0 && expected < samples && samples - expected <= 7 / perSample)
+        samples = expected;
+    return uint32_t(std::min<uint64_t>(samples, 0xFFFFFFFFu));
+}
+
 } // namespace
 
 // --- DefineSound
@@ -122,18 +160,8 @@ bool TagDefineSound::Parse(CSoundImpl& sound) {
         break;
     case kFormatAdpcm:
         ToWaveData(sound, WaveFormatRecord::Pcm(channels, rate, 16), [&](CWaveFileWriter& writer) {
-            BitStream reader(data, dataLength);
-            AdpcmDecoder decoder;
-            decoder.Init(int(reader.ReadBits(2)) + 2, channels);
-            std::vector<int16_t> samples(size_t(AdpcmDecoder::kPacketSamples) * size_t(channels));
-            // A sample count beyond the data ends with the last packet the data holds.
-            for (uint32_t left = sound.m_sampleCount; left > 0 && decoder.IsValid();) {
-                const int n = int(std::min<uint32_t>(left, AdpcmDecoder::kPacketSamples));
-                decoder.DecodePacket(reader, samples.data(), n);
-                if (reader.Failed() || !writer.Write(samples.data(), size_t(n) * size_t(channels) * 2))
-                    break;
-                left -= uint32_t(n);
-            }
+            DecodeAdpcm(data, dataLength, channels, sound.m_sampleCount,
+                        [&](const int16_t* samples, size_t n) { return writer.Write(samples, n * 2); });
         });
         sound.m_formatCode = kFormatPcmLittleEndian;
         sound.m_is16Bit = 1;
@@ -200,10 +228,33 @@ int CStreamSoundTagBase::Parse(CSoundImpl& sound) {
     sound.m_isStereo = flags & 1;
     sound.m_sampleCount = 0;
     m_sampleCount = 0;
+    m_blockSamples = uint16_t(body[2] | body[3] << 8);
     if (sound.m_formatCode == kFormatMp3 && m_length >= 6)
         sound.m_seekSamples = int16_t(body[4] | body[5] << 8);
     AttachTo(sound);
     return 1;
+}
+
+bool CStreamSoundTagBase::FinishSound(CSoundImpl& sound) {
+    const int channels = sound.m_isStereo ? 2 : 1;
+    const int rate = CSoundImpl::RateOfCode(sound.m_rateCode);
+    switch (sound.m_formatCode) {
+    case 0:
+    case kFormatPcmLittleEndian:
+        ToWaveData(sound, WaveFormatRecord::Pcm(channels, rate, sound.m_is16Bit ? 16 : 8),
+                   [&](CWaveFileWriter& writer) { writer.Write(sound.m_data.data(), sound.m_data.size()); });
+        break;
+    case kFormatAdpcm:
+        // The blocks were decoded as they came.
+        ToWaveData(sound, WaveFormatRecord::Pcm(channels, rate, 16),
+                   [&](CWaveFileWriter& writer) { writer.Write(sound.m_data.data(), sound.m_data.size()); });
+        sound.m_formatCode = kFormatPcmLittleEndian;
+        sound.m_is16Bit = 1;
+        break;
+    default:
+        break;
+    }
+    return sound.Analyze();
 }
 
 // --- SoundStreamBlock
@@ -215,11 +266,12 @@ int TagSoundStreamBlock::Build(CStreamSoundMixer& mixer) {
     return 1;
 }
 
-int TagSoundStreamBlock::Parse(CSoundImpl& sound) {
+int TagSoundStreamBlock::Parse(CSoundImpl& sound, uint32_t blockSamples) {
     const uint8_t* body = GetBody();
     uint32_t samples = 0;
     const uint8_t* data = body;
     uint32_t length = m_length;
+    std::vector<int16_t> decoded;
     if (sound.m_formatCode == kFormatMp3) {
         // MP3 blocks carry their sample count and seek samples before the frames.
         if (m_length < 4)
@@ -227,12 +279,25 @@ int TagSoundStreamBlock::Parse(CSoundImpl& sound) {
         samples = uint32_t(body[0] | body[1] << 8);
         data = body + 4;
         length = m_length - 4;
+    } else if (sound.m_formatCode == kFormatAdpcm) {
+        // Every block is ADPCM data of its own (its code size, then its packets): decoded here, since
+        // the blocks' bounds are gone once their bytes are joined.
+        const int channels = sound.m_isStereo ? 2 : 1;
+        samples = AdpcmSampleCount(body, m_length, channels, blockSamples);
+        decoded.reserve(size_t(samples) * size_t(channels));
+        DecodeAdpcm(body, m_length, channels, samples, [&](const int16_t* pcm, size_t n) {
+            decoded.insert(decoded.end(), pcm, pcm + n);
+            return true;
+        });
+        samples = uint32_t(decoded.size() / size_t(channels));
+        data = reinterpret_cast<const uint8_t*>(decoded.data());
+        length = uint32_t(decoded.size() * 2);
     } else if (length) {
         // The whole body is sound data; its samples follow from the sample size.
         const uint32_t frame = (sound.m_is16Bit ? 2u : 1u) * (sound.m_isStereo ? 2u : 1u);
-        samples = sound.m_formatCode == kFormatAdpcm ? 0 : length / frame;
+        samples = length / frame;
     }
-    if (!sound.AppendData(data, length, samples))
+    if (length && !sound.AppendData(data, length, samples))
         return 0;
     if (auto* head = dynamic_cast<CSoundTagBase*>(sound.GetDefinition()))
         head->m_sampleCount += samples;
