@@ -72,44 +72,6 @@ template <class Fill> void ToWaveData(CSoundImpl& sound, const WaveFormatRecord&
     }
 }
 
-// Decodes ADPCM sound data (its code size, then packets of up to 4096 samples per channel) and hands
-// each packet's interleaved 16-bit samples to `take`, which answers false to stop. A sample count beyond
-// the data ends with the last packet the data holds.
-template <class Take>
-void DecodeAdpcm(const uint8_t* data, uint32_t length, int channels, uint32_t sampleCount, Take take) {
-    BitStream reader(data, length);
-    AdpcmDecoder decoder;
-    decoder.Init(int(reader.ReadBits(2)) + 2, channels);
-    std::vector<int16_t> samples(size_t(AdpcmDecoder::kPacketSamples) * size_t(channels));
-    for (uint32_t left = sampleCount; left > 0 && decoder.IsValid();) {
-        const int n = int(std::min<uint32_t>(left, AdpcmDecoder::kPacketSamples));
-        decoder.DecodePacket(reader, samples.data(), n);
-        if (reader.Failed() || !take(samples.data(), size_t(n) * size_t(channels)))
-            break;
-        left -= uint32_t(n);
-    }
-}
-
-// The samples per channel that ADPCM data of `length` bytes holds: whole packets, then what the bits
-// left give. The bits that pad the last byte could pass for a few samples of small codes; `expected`
-// (the stream's samples per block, 0 when not known) settles that.
-uint32_t AdpcmSampleCount(const uint8_t* data, uint32_t length, int channels, uint32_t expected) {
-    if (length == 0)
-        return 0;
-    const uint64_t codeBits = (data[0] >> 6) + 2;
-    const uint64_t header = 22 * uint64_t(channels); // SI16 initial sample and UI6 step index per channel
-    const uint64_t perSample = codeBits * uint64_t(channels);
-    const uint64_t packet = header + (AdpcmDecoder::kPacketSamples - 1) * perSample;
-    uint64_t bits = uint64_t(length) * 8 - 2;
-    uint64_t samples = bits / packet * AdpcmDecoder::kPacketSamples;
-    bits %= packet;
-    if (bits >= header)
-        samples += 1 + (bits - header) / perSample;
-    if (expected > 0 && expected < samples && samples - expected <= 7 / perSample)
-        samples = expected;
-    return uint32_t(std::min<uint64_t>(samples, 0xFFFFFFFFu));
-}
-
 } // namespace
 
 // --- DefineSound
@@ -160,8 +122,9 @@ bool TagDefineSound::Parse(CSoundImpl& sound) {
         break;
     case kFormatAdpcm:
         ToWaveData(sound, WaveFormatRecord::Pcm(channels, rate, 16), [&](CWaveFileWriter& writer) {
-            DecodeAdpcm(data, dataLength, channels, sound.m_sampleCount,
-                        [&](const int16_t* samples, size_t n) { return writer.Write(samples, n * 2); });
+            DecodeAdpcmData(data, dataLength, channels, sound.m_sampleCount, [&](const int16_t* samples, size_t n) {
+                return writer.Write(samples, n * size_t(channels) * 2);
+            });
         });
         sound.m_formatCode = kFormatPcmLittleEndian;
         sound.m_is16Bit = 1;
@@ -271,7 +234,7 @@ int TagSoundStreamBlock::Parse(CSoundImpl& sound, uint32_t blockSamples) {
     uint32_t samples = 0;
     const uint8_t* data = body;
     uint32_t length = m_length;
-    std::vector<int16_t> decoded;
+    bool append = true; // the bytes from data on are still to be appended
     if (sound.m_formatCode == kFormatMp3) {
         // MP3 blocks carry their sample count and seek samples before the frames.
         if (m_length < 4)
@@ -280,24 +243,26 @@ int TagSoundStreamBlock::Parse(CSoundImpl& sound, uint32_t blockSamples) {
         data = body + 4;
         length = m_length - 4;
     } else if (sound.m_formatCode == kFormatAdpcm) {
-        // Every block is ADPCM data of its own (its code size, then its packets): decoded here, since
-        // the blocks' bounds are gone once their bytes are joined.
+        // Every block is ADPCM data of its own (its code size, then its packets): decoded here, packet
+        // by packet, since the blocks' bounds are gone once their bytes are joined.
         const int channels = sound.m_isStereo ? 2 : 1;
-        samples = AdpcmSampleCount(body, m_length, channels, blockSamples);
-        decoded.reserve(size_t(samples) * size_t(channels));
-        DecodeAdpcm(body, m_length, channels, samples, [&](const int16_t* pcm, size_t n) {
-            decoded.insert(decoded.end(), pcm, pcm + n);
-            return true;
-        });
-        samples = uint32_t(decoded.size() / size_t(channels));
-        data = reinterpret_cast<const uint8_t*>(decoded.data());
-        length = uint32_t(decoded.size() * 2);
+        bool appended = true;
+        DecodeAdpcmData(body, m_length, channels, AdpcmSampleCount(body, m_length, channels, blockSamples),
+                        [&](const int16_t* pcm, size_t n) {
+                            appended = sound.AppendData(reinterpret_cast<const uint8_t*>(pcm),
+                                                        uint32_t(n * size_t(channels) * 2), uint32_t(n)) != 0;
+                            samples += appended ? uint32_t(n) : 0;
+                            return appended;
+                        });
+        if (!appended)
+            return 0;
+        append = false;
     } else if (length) {
         // The whole body is sound data; its samples follow from the sample size.
         const uint32_t frame = (sound.m_is16Bit ? 2u : 1u) * (sound.m_isStereo ? 2u : 1u);
         samples = length / frame;
     }
-    if (length && !sound.AppendData(data, length, samples))
+    if (append && !sound.AppendData(data, length, samples))
         return 0;
     if (auto* head = dynamic_cast<CSoundTagBase*>(sound.GetDefinition()))
         head->m_sampleCount += samples;
