@@ -9,9 +9,7 @@
 #include "swf/sound/mp3_encoder.h"
 #include "swf/sound/stream_sound_mixer.h"
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -97,18 +95,6 @@ int DecodeAll(const SWFMovieData::CSound& sound) {
     return chunks;
 }
 
-// The fastest of `runs` timed calls, in milliseconds: what the work itself costs, with as little of a
-// busy machine in it as can be had (the junk's share is small next to a median's spread).
-template <class F> double FastestMs(int runs, F&& f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, bench::Ms(std::chrono::steady_clock::now() - start));
-    }
-    return best;
-}
-
 } // namespace
 
 int main() {
@@ -118,8 +104,8 @@ int main() {
     constexpr int kRuns = 15;
     DecodeAll(clean); // warms the caches and the allocator up
     MixTimeline(clean);
-    const double decodeBase = FastestMs(kRuns, [&] { DecodeAll(clean); });
-    const double mixBase = FastestMs(kRuns, [&] { MixTimeline(clean); });
+    const double decodeBase = bench::MedianMs(kRuns, [&] { DecodeAll(clean); });
+    const double mixBase = bench::MedianMs(kRuns, [&] { MixTimeline(clean); });
     std::printf("a %.2f s MP3 tone (%zu bytes) played %d times, without junk: decoded in %.2f ms; %d frames "
                 "mixed and encoded in %.1f ms\n",
                 kSeconds, tone.size(), kLoops, decodeBase, kFrames, mixBase);
@@ -130,8 +116,8 @@ int main() {
         sound.m_data = tone;
         sound.m_data.resize(tone.size() + junk, 0);
         const double passed = double(junk) * kLoops / (1 << 20); // MB of junk each run passes over
-        const double decode = FastestMs(kRuns, [&] { DecodeAll(sound); });
-        const double mix = FastestMs(kRuns, [&] { MixTimeline(sound); });
+        const double decode = bench::MedianMs(kRuns, [&] { DecodeAll(sound); });
+        const double mix = bench::MedianMs(kRuns, [&] { MixTimeline(sound); });
         std::printf("%12zu %9.2f MB %12.2f %18.2f %12.1f %12.1f\n", junk, passed, decode,
                     (decode - decodeBase) / passed, mix, mix - mixBase);
     }
