@@ -72,6 +72,7 @@ struct CCharacterBuilder::Timeline {
     explicit Timeline(CMovieClip& c) : clip(c) {}
 
     CMovieClip& clip;
+    CProgressJob* job = nullptr;
     int32_t frameCount = 0;
     // depths[i]: the first depth of layer i; the last entry is where the band of the last layer ends.
     std::vector<int32_t> depths;
@@ -112,6 +113,7 @@ uint64_t CCharacterBuilder::BuildTimeline(CMovieClip& clip, BufManager& out, CPr
 uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufManager& out, CProgressJob* job,
                                         int budget) {
     Timeline t(clip);
+    t.job = job;
     t.frameCount = clip.FrameCount();
     t.depths.assign(clip.m_layers.size() + 1, 1);
     for (size_t i = 0; i < clip.m_layers.size(); ++i) {
@@ -248,6 +250,8 @@ uint64_t CCharacterBuilder::WriteKeyframe(Timeline& t, BufManager& out, const Fr
                     t.mixer = std::make_unique<CStreamSoundMixer>(*m_movie->m_property, t.frameCount, started);
                     if (!started)
                         t.mixer.reset();
+                    else
+                        t.mixer->SetProgress(t.job);
                 }
                 if (t.mixer)
                     t.mixer->AddSound(static_cast<const CSound&>(*symbol), &info, end);

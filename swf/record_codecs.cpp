@@ -90,8 +90,9 @@ void WriteFrameRate(BitStream& stream, double rate) {
 
 double ReadFrameRate(BitStream& stream) {
     stream.AlignRead();
+    // Unsigned 8.8: 128 fps and more are rates too, even though the writer stops below 128.
     const uint32_t fraction = stream.ReadBits(8);
-    const int32_t integer = SignExtend(stream.ReadBits(8), 8);
+    const uint32_t integer = stream.ReadBits(8);
     return integer + fraction / 256.0;
 }
 

@@ -687,7 +687,9 @@ void CSpriteParser::StartStreamSegment(const CSoundImpl* formatOf) {
 
 void CSpriteParser::OnStreamHead(std::unique_ptr<TagBase> tag) {
     StartStreamSegment(nullptr);
-    As<CStreamSoundTagBase>(tag.get())->Parse(*m_streamSound);
+    auto* head = As<CStreamSoundTagBase>(tag.get());
+    head->Parse(*m_streamSound);
+    m_streamBlockSamples = head->m_blockSamples;
     m_streamSound->SetDefinition(std::move(tag));
 }
 
@@ -698,7 +700,7 @@ void CSpriteParser::OnStreamBlock(std::unique_ptr<TagBase> tag) {
         StartStreamSegment(m_streamSound);
         m_streamGap = 0;
     }
-    As<TagSoundStreamBlock>(tag.get())->Parse(*m_streamSound);
+    As<TagSoundStreamBlock>(tag.get())->Parse(*m_streamSound, m_streamBlockSamples);
     if (m_streamLayer)
         ++m_streamLayer->frameCount;
 }

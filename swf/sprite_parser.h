@@ -29,7 +29,7 @@ struct SpriteParseShared {
     std::vector<SWFMovieData::SoundInfo*> streamItems;
     std::vector<std::unique_ptr<SWFMovieData::SoundInfo>> unplacedItems;
     // 1 until content the import cannot keep is met (DefineShape4, morph shapes, DefineFont3,
-    // PlaceObject3, DoABC, tags without a handler).
+    // PlaceObject3, DoABC, tags without a handler; the reader adds stream sounds it cannot keep).
     int32_t supported = 1;
     int32_t nesting = 0; // sprites being parsed inside sprites
 };
@@ -123,6 +123,7 @@ private:
     std::unique_ptr<SWFMovieData::LayerRecord> m_streamLayer;
     const TagJpegTables* m_jpegTables = nullptr;
     CSoundImpl* m_streamSound = nullptr;
+    uint32_t m_streamBlockSamples = 0; // the samples per block the stream's head announced
     std::vector<std::unique_ptr<SWFMovieData::LayerRecord>> m_labelLayers;
     std::vector<int32_t> m_depths;                         // parallel to the clip's display layers, ascending
     std::vector<std::pair<int32_t, int32_t>> m_maskRanges; // (depth, clip depth)

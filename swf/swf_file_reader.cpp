@@ -9,6 +9,7 @@
 #include "swf/sprite_parser.h"
 #include "swf/swf_file_context.h"
 #include "swf/swf_texts.h"
+#include "swf/tags/sound_tags.h"
 
 #include <zlib.h>
 
@@ -51,15 +52,18 @@ int64_t FindSwfStart(std::FILE* file) {
     return start >= 0 ? start : -1;
 }
 
-// The stream sounds the parsers put together join the symbols when they can be decoded; each one's
-// position goes into its stream item.
+// The stream sounds the parsers put together join the symbols when they can be kept (PCM and ADPCM
+// ones as WAV data, as a DefineSound's); each one's position goes into its stream item. A stream whose
+// sound cannot be kept is content the import loses.
 void AdoptStreamSounds(CMovie& movie, SpriteParseShared& shared) {
     for (size_t i = 0; i < shared.streamSounds.size(); ++i) {
         std::unique_ptr<CSoundImpl>& sound = shared.streamSounds[i];
         if (!sound || sound->m_data.empty() || sound->m_sampleCount == 0)
             continue;
-        if (!sound->Analyze() || sound->m_sampleCount == 0)
+        if (!CStreamSoundTagBase::FinishSound(*sound) || sound->m_sampleCount == 0) {
+            shared.supported = 0;
             continue;
+        }
         const size_t index = movie.m_property->m_symbols.size() + 1;
         sound->m_id = uint16_t(index);
         movie.m_property->AddSymbol(std::move(sound));
@@ -194,11 +198,12 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     else
         movie.m_supersededSymbols.push_back(std::move(root));
 
+    // The stream sounds first: one that cannot be kept is asked about with the rest.
+    AdoptStreamSounds(movie, shared);
     if (quiet == 0 && shared.supported == 0 &&
         quarnel::ShowMessage(kTextUnsupportedContent, quarnel::MessageKind::Question,
                              quarnel::MessageButtons::OkCancel) == quarnel::MessageAnswer::Cancel)
         return 0;
-    AdoptStreamSounds(movie, shared);
     if (quiet > 0) {
         movie.m_rawFile = movie.m_fileBytes.get();
         movie.m_rawLength = movie.m_fileLength;

@@ -59,3 +59,20 @@ void AdpcmDecoder::DecodePacket(BitStream& reader, int16_t* out, int n) {
         }
     }
 }
+
+uint32_t AdpcmSampleCount(const uint8_t* data, size_t length, int channels, uint32_t expected) {
+    if (length == 0)
+        return 0;
+    const uint64_t codeBits = (data[0] >> 6) + 2;
+    const uint64_t header = 22 * uint64_t(channels == 2 ? 2 : 1); // per channel SI16 sample, UI6 step index
+    const uint64_t perSample = codeBits * uint64_t(channels == 2 ? 2 : 1);
+    const uint64_t packet = header + (AdpcmDecoder::kPacketSamples - 1) * perSample;
+    uint64_t bits = uint64_t(length) * 8 - 2;
+    uint64_t samples = bits / packet * AdpcmDecoder::kPacketSamples;
+    bits %= packet;
+    if (bits >= header)
+        samples += 1 + (bits - header) / perSample;
+    if (expected > 0 && expected < samples && samples - expected <= 7 / perSample)
+        samples = expected;
+    return uint32_t(std::min<uint64_t>(samples, 0xFFFFFFFFu));
+}

@@ -286,20 +286,8 @@ int CSoundImpl::SaveAs(const std::filesystem::path& path) {
     CWaveFileWriter writer;
     if (!writer.Open(path, WaveFormatRecord::Pcm(channels, RateOfCode(m_rateCode), 16)))
         return -3;
-    BitStream reader(m_data.data(), m_data.size());
-    AdpcmDecoder decoder;
-    decoder.Init(int(reader.ReadBits(2)) + 2, channels);
-    std::vector<int16_t> samples(size_t(AdpcmDecoder::kPacketSamples) * size_t(channels));
-    // A sample count beyond the data ends with the last whole packet the data holds.
-    for (uint32_t left = m_sampleCount; left > 0;) {
-        const int n = int(std::min<uint32_t>(left, AdpcmDecoder::kPacketSamples));
-        decoder.DecodePacket(reader, samples.data(), n);
-        if (reader.Failed())
-            break;
-        if (!writer.Write(samples.data(), size_t(n) * size_t(channels) * 2))
-            break;
-        left -= uint32_t(n);
-    }
+    DecodeAdpcmData(m_data.data(), m_data.size(), channels, m_sampleCount,
+                    [&](const int16_t* samples, size_t n) { return writer.Write(samples, n * size_t(channels) * 2); });
     return writer.Close() ? 1 : -3;
 }
 

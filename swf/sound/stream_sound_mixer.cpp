@@ -1,5 +1,6 @@
 #include "swf/sound/stream_sound_mixer.h"
 
+#include "platform/progress_job.h"
 #include "swf/model/movie_property.h"
 #include "swf/model/sound.h"
 
@@ -90,15 +91,22 @@ bool CMp3DecodeStream::DecodeChunk() {
             --m_loopsLeft;
             continue;
         }
-        const uint64_t searchStart = Position();
-        Mp3FrameHeader header;
-        if (!ReadFrameHeader(header, int64_t(Limit() - searchStart)) || header.Channels() != Channels() ||
-            header.m_sampleRate != SampleRate()) {
-            // Not a frame of this stream: search again one byte further on.
-            Seek(int64_t(searchStart) + 1);
+        if (m_job && m_job->IsCancelled())
+            return false; // the frame writer raises the cancel once the mixer is gone
+        // Bytes that hold no frame (trailing junk, a tag inside the data) are passed over once: the scan
+        // resumes one byte behind the sync it tried, never where it began.
+        const uint64_t frameStart = NextSync(Position());
+        if (frameStart >= Limit()) {
+            Seek(int64_t(Limit()));
             continue;
         }
-        const uint64_t frameStart = Position() - 4;
+        Seek(int64_t(frameStart));
+        Mp3FrameHeader header;
+        if (!ReadFrameHeader(header, 4) || header.Channels() != Channels() || header.m_sampleRate != SampleRate()) {
+            // Not a frame of this stream.
+            Seek(int64_t(frameStart) + 1);
+            continue;
+        }
         Seek(int64_t(frameStart));
         frame.resize(header.m_frameSize);
         const uint64_t got = ReadBytes(frame.data(), header.m_frameSize);
@@ -111,6 +119,14 @@ bool CMp3DecodeStream::DecodeChunk() {
         m_decodedRight.insert(m_decodedRight.end(), right, right + samples);
     }
     return true;
+}
+
+uint64_t CMp3DecodeStream::NextSync(uint64_t from) const {
+    const uint8_t* data = Data();
+    for (uint64_t p = from; p + 4 <= Limit(); ++p)
+        if (data[p] == 0xFF && (data[p + 1] & 0xE0) == 0xE0)
+            return p;
+    return Limit();
 }
 
 void CMp3DecodeStream::Append(int16_t left, int16_t right) {
@@ -232,6 +248,7 @@ bool CStreamSoundMixer::InitEncoder() {
 bool CStreamSoundMixer::AddSound(const SWFMovieData::CSound& sound, const SWFMovieData::SoundInfo* info,
                                  int32_t endFrame) {
     auto node = std::make_unique<CMp3DecodeStream>();
+    node->SetProgress(m_job);
     if (!node->InitDecoder(sound, info, std::min(m_totalFrames, endFrame)))
         return false;
     // A stream that resumes after silence starts a new encoding.

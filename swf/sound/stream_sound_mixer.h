@@ -10,6 +10,7 @@
 
 struct lame_global_struct;
 struct hip_global_struct;
+class CProgressJob;
 
 namespace SWFMovieData {
 class CMovieProperty;
@@ -42,6 +43,9 @@ public:
     void Consume(int n) { m_readPosition = std::min(Available(), m_readPosition + n); }
     const int16_t* Left() const { return m_left.data(); }
     const int16_t* Right() const { return m_right.data(); }
+    // The build's job (not owned): a cancelled job ends the decoding at the next frame, so that the
+    // frame writer can raise the cancel without waiting for a long sound.
+    void SetProgress(CProgressJob* job) { m_job = job; }
 
 private:
     // Decodes frames until at least one chunk per channel is buffered; false when the data (and the
@@ -50,7 +54,11 @@ private:
     // The decoded chunk at 44100 Hz, enveloped, behind the output waiting.
     void Resample();
     void Append(int16_t left, int16_t right);
+    // The position of the next frame sync at or after `from` whose header bytes lie within the limit;
+    // the limit when there is none.
+    uint64_t NextSync(uint64_t from) const;
 
+    CProgressJob* m_job = nullptr;
     int32_t m_endFrame = 0;
     hip_global_struct* m_decoder = nullptr;
     std::vector<int16_t> m_decodedLeft;
@@ -91,6 +99,8 @@ public:
     void WriteBlockBody(uint8_t* destination);
     // One mixing step of 1152 samples into the block; 1152.
     int MixStep();
+    // The build's job (not owned), handed to every sound that joins; may be null.
+    void SetProgress(CProgressJob* job) { m_job = job; }
 
     int32_t Rate() const { return m_rate; }
     int32_t Channels() const { return m_channels; }
@@ -102,6 +112,7 @@ public:
 private:
     bool InitEncoder();
 
+    CProgressJob* m_job = nullptr;
     int32_t m_blockCount = 0;
     int32_t m_samplesPerMp3Frame = 1152;
     uint16_t m_blockSampleCount = 0;

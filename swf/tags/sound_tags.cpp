@@ -122,18 +122,9 @@ bool TagDefineSound::Parse(CSoundImpl& sound) {
         break;
     case kFormatAdpcm:
         ToWaveData(sound, WaveFormatRecord::Pcm(channels, rate, 16), [&](CWaveFileWriter& writer) {
-            BitStream reader(data, dataLength);
-            AdpcmDecoder decoder;
-            decoder.Init(int(reader.ReadBits(2)) + 2, channels);
-            std::vector<int16_t> samples(size_t(AdpcmDecoder::kPacketSamples) * size_t(channels));
-            // A sample count beyond the data ends with the last packet the data holds.
-            for (uint32_t left = sound.m_sampleCount; left > 0 && decoder.IsValid();) {
-                const int n = int(std::min<uint32_t>(left, AdpcmDecoder::kPacketSamples));
-                decoder.DecodePacket(reader, samples.data(), n);
-                if (reader.Failed() || !writer.Write(samples.data(), size_t(n) * size_t(channels) * 2))
-                    break;
-                left -= uint32_t(n);
-            }
+            DecodeAdpcmData(data, dataLength, channels, sound.m_sampleCount, [&](const int16_t* samples, size_t n) {
+                return writer.Write(samples, n * size_t(channels) * 2);
+            });
         });
         sound.m_formatCode = kFormatPcmLittleEndian;
         sound.m_is16Bit = 1;
@@ -200,10 +191,33 @@ int CStreamSoundTagBase::Parse(CSoundImpl& sound) {
     sound.m_isStereo = flags & 1;
     sound.m_sampleCount = 0;
     m_sampleCount = 0;
+    m_blockSamples = uint16_t(body[2] | body[3] << 8);
     if (sound.m_formatCode == kFormatMp3 && m_length >= 6)
         sound.m_seekSamples = int16_t(body[4] | body[5] << 8);
     AttachTo(sound);
     return 1;
+}
+
+bool CStreamSoundTagBase::FinishSound(CSoundImpl& sound) {
+    const int channels = sound.m_isStereo ? 2 : 1;
+    const int rate = CSoundImpl::RateOfCode(sound.m_rateCode);
+    switch (sound.m_formatCode) {
+    case 0:
+    case kFormatPcmLittleEndian:
+        ToWaveData(sound, WaveFormatRecord::Pcm(channels, rate, sound.m_is16Bit ? 16 : 8),
+                   [&](CWaveFileWriter& writer) { writer.Write(sound.m_data.data(), sound.m_data.size()); });
+        break;
+    case kFormatAdpcm:
+        // The blocks were decoded as they came.
+        ToWaveData(sound, WaveFormatRecord::Pcm(channels, rate, 16),
+                   [&](CWaveFileWriter& writer) { writer.Write(sound.m_data.data(), sound.m_data.size()); });
+        sound.m_formatCode = kFormatPcmLittleEndian;
+        sound.m_is16Bit = 1;
+        break;
+    default:
+        break;
+    }
+    return sound.Analyze();
 }
 
 // --- SoundStreamBlock
@@ -215,11 +229,12 @@ int TagSoundStreamBlock::Build(CStreamSoundMixer& mixer) {
     return 1;
 }
 
-int TagSoundStreamBlock::Parse(CSoundImpl& sound) {
+int TagSoundStreamBlock::Parse(CSoundImpl& sound, uint32_t blockSamples) {
     const uint8_t* body = GetBody();
     uint32_t samples = 0;
     const uint8_t* data = body;
     uint32_t length = m_length;
+    bool append = true; // the bytes from data on are still to be appended
     if (sound.m_formatCode == kFormatMp3) {
         // MP3 blocks carry their sample count and seek samples before the frames.
         if (m_length < 4)
@@ -227,12 +242,27 @@ int TagSoundStreamBlock::Parse(CSoundImpl& sound) {
         samples = uint32_t(body[0] | body[1] << 8);
         data = body + 4;
         length = m_length - 4;
+    } else if (sound.m_formatCode == kFormatAdpcm) {
+        // Every block is ADPCM data of its own (its code size, then its packets): decoded here, packet
+        // by packet, since the blocks' bounds are gone once their bytes are joined.
+        const int channels = sound.m_isStereo ? 2 : 1;
+        bool appended = true;
+        DecodeAdpcmData(body, m_length, channels, AdpcmSampleCount(body, m_length, channels, blockSamples),
+                        [&](const int16_t* pcm, size_t n) {
+                            appended = sound.AppendData(reinterpret_cast<const uint8_t*>(pcm),
+                                                        uint32_t(n * size_t(channels) * 2), uint32_t(n)) != 0;
+                            samples += appended ? uint32_t(n) : 0;
+                            return appended;
+                        });
+        if (!appended)
+            return 0;
+        append = false;
     } else if (length) {
         // The whole body is sound data; its samples follow from the sample size.
         const uint32_t frame = (sound.m_is16Bit ? 2u : 1u) * (sound.m_isStereo ? 2u : 1u);
-        samples = sound.m_formatCode == kFormatAdpcm ? 0 : length / frame;
+        samples = length / frame;
     }
-    if (!sound.AppendData(data, length, samples))
+    if (append && !sound.AppendData(data, length, samples))
         return 0;
     if (auto* head = dynamic_cast<CSoundTagBase*>(sound.GetDefinition()))
         head->m_sampleCount += samples;

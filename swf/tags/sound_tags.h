@@ -18,7 +18,7 @@ class CSound;
 //   stream flags UI8 (format UB[4], rate, 16-bit, stereo), SampleCount UI16 per frame, [LatencySeek
 //   SI16 for MP3].
 // SoundStreamBlock (19): MP3: SampleCount UI16, SeekSamples SI16, the MP3 frames; other formats: the
-//   sound data alone.
+//   sound data alone (ADPCM: a code size of its own, then packets).
 
 class CSoundTagBase : public CDefinitionTag {
 public:
@@ -45,6 +45,13 @@ public:
     // The stream's format into the sound (sample count 0) and attaches the tag: 1, or 0 for a body
     // shorter than its 4 fixed bytes.
     int Parse(CSoundImpl& sound);
+    // Makes what the blocks of a stream collected a sound the model keeps, as DefineSound does: PCM
+    // samples (ADPCM ones were decoded block by block) become a WAV file, MP3 frames stay as they are.
+    // Then analyses it: true when it can be decoded.
+    static bool FinishSound(CSoundImpl& sound);
+
+    // The samples per block the head announces.
+    uint16_t m_blockSamples = 0;
 };
 
 class TagDefineSound : public CEventSoundTagBase {
@@ -104,5 +111,7 @@ public:
     // The mixer's next block: 1.
     int Build(CStreamSoundMixer& mixer);
     // Appends the block to the stream's sound: 1, or 0 when the body is too short or the sound is full.
-    int Parse(CSoundImpl& sound);
+    // ADPCM blocks are appended decoded, as 16-bit samples; `blockSamples` is the head's count (0 when
+    // not known).
+    int Parse(CSoundImpl& sound, uint32_t blockSamples = 0);
 };

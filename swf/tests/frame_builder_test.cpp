@@ -127,7 +127,7 @@ std::vector<Case> Cases() {
                          AddFrame(AddLayer(scene, 1), 1).actions.Assign(third, 2);
                          return scene;
                      },
-                     {"DoAction", "DoAction", "ShowFrame", "End"}});
+                     {"DoAction 06 00", "DoAction 07 00", "ShowFrame", "End"}});
     cases.push_back({"a shape tween from frame 1 to 5 gives ratios of quarters",
                      [](TestMovie& t) -> CMovieClip& {
                          auto morph = std::make_unique<CMorphShape>();

@@ -166,6 +166,12 @@ inline std::string Describe(const TagRecord& r, int version = 7) {
         exports->Read(version);
         for (const auto& e : exports->m_entries)
             s << " " << e.characterId << "=" << e.name;
+    } else if (r.code == 12) {
+        // Frame actions by their bytes, so that their order shows.
+        for (uint32_t i = 0; i < r.length; ++i) {
+            static const char digits[] = "0123456789ABCDEF";
+            s << ' ' << digits[r.Body()[i] >> 4] << digits[r.Body()[i] & 15];
+        }
     } else if (dynamic_cast<CDefinitionTag*>(tag.get()) && r.length >= 2) {
         s << " #" << (r.Body()[0] | r.Body()[1] << 8);
     }

@@ -1,5 +1,6 @@
 // Sound tag bodies as written, and the stream sound mixer's blocks.
 #include "../sound/tests/sound_test_util.h"
+#include "platform/progress_job.h"
 #include "swf/model/movie_property.h"
 #include "swf/model/sound.h"
 #include "swf/sound/stream_sound_mixer.h"
@@ -268,6 +269,41 @@ TEST(Mp3DecodeStream, LoopsAndEnvelopesShapeTheOutput) {
     CMp3DecodeStream stream;
     EXPECT_FALSE(stream.InitDecoder(noise, nullptr, 10));
     EXPECT_FALSE(stream.InitDecoder(TestSound(), nullptr, 10));
+}
+
+// Bytes without frames behind the audio (zeros, a tag) are passed over once per play: a megabyte of them
+// would take the decoder hours if every failed search began again one byte further on. A cancelled job
+// stops the decoding at once, so that the frame writer can raise the cancel.
+TEST(Mp3DecodeStream, JunkIsPassedOverOnceAndACancelStopsTheDecoding) {
+    const std::vector<uint8_t> mp3 = Mp3Tone(0.2, 10000);
+    TestSound junk(mp3);
+    junk.m_data.resize(mp3.size() + (1 << 20), 0);
+    const auto played = [](const TestSound& sound, const SoundInfo* info, CProgressJob* job = nullptr) {
+        CMp3DecodeStream stream;
+        EXPECT_TRUE(stream.InitDecoder(sound, info, 100));
+        stream.SetProgress(job);
+        int loud = 0;
+        for (int answer; (answer = stream.DecodeNext()) != 0;) {
+            if (answer < 0)
+                continue;
+            int peak = 0;
+            for (int i = stream.ReadPosition(); i < stream.ReadPosition() + CMp3DecodeStream::kChunk; ++i)
+                peak = std::max(peak, std::abs(int(stream.Left()[i])));
+            loud += peak > 5000;
+            stream.Consume(CMp3DecodeStream::kChunk);
+        }
+        return loud;
+    };
+    SoundInfo thrice;
+    thrice.loopCount = 3;
+    const int once = played(TestSound(mp3), nullptr);
+    EXPECT_GT(once, 4);
+    EXPECT_EQ(played(junk, nullptr), once);
+    EXPECT_EQ(played(junk, &thrice), played(TestSound(mp3), &thrice)); // each play passes over the junk again
+
+    CProgressJob job(0, 10);
+    job.RequestCancel();
+    EXPECT_EQ(played(junk, &thrice, &job), 0);
 }
 
 TEST(StreamSoundMixer, SoundsAtOtherRatesAreBroughtTo44100) {

@@ -5,6 +5,7 @@
 #include "swf/sound/sound_impl.h"
 #include "swf/sprite_parser.h"
 #include "swf/tags/action_tags.h"
+#include "swf/tags/morph_shape_tags.h"
 #include "swf/tags/shape_tags.h"
 #include "swf/tags/sound_tags.h"
 #include "swf/tags/sprite_tags.h"
@@ -62,6 +63,24 @@ struct Stream {
         tag.m_depth = depth;
         tag.m_move = tag.m_hasMatrix = true;
         tag.m_matrix = Translation(x, 0);
+        tag.Build(7);
+        return Tag(tag);
+    }
+    Stream& Morph(uint16_t id) {
+        CMorphShape morph;
+        morph.m_startShape = std::make_unique<CShape>();
+        morph.m_endShape = std::make_unique<CShape>();
+        TagDefineMorphShape tag;
+        tag.SetCharacterId(id);
+        tag.Build(morph);
+        return Tag(tag);
+    }
+    Stream& Ratio(uint16_t depth, uint16_t ratio) {
+        TagPlaceObject2 tag;
+        tag.Reset();
+        tag.m_depth = depth;
+        tag.m_move = tag.m_hasRatio = true;
+        tag.m_ratio = ratio;
         tag.Build(7);
         return Tag(tag);
     }
@@ -270,6 +289,20 @@ TEST(SpriteParser, StreamBlocksThatStopAndStartAgainMakeTwoSegments) {
         EXPECT_EQ(sound->m_data, (std::vector<uint8_t>{1, 2, 3, 4}));
         EXPECT_EQ(sound->m_sampleCount, 10u);
         EXPECT_EQ(sound->m_formatCode, 2);
+    }
+}
+
+// A morph runs over as many frames as its first step tells: 65535 / ratio + 1.
+TEST(SpriteParser, AMorphTakesItsFrameCountFromTheFirstRatio) {
+    const struct {
+        uint16_t first, second;
+        int32_t frames;
+    } cases[] = {{16384, 32768, 4}, {65535, 1000, 2}, {13107, 26214, 6}, {1, 2, 65536}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Parsed p(Stream().Morph(1).Place(1, 1).Show().Ratio(1, c.first).Show().Ratio(1, c.second).Show().End());
+        ASSERT_EQ(p.t.At(1).GetKind(), kMorphShape);
+        EXPECT_EQ(static_cast<const CMorphShape&>(p.t.At(1)).m_frameCount, c.frames);
     }
 }
 

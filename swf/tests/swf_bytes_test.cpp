@@ -139,6 +139,12 @@ Case RecordCase(std::string name, const T& written, const T& readBack, const cha
 template <class T> Case RecordCase(std::string name, const T& value, const char* hex, int version = 7) {
     return RecordCase(std::move(name), value, value, hex, version);
 }
+// An entry that is only read: bytes the writer never makes.
+template <class T> Case ReadOnlyRecordCase(std::string name, const T& readBack, const char* hex, int version = 7) {
+    Case c = RecordCase(std::move(name), readBack, hex, version);
+    c.write = nullptr;
+    return c;
+}
 
 ColorTransformRecord Cxform(float rm, float gm, float bm, float am, float ra, float ga, float ba, float aa) {
     return {rm, gm, bm, am, ra, ga, ba, aa};
@@ -222,6 +228,9 @@ std::vector<Case> Table() {
         RecordCase("rate 12", FrameRate{12.0}, "00 0C"),
         RecordCase("rate 29.97", FrameRate{29.97}, FrameRate{29.96875}, "F8 1D"),
         RecordCase("rate 0.5", FrameRate{0.5}, "80 00"),
+        // The integer byte is unsigned: files of other writers carry 128 fps and more.
+        ReadOnlyRecordCase("rate 200 (read only)", FrameRate{200.0}, "00 C8"),
+        ReadOnlyRecordCase("rate 255.5 (read only)", FrameRate{255.5}, "80 FF"),
         // MATRIX
         RecordCase("matrix identity", identity, "04 00"),
         RecordCase("matrix translate", MatrixOf(1, 0, 0, 1, 100, -50), "10 C9 9C"),

@@ -214,9 +214,11 @@ TEST(BuildSWF, AFailedOrCancelledBuildLeavesTheOutputAsItWas) {
 }
 
 TEST(BuildSWF, TheJobsFontListIsRegisteredOnlyWhenNoneIs) {
-    // In a child process of its own: the registry is the process's.
+    // In a child process of its own, from an empty registry: the registry is the process's, and the
+    // tests before this one may have left entries in it.
     EXPECT_EXIT(
         {
+            ObjectRegistry::Clear();
             TempDir dir;
             TestMovie t;
             t.AddScene();

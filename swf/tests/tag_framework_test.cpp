@@ -223,20 +223,23 @@ TEST(BufManager, KeepsPiecesInOrderAndFreesOnlyOwnedOnes) {
 }
 
 TEST(GlobalTempBuffer, ReserveGrowsButNeverShrinksAndZeroesWhatIsAskedFor) {
-    CGlobalTempBuffer& scratch = GetGlobalTempBuffer();
-    EXPECT_GE(scratch.Size(), 32768u);
-    uint8_t* data = scratch.Data();
-    std::fill(data, data + 100, 0x5A);
-    scratch.Reserve(100);
-    EXPECT_EQ(scratch.Data(), data);
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(data[i], 0);
+    // On a thread of its own, whose buffer is new: the tests before this one have grown this thread's.
+    std::thread([] {
+        CGlobalTempBuffer& scratch = GetGlobalTempBuffer();
+        EXPECT_EQ(scratch.Size(), 32768u);
+        uint8_t* data = scratch.Data();
+        std::fill(data, data + 100, 0x5A);
+        scratch.Reserve(100);
+        EXPECT_EQ(scratch.Data(), data);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(data[i], 0);
 
-    scratch.Reserve(100000);
-    EXPECT_EQ(scratch.Size(), 100000u);
-    scratch.Reserve(10);
-    EXPECT_EQ(scratch.Size(), 100000u);
-    EXPECT_EQ(&GetGlobalTempBuffer(), &scratch);
+        scratch.Reserve(100000);
+        EXPECT_EQ(scratch.Size(), 100000u);
+        scratch.Reserve(10);
+        EXPECT_EQ(scratch.Size(), 100000u);
+        EXPECT_EQ(&GetGlobalTempBuffer(), &scratch);
+    }).join();
 }
 
 TEST(GlobalTempBuffer, EachThreadHasItsOwn) {
@@ -281,6 +284,7 @@ TEST(ActionText, TagsAskTheDecompilerWithTheirBlockKind) {
     place.Build(6);
     TagPlaceObject2 read(place.Record());
 
+    g_kinds.clear();
     ActionDecompiler previous = SetActionDecompiler(RecordingDecompiler);
     ASSERT_EQ(read.Read(6), 1);
     EXPECT_EQ(read.m_clipActionText, "// 6 bytes, SWF 6");

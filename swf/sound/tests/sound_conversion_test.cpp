@@ -30,6 +30,8 @@ TEST(SoundConversionTest, ReencodesToTheWantedFormatThroughATemporaryFile) {
         SoundFormat format;
     } cases[] = {
         {"MP3 to 22050 Hz, 64 kbit/s, mono", mp3, {22050, 64, 1}},
+        // The rate and bit rate match, the channels do not: no frame copy.
+        {"MP3 to the same rate and bit rate, mono", mp3, {44100, 96, 1}},
         {"48 kHz WAV to 44100 Hz, 96 kbit/s, stereo",
          soundtest::Wav16(soundtest::Tone(48000, 2, 0.5), 48000, 2),
          {44100, 96, 2}},
