@@ -20,7 +20,7 @@ constexpr int kBalloonDelayMs = 1000;
 
 wxBitmapButton* BarButton(wxWindow* parent, const wxArtID& art, const wxString& tip) {
     auto* button = new wxBitmapButton(parent, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_BUTTON, wxSize(16, 16)),
-                                      wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+                                      wxDefaultPosition, wxDefaultSize);
     button->SetToolTip(tip);
     return button;
 }
@@ -38,7 +38,7 @@ CClassPathListBox::CClassPathListBox(wxWindow* parent, wxWindowID id, const wxSt
         bar->Add(button, 0, wxLEFT, 2);
 
     m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+                            wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_SIMPLE);
     m_list->AppendColumn(wxString());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 0, wxEXPAND | wxBOTTOM, 2);
@@ -75,10 +75,13 @@ CClassPathListBox::CClassPathListBox(wxWindow* parent, wxWindowID id, const wxSt
     });
 
     // The in-place editor, shown over the item being edited.
-    m_editPanel = new wxPanel(this);
-    m_editText = new wxTextCtrl(m_editPanel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                wxTE_PROCESS_ENTER);
+    m_editPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(300, 40));
+    m_editText =
+        new wxTextCtrl(m_editPanel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     m_browse = new wxButton(m_editPanel, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    // Room for the theme's padding around the dots.
+    m_browse->SetMinSize(wxSize(m_browse->GetBestSize().x + 36, -1));
+    m_browse->SetSize(m_browse->GetMinSize().x, m_browse->GetBestSize().y);
     m_browse->SetToolTip("Browse for a folder");
     auto* editSizer = new wxBoxSizer(wxHORIZONTAL);
     editSizer->Add(m_editText, 1, wxEXPAND);
@@ -140,11 +143,12 @@ void CClassPathListBox::OpenEditor(int index) {
     m_textBefore = m_model.Entries()[index];
     m_editText->ChangeValue(wxString::FromUTF8(m_textBefore));
     const int height = std::max(item.height, m_editPanel->GetSizer()->GetMinSize().y);
-    const int width = m_list->GetClientSize().x - item.x;
+    // To the list's right edge.
+    const int width = ScreenToClient(m_list->ClientToScreen(wxPoint(m_list->GetClientSize().x, 0))).x - topLeft.x;
     m_editPanel->SetSize(topLeft.x, topLeft.y - (height - item.height) / 2, width, height);
+    m_editPanel->Layout();
     m_editPanel->Show();
     m_editPanel->Raise();
-    m_editPanel->Layout();
     m_editing = true;
     m_editText->SetFocus();
     m_editText->SelectAll();

@@ -166,7 +166,7 @@ void CHandOverServer::Serve() {
 void CHandOverServer::ServeConnection(int connection) {
     // The folder is the user's alone; the peer's user is checked as well, so that nothing else can open
     // files in this editor.
-    ucred peer {};
+    ucred peer{};
     socklen_t length = sizeof peer;
     if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::geteuid())
         return;

@@ -12,8 +12,8 @@ std::filesystem::path HelpTopicPath(std::string_view topic) {
 std::string FileAddress(const std::filesystem::path& path) {
     std::string address = "file://";
     for (const unsigned char c : path.string()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {
             address += static_cast<char>(c);
         } else {

@@ -71,8 +71,7 @@ void CActionScriptOptionValues::Save() const {
     WriteFlag(OptionKeys::kAutoListMembers, m_autoListMembers);
     WriteFlag(OptionKeys::kShowLineNumber, m_showLineNumbers);
     WriteFlag(OptionKeys::kOmitTraceWhileRelease, m_omitTrace);
-    quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey,
-                                           JoinClassPathSetting(m_classPath));
+    quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey, JoinClassPathSetting(m_classPath));
 }
 
 void CActionScriptOptionValues::Apply() const {

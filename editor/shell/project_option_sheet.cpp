@@ -28,7 +28,9 @@ void COptionPage::EnsureInitialised() {
         return;
     m_initialised = true;
     OnInitPage();
-    Layout();
+    // A page made before the sheet has its size is laid out when it gets it.
+    if (GetSize().x >= GetMinSize().x)
+        Layout();
 }
 
 wxCheckBox* COptionPage::AddCheckBox(wxSizer* sizer, int id, const wxString& text, bool checked, int indent) {
@@ -87,9 +89,8 @@ void CTimelineOptionPage::OnInitPage() {
     for (int box = 0; box < CTimelineOptionValues::kBoxCount; ++box) {
         const auto which = static_cast<CTimelineOptionValues::Box>(box);
         m_boxes[box] = AddCheckBox(sizer, kBoxes[box].id, kBoxes[box].text, m_values.Get(which));
-        m_boxes[box]->Bind(wxEVT_CHECKBOX, [this, which](wxCommandEvent& event) {
-            m_values.Set(which, event.IsChecked());
-        });
+        m_boxes[box]->Bind(wxEVT_CHECKBOX,
+                           [this, which](wxCommandEvent& event) { m_values.Set(which, event.IsChecked()); });
     }
     SetSizer(sizer);
 }
@@ -105,8 +106,7 @@ void CDesignOptionPage::OnInitPage() {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_border = AddCheckBox(sizer, 2021, "Show &border around the canvas", m_values.m_showCanvasBorder);
     m_tips = AddCheckBox(sizer, 2022, "Show &tips in design window", m_values.m_showDesignTips);
-    m_tipsAtTop =
-        AddCheckBox(sizer, 2023, "&Always show tips at top of the mouse ", m_values.m_tipsAtTopOfMouse, 10);
+    m_tipsAtTop = AddCheckBox(sizer, 2023, "&Always show tips at top of the mouse ", m_values.m_tipsAtTopOfMouse, 10);
     m_animated = AddCheckBox(sizer, 2024, "Show &animated rectangles", m_values.m_showAnimatedRects);
     m_animated->Hide();
     m_tipsAtTop->Enable(m_values.IsTipsAtTopEnabled());

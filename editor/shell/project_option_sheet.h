@@ -39,7 +39,7 @@ public:
     explicit CGeneralOptionPage(wxWindow* parent) : COptionPage(parent, "General") {}
     void OnOK() override;
 
-    wxChoice* m_version = nullptr; // 2018
+    wxChoice* m_version = nullptr;  // 2018
     wxCheckBox* m_reload = nullptr; // 1161
 
 protected:
@@ -47,8 +47,8 @@ protected:
 
 private:
     CGeneralOptionValues m_values;
-    wxCheckBox* m_promptFonts = nullptr;  // 1162, hidden
-    wxCheckBox* m_contextTips = nullptr;  // 1163, hidden
+    wxCheckBox* m_promptFonts = nullptr; // 1162, hidden
+    wxCheckBox* m_contextTips = nullptr; // 1163, hidden
 };
 
 // "Timeline": the three display options of the timeline.
@@ -90,9 +90,9 @@ public:
     explicit CActionScriptOptionPage(wxWindow* parent) : COptionPage(parent, "ActionScript") {}
     void OnOK() override;
 
-    wxCheckBox* m_autoList = nullptr;     // 2022
-    wxCheckBox* m_lineNumbers = nullptr;  // 2026
-    wxCheckBox* m_omitTrace = nullptr;    // 2027
+    wxCheckBox* m_autoList = nullptr;         // 2022
+    wxCheckBox* m_lineNumbers = nullptr;      // 2026
+    wxCheckBox* m_omitTrace = nullptr;        // 2027
     CClassPathListBox* m_classPath = nullptr; // 2028
 
 protected:

@@ -28,7 +28,6 @@ private:
     IStartupHost& m_host;
 };
 
-
 } // namespace
 
 bool CStartupSequence::InitInstance(const std::vector<std::string>& args) {

@@ -1,13 +1,12 @@
 #include "tests/support/gui_test.h"
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
@@ -95,8 +94,8 @@ XvfbServer::XvfbServer(int width, int height) {
     const std::string fd = std::to_string(ready[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string auth = cookies.string();
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp",
-                                     "-auth", auth, "-noreset"};
+    std::vector<std::string> args = {"Xvfb",      "-displayfd", fd,      "-screen", "0",       screen,
+                                     "-nolisten", "tcp",        "-auth", auth,      "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -151,11 +150,11 @@ void GuiEnvironment::SetUp() {
     ASSERT_TRUE(wxTheApp->OnInitGui());
     wxInitAllImageHandlers();
     // A failed wx check would show a modal dialog that nobody answers here: it fails the test instead.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg) {
-        ADD_FAILURE_AT(file.utf8_string().c_str(), line)
-            << "wx check failed in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
-    });
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_string().c_str(), line) << "wx check failed in " << func.utf8_string() << ": "
+                                                             << cond.utf8_string() << " " << msg.utf8_string();
+        });
 }
 
 void GuiEnvironment::TearDown() {
@@ -232,15 +231,25 @@ std::filesystem::path OutputFolder() {
 }
 
 wxImage GrabWindow(wxWindow* window) {
+    window->Refresh();
     window->Update();
-    Yield(50);
+    Yield(100);
+    // Read straight from the X server's screen: what is shown there, whoever drew it.
     const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    wxImage image(rect.width, rect.height);
+    Display* display = OpenDisplay();
+    XImage* pixels =
+        XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, rect.width, rect.height, AllPlanes, ZPixmap);
+    if (pixels) {
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x) {
+                const unsigned long p = XGetPixel(pixels, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(pixels);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 std::filesystem::path SaveScreenshot(wxWindow* window, const std::string& name) {
@@ -259,8 +268,8 @@ std::vector<std::string> NetWmState(wxTopLevelWindow* window) {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
         data) {
         const auto* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count; ++i) {

@@ -58,8 +58,8 @@ private:
     bool m_started = false;
 };
 
-#define QUARNEL_GUI_TEST_APP(AppClass)                                                                          \
-    static ::testing::Environment* const quarnel_gui_environment =                                            \
+#define QUARNEL_GUI_TEST_APP(AppClass)                                                                                 \
+    static ::testing::Environment* const quarnel_gui_environment =                                                     \
         ::testing::AddGlobalTestEnvironment(new ::guitest::GuiEnvironment([] { return new AppClass; }))
 
 // Runs the event loop for at least that long (pending events at least once).

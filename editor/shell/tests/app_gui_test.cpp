@@ -164,7 +164,8 @@ TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
     App().GetDocManager()->CloseDocuments(true);
     const fs::path a = m_root.Path() / "a.qnp";
     const fs::path b = m_root.Path() / "b.qnp";
-    const fs::path deep = m_root.Path() / std::string(120, 'd') / std::string(120, 'e') / "project with a long name.qnp";
+    const fs::path deep =
+        m_root.Path() / std::string(120, 'd') / std::string(120, 'e') / "project with a long name.qnp";
     SaveProject(a);
     SaveProject(b);
     SaveProject(deep);

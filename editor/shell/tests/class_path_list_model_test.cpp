@@ -12,20 +12,20 @@ TEST(ClassPathEntry, AcceptsFolderNamesAndRefusesWhatAPathMayNotHold) {
         bool valid;
     };
     const Case cases[] = {
-        {"C:\\Flash\\Classes", true},  // the drive's colon is allowed
+        {"C:\\Flash\\Classes", true}, // the drive's colon is allowed
         {"c:", true},
-        {"/home/me/classes", true},     // "/" separates folders here
+        {"/home/me/classes", true}, // "/" separates folders here
         {"./lib", true},
-        {"  lib  ", true},              // checked trimmed
+        {"  lib  ", true}, // checked trimmed
         {"Classes:Old", false},
         {"a|b", false},
         {"a*", false},
         {"what?", false},
         {"\"quoted\"", false},
         {"<x>", false},
-        {"C:a:b", false},               // only the drive's colon
-        {"1:x", false},                 // a drive is a letter
-        {"   ", false},                 // blanks only
+        {"C:a:b", false}, // only the drive's colon
+        {"1:x", false},   // a drive is a letter
+        {"   ", false},   // blanks only
         {"\t", false},
     };
     for (const Case& c : cases)

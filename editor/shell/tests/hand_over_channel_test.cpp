@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <mutex>
-#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -51,13 +51,12 @@ TEST_F(HandOverTest, RecordsArriveWholeAndInOrderAfterTheConnectionWithTheirRepl
     const std::string longPath = "/" + std::string(150, 'a') + "/" + std::string(148, 'b') + ".qnp";
     ASSERT_EQ(longPath.size(), 304u);
     std::vector<int> replies;
-    EXPECT_EQ(HandOverToRunningInstance(m_socket,
-                                        {{1, "a.qnp"}, {1, longPath}, {1, "refuse"}, {2, "other kind"}, {1, ""}},
-                                        &replies),
+    EXPECT_EQ(HandOverToRunningInstance(
+                  m_socket, {{1, "a.qnp"}, {1, longPath}, {1, "refuse"}, {2, "other kind"}, {1, ""}}, &replies),
               HandOverResult::HandedOver);
     EXPECT_EQ(replies, (std::vector<int>{1, 1, 0, 1, 1}));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"connect", "1 a.qnp", "1 " + longPath, "1 refuse", "2 other kind",
-                                                 "1 "}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"connect", "1 a.qnp", "1 " + longPath, "1 refuse", "2 other kind", "1 "}));
     // A connection with no records: only the connect.
     EXPECT_EQ(HandOverToRunningInstance(m_socket, {}), HandOverResult::HandedOver);
     EXPECT_TRUE(WaitForLines(7));

@@ -14,15 +14,6 @@
 
 namespace {
 
-// The section's values as the file holds them.
-std::map<std::string, std::string> StoredOptions() {
-    quarnel::Settings settings;
-    std::map<std::string, std::string> values;
-    for (const std::string& key : settings.Keys(quarnel::kOptionSection))
-        values[key] = settings.GetProfileString(quarnel::kOptionSection, key);
-    return values;
-}
-
 TEST(OptionSettings, AnEmptyProfileGivesEveryDefaultAndWritesNothing) {
     ShellTestFolders folders;
     const std::map<std::string, int> expected = {
@@ -114,8 +105,8 @@ TEST(OptionSettings, GeneralPageReadsTheVersionAsAnItemAndStoresSevenForAnyOther
     ShellTestFolders folders;
     struct Case {
         int stored;
-        int index;  // what the page selects
-        int saved;  // what OK stores with that selection
+        int index; // what the page selects
+        int saved; // what OK stores with that selection
     };
     const Case cases[] = {{6, 0, 6}, {7, 1, 7}, {5, -1, 7}, {8, -1, 7}, {0, -1, 7}};
     for (const Case& c : cases) {
@@ -216,9 +207,7 @@ TEST(OptionSettings, ScriptOptionsApplyOnlyOnceTheMainWindowExists) {
 
 class TimelineOptions : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_state.m_showEffectAndSoundNames = m_state.m_showTips = m_state.m_showAllElements = true;
-    }
+    void SetUp() override { m_state.m_showEffectAndSoundNames = m_state.m_showTips = m_state.m_showAllElements = true; }
     void TearDown() override { m_state.SetMovie(m_oldMovie); }
     void MakeMovieCurrent() { m_state.SetMovie(&m_movie); }
 

@@ -1,6 +1,6 @@
 #include "editor/shell/player_files.h"
-#include "editor/shell/web_view_language.h"
 #include "editor/shell/tests/shell_test_support.h"
+#include "editor/shell/web_view_language.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,12 @@ TEST(PlayerFiles, VersionsCompareByTheirNumbers) {
         int result;
     };
     const Case cases[] = {
-        {"0.6.0", "0.6.0", 0},  {"0.10.0", "0.6.0", 1}, {"0.5.9", "0.6.0", -1},
-        {"1.0.0", "0.99.99", 1}, {"0.6.0-nightly.2025", "0.6.0", 0}, {"0.6", "0.6.0", 0},
+        {"0.6.0", "0.6.0", 0},
+        {"0.10.0", "0.6.0", 1},
+        {"0.5.9", "0.6.0", -1},
+        {"1.0.0", "0.99.99", 1},
+        {"0.6.0-nightly.2025", "0.6.0", 0},
+        {"0.6", "0.6.0", 0},
         {"", "0.6.0", -1},
     };
     for (const Case& c : cases)
@@ -50,10 +54,20 @@ TEST(WebViewLanguage, ALocaleGivesItsTagAndACLocaleARealOne) {
         const char* tag;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", "de-DE"}, {"pt_BR", "pt-BR"},     {"sr_RS@latin", "sr-RS"}, {"fr", "fr"},
-        {"es_419.UTF-8", "es-419"}, {"ast_ES.UTF-8", "ast-ES"}, {"C", "en-US"},       {"C.UTF-8", "en-US"},
-        {"C.utf8", "en-US"},      {"POSIX", "en-US"},     {"", "en-US"},            {"en_us", "en"},
-        {"x", "en-US"},           {"1a_B", "en-US"},
+        {"de_DE.UTF-8", "de-DE"},
+        {"pt_BR", "pt-BR"},
+        {"sr_RS@latin", "sr-RS"},
+        {"fr", "fr"},
+        {"es_419.UTF-8", "es-419"},
+        {"ast_ES.UTF-8", "ast-ES"},
+        {"C", "en-US"},
+        {"C.UTF-8", "en-US"},
+        {"C.utf8", "en-US"},
+        {"POSIX", "en-US"},
+        {"", "en-US"},
+        {"en_us", "en"},
+        {"x", "en-US"},
+        {"1a_B", "en-US"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LanguageTagOfLocale(c.locale), c.tag) << '"' << c.locale << '"';

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/file_io.h"
+#include "platform/settings.h"
 #include "platform/tests/temp_folder.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 // One test's own settings, program and temporary folders.
@@ -18,7 +20,9 @@ public:
     }
     const std::filesystem::path& Root() const { return m_root.Path(); }
     std::filesystem::path Program() const { return m_root.Path() / "program"; }
-    std::filesystem::path SettingsFile() const { return m_root.Path() / "config" / "Dornwick" / "Quarnel" / "settings.ini"; }
+    std::filesystem::path SettingsFile() const {
+        return m_root.Path() / "config" / "Dornwick" / "Quarnel" / "settings.ini";
+    }
     std::string SettingsText() const {
         std::error_code ec;
         return std::filesystem::exists(SettingsFile(), ec) ? quarnel::ReadWholeFile(SettingsFile()) : std::string();
@@ -34,3 +38,12 @@ private:
     ScopedEnv m_program;
     ScopedEnv m_tmp;
 };
+
+// Section "Option" as the settings file holds it.
+inline std::map<std::string, std::string> StoredOptions() {
+    quarnel::Settings settings;
+    std::map<std::string, std::string> values;
+    for (const std::string& key : settings.Keys(quarnel::kOptionSection))
+        values[key] = settings.GetProfileString(quarnel::kOptionSection, key);
+    return values;
+}

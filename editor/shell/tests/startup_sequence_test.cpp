@@ -83,14 +83,15 @@ protected:
     void InstallPlayer(const std::string& version) {
         m_folders.WriteProgramFile("Ruffle/ruffle.js", "// player");
         m_folders.WriteProgramFile("Ruffle/826bb0938097485a2c9d.wasm", "wasm");
-        m_folders.WriteProgramFile("Ruffle/package.json", "{\"name\": \"@ruffle-rs/ruffle\", \"version\": \"" + version + "\"}");
+        m_folders.WriteProgramFile("Ruffle/package.json",
+                                   "{\"name\": \"@ruffle-rs/ruffle\", \"version\": \"" + version + "\"}");
     }
     void InstallTemplates(const char* wizardIni) {
         m_folders.WriteProgramFile("Wizard.so", "");
         std::filesystem::create_directories(m_folders.Program() / "Templates");
         if (wizardIni)
-            m_folders.WriteProgramFile("Templates/Wizard.ini", std::string("[Wizard]\nAuto Show Wizard At Startup=") +
-                                                                   wizardIni + "\n");
+            m_folders.WriteProgramFile("Templates/Wizard.ini",
+                                       std::string("[Wizard]\nAuto Show Wizard At Startup=") + wizardIni + "\n");
     }
     std::string ExistingProject(const std::string& name) {
         const auto path = m_folders.Root() / name;
@@ -312,8 +313,8 @@ TEST_F(StartupTest, TheWizardSwitchIsReadAsANumberOfAtMostNineCharacters) {
     for (const Case& c : cases) {
         std::filesystem::remove(m_folders.Program() / "Templates/Wizard.ini");
         if (c.ini)
-            m_folders.WriteProgramFile("Templates/Wizard.ini", std::string("[wizard]\nauto show wizard at startup=") +
-                                                                   c.ini);
+            m_folders.WriteProgramFile("Templates/Wizard.ini",
+                                       std::string("[wizard]\nauto show wizard at startup=") + c.ini);
         EXPECT_EQ(IsWizardAutoShown(), c.value) << (c.ini ? c.ini : "no file");
     }
 }
