@@ -105,7 +105,7 @@ protected:
     CStartupSequence m_startup{m_host};
 };
 
-TEST_F(StartupTest, StartsInThePartsOrderWithAnUntitledMovieWhenNoTemplatesAreInstalled) {
+TEST_F(StartupTest, StartsInOrderWithAnUntitledMovieWhenNoTemplatesAreInstalled) {
     EXPECT_TRUE(m_startup.InitInstance({}));
     const Lines expected = {
         "IsFirstInstance",
