@@ -642,6 +642,7 @@ std::unique_ptr<CMovieModel> CMovieModel::Clone() const {
     copy->m_showEffectAndSoundNames = m_showEffectAndSoundNames;
     copy->m_showTips = m_showTips;
     copy->m_showAllElements = m_showAllElements;
+    copy->m_canvasBorder = m_canvasBorder;
     copy->m_name = m_name;
     copy->m_registryNumber = m_registryNumber;
     copy->m_actionScriptVersion = m_actionScriptVersion;

@@ -184,6 +184,7 @@ public:
     bool m_showEffectAndSoundNames = true;
     bool m_showTips = true;
     bool m_showAllElements = true;
+    uint8_t m_canvasBorder = 1; // the stage draws a border around the canvas (the "Show Canvas Border" option)
     std::string m_snapshotCaption;
     std::unique_ptr<CInstance> m_pendingInstance; // placement settings of the last component file read
 

@@ -1,13 +1,7 @@
-#include "editor/shell/plain_main_window.h"
+#include "editor/shell/app.h"
 
-#include <wx/wx.h>
+wxIMPLEMENT_APP_NO_MAIN(CApp);
 
-class QuarnelApp : public wxApp {
-public:
-    bool OnInit() override {
-        CreatePlainMainWindow()->Show();
-        return true;
-    }
-};
-
-wxIMPLEMENT_APP(QuarnelApp);
+int main(int argc, char** argv) {
+    return CApp::ProcessExitCode(wxEntry(argc, argv));
+}

@@ -1,0 +1,251 @@
+#include "editor/shell/app.h"
+#include "editor/shell/hand_over_channel.h"
+#include "editor/shell/shell_strings.h"
+#include "editor/shell/splash_screen.h"
+#include "editor/shell/web_view_language.h"
+#include "platform/file_io.h"
+#include "platform/message_sink.h"
+#include "platform/paths.h"
+#include "platform/tests/temp_folder.h"
+#include "tests/support/gui_test.h"
+
+#include <wx/docview.h>
+#include <wx/frame.h>
+#include <wx/snglinst.h>
+#include <wx/webview.h>
+
+#include <clocale>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+// The window tests of the shell run with the editor's own application object, started but not initialised:
+// each test calls what it needs of it.
+QUARNEL_GUI_TEST_APP(CApp);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CApp& App() {
+    return *static_cast<CApp*>(wxTheApp);
+}
+
+// A program folder for one start: the built program's player, pictures and help, the templates installed
+// with the start-up wizard switched off, and the test's own settings and temporary folders.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() {
+        const fs::path built = QUARNEL_PROGRAM_DIR;
+        fs::create_directories(Program() / "Templates");
+        for (const char* item : {"Ruffle", "Images", "Help", "Classes"})
+            if (fs::exists(built / item))
+                fs::create_directory_symlink(built / item, Program() / item);
+        quarnel::WriteFileAtomically(Program() / "Wizard.so", "");
+        quarnel::WriteFileAtomically(Program() / "Templates/Wizard.ini", "[Wizard]\nAuto Show Wizard At Startup=0\n");
+        fs::create_directories(m_root.Path() / "tmp");
+    }
+    ~AppTest() override {
+        App().ExitInstance();
+        if (wxFrame* frame = App().GetMainFrame())
+            frame->Destroy();
+        guitest::Yield(50);
+    }
+
+    fs::path Program() const { return m_root.Path() / "program"; }
+
+    // Starts the built program with these arguments in this test's environment and waits for it while this
+    // editor's loop runs; its exit code, or -1 when it did not end within the time.
+    int RunSecondStart(const std::vector<std::string>& args, int timeoutMs = 10000) {
+        std::vector<std::string> argv = {(fs::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (auto& a : argv)
+            pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        pid_t pid;
+        if (::posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+            return -2;
+        int status = 0;
+        const bool ended = guitest::WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    }
+
+    std::vector<std::string> OpenFiles() const {
+        std::vector<std::string> files;
+        for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
+            files.push_back(doc->GetFilename().utf8_string());
+        return files;
+    }
+
+    // A saved project at that path (folders made).
+    void SaveProject(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        wxDocument* doc = App().NewMovieDocument();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(path.string())));
+        doc->DeleteAllViews();
+    }
+
+    TempFolderForTest m_root;
+    ScopedEnv m_config{"XDG_CONFIG_HOME", (m_root.Path() / "config").string()};
+    ScopedEnv m_program{"QUARNEL_PROGRAM_DIR", Program().string()};
+    ScopedEnv m_tmp{"TMPDIR", (m_root.Path() / "tmp").string()};
+};
+
+TEST_F(AppTest, StartUpShowsEachStageOnTheSplashThenOneUntitledMovieInAMaximisedWindow) {
+    ScopedEnv lang("LANG", "de_DE.UTF-8");
+    ScopedEnv all("LC_ALL", std::nullopt);
+    struct Seen {
+        int position;
+        std::string text;
+        bool mainThread;
+        wxSize size;
+    };
+    std::vector<Seen> stages;
+    wxImage splash;
+    CSplashScreen::SetStageObserver([&](CSplashScreen& screen, const CSplashScreen::Stage& stage) {
+        stages.push_back({stage.position, stage.text, stage.mainThread, screen.GetWindow()->GetSize()});
+        if (stage.position == 80) {
+            splash = guitest::GrabWindow(screen.GetWindow());
+            guitest::SaveScreenshot(screen.GetWindow(), "splash");
+        }
+    });
+    ASSERT_TRUE(App().InitInstance({}));
+    CSplashScreen::SetStageObserver({});
+
+    const std::vector<std::pair<int, std::string>> expected = {
+        {0, "Loading... "},
+        {55, "Loading script document template..."},
+        {60, "Loading movie document template..."},
+        {70, "Loading script document template..."},
+        {80, "Build working space..."},
+        {90, "Load system fonts..."},
+        {100, "Show main window..."},
+    };
+    ASSERT_EQ(stages.size(), expected.size());
+    for (size_t i = 0; i < stages.size(); ++i) {
+        EXPECT_EQ(stages[i].position, expected[i].first);
+        EXPECT_EQ(stages[i].text, expected[i].second);
+        EXPECT_TRUE(stages[i].mainThread);
+        EXPECT_EQ(stages[i].size, wxSize(510, 360));
+    }
+    // The picture, and the stage's text drawn dark on its light band at (18, 327).
+    ASSERT_TRUE(splash.IsOk());
+    int dark = 0;
+    for (int y = 327; y < 342; ++y)
+        for (int x = 18; x < 160; ++x)
+            dark += splash.GetRed(x, y) < 100 && splash.GetGreen(x, y) < 100;
+    EXPECT_GT(dark, 40);
+    EXPECT_LT(splash.GetRed(480, 20), 80); // the picture's dark ground above
+
+    wxFrame* frame = App().GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    const std::vector<std::string> state = guitest::NetWmState(frame);
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MAXIMIZED_VERT"), state.end());
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MAXIMIZED_HORZ"), state.end());
+    ASSERT_EQ(App().GetDocManager()->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(App().GetDocManager()->GetDocumentsVector()[0]->GetTitle().utf8_string().rfind("Movie ", 0), 0u);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "de_DE.UTF-8");
+    guitest::SaveScreenshot(frame, "main-window");
+}
+
+TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
+    quarnel::RecordingMessageSink messages;
+    ASSERT_TRUE(App().InitInstance({}));
+    App().GetDocManager()->CloseDocuments(true);
+    const fs::path a = m_root.Path() / "a.qnp";
+    const fs::path b = m_root.Path() / "b.qnp";
+    const fs::path deep =
+        m_root.Path() / std::string(120, 'd') / std::string(120, 'e') / "project with a long name.qnp";
+    SaveProject(a);
+    SaveProject(b);
+    SaveProject(deep);
+    ASSERT_GT(deep.string().size(), 259u);
+    App().GetDocManager()->CloseDocuments(true);
+    ASSERT_TRUE(OpenFiles().empty());
+
+    EXPECT_EQ(RunSecondStart({a.string(), b.string()}), 0);
+    EXPECT_EQ(OpenFiles(), (std::vector<std::string>{a.string(), b.string()}));
+    // Again: the open documents are only activated.
+    EXPECT_EQ(RunSecondStart({b.string()}), 0);
+    EXPECT_EQ(OpenFiles().size(), 2u);
+    // A path longer than the old 259 characters arrives whole.
+    EXPECT_EQ(RunSecondStart({deep.string()}), 0);
+    EXPECT_EQ(OpenFiles().back(), deep.string());
+    // A switch is a path like any other: the first editor refuses it.
+    EXPECT_EQ(RunSecondStart({"/p"}), 0);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(ShellStrings::kUnknownExtension)});
+    EXPECT_EQ(OpenFiles().size(), 3u);
+}
+
+TEST_F(AppTest, ASecondStartWithoutArgumentsOnlyBringsTheFirstToTheFront) {
+    ASSERT_TRUE(App().InitInstance({}));
+    wxFrame* frame = App().GetMainFrame();
+    frame->Maximize(false); // no window manager: give the frame a place of its own
+    frame->SetSize(100, 100, 400, 300);
+    auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", wxPoint(50, 50), wxSize(600, 500));
+    cover->Show();
+    cover->Raise();
+    guitest::Yield(100);
+    ASSERT_TRUE(guitest::IsStackedAbove(cover, frame));
+    EXPECT_EQ(RunSecondStart({}), 0);
+    EXPECT_TRUE(guitest::WaitFor([&] { return guitest::IsStackedAbove(frame, cover); }, 2000));
+    EXPECT_EQ(OpenFiles().size(), 1u);
+    cover->Destroy();
+}
+
+TEST_F(AppTest, ASecondStartWhileTheFirstHasNoMainWindowYetEndsWithoutEffect) {
+    // The first start holds the instance lock but has not made its frame (nor the channel) yet.
+    wxSingleInstanceChecker first(kInstanceName, wxString::FromUTF8(quarnel::TempFolder().string()));
+    ASSERT_FALSE(first.IsAnotherRunning());
+    EXPECT_EQ(RunSecondStart({(m_root.Path() / "a.qnp").string()}, 5000), 0);
+}
+
+TEST_F(AppTest, WithoutThePlayerOrWithAnUnknownFileStartUpEndsAfterItsMessage) {
+    quarnel::RecordingMessageSink messages;
+    messages.QueueAnswer(quarnel::MessageAnswer::No);
+    fs::remove(Program() / "Ruffle");
+    EXPECT_FALSE(App().InitInstance({}));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(ShellStrings::kNoFlashPlayer)});
+    EXPECT_EQ(App().GetMainFrame(), nullptr);
+    EXPECT_NE(CApp::ProcessExitCode(-1), 0);
+}
+
+TEST_F(AppTest, AnUnknownExtensionOnTheCommandLineShows131AndEndsStartUp) {
+    quarnel::RecordingMessageSink messages;
+    EXPECT_FALSE(App().InitInstance({(m_root.Path() / "movie.xyz").string()}));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(ShellStrings::kUnknownExtension)});
+    EXPECT_EQ(App().GetMainFrame(), nullptr);
+    EXPECT_NE(CApp::ProcessExitCode(-1), 0);
+}
+
+TEST(WebViewLanguageGui, AWebViewUnderACLocaleReportsARealLanguage) {
+    ScopedEnv lang("LANG", "C.UTF-8");
+    ScopedEnv all("LC_ALL", std::nullopt);
+    std::setlocale(LC_ALL, "");
+    ASSERT_EQ(ProcessLanguageTag(), "en-US");
+    ASSERT_TRUE(ApplyWebViewLanguage(ProcessLanguageTag()));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "web", wxDefaultPosition, wxSize(300, 200));
+    wxWebView* view = wxWebView::New(frame, wxID_ANY);
+    frame->Show();
+    bool loaded = false;
+    view->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent&) { loaded = true; });
+    view->SetPage("<html><body>language</body></html>", "about:blank");
+    ASSERT_TRUE(guitest::WaitFor([&] { return loaded; }, 20000));
+    wxString language;
+    ASSERT_TRUE(view->RunScript("navigator.language", &language));
+    EXPECT_EQ(language, "en-US");
+    frame->Destroy();
+    guitest::Yield(50);
+}
+
+} // namespace
