@@ -59,7 +59,14 @@ public:
 class ITimelineButtonBar {
 public:
     // The buttons a mask enables; 0x01 enables none and overrides the others.
-    enum : int { kNone = 0x01, kAddEffects = 0x02, kAddSounds = 0x04, kRemove = 0x08, kMoveUp = 0x10, kMoveDown = 0x20 };
+    enum : int {
+        kNone = 0x01,
+        kAddEffects = 0x02,
+        kAddSounds = 0x04,
+        kRemove = 0x08,
+        kMoveUp = 0x10,
+        kMoveDown = 0x20
+    };
 
     virtual ~ITimelineButtonBar() = default;
     // Queued: the bar disables its five buttons and enables those of the mask once the caller has returned.

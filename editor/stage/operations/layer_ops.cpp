@@ -68,10 +68,10 @@ bool ToggleColumnAt(int32_t x, int32_t y, int& state, int32_t columnLeft, bool l
         if (x < left || x > (lockColumn ? d : d - grid.m_rowHeight))
             return false;
         // The eye shows all unless all are shown; the lock unlocks all when none is editable.
-        const bool allOn = std::all_of(timeline->m_layers.begin(), timeline->m_layers.end(),
-                                       [&](const auto& l) { return isOn(*l); });
-        const bool noneOn = std::none_of(timeline->m_layers.begin(), timeline->m_layers.end(),
-                                         [&](const auto& l) { return isOn(*l); });
+        const bool allOn =
+            std::all_of(timeline->m_layers.begin(), timeline->m_layers.end(), [&](const auto& l) { return isOn(*l); });
+        const bool noneOn =
+            std::none_of(timeline->m_layers.begin(), timeline->m_layers.end(), [&](const auto& l) { return isOn(*l); });
         const bool turnOn = lockColumn ? noneOn : !allOn;
         for (const auto& layer : timeline->m_layers)
             set(*layer, turnOn);
@@ -286,7 +286,8 @@ void PlaceEffectOnLayer() {
     CTimeline* timeline = GetCurrentTimeline();
     if (!timeline || timeline->m_grid.m_selectedRows.empty())
         return;
-    CLayer* layer = timeline->FindLayer(timeline->m_grid.GetRowLayerId(timeline->m_grid.m_selectedRows.front().m_position));
+    CLayer* layer =
+        timeline->FindLayer(timeline->m_grid.GetRowLayerId(timeline->m_grid.m_selectedRows.front().m_position));
     if (layer && layer->m_kind == LayerKind::Effect) {
         int index = 0;
         layer = CTimelineGrid::FindOwnerOf(layer, index);

@@ -156,14 +156,12 @@ bool GetSceneStartFrame(const std::string& name, int32_t& startFrame, int32_t& f
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return false;
-    int64_t start = 1;
-    for (const auto& scene : movie->m_scenes) {
-        if (quarnel::EqualsNoCase(scene->m_name, name)) {
-            startFrame = static_cast<int32_t>(std::min<int64_t>(start, INT32_MAX));
-            frameCount = scene->GetFrameCount();
+    for (size_t k = 0; k < movie->m_scenes.size(); ++k) {
+        if (quarnel::EqualsNoCase(movie->m_scenes[k]->m_name, name)) {
+            startFrame = movie->GetSceneStartFrame(static_cast<int>(k));
+            frameCount = movie->m_scenes[k]->GetFrameCount();
             return true;
         }
-        start += scene->GetFrameCount();
     }
     return false;
 }
@@ -213,11 +211,10 @@ bool OpenElementOfTimeline(int32_t timelineId, int32_t layerId, int32_t frame, i
     return true;
 }
 
-bool GoToElementLocation(int32_t timelineKind, int32_t timelineId, int32_t layerId, int32_t frame,
-                         int32_t instanceId) {
+bool GoToElementLocation(int32_t timelineKind, int32_t timelineId, int32_t layerId, int32_t frame, int32_t instanceId) {
     CMovieModel* movie = GetCurrentMovie();
-    CTimeline* timeline = movie ? movie->FindTimelineOfKind(static_cast<TimelineKind>(timelineKind), timelineId)
-                                : nullptr;
+    CTimeline* timeline =
+        movie ? movie->FindTimelineOfKind(static_cast<TimelineKind>(timelineKind), timelineId) : nullptr;
     if (!timeline)
         return false;
     std::vector<CTimeline*> path = movie->GetEditPath();

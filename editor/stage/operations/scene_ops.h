@@ -33,8 +33,7 @@ bool OpenFrameOfTimeline(int32_t timelineId, int32_t layerId, int32_t frame);
 bool OpenElementOfTimeline(int32_t timelineId, int32_t layerId, int32_t frame, int32_t instanceId);
 // The timeline of that kind and id with the layer, frame and element where given (0: the first layer and
 // frame, no element); false when there is no such timeline.
-bool GoToElementLocation(int32_t timelineKind, int32_t timelineId, int32_t layerId, int32_t frame,
-                         int32_t instanceId);
+bool GoToElementLocation(int32_t timelineKind, int32_t timelineId, int32_t layerId, int32_t frame, int32_t instanceId);
 
 // The document n steps back or forward, then, with a timeline view, every view and pane that shows the movie
 // refreshed; the document's result.

@@ -64,8 +64,8 @@ bool FindItemBy(int32_t& layerId, int32_t& frameNumber, int32_t& instanceId, Fil
 }
 
 // The distance from the point to the segment, kept with its nearest point when it is the best so far.
-void TestSegment(double x, double y, const StagePoint& a, const StagePoint& b, double& best, double& outX,
-                 double& outY, bool& found) {
+void TestSegment(double x, double y, const StagePoint& a, const StagePoint& b, double& best, double& outX, double& outY,
+                 bool& found) {
     double footX = 0.0, footY = 0.0;
     const double d = PointSegmentDistance(a.x, a.y, b.x, b.y, x, y, footX, footY);
     if (d < best) {

@@ -21,11 +21,11 @@ TEST_F(CurrentObjectsTest, FindKeyframeAtOrBefore) {
 
     struct Case {
         CLayer* layer;
-        int frame; // 0: none given
+        int frame;    // 0: none given
         int keyframe; // 0: none
     } cases[] = {
-        {layer, 1, 1}, {layer, 2, 1}, {layer, 3, 3}, {layer, 5, 3}, {layer, 8, 6}, {layer, 0, 6},
-        {late, 2, 0},  {late, 3, 3},  {late, 7, 3},
+        {layer, 1, 1}, {layer, 2, 1}, {layer, 3, 3}, {layer, 5, 3}, {layer, 8, 6},
+        {layer, 0, 6}, {late, 2, 0},  {late, 3, 3},  {late, 7, 3},
     };
     for (const Case& c : cases) {
         const CFrame* frame = c.frame ? c.layer->GetFrame(c.frame) : nullptr;
@@ -146,12 +146,12 @@ TEST_F(CurrentObjectsTest, ActivationInTheOrderOfItsSteps) {
     ActivateMovieDocument(document, views);
     EXPECT_EQ(GetCurrentMovie(), f.movie.get());
     EXPECT_EQ(GetActiveViews().layers, &layers);
-    EXPECT_EQ(TakeLog(), (CallLog{"seams.UpdatePanelsForSelection 1 3", "frame.NotifyActionContextChanged",
-                                  "stage.SetLockTool 1", "tools.SetToolButtonState 1", "tools.PressTransformButton",
-                                  "stage.SetRepaintMode 3", "layers.Redraw", "timeline.Redraw",
-                                  "stage.SetDisplayStale", "stage.RedrawNow", "library.SetMovie",
-                                  "properties.FillSoundList", "frame.ApplyDesignOptions",
-                                  "seams.ShowDefaultStylesInShapePane", "frame.EnablePanels 1"}));
+    EXPECT_EQ(TakeLog(),
+              (CallLog{"seams.UpdatePanelsForSelection 1 3", "frame.NotifyActionContextChanged", "stage.SetLockTool 1",
+                       "tools.SetToolButtonState 1", "tools.PressTransformButton", "stage.SetRepaintMode 3",
+                       "layers.Redraw", "timeline.Redraw", "stage.SetDisplayStale", "stage.RedrawNow",
+                       "library.SetMovie", "properties.FillSoundList", "frame.ApplyDesignOptions",
+                       "seams.ShowDefaultStylesInShapePane", "frame.EnablePanels 1"}));
     EXPECT_EQ(Scene().m_selection.front().GetResolvedItem(), a->m_outlineCache.get()) << "re-resolved";
     EXPECT_EQ(Scene().m_actionTarget, 0);
     // The document's history is the one undo steps now reach.

@@ -56,8 +56,7 @@ protected:
         Scene().GetGrid().m_copiedRows.push_back(range);
     }
 
-    CLayer *shape = nullptr, *withEffect = nullptr, *effectLayer = nullptr, *soundHead = nullptr,
-           *soundLayer = nullptr;
+    CLayer *shape = nullptr, *withEffect = nullptr, *effectLayer = nullptr, *soundHead = nullptr, *soundLayer = nullptr;
     CInstance *a = nullptr, *b = nullptr;
     int32_t soundId = 0;
 };

@@ -37,7 +37,9 @@ std::vector<Call> Refreshes() {
          [] { RefreshMovieExplorer(); },
          {"explorer.SaveExpanded", "explorer.Rebuild", "explorer.RestoreExpanded"}},
         {"ShowPropertiesPages",
-         [] { ShowPropertiesPages({6, 3}); },
+         [] {
+             ShowPropertiesPages({6, 3});
+         },
          {"frame.SetPropertiesPage 6,3", "frame.ShowPropertiesPages"}},
         {"CutSelection",
          [] { CutSelection(); },
@@ -116,7 +118,9 @@ TEST_F(RedrawTest, DeleteRefillsATweenedSpan) {
         SetDisplayedFrame(3);
         // As the stage's delete does: the instance leaves its keyframe.
         const int32_t id = a->m_instanceId;
-        seams.m_onDelete = [&] { std::erase_if(key->m_instances, [&](const auto& i) { return i->m_instanceId == id; }); };
+        seams.m_onDelete = [&] {
+            std::erase_if(key->m_instances, [&](const auto& i) { return i->m_instanceId == id; });
+        };
         DeleteSelection();
         EXPECT_EQ(layer->GetFrame(3)->CountInstances(), tweenMark ? 0 : 1) << tweenMark;
     }

@@ -66,8 +66,11 @@ TEST_F(SceneOpsTest, SceneStartFrames) {
         const char* name;
         bool found;
         int32_t start, count;
-    } cases[] = {{"Scene 1", true, 1, 10}, {"Scene 2", true, 11, 20}, {"Finale", true, 31, 5},
-                 {"FINALE", true, 31, 5},  {"Scene 9", false, -1, -1}};
+    } cases[] = {{"Scene 1", true, 1, 10},
+                 {"Scene 2", true, 11, 20},
+                 {"Finale", true, 31, 5},
+                 {"FINALE", true, 31, 5},
+                 {"Scene 9", false, -1, -1}};
     for (const Case& c : cases) {
         int32_t start = -1, count = -1;
         EXPECT_EQ(GetSceneStartFrame(c.name, start, count), c.found) << c.name;
@@ -106,9 +109,9 @@ TEST_F(SceneOpsTest, GoToSceneByItsExactName) {
     EXPECT_EQ(GetCurrentTimeline(), second);
     EXPECT_EQ(M().GetEditPath(), std::vector<CTimeline*>{second});
     EXPECT_TRUE(clip->m_selection.empty());
-    EXPECT_EQ(TakeLog(), (CallLog{"frame.NotifyActionContextChanged", "layers.Redraw", "timeline.Redraw",
-                                  "stage.ClearViewFitted", "stage.SetDisplayStale", "stage.SetRepaintMode 3",
-                                  "stage.RedrawNow"}));
+    EXPECT_EQ(TakeLog(),
+              (CallLog{"frame.NotifyActionContextChanged", "layers.Redraw", "timeline.Redraw", "stage.ClearViewFitted",
+                       "stage.SetDisplayStale", "stage.SetRepaintMode 3", "stage.RedrawNow"}));
     GoToScene("two");
     EXPECT_EQ(GetCurrentTimeline(), second) << "no scene has that exact name";
 }
@@ -122,8 +125,8 @@ TEST_F(SceneOpsTest, OpeningFromTheExplorer) {
 
     EXPECT_TRUE(OpenTimelineForEditing(clip1->m_id));
     EXPECT_EQ(M().GetEditPath(), (std::vector<CTimeline*>{f.scene, clip1}));
-    EXPECT_EQ(TakeLog(), (CallLog{"layers.Redraw", "timeline.Redraw", "stage.SetDisplayStale",
-                                  "stage.SetRepaintMode 3", "stage.RedrawNow", "frame.NotifyActionContextChanged"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"layers.Redraw", "timeline.Redraw", "stage.SetDisplayStale", "stage.SetRepaintMode 3",
+                                  "stage.RedrawNow", "frame.NotifyActionContextChanged"}));
     EXPECT_FALSE(OpenTimelineForEditing(clip1->m_id)) << "the same timeline again";
     // Another symbol replaces the open one.
     EXPECT_TRUE(OpenTimelineForEditing(clip2->m_id));
@@ -159,9 +162,8 @@ TEST_F(SceneOpsTest, GoToElementLocation) {
     EXPECT_EQ(M().GetEditPath(), (std::vector<CTimeline*>{f.scene, clip}));
     ASSERT_EQ(clip->m_selection.size(), 1u);
     EXPECT_EQ(clip->m_selection.front().m_instanceId, target->m_instanceId);
-    EXPECT_EQ(TakeLog(),
-              (CallLog{"stage.ClearViewFitted", "stage.SetRepaintMode 3", "layers.Redraw", "timeline.Redraw",
-                       "stage.SetDisplayStale", "stage.RedrawNow", "frame.NotifyActionContextChanged"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"stage.ClearViewFitted", "stage.SetRepaintMode 3", "layers.Redraw", "timeline.Redraw",
+                                  "stage.SetDisplayStale", "stage.RedrawNow", "frame.NotifyActionContextChanged"}));
 
     // Without the frame, the first; without the layer, the first layer; a scene stands alone on the path.
     ASSERT_TRUE(GoToElementLocation(static_cast<int32_t>(TimelineKind::MovieClip), clip->m_id, layer->m_id, 9, 0));
@@ -187,11 +189,11 @@ TEST_F(SceneOpsTest, UndoAndRedoRestoreSnapshotsAndRefresh) {
 
     EXPECT_EQ(UndoHistoryStep(document, 2), 1);
     EXPECT_EQ(StoredMovieBytes(M()), document.m_snapshots[0]);
-    const CallLog refresh{"timeline.Refresh",       "layers.Redraw",
-                          "timeline.Redraw",        "stage.ClearViewFitted",
-                          "stage.SetDisplayStale",  "stage.SetRepaintMode 3",
-                          "stage.RedrawNow",        "scenes.RefreshList",
-                          "seams.RefreshShapePane", "seams.UpdatePanelsForSelection 0 3",
+    const CallLog refresh{"timeline.Refresh",          "layers.Redraw",
+                          "timeline.Redraw",           "stage.ClearViewFitted",
+                          "stage.SetDisplayStale",     "stage.SetRepaintMode 3",
+                          "stage.RedrawNow",           "scenes.RefreshList",
+                          "seams.RefreshShapePane",    "seams.UpdatePanelsForSelection 0 3",
                           "properties.UpdateFromMovie"};
     EXPECT_EQ(TakeLog(), refresh);
     EXPECT_EQ(RedoHistoryStep(document, 1), 1);
@@ -208,10 +210,10 @@ TEST_F(SceneOpsTest, UndoAndRedoRestoreSnapshotsAndRefresh) {
 
 TEST_F(SceneOpsTest, RefreshAllViewsInOrder) {
     RefreshAllViews();
-    EXPECT_EQ(TakeLog(), (CallLog{"timeline.Refresh", "stage.ClearViewFitted", "stage.SetDisplayStale",
-                                  "stage.SetRepaintMode 3", "stage.RedrawNow", "layers.Redraw", "timeline.Redraw",
-                                  "seams.ShowSelectionStyleInShapePane", "scenes.RefreshList",
-                                  "seams.RefreshShapePane", "seams.ShowDefaultStylesInShapePane"}));
+    EXPECT_EQ(TakeLog(),
+              (CallLog{"timeline.Refresh", "stage.ClearViewFitted", "stage.SetDisplayStale", "stage.SetRepaintMode 3",
+                       "stage.RedrawNow", "layers.Redraw", "timeline.Redraw", "seams.ShowSelectionStyleInShapePane",
+                       "scenes.RefreshList", "seams.RefreshShapePane", "seams.ShowDefaultStylesInShapePane"}));
     GetEditorState().SetMovie(nullptr);
     SetActiveViews({});
     RefreshAllViews();

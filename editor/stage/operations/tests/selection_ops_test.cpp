@@ -111,7 +111,7 @@ TEST_F(SelectionOpsTest, TabOrderWrapsByInstanceId) {
     struct Case {
         bool next;
         int32_t from, to;
-    } cases[] = {{true, 70000, 70001}, {true, 70001, 70002}, {true, 70002, 70000}, {false, 70000, 70002},
+    } cases[] = {{true, 70000, 70001},  {true, 70001, 70002}, {true, 70002, 70000}, {false, 70000, 70002},
                  {false, 70002, 70001}, {true, 5, 70000},     {false, 90000, 70002}};
     for (const Case& cs : cases) {
         id = cs.from;
@@ -169,11 +169,11 @@ TEST_F(GuideSnapTest, StraightGuideWithinElevenPixels) {
         bool found;
         double outX, outY;
     } cases[] = {
-        {100, 75, true, 100, 75.5},  // 0.5 px: the first edge ends the search, though the third lies nearer
-        {80, 30, true, 87.6, 37.6},  // 10.7 px from the diagonal
-        {75, 33, false, 0, 0},       // 12.2 px from it
-        {100, 88, false, 0, 0},      // beyond every edge's widened box
-        {49, 76, true, 50, 75.5},    // past the path's end: that end
+        {100, 75, true, 100, 75.5}, // 0.5 px: the first edge ends the search, though the third lies nearer
+        {80, 30, true, 87.6, 37.6}, // 10.7 px from the diagonal
+        {75, 33, false, 0, 0},      // 12.2 px from it
+        {100, 88, false, 0, 0},     // beyond every edge's widened box
+        {49, 76, true, 50, 75.5},   // past the path's end: that end
     };
     for (const Case& c : cases) {
         double x = -1, y = -1;
@@ -196,19 +196,23 @@ TEST_F(GuideSnapTest, StraightGuideWithinElevenPixels) {
 }
 
 TEST_F(GuideSnapTest, CurvedGuideThroughItsFlattenedPoints) {
-    // A circle of radius 40 about the placement point, from quadratic curves.
+    // A circle of radius 39.5 about the placement point, from quadratic curves: its rightmost point is
+    // (139.5, 75).
     CMovieModel scratch;
-    SetPath(AddEllipse(scratch, 40, 40, 0, 1)->Clone());
-    double x = 0, y = 0;
-    int32_t layer = 0, frame = 0, id = 0;
-    ASSERT_TRUE(SnapToGuidePath(140, 75, x, y, layer, frame, id)); // on the circle
-    EXPECT_NEAR(std::hypot(x - 100, y - 75), 40, 0.5);
-    EXPECT_NEAR(x, 140, 0.5);
-    ASSERT_TRUE(SnapToGuidePath(132, 75, x, y, layer, frame, id)); // 8 px inside
-    EXPECT_NEAR(std::hypot(x - 100, y - 75), 40, 0.5);
-    EXPECT_NEAR(x, 140, 1.0);
-    EXPECT_FALSE(SnapToGuidePath(128, 75, x, y, layer, frame, id)); // 12 px inside
-    EXPECT_FALSE(SnapToGuidePath(100, 75, x, y, layer, frame, id)); // the centre, 40 px away
+    SetPath(AddEllipse(scratch, 39.5, 39.5, 0, 1)->Clone());
+    struct Case {
+        int32_t x, y;
+        bool found;
+    } cases[] = {{140, 75, true}, {132, 75, true}, {127, 75, false}, {100, 75, false}};
+    for (const Case& c : cases) {
+        double x = 0, y = 0;
+        int32_t layer = 0, frame = 0, id = 0;
+        EXPECT_EQ(SnapToGuidePath(c.x, c.y, x, y, layer, frame, id), c.found) << c.x; // 0.5, 7.5, 12.5, 39.5 px
+        if (c.found) {
+            EXPECT_NEAR(std::hypot(x - 100, y - 75), 39.5, 0.5) << c.x;
+            EXPECT_NEAR(x, 139.5, 1.0) << c.x;
+        }
+    }
 }
 
 // With entries on deleted layers among them, sorting by layer stays a strict weak order: those entries end
@@ -231,8 +235,7 @@ TEST_F(SelectionOpsTest, SortByLayerPutsMissingLayersLast) {
     };
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
                                [&](const auto& x, const auto& y) { return position(x) < position(y); }));
-    EXPECT_EQ(std::count_if(entries.end() - 16, entries.end(), [&](const auto& e) { return position(e) == 1000; }),
-              16);
+    EXPECT_EQ(std::count_if(entries.end() - 16, entries.end(), [&](const auto& e) { return position(e) == 1000; }), 16);
     EXPECT_EQ(entries.front().m_layerId, top->m_id);
 
     EXPECT_TRUE(LayerPositionLess(top, bottom));

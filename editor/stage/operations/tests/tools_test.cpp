@@ -80,8 +80,8 @@ TEST_F(ToolsTest, SelectToolEndsTextEditingButForTransformAndText) {
         int32_t tool, subTool;
         bool keepsEditor;
     } cases[] = {
-        {kToolTransform, 0, true},        {kToolDraw, kDrawText, true},   {kToolDraw, kDrawRectangle, false},
-        {kToolReshape, 0, false},         {kToolFillTransform, 0, false}, {kToolHand, 0, false},
+        {kToolTransform, 0, true}, {kToolDraw, kDrawText, true},   {kToolDraw, kDrawRectangle, false},
+        {kToolReshape, 0, false},  {kToolFillTransform, 0, false}, {kToolHand, 0, false},
     };
     for (const Case& c : cases) {
         stage.m_editor = true;
