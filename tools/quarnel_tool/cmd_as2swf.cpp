@@ -189,7 +189,7 @@ int As2Swf(const std::vector<std::string>& args) {
         }
     }
     if (files.size() != 2)
-        return quarnel::tool::Fail(kName, "give the script and the movie to write: IN.as OUT.swf");
+        return quarnel::tool::FailUsage(kName);
     const std::string in = fs::absolute(files[0], error).string();
     const std::string& out = files[1];
 

@@ -35,7 +35,7 @@ void PrintMessages(const Report& report) {
 
 int Build(const std::vector<std::string>& args) {
     if (args.size() != 2)
-        return quarnel::tool::Fail(kName, "usage: build IN.qnp OUT.swf");
+        return quarnel::tool::FailUsage(kName);
     std::unique_ptr<CMovieModel> movie;
     try {
         movie = LoadProjectFile(args[0]);
@@ -71,4 +71,4 @@ int Build(const std::vector<std::string>& args) {
 
 } // namespace
 
-QUARNEL_TOOL_COMMAND(build, "build", "build IN.qnp OUT.swf  (the movie as Export Movie builds it, trace kept)", Build);
+QUARNEL_TOOL_COMMAND(build, "build", "IN.qnp OUT.swf  (the movie as Export Movie builds it, trace kept)", Build);

@@ -13,7 +13,7 @@ namespace {
 int Rebuild(const std::vector<std::string>& args) {
     const char* name = "rebuild";
     if (args.size() != 2)
-        return quarnel::tool::Fail(name, "give the input movie and the output file");
+        return quarnel::tool::FailUsage(name);
     std::mutex mutex;
     bool errors = false;
     MovieBuildContext context;

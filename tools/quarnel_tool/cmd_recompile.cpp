@@ -235,7 +235,7 @@ int Recompile(const std::vector<std::string>& args) {
         files.push_back(a);
     }
     if (files.size() != 2)
-        return quarnel::tool::Fail(kName, "give the movie to read and the movie to write: IN.swf OUT.swf");
+        return quarnel::tool::FailUsage(kName);
     std::ifstream in(files[0], std::ios::binary);
     if (!in)
         return quarnel::tool::Fail(kName, "cannot open '" + files[0] + "'");

@@ -20,6 +20,8 @@ const std::vector<Command>& Commands();
 
 // Prints "quarnel-tool NAME: MESSAGE" to standard error and returns 1, for `return Fail(...)`.
 int Fail(const char* name, const std::string& message);
+// Prints "usage: quarnel-tool NAME USAGE" (the registered usage) to standard error and returns 1.
+int FailUsage(const char* name);
 
 } // namespace quarnel::tool
 

@@ -23,6 +23,13 @@ int Fail(const char* name, const std::string& message) {
     return 1;
 }
 
+int FailUsage(const char* name) {
+    for (const Command& c : Registry())
+        if (std::strcmp(c.name, name) == 0)
+            std::fprintf(stderr, "usage: quarnel-tool %s %s\n", c.name, c.usage);
+    return 1;
+}
+
 } // namespace quarnel::tool
 
 static int Usage() {
