@@ -1,7 +1,7 @@
 // quarnel-tool build: builds a project file into a SWF file as Export Movie does, with trace kept, and
 // prints the compiler's messages with their places.
-#include "editor/document/build/build_job.h"
-#include "editor/document/build/build_messages.h"
+#include "editor/document/builder/build_job.h"
+#include "editor/document/builder/build_messages.h"
 #include "editor/document/project_header.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"

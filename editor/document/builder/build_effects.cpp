@@ -1,7 +1,7 @@
 // Instances with effects: the effect library makes a clip per effect, the clips are merged into one movie
 // clip (effect_merge.h), and that clip is placed where the instance was.
-#include "editor/document/build/effect_merge.h"
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/effect_merge.h"
+#include "editor/document/builder/movie_builder.h"
 
 #include "editor/document/path_utils.h"
 #include "editor/document/plugin_checks.h"

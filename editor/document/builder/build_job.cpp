@@ -1,6 +1,6 @@
-#include "editor/document/build/build_job.h"
+#include "editor/document/builder/build_job.h"
 
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
 

@@ -1,9 +1,9 @@
 // Every script of the movie compiled on the way through the build: frame scripts, clip and button
 // handlers, symbol init scripts and the classes they need.
-#include "editor/document/build/build_job.h"
-#include "editor/document/build/build_messages.h"
-#include "editor/document/build/compiler_callbacks.h"
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/build_job.h"
+#include "editor/document/builder/build_messages.h"
+#include "editor/document/builder/compiler_callbacks.h"
+#include "editor/document/builder/movie_builder.h"
 
 #include "compiler/swf_compiler.h"
 #include "model/movie_model.h"

@@ -1,7 +1,7 @@
 // Buttons of the movie builder: one SWF button per placed instance, since the instance carries the handler
 // script that is compiled into the button. Frames 1 to 4 of the button timeline are the Up, Over, Down and
 // Hit states; symbols on the Hit frame are flattened into the shapes, texts and buttons they hold.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
 #include "model/movie_model.h"
 

@@ -1,4 +1,4 @@
-#include "editor/document/build/effect_merge.h"
+#include "editor/document/builder/effect_merge.h"
 
 #include "model/effect_entry.h"
 #include "model/frame.h"

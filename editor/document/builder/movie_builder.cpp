@@ -1,7 +1,7 @@
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
 #include "compiler/swf_compiler.h"
-#include "editor/document/build/build_job.h"
+#include "editor/document/builder/build_job.h"
 #include "model/fonts/font_objects.h"
 #include "model/movie_model.h"
 #include "swf/swf_file_writer.h"

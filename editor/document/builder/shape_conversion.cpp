@@ -1,6 +1,6 @@
 // Drawn shapes into the SWF library's shapes: one fill and one stroke per shape, each region a sub-path
 // list under its own style set.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
 #include "model/movie_model.h"
 #include "model/symbol_bundle.h"

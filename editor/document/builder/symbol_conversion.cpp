@@ -1,7 +1,7 @@
 // Symbol timelines, pictures, sounds and linkage of the movie builder.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
-#include "editor/document/build/build_job.h"
+#include "editor/document/builder/build_job.h"
 #include "model/movie_model.h"
 #include "model/symbol_bundle.h"
 #include "swf/bitmap_pixels.h"

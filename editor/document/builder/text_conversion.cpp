@@ -1,6 +1,6 @@
 // Texts of the movie builder: static texts as paragraphs of format runs, dynamic texts as edit texts with
 // their plain characters, HTML texts as edit texts with HTML made from the runs and the fonts it names.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
 #include "model/movie_model.h"
 #include "model/text_element.h"

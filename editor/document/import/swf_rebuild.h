@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/build/build_job.h"
+#include "editor/document/builder/build_job.h"
 
 #include <string>
 

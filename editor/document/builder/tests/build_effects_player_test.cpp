@@ -1,7 +1,7 @@
 // A movie with effects on one instance, built with the effect library and played in the real player.
-#include "editor/document/build/movie_builder.h"
-#include "editor/document/build/tests/effects_fixture.h"
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/effects_fixture.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 
 #include "platform/tests/temp_folder.h"
 #include "tests/player/player_harness.h"

@@ -1,6 +1,6 @@
-#include "editor/document/build/movie_builder.h"
-#include "editor/document/build/tests/effects_fixture.h"
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/effects_fixture.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 
 #include "platform/tests/temp_folder.h"
 

@@ -1,7 +1,7 @@
-#include "editor/document/build/build_job.h"
+#include "editor/document/builder/build_job.h"
 
-#include "editor/document/build/movie_builder.h"
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/swf_file_reader.h"

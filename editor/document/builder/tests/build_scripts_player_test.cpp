@@ -1,6 +1,6 @@
 // Scripts built into movies and run in the real player.
-#include "editor/document/build/movie_builder.h"
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/shell/class_path.h"
 
 #include "platform/settings.h"

@@ -1,8 +1,8 @@
 // Library sounds in the build: converted once per build in the format their export mode asks for, and
 // started by frames through sound records.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/sound/sound_impl.h"
 

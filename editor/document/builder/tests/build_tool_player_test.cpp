@@ -1,6 +1,6 @@
 // quarnel-tool build on fixture projects: trace is kept, compiler errors and unwritable files fail the
 // command with their messages, and what it writes plays in the real player.
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/player/player_harness.h"
 #include "tests/support/tool_run.h"

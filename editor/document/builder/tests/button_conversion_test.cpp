@@ -1,6 +1,6 @@
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 
 #include <gtest/gtest.h>
 

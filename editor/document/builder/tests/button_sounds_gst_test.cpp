@@ -1,7 +1,7 @@
 // Sounds of button states: the first Event or Start sound of each of the four frames, over all layers.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "platform/tests/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/document/build/compiler_callbacks.h"
+#include "editor/document/builder/compiler_callbacks.h"
 
 #include "editor/shell/class_path.h"
 #include "model/movie_model.h"

@@ -1,4 +1,4 @@
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 
 #include "editor/document/project_header.h"
 #include "model/editor_state.h"

@@ -1,8 +1,8 @@
 // Project files made through the model, built by the movie builder and played in the real player: the
 // picture at chosen frames and pixels.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/project_header.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/player/player_harness.h"

@@ -1,8 +1,8 @@
 // Texts and buttons of saved projects, built by the movie builder and played in the real player: the
 // glyphs at chosen pixels, a button's Over state under the pointer and its release handler's trace.
-#include "editor/document/build/movie_builder.h"
+#include "editor/document/builder/movie_builder.h"
 
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/project_header.h"
 #include "model/text_element.h"
 #include "platform/tests/temp_folder.h"
