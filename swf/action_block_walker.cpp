@@ -1,4 +1,4 @@
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 
 #include "decompiler/scriptlens.h"
 #include "swf/bit_stream.h"

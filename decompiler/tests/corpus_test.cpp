@@ -1,6 +1,6 @@
 // Every action block of the movies of the player-test corpus decompiles whole: the sanitizer build runs
 // this too, so a read outside a block or an overflow shows here.
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 #include "decompiler/decompile_block.h"
 #include "decompiler/scriptlens.h"
 

@@ -1,4 +1,4 @@
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 #include "decompiler/decompile_block.h"
 #include "decompiler/scriptlens.h"
 

@@ -2,7 +2,7 @@
 // compiler makes of its decompiled text, everything else stays byte for byte; classes go through the class
 // walk; unsafe class names and compile errors fail without writing a movie.
 #include "compiler/swf_compiler.h"
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 #include "decompiler/scriptlens.h"
 #include "tools/quarnel_tool/class_path.h"
 #include "tests/support/tool_run.h"
