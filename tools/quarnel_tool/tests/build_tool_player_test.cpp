@@ -27,10 +27,6 @@ void SaveScripted(const fs::path& project, const std::vector<std::string>& scrip
 
 class BuildTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!fs::exists(fs::path(QUARNEL_PROGRAM_DIR) / "quarnel-tool"))
-            GTEST_SKIP() << "quarnel-tool is not built";
-    }
     TempFolderForTest folder;
 };
 

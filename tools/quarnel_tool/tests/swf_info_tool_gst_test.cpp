@@ -1,5 +1,5 @@
 // quarnel-tool swf-info on a written movie, and on files it cannot read.
-#include "demo_movie.h"
+#include "swf/tests/demo_movie.h"
 #include "swf/swf_file_writer.h"
 #include "tests/support/tool_run.h"
 
