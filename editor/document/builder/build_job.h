@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/document/import_file_job.h"
 #include "editor/document/progress_job_runner.h"
 #include "platform/progress_job.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/import_file_job.h"
+#include "editor/document/progress_job_runner.h"
 #include "model/path_point.h"
 #include "platform/progress_job.h"
 #include "swf/model/movie.h"
