@@ -1,12 +1,10 @@
 // Merging a movie's scenes into one movie-clip symbol, and the copy of a movie without its scenes that
 // the merge starts from.
-#include "editor/document/untitled_doc.h"
+#include "editor/document/movie_merge.h"
 
-#include "model/editor_state.h"
 #include "model/movie_model.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -86,8 +84,7 @@ void CopyFrames(const CLayer& old, CLayer& layer, int offset, Bounds& bounds) {
 
 } // namespace
 
-void CUntitledDoc::CopySettingsTo(CMovieModel& target) const {
-    const CMovieModel& from = *m_movie;
+void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
     target.m_name = from.m_name;
     target.m_actionScriptVersion = from.m_actionScriptVersion;
     target.m_swfVersion = from.m_swfVersion;
@@ -126,11 +123,9 @@ void CUntitledDoc::CopySettingsTo(CMovieModel& target) const {
     target.m_objectIdCounter = from.m_objectIdCounter;
 }
 
-int CUntitledDoc::MergeScenesIntoSymbol() {
-    if (!m_movie)
-        return 0;
+std::unique_ptr<CMovieModel> MergeScenesIntoSymbol(CMovieModel& movie) {
     auto merged = std::make_unique<CMovieModel>();
-    CopySettingsTo(*merged);
+    CopyMovieSettings(movie, *merged);
     CTimeline* scene = merged->CreateScene("");
 
     auto made = std::make_unique<CTimeline>();
@@ -154,7 +149,7 @@ int CUntitledDoc::MergeScenesIntoSymbol() {
     Bounds bounds;
     int offset = 0;
     int position = 0;
-    for (const auto& oldScene : m_movie->m_scenes) {
+    for (const auto& oldScene : movie.m_scenes) {
         for (const auto& oldLayer : oldScene->m_layers) {
             if (oldLayer->m_kind == LayerKind::Guide || oldLayer->m_kind == LayerKind::Folder)
                 continue;
@@ -199,12 +194,7 @@ int CUntitledDoc::MergeScenesIntoSymbol() {
                 instance->m_originY += kSymbolCentre - centreY;
             }
 
-    // The merged movie takes the old one's place and serial number; the old one goes.
-    ReplaceMovieInEditorState(m_movie.get(), merged.get(), true);
-    std::unique_ptr<CMovieModel> old = std::exchange(m_movie, std::move(merged));
-    GetEditorState().SetMovie(m_movie.get());
     if (scene)
-        m_movie->SetCurrentTimelineRef(scene);
-    old.reset();
-    return 1;
+        merged->SetCurrentTimelineRef(scene);
+    return merged;
 }

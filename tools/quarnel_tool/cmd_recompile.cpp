@@ -6,10 +6,11 @@
 #include "compiler/swf_compiler.h"
 #include "swf/action_block_walker.h"
 #include "decompiler/scriptlens.h"
+#include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "swf/tags/tag_catalogue.h"
-#include "tools/quarnel_tool/class_path.h"
+#include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <zlib.h>
@@ -171,15 +172,6 @@ std::string BlockName(const scriptlens::ActionBlock& b) {
     return b.timeline + ", frame " + std::to_string(b.frame) + ", " + b.owner;
 }
 
-void PrintBlockMessages(const InfsMgr& infs, const std::string& shown) {
-    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next) {
-        std::fprintf(stderr, "%s:%d: %s: %s\n", shown.c_str(), m->line,
-                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str());
-        if (!m->source.empty())
-            std::fprintf(stderr, "    %s\n", m->source.c_str());
-    }
-}
-
 // The name in the header of class text as the decompiler writes a class or interface initialisation
 // block ("class a.b.C extends ..."), or empty for other text.
 std::string ClassTextName(const std::string& text) {
@@ -250,7 +242,7 @@ int Recompile(const std::vector<std::string>& args) {
     quarnel::ScopedTempFolder temp("recompile-");
     const fs::path classRoot = temp.Path() / "classes";
     fs::create_directory(classRoot);
-    quarnel::tool::SetClassPath({quarnel::ProgramFolder() / "Classes" / "FP7", classRoot});
+    SetClassPath(MakeClassPath({classRoot.string()}, {}));
     const std::map<uint16_t, std::string> exported = ExportedNames(d, walker.FirstTag());
     Replacements replaced;
     // The class blocks by class name: where their bytes go.
@@ -305,7 +297,7 @@ int Recompile(const std::vector<std::string>& args) {
     SWFCompiler compiler(static_cast<int>(walker.Version()), 1, false, false, document.c_str());
     SWFCompiler classCompiler(static_cast<int>(walker.Version()), 2, false, false, document.c_str());
     for (SWFCompiler* c : {&compiler, &classCompiler})
-        c->initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile, nullptr);
+        c->initialize(nullptr, nullptr, nullptr, ClassFileCallback, IncludeFileCallback, nullptr);
     const fs::path script = temp.Path() / "block.as";
     for (size_t i = 0; i < walker.Blocks().size(); ++i) {
         const auto& block = walker.Blocks()[i];
@@ -317,7 +309,7 @@ int Recompile(const std::vector<std::string>& args) {
         BinCode bin;
         InfsMgr infs;
         const int result = compiler.Build(CodeTypeOf(block.kind), script.c_str(), bin, infs, 1, nullptr);
-        PrintBlockMessages(infs, name);
+        quarnel::tool::PrintCompilerMessages(infs, name, true);
         std::vector<uint8_t> bytes = bin.bytes();
         if (result == SWFCompiler::RESULT_FAILED) {
             failed = true;
@@ -341,7 +333,7 @@ int Recompile(const std::vector<std::string>& args) {
         SWFClassInf record;
         classCompiler.GetNextClass(record, pos);
         const auto c = classBlocks.find(record.className);
-        PrintBlockMessages(record.infs, "class " + record.className);
+        quarnel::tool::PrintCompilerMessages(record.infs, "class " + record.className, true);
         if (record.status == SWFClassInf::STATUS_FAILED) {
             failed = true;
             continue;

@@ -1,6 +1,9 @@
 #include "tools/quarnel_tool/tool_command.h"
 
+#include "editor/document/class_path.h"
+
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -21,6 +24,18 @@ const std::vector<Command>& Commands() { return Registry(); }
 int Fail(const char* name, const std::string& message) {
     std::fprintf(stderr, "quarnel-tool %s: %s\n", name, message.c_str());
     return 1;
+}
+
+std::vector<std::string> ClassPathEntries(bool userSettings) {
+    return userSettings ? ReadClassPathSetting() : SplitClassPathSetting(kClassPathDefault);
+}
+
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
+    const auto at = std::find(args.begin(), args.end(), flag);
+    if (at == args.end())
+        return false;
+    args.erase(at);
+    return true;
 }
 
 int FailUsage(const char* name) {

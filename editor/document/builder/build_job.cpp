@@ -101,7 +101,10 @@ int BuildInstancePreview(CMovieModel* movie, const CInstance* instance, const st
     }
     copy->m_positionX = copy->m_originX = x;
     copy->m_positionY = copy->m_originY = y;
-    CMovieBuilder builder(movie, nullptr);
+    // The editor's previews compile with the user's class path.
+    MovieBuildOptions options;
+    options.classPath = MakeClassPath({}, ReadClassPathSetting());
+    CMovieBuilder builder(movie, nullptr, std::move(options));
     builder.BuildPreview(copy.get(), w, h);
     return builder.WriteSwf(outputPath);
 }
@@ -116,7 +119,7 @@ void CMovieBuildJob::ReportCompilerMessages(int result, std::shared_ptr<InfsMgr>
 void BuildMovieWorker(CMovieBuildJob& job) {
     int written;
     {
-        CMovieBuilder builder(job.m_movie, &job);
+        CMovieBuilder builder(job.m_movie, &job, job.m_options);
         builder.BuildMovie();
         written = builder.WriteSwf(job.m_outputPath);
     }
@@ -134,8 +137,9 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
                             const ProgressJobRunner& runDialog) {
     CMovieBuildJob job(0, 200, movie, outputPath, testFlag, omitTrace);
     job.m_reportTarget = context.reportTarget;
-    job.m_documentPath = context.documentPath;
-    job.m_extraClassFolders = context.extraClassFolders;
+    job.m_options.documentPath = context.documentPath;
+    job.m_options.classPath = MakeClassPath(context.extraClassFolders,
+                                            context.classPathEntries ? *context.classPathEntries : ReadClassPathSetting());
     const bool ok = runDialog(BuildJobStrings::kTitleId, job,
                               [](CProgressJob& j) { BuildMovieWorker(static_cast<CMovieBuildJob&>(j)); });
     return ok && job.m_writeResult == 1;

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "editor/document/builder/movie_builder.h"
 #include "editor/document/progress_job_runner.h"
 #include "platform/progress_job.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CInstance;
-class CMovieBuilder;
 class CMovieModel;
 
 namespace BuildJobStrings {
@@ -23,12 +24,15 @@ inline constexpr std::string_view kWriteFailed = "The movie could not be written
 using CompilerReportTarget = std::function<void(int result, std::shared_ptr<InfsMgr> messages)>;
 
 // The record of one movie build on a worker thread: the movie (the caller's copy, not owned), the output
-// path, where compiler reports go, the active document's path, the test flag and the omit-trace setting.
+// path, where compiler reports go and the builder's options (the test flag 1 and the omit-trace setting 1
+// set testBuild and omitTrace).
 class CMovieBuildJob : public CProgressJob {
 public:
     CMovieBuildJob(int minimum, int maximum, CMovieModel* movie, std::string outputPath, int testFlag, int omitTrace)
-        : CProgressJob(minimum, maximum), m_movie(movie), m_outputPath(std::move(outputPath)), m_testFlag(testFlag),
-          m_omitTrace(omitTrace) {}
+        : CProgressJob(minimum, maximum), m_movie(movie), m_outputPath(std::move(outputPath)) {
+        m_options.testBuild = testFlag == 1;
+        m_options.omitTrace = omitTrace == 1;
+    }
 
     // Hands the list to the report target; the job never touches it again.
     void ReportCompilerMessages(int result, std::shared_ptr<InfsMgr> messages) override;
@@ -36,19 +40,18 @@ public:
     CMovieModel* m_movie;
     std::string m_outputPath;
     CompilerReportTarget m_reportTarget;
-    std::string m_documentPath; // empty for an unsaved document
-    int m_testFlag;             // 1: Test Movie
-    int m_omitTrace;            // the "Omit Trace While Release" setting
-    int m_writeResult = 0;      // what WriteSwf returned; 0 until the file was written or refused
-    std::vector<std::string> m_extraClassFolders; // searched before the user's class path entries
+    MovieBuildOptions m_options;
+    int m_writeResult = 0; // what WriteSwf returned; 0 until the file was written or refused
 };
 
-// What a build reports to besides its dialog: the compiler panel and the active document's path; and the
-// class folders this build alone searches, after the program's own and before the user's "Class Path".
+// What a build reports to besides its dialog: the compiler panel and the active document's path; and its
+// class path: the class folders this build alone searches, after the program's own and before the user's
+// entries, and those entries (unset: the setting "Class Path" as it is now).
 struct MovieBuildContext {
     CompilerReportTarget reportTarget;
     std::string documentPath;
     std::vector<std::string> extraClassFolders;
+    std::optional<std::vector<std::string>> classPathEntries;
 };
 
 // The worker: builds the job's movie and writes the file. A written file ends the job with its success

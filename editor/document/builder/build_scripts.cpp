@@ -1,12 +1,12 @@
 // Every script of the movie compiled on the way through the build: frame scripts, clip and button
 // handlers, symbol init scripts and the classes they need.
-#include "editor/document/builder/build_job.h"
 #include "editor/document/builder/build_messages.h"
 #include "editor/document/builder/compiler_callbacks.h"
 #include "editor/document/builder/movie_builder.h"
 
 #include "compiler/swf_compiler.h"
 #include "model/movie_model.h"
+#include "platform/progress_job.h"
 
 namespace {
 
@@ -35,19 +35,10 @@ std::string RegisterClassLine(const std::string& identifier, const std::string& 
 } // namespace
 
 void CMovieBuilder::CreateCompiler() {
-    bool omitTrace = false;
-    bool testBuild = false;
-    std::string documentPath;
-    std::vector<std::string> extraClassFolders;
-    if (m_job) {
-        omitTrace = m_job->m_omitTrace == 1;
-        testBuild = m_job->m_testFlag == 1;
-        documentPath = m_job->m_documentPath;
-        extraClassFolders = m_job->m_extraClassFolders;
-    }
-    m_compiler = std::make_unique<SWFCompiler>(m_movie->m_swfVersion, m_movie->m_actionScriptVersion, omitTrace,
-                                               testBuild, documentPath.c_str());
-    m_classPath = ::InitCompilerCallbacks(*m_compiler, m_movie, extraClassFolders);
+    m_compiler = std::make_unique<SWFCompiler>(m_movie->m_swfVersion, m_movie->m_actionScriptVersion,
+                                               m_options.omitTrace, m_options.testBuild,
+                                               m_options.documentPath.c_str());
+    m_classPath = ::InitCompilerCallbacks(*m_compiler, m_movie, m_options.classPath);
 }
 
 int CMovieBuilder::SceneNumberFor(const CTimeline* placing) const {

@@ -1,9 +1,9 @@
 #include "editor/document/builder/movie_builder.h"
 
 #include "compiler/swf_compiler.h"
-#include "editor/document/builder/build_job.h"
 #include "model/fonts/font_objects.h"
 #include "model/movie_model.h"
+#include "platform/progress_job.h"
 #include "swf/swf_file_writer.h"
 
 #include <cmath>
@@ -65,7 +65,8 @@ std::unique_ptr<SWFMovieData::CMovieProperty> PropertyOf(const CMovieModel& movi
 
 } // namespace
 
-CMovieBuilder::CMovieBuilder(CMovieModel* movie, CMovieBuildJob* job) : m_movie(movie), m_job(job) {
+CMovieBuilder::CMovieBuilder(CMovieModel* movie, CProgressJob* progress, MovieBuildOptions options)
+    : m_movie(movie), m_job(progress), m_options(std::move(options)) {
     CreateCompiler();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/document/class_path.h"
 #include "swf/model/button.h"
 #include "swf/model/movie.h"
 #include "swf/model/picture.h"
@@ -22,8 +23,8 @@ class CInstance;
 class CLayer;
 class CLineStyle;
 class CLinkage;
-class CMovieBuildJob;
 class CMovieModel;
+class CProgressJob;
 class CShapeElement;
 class CSoundElement;
 class CSoundImpl;
@@ -31,6 +32,16 @@ class CSymbolBundle;
 class CTextElement;
 class CTimeline;
 class SWFCompiler;
+
+// What one build is asked for; the caller gives all of it (the builder reads no settings).
+struct MovieBuildOptions {
+    bool omitTrace = false;   // "Omit Trace While Release": trace() compiles to nothing
+    bool testBuild = false;   // Test Movie
+    std::string documentPath; // the active document's path, empty for an unsaved document
+    // The folders the compiler searches, in order: by default the program's own class folder and ".",
+    // what a profile without a "Class Path" gives.
+    std::vector<std::string> classPath = MakeClassPath({}, SplitClassPathSetting(kClassPathDefault));
+};
 
 // Turns the editor's movie into the SWF library's movie and writes it. One builder serves one build on
 // one thread: construct it with a private copy of the movie, run BuildMovie or BuildPreview once, then
@@ -42,8 +53,9 @@ public:
     static constexpr int32_t kSoundKey = 5;
     static constexpr int32_t kPictureKey = 6;
 
-    // The job may be null (previews): then no progress, no cancel and no compiler reports.
-    CMovieBuilder(CMovieModel* movie, CMovieBuildJob* job);
+    // The progress record takes the build's progress, is checked for a cancel and receives the compiler's
+    // reports; it may be null (previews): then there is none of these.
+    explicit CMovieBuilder(CMovieModel* movie, CProgressJob* progress = nullptr, MovieBuildOptions options = {});
     ~CMovieBuilder();
     CMovieBuilder(const CMovieBuilder&) = delete;
     CMovieBuilder& operator=(const CMovieBuilder&) = delete;
@@ -59,7 +71,8 @@ public:
 
     SWFMovieData::CMovie* GetResult() const { return m_result.get(); }
     CMovieModel* GetMovie() const { return m_movie; }
-    CMovieBuildJob* GetJob() const { return m_job; }
+    CProgressJob* GetProgress() const { return m_job; }
+    const MovieBuildOptions& GetOptions() const { return m_options; }
     SWFCompiler* GetCompiler() const { return m_compiler.get(); }
     int GetSceneNumber() const { return m_sceneNumber; }
 
@@ -177,7 +190,8 @@ private:
     std::unique_ptr<SWFMovieData::CMovie> m_result; // until the builder goes
     std::vector<SymbolEntry> m_symbolTable;         // searched from the start
     std::map<const CInstance*, int> m_buttonTable;
-    CMovieBuildJob* m_job;
+    CProgressJob* m_job;
+    MovieBuildOptions m_options;
     std::unique_ptr<SWFCompiler> m_compiler;
     std::vector<CTimeline*> m_timelines;
     std::vector<CLayer*> m_layers;

@@ -257,7 +257,15 @@ void SwfImportWorker(CSwfImportJob& job) {
     }
 }
 
-int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog) {
+std::optional<std::string> AskFolderPrompt(const std::string& baseFolder) {
+    IFolderPrompt* prompt = GetFolderPrompt();
+    if (!prompt)
+        return std::nullopt;
+    return prompt->SelectFolder(baseFolder);
+}
+
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
+                        const ProgressJobRunner& runDialog) {
     CSwfImportJob job(0, 2000, movie, path);
     const bool ok = runDialog(SwfImportStrings::kTitleId, job,
                               [](CProgressJob& j) { SwfImportWorker(static_cast<CSwfImportJob&>(j)); });
@@ -266,10 +274,7 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Progr
     CSwfImporter& importer = *job.m_importer;
     if (!importer.HasClassClips())
         return 1;
-    IFolderPrompt* prompt = GetFolderPrompt();
-    if (!prompt)
-        return 0;
-    std::optional<std::string> folder = prompt->SelectFolder(GetParentDirectory(path));
+    std::optional<std::string> folder = classFolder ? classFolder(GetParentDirectory(path)) : std::nullopt;
     if (!folder)
         return 0;
     importer.SetClassFolder(*folder);
@@ -277,6 +282,10 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Progr
     return 1;
 }
 
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog) {
+    return ImportSwfToDocument(movie, path, AskFolderPrompt, runDialog);
+}
+
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path) {
-    return ImportSwfToDocument(movie, path, RunProgressJob);
+    return ImportSwfToDocument(movie, path, AskFolderPrompt, RunProgressJob);
 }

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,10 +192,19 @@ public:
 // The worker: parse and build; success finishes the job, a failure ends it as cancelled.
 void SwfImportWorker(CSwfImportJob& job);
 
+// Where the ActionScript classes of an imported file go: asked only for a file that carries classes, with
+// the file's folder; the folder, or nothing when none is chosen.
+using ClassFolderChoice = std::function<std::optional<std::string>(const std::string& baseFolder)>;
+// The choice of the installed folder prompt (none without one).
+std::optional<std::string> AskFolderPrompt(const std::string& baseFolder);
+
 // Fills the movie from the SWF or projector file behind the progress dialog "Import SWF", then, when
-// the file carries ActionScript classes, asks for their folder and writes them. 1 when the movie was
-// filled; 0 when the file was refused, the import cancelled or the folder prompt declined (the caller
+// the file carries ActionScript classes, takes their folder from the choice and writes them there. 1 when
+// the movie was filled; 0 when the file was refused, the import cancelled or no folder chosen (the caller
 // closes the document then).
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
+                        const ProgressJobRunner& runDialog);
+// The same with the installed folder prompt, as opening a file in the editor does.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog);
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path);
 

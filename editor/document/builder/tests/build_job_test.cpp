@@ -86,7 +86,7 @@ TEST(BuildJob, TheBuilderUsesHalfTheRangeAndTheRestIsTheWriters) {
     CTimeline* scene = fixture.Scene();
     fixture.Place(scene, FixtureMovie::Layer(scene)->GetFrame(7), ElementKind::MovieClip, clip->m_id, 0, 0);
     CMovieBuildJob job(0, 200, &fixture.Movie(), "", 0, 1);
-    CMovieBuilder builder(&fixture.Movie(), &job);
+    CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);
     builder.BuildMovie();
     EXPECT_EQ(job.GetPos(), 100);
     EXPECT_EQ(job.GetStatusText(), "Create Scene i completely");

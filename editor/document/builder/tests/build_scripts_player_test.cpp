@@ -1,7 +1,7 @@
 // Scripts built into movies and run in the real player.
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/shell/class_path.h"
+#include "editor/document/class_path.h"
 
 #include "platform/settings.h"
 #include "platform/tests/temp_folder.h"
@@ -21,10 +21,12 @@ using ::testing::ElementsAre;
 
 class ScriptsInThePlayer : public ::testing::Test {
 protected:
-    // Builds the movie as Export Movie does with trace kept, and plays it.
+    // Builds the movie as Export Movie does with trace kept (with the user's class path), and plays it.
     quarnel::player::PlayResult Play(int frames) {
         const fs::path swf = m_root.Path() / "movie.swf";
-        CMovieBuilder builder(&fixture.Movie(), nullptr);
+        MovieBuildOptions options;
+        options.classPath = MakeClassPath({}, ReadClassPathSetting());
+        CMovieBuilder builder(&fixture.Movie(), nullptr, options);
         builder.BuildMovie();
         EXPECT_EQ(builder.WriteSwf(swf.string()), 1);
         quarnel::player::PlayRequest request;

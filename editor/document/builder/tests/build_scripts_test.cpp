@@ -2,7 +2,7 @@
 #include "editor/document/builder/build_messages.h"
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/shell/class_path.h"
+#include "editor/document/class_path.h"
 
 #include "platform/settings.h"
 #include "platform/tests/temp_folder.h"
@@ -31,8 +31,10 @@ protected:
         return count;
     }
 
-    CMovieBuildJob& Job() {
+    // A build job as the editor starts one: with the user's class path as the settings hold it now.
+    CMovieBuildJob& Job(const std::vector<std::string>& extraClassFolders = {}) {
         m_job = std::make_unique<CMovieBuildJob>(0, 200, &fixture.Movie(), "", 0, 1);
+        m_job->m_options.classPath = MakeClassPath(extraClassFolders, ReadClassPathSetting());
         m_job->m_reportTarget = [this](int result, std::shared_ptr<InfsMgr> messages) {
             reports.emplace_back(result, std::move(messages));
         };
@@ -52,7 +54,8 @@ TEST_F(BuildScriptsTest, ASyntaxErrorIsReportedWithItsSceneLayerAndFrameAndTheBu
     layer->GetFrame(1)->m_script = "var fine = 1;";
     fixture.Keyframe(layer, 2)->m_script = "var x = ;";
     fixture.Keyframe(layer, 3)->m_script = "stop();";
-    CMovieBuilder builder(&fixture.Movie(), &Job());
+    CMovieBuildJob& job = Job();
+    CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);
     SWFMovieData::CMovie* movie = builder.BuildMovie();
 
     ASSERT_EQ(reports.size(), 1u);
@@ -101,7 +104,8 @@ TEST_F(BuildScriptsTest, ClassesOnTheClassPathBecomeExportedSpritesBeforeTheClip
     clip->m_timelineScript = "// the clip's own script ends in a comment";
     fixture.Movie().FindLibraryItemOf(ElementKind::MovieClip, clip->m_id)->m_linkage.Set(CLinkage::Export, "ball",
                                                                                          "", "toys.Ball", 1);
-    CMovieBuilder builder(&fixture.Movie(), &Job());
+    CMovieBuildJob& job = Job();
+    CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);
     builder.BuildMovie();
     EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports[0].second->begin()->description);
 
@@ -131,7 +135,8 @@ TEST_F(BuildScriptsTest, AClassThatFailsIsReportedAndGetsNoSprite) {
     ASSERT_TRUE(quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey,
                                                        classes.string() + ";"));
     fixture.Layer(fixture.Scene())->GetFrame(1)->m_script = "var b:Broken = new Broken();";
-    CMovieBuilder builder(&fixture.Movie(), &Job());
+    CMovieBuildJob& job = Job();
+    CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);
     builder.BuildMovie();
     bool classReported = false;
     for (const auto& [result, messages] : reports)
@@ -152,8 +157,8 @@ TEST_F(BuildScriptsTest, AJobsExtraClassFolderIsSearchedBeforeTheUsersEntriesAnd
     const std::string stored = user.string() + ";";
     ASSERT_TRUE(quarnel::Settings().WriteProfileString(quarnel::kOptionSection, kClassPathKey, stored));
     fixture.Layer(fixture.Scene())->GetFrame(1)->m_script = "var b:Ball = new Ball();";
-    Job().m_extraClassFolders = {extra.string()};
-    CMovieBuilder builder(&fixture.Movie(), m_job.get());
+    CMovieBuildJob& job = Job({extra.string()});
+    CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);
     builder.BuildMovie();
 
     EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports[0].second->begin()->file);
