@@ -144,7 +144,7 @@ std::unique_ptr<CMovieModel> MergeScenesIntoSymbol(CMovieModel& movie) {
     placed->m_positionX = placed->m_positionY = kSymbolCentre;
     CFrame* sceneFrame = scene && !scene->m_layers.empty() ? scene->m_layers.front()->GetFrame(1) : nullptr;
     if (sceneFrame)
-        sceneFrame->AddInstance(std::move(placed), merged.get());
+        sceneFrame->AddInstance(std::move(placed), *merged);
 
     Bounds bounds;
     int offset = 0;

@@ -95,7 +95,7 @@ inline void BuildSymbolScene(CMovieModel& m, CLayer* layer) {
         inst->m_refs.emplace_back(ElementKind::Shape, shape->m_id);
         inst->m_positionX = 2000 + x;
         inst->m_positionY = 2000 + y;
-        l->GetFrame(1)->AddInstance(std::move(inst), &m);
+        l->GetFrame(1)->AddInstance(std::move(inst), m);
     };
     place(clip->m_layers.front().get(), AddEllipse(m, 20, 20, radial, line), 0, 0);
     place(clip->CreateLayer("", 0, false), AddRect(m, 44, 10, m.m_fillStyles.AddSolidFill(0x00A0FF, 100), 0), 0, 16);

@@ -198,7 +198,7 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
             instance->m_refs.emplace_back(ElementKind::Shape, m_elementCount);
             instance->m_positionX = instance->m_positionY = 2000.0;
             instance->m_originX = instance->m_originY = 2000.0;
-            target->AddInstance(std::move(instance), &m_movie);
+            target->AddInstance(std::move(instance), m_movie);
         }
         if (index >= n)
             break;

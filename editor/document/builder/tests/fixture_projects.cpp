@@ -208,7 +208,7 @@ CInstance* FixtureMovie::Place(CTimeline* timeline, CFrame* frame, int32_t kindI
         instance->m_positionX = kSymbolOrigin + x;
         instance->m_positionY = kSymbolOrigin + y;
     }
-    CInstance* placed = frame->AddInstance(std::move(instance), m_movie.get());
+    CInstance* placed = frame->AddInstance(std::move(instance), *m_movie);
     frame->m_changed = 1;
     return placed;
 }
