@@ -3,7 +3,11 @@
 #include "decompiler/scriptlens.h"
 #include "swf/bit_stream.h"
 #include "swf/record_codecs.h"
+#include "swf/tags/action_tags.h"
+#include "swf/tags/button_tags.h"
+#include "swf/tags/control_tags.h"
 #include "swf/tags/place_object_tags.h"
+#include "swf/tags/sprite_tags.h"
 #include "swf/tags/tag_catalogue.h"
 
 #include <zlib.h>
@@ -14,16 +18,6 @@
 namespace scriptlens {
 
 namespace {
-
-constexpr uint32_t kEnd = 0;
-constexpr uint32_t kShowFrame = 1;
-constexpr uint32_t kDefineButton = 7;
-constexpr uint32_t kDoAction = 12;
-constexpr uint32_t kPlaceObject2 = 26;
-constexpr uint32_t kDefineButton2 = 34;
-constexpr uint32_t kDefineSprite = 39;
-constexpr uint32_t kDoInitAction = 59;
-constexpr uint32_t kPlaceObject3 = 70;
 
 // Sprites inside sprites are invalid, but a hostile file may nest them: the walk stops there.
 constexpr int kMaxNesting = 8;
@@ -121,26 +115,26 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
         const size_t body = static_cast<size_t>(record.Body() - m_data.data());
         const size_t next = body + record.length;
         switch (record.code) {
-        case kEnd:
+        case TagEnd::kCode:
             return;
-        case kShowFrame:
+        case TagShowFrame::kCode:
             ++frame;
             break;
-        case kDoAction:
+        case TagDoAction::kCode:
             AddBlock(kActionBlockFrame, timeline, frame, "DoAction", body, record.length);
             break;
-        case kDoInitAction:
+        case TagDoInitAction::kCode:
             if (record.length >= 2)
                 AddBlock(kActionBlockFrame, timeline, frame, "DoInitAction sprite " + Number(U16At(m_data, body)),
                          body + 2, record.length - 2);
             break;
-        case kDefineSprite:
+        case TagDefineSprite::kCode:
             if (record.length >= 4 && nesting < kMaxNesting)
                 WalkTags(body + 4, next, "sprite " + Number(U16At(m_data, body)), nesting + 1);
             break;
         // DefineButton2: ButtonId UI16, flags UI8, ActionOffset UI16 (from that field to the first
         // condition, 0 for none), records ..., then the BUTTONCONDACTIONs to the end of the body.
-        case kDefineButton2:
+        case TagDefineButton2::kCode:
             if (record.length >= 5) {
                 const uint16_t id = U16At(m_data, body);
                 const uint16_t offset = U16At(m_data, body + 3);
@@ -151,7 +145,7 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
             break;
         // DefineButton: ButtonId UI16, BUTTONRECORDs up to a zero flags byte, then the action records.
         // BUTTONRECORD: flags UI8, CharacterId UI16, PlaceDepth UI16, PlaceMatrix MATRIX.
-        case kDefineButton: {
+        case TagDefineButton::kCode: {
             BitStream s(m_data.data() + body, record.length);
             const uint16_t id = static_cast<uint16_t>(s.ReadUI16());
             while (!s.Failed() && s.ReadUI8() != 0) {
@@ -168,8 +162,8 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
             AddBlock(kActionBlockButtonRelease, timeline, frame, "DefineButton " + Number(id), actions, next - actions);
             break;
         }
-        case kPlaceObject2:
-        case kPlaceObject3: {
+        case TagPlaceObject2::kCode:
+        case TagPlaceObject3::kCode: {
             std::unique_ptr<TagBase> tag = MakeTag(record);
             auto* place = dynamic_cast<CPlaceObjectTagBase*>(tag.get());
             if (!place)

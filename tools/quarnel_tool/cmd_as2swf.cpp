@@ -13,6 +13,7 @@
 #include "swf/record_codecs.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/control_tags.h"
+#include "swf/tags/sprite_tags.h"
 #include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
 
@@ -51,9 +52,9 @@ std::vector<uint8_t> Movie(int version, int frames, double fps, const std::vecto
     Append(tags, background);
     uint16_t id = 1;
     for (const auto& c : classes) {
-        // DefineSprite (39), short header: id UI16, frame count UI16 0, End.
-        const uint8_t sprite[] = {static_cast<uint8_t>((39 << 6) | 6),
-                                  static_cast<uint8_t>(39 >> 2),
+        // DefineSprite, short header: id UI16, frame count UI16 0, End.
+        const uint8_t sprite[] = {static_cast<uint8_t>((TagDefineSprite::kCode << 6) | 6),
+                                  static_cast<uint8_t>(TagDefineSprite::kCode >> 2),
                                   static_cast<uint8_t>(id),
                                   static_cast<uint8_t>(id >> 8),
                                   0,

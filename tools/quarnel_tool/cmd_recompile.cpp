@@ -9,6 +9,8 @@
 #include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "swf/tags/control_tags.h"
+#include "swf/tags/sprite_tags.h"
 #include "swf/tags/tag_catalogue.h"
 #include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
@@ -30,9 +32,6 @@ namespace fs = std::filesystem;
 
 const char* kName = "recompile";
 
-constexpr uint32_t kEnd = 0;
-constexpr uint32_t kExportAssets = 56;
-constexpr uint32_t kDefineSprite = 39;
 // As deep as the block walker follows sprites.
 constexpr int kMaxNesting = 8;
 
@@ -56,11 +55,11 @@ std::map<uint16_t, std::string> ExportedNames(const std::vector<uint8_t>& d, siz
     std::map<uint16_t, std::string> names;
     for (size_t at = start; at < d.size();) {
         TagRecord r;
-        if (!ReadTagRecord(d.data() + start, d.size() - start, at - start, r) || r.code == kEnd)
+        if (!ReadTagRecord(d.data() + start, d.size() - start, at - start, r) || r.code == TagEnd::kCode)
             break;
         const size_t body = static_cast<size_t>(r.Body() - d.data());
         const size_t next = body + r.length;
-        if (r.code == kExportAssets && r.length >= 2) {
+        if (r.code == TagExportAssets::kCode && r.length >= 2) {
             size_t p = body + 2;
             for (uint16_t n = U16At(d, body); n > 0 && p + 2 < next; --n) {
                 const uint16_t id = U16At(d, p);
@@ -121,7 +120,7 @@ void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const 
                        d.begin() + static_cast<std::ptrdiff_t>(next));
         } else {
             std::vector<uint8_t> newBody;
-            if (r.code == kDefineSprite && r.length >= 4 && nesting < kMaxNesting) {
+            if (r.code == TagDefineSprite::kCode && r.length >= 4 && nesting < kMaxNesting) {
                 newBody.assign(d.begin() + static_cast<std::ptrdiff_t>(body),
                                d.begin() + static_cast<std::ptrdiff_t>(body + 4));
                 RewriteTags(d, body + 4, next, replaced, newBody, nesting + 1);
@@ -139,7 +138,7 @@ void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const 
             AppendTag(out, r.code, r.headerSize > 2, newBody.data(), newBody.size());
         }
         at = next;
-        if (r.code == kEnd)
+        if (r.code == TagEnd::kCode)
             break;
     }
     out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(at), d.begin() + static_cast<std::ptrdiff_t>(end));
