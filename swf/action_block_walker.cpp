@@ -2,6 +2,7 @@
 
 #include "decompiler/scriptlens.h"
 #include "swf/bit_stream.h"
+#include "swf/inflate.h"
 #include "swf/record_codecs.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/button_tags.h"
@@ -9,8 +10,6 @@
 #include "swf/tags/place_object_tags.h"
 #include "swf/tags/sprite_tags.h"
 #include "swf/tags/tag_catalogue.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -30,23 +29,6 @@ uint16_t U16At(const std::vector<uint8_t>& d, size_t at) {
 
 std::string Number(uint32_t n) {
     return std::to_string(n);
-}
-
-bool Inflate(const uint8_t* in, size_t inSize, size_t wanted, std::vector<uint8_t>& out) {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return false;
-    const size_t base = out.size();
-    out.resize(base + wanted);
-    zs.next_in = const_cast<Bytef*>(in);
-    zs.avail_in = static_cast<uInt>(std::min<size_t>(inSize, 0xFFFFFFFFu));
-    zs.next_out = out.data() + base;
-    zs.avail_out = static_cast<uInt>(wanted);
-    const int rc = inflate(&zs, Z_FINISH);
-    out.resize(base + zs.total_out);
-    inflateEnd(&zs);
-    // A stream cut short keeps what it gave: the walk then stops at the first tag that is not whole.
-    return rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR;
 }
 
 } // namespace
@@ -72,7 +54,13 @@ bool CActionBlockWalker::Open(const std::vector<uint8_t>& file) {
     } else {
         m_data.assign(file.begin(), file.begin() + 8);
         const size_t wanted = declared > 8 ? std::min<size_t>(declared - 8, kMaxFileSize) : 0;
-        if (!Inflate(file.data() + 8, file.size() - 8, wanted, m_data)) {
+        m_data.resize(8 + wanted);
+        size_t produced = 0;
+        const int result =
+            InflateInto(BufferInput(file.data() + 8, file.size() - 8), m_data.data() + 8, wanted, produced);
+        m_data.resize(8 + produced);
+        // A stream cut short keeps what it gave: the walk then stops at the first tag that is not whole.
+        if (result != kInflateDone && result != kInflateLimit && result != kInflateTruncated) {
             m_error = "the compressed movie cannot be inflated";
             return false;
         }

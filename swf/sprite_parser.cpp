@@ -104,7 +104,14 @@ CSpriteParser::Handler CSpriteParser::HandlerOf(uint32_t code) {
         };
         set({TagEnd::kCode}, &CSpriteParser::OnEnd);
         set({TagShowFrame::kCode}, &CSpriteParser::OnShowFrame);
-        set({TagDefineShape::kCode, TagDefineShape2::kCode, TagDefineShape3::kCode, TagDefineShape4::kCode, TagDefBits::kCode, TagDefBitsJpeg2::kCode, TagDefBitsJpeg3::kCode, TagDefBitsLossless::kCode, TagDefBitsLossLess2::kCode, TagDefineButton::kCode, TagDefineButton2::kCode, TagDefineFont::kCode, TagDefineFont2::kCode, TagDefineFont3::kCode, TagDefineText::kCode, TagDefineText2::kCode, TagDefineEditText::kCode, TagDefineSound::kCode, TagDefineSprite::kCode, TagDefineMorphShape::kCode, TagDefineMorphShape2::kCode, TagDefineVideoStream::kCode},
+        set({TagDefineShape::kCode,      TagDefineShape2::kCode,     TagDefineShape3::kCode,
+             TagDefineShape4::kCode,     TagDefBits::kCode,          TagDefBitsJpeg2::kCode,
+             TagDefBitsJpeg3::kCode,     TagDefBitsLossless::kCode,  TagDefBitsLossLess2::kCode,
+             TagDefineButton::kCode,     TagDefineButton2::kCode,    TagDefineFont::kCode,
+             TagDefineFont2::kCode,      TagDefineFont3::kCode,      TagDefineText::kCode,
+             TagDefineText2::kCode,      TagDefineEditText::kCode,   TagDefineSound::kCode,
+             TagDefineSprite::kCode,     TagDefineMorphShape::kCode, TagDefineMorphShape2::kCode,
+             TagDefineVideoStream::kCode},
             &CSpriteParser::OnDefinition);
         set({TagPlaceObject::kCode}, &CSpriteParser::OnPlaceObject);
         set({TagRemoveObject::kCode, TagRemoveObject2::kCode}, &CSpriteParser::OnRemoveObject);

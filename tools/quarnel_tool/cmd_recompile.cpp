@@ -4,11 +4,11 @@
 // initialisation blocks, which decompile to class text, are compiled again as class files: written on a
 // temporary class path, queued with LoadClass, and taken from the class walk by their "__Packages." name.
 #include "compiler/swf_compiler.h"
-#include "swf/action_block_walker.h"
 #include "decompiler/scriptlens.h"
 #include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "swf/action_block_walker.h"
 #include "swf/tags/control_tags.h"
 #include "swf/tags/sprite_tags.h"
 #include "swf/tags/tag_catalogue.h"
