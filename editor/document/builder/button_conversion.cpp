@@ -3,6 +3,8 @@
 // Hit states; symbols on the Hit frame are flattened into the shapes, texts and buttons they hold.
 #include "editor/document/builder/movie_builder.h"
 
+#include "editor/document/swf_mapping/button_mapping.h"
+#include "editor/document/swf_mapping/instance_mapping.h"
 #include "model/movie_model.h"
 
 #include <algorithm>
@@ -33,7 +35,7 @@ MatrixRecord Compose(const MatrixRecord& l, const MatrixRecord& p) {
 
 // A button record's colour transform: the instance's, the identity when its flag is clear.
 ColorTransformRecord RecordColorTransform(const CInstance& instance) {
-    return CMovieBuilder::InstanceColorTransform(instance).value_or(ColorTransformRecord{});
+    return ToSwfColorTransform(instance).value_or(ColorTransformRecord{});
 }
 
 // The largest number of instances in any frame of the layer.
@@ -133,19 +135,7 @@ std::unique_ptr<SWFMovieData::CBtn> CMovieBuilder::BuildButton(CInstance* instan
 uint8_t CMovieBuilder::ButtonStateFlags(const CLayer& layer, const CFrame& frame, bool hasHitFrame) {
     const bool lastOfLayer = !layer.m_frames.empty() && layer.m_frames.back().get() == &frame;
     // Without a Hit frame the last frame of a layer stands for its state and every later one.
-    const bool fillsLater = !hasHitFrame && lastOfLayer;
-    switch (frame.m_frameNumber) {
-    case 1:
-        return fillsLater ? 15 : ButtonRecord::kUp;
-    case 2:
-        return fillsLater ? 14 : ButtonRecord::kOver;
-    case 3:
-        return fillsLater ? 12 : ButtonRecord::kDown;
-    case 4:
-        return ButtonRecord::kHitTest;
-    default:
-        return 0;
-    }
+    return ToSwfButtonStates(frame.m_frameNumber, !hasHitFrame && lastOfLayer);
 }
 
 bool CMovieBuilder::AddButtonSounds(CTimeline* timeline, SWFMovieData::CBtn& button) {
@@ -160,16 +150,15 @@ bool CMovieBuilder::AddButtonSounds(CTimeline* timeline, SWFMovieData::CBtn& but
             if (n < 1)
                 continue;
             const CFrameSound& sound = frame->m_sound;
-            if (sound.m_soundId <= 0 ||
-                (sound.m_syncMode != CFrameSound::Event && sound.m_syncMode != CFrameSound::Start))
+            if (sound.m_soundId <= 0 || !IsButtonSoundSync(sound.m_syncMode))
                 continue;
             // Frame n plays on the n-th transition of DefineButtonSound; an earlier layer's sound stays.
             SWFMovieData::SoundInfo& entry = button.m_sounds[size_t(n - 1)];
             if (entry.soundIndex)
                 continue;
             entry.soundIndex = uint16_t(SymbolIdForSound(sound.m_soundId, true));
-            if (entry.soundIndex && sound.m_syncMode == CFrameSound::Start)
-                entry.noMultiple = 1;
+            if (entry.soundIndex)
+                entry.noMultiple = ToSwfNoMultiple(sound.m_syncMode);
         }
     }
     return hasHitFrame;

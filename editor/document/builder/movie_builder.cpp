@@ -1,6 +1,7 @@
 #include "editor/document/builder/movie_builder.h"
 
 #include "compiler/swf_compiler.h"
+#include "editor/document/swf_mapping/instance_mapping.h"
 #include "model/fonts/font_objects.h"
 #include "model/movie_model.h"
 #include "platform/progress_job.h"
@@ -169,29 +170,11 @@ void CMovieBuilder::CurrentOrigin(double& x, double& y) const {
 }
 
 MatrixRecord CMovieBuilder::InstanceMatrix(const CInstance& instance, double originX, double originY) {
-    MatrixRecord m;
-    m.scaleX = float(instance.m_scaleX * instance.m_a);
-    m.rotateSkew0 = float(instance.m_scaleX * instance.m_b);
-    m.rotateSkew1 = float(-(instance.m_scaleY * instance.m_c));
-    m.scaleY = float(instance.m_scaleY * instance.m_d);
-    m.translateX = float(std::trunc(20 * (instance.m_positionX - originX)));
-    m.translateY = float(std::trunc(20 * (instance.m_positionY - originY)));
-    return m;
+    return ToSwfMatrix(instance, originX, originY);
 }
 
 std::optional<ColorTransformRecord> CMovieBuilder::InstanceColorTransform(const CInstance& instance) {
-    if (!instance.m_colourOn)
-        return std::nullopt;
-    ColorTransformRecord c;
-    c.redMultiplier = float(instance.m_redMultiply * 0.01);
-    c.greenMultiplier = float(instance.m_greenMultiply * 0.01);
-    c.blueMultiplier = float(instance.m_blueMultiply * 0.01);
-    c.alphaMultiplier = float(instance.m_alphaMultiply * 0.01);
-    c.redAdd = float(instance.m_redAdd);
-    c.greenAdd = float(instance.m_greenAdd);
-    c.blueAdd = float(instance.m_blueAdd);
-    c.alphaAdd = float(instance.m_alphaAdd);
-    return c;
+    return ToSwfColorTransform(instance);
 }
 
 int CMovieBuilder::AppendSymbol(std::unique_ptr<SWFMovieData::CSymbol> symbol) {

@@ -2,6 +2,8 @@
 // their plain characters, HTML texts as edit texts with HTML made from the runs and the fonts it names.
 #include "editor/document/builder/movie_builder.h"
 
+#include "editor/document/swf_mapping/style_mapping.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "model/text_element.h"
 
@@ -15,11 +17,6 @@ using SWFMovieData::TextRun;
 namespace {
 
 constexpr int32_t kBold = 700;
-
-// Style bits of the SWF side: bit 0 bold, bit 1 italic.
-uint8_t StyleOf(int32_t weight, int32_t italic) {
-    return uint8_t((weight == kBold ? 1 : 0) | (italic != 0 ? 2 : 0));
-}
 
 uint8_t Red(int32_t colour) {
     return uint8_t(colour);
@@ -56,17 +53,17 @@ void CopyEditSettings(const CTextElement& text, CTextField& field) {
     field.m_green = Green(text.m_colour);
     field.m_blue = Blue(text.m_colour);
     field.m_alpha = 255;
-    field.m_fontHeight = uint16_t(text.m_fontSize * 20);
-    field.m_alignment = uint8_t(text.m_alignment / 2);
-    field.m_indent = uint16_t(text.m_indent * 20);
-    field.m_leftMargin = uint16_t(text.m_leftMargin * 20);
-    field.m_rightMargin = uint16_t(text.m_rightMargin * 20);
-    field.m_leading = int16_t(text.m_lineSpacing * 20);
+    field.m_fontHeight = uint16_t(ToSwfTwips(text.m_fontSize));
+    field.m_alignment = ToSwfAlignment(text.m_alignment);
+    field.m_indent = uint16_t(ToSwfTwips(text.m_indent));
+    field.m_leftMargin = uint16_t(ToSwfTwips(text.m_leftMargin));
+    field.m_rightMargin = uint16_t(ToSwfTwips(text.m_rightMargin));
+    field.m_leading = int16_t(ToSwfTwips(text.m_lineSpacing));
 }
 
 void BuildDynamicText(const CTextElement& text, CTextField& field) {
     field.m_fontName = text.m_fontName;
-    field.m_fontStyle = StyleOf(text.m_fontWeight, text.m_italic);
+    field.m_fontStyle = ToSwfTextStyle(text.m_fontWeight, text.m_italic);
     for (const auto& run : text.m_runs)
         field.m_initialText += CharacterOf(*run);
 }
@@ -131,7 +128,7 @@ private:
             ++m_openFonts;
         }
         if (bits & kFace) {
-            const TextFontUse use{r.GetFontName(), StyleOf(r.m_fontWeight, r.m_italic)};
+            const TextFontUse use{r.GetFontName(), ToSwfTextStyle(r.m_fontWeight, r.m_italic)};
             m_field.m_htmlFonts.push_back(use);
             if (m_firstFont) {
                 m_field.m_fontName = use.fontName;
@@ -157,9 +154,8 @@ private:
             }
             if (!r.m_url.empty()) {
                 Append("<a href=\"%s\"", r.m_url.c_str());
-                static const char* const kTargets[] = {"_blank", "_parent", "_self", "_top"};
-                if (r.m_target >= 0 && r.m_target < 4)
-                    Append(" target=\"%s\"", kTargets[r.m_target]);
+                if (const std::string_view target = TargetName(r.m_target); !target.empty())
+                    Append(" target=\"%s\"", std::string(target).c_str());
                 m_html += ">";
                 m_linkOpen = true;
             }
@@ -168,7 +164,7 @@ private:
         if (first) {
             OpenStyle(r);
         } else if (bits & (kWeight | kItalic)) {
-            m_field.m_htmlFonts.push_back({r.GetFontName(), StyleOf(r.m_fontWeight, r.m_italic)});
+            m_field.m_htmlFonts.push_back({r.GetFontName(), ToSwfTextStyle(r.m_fontWeight, r.m_italic)});
             CloseStyle();
             OpenStyle(r);
         } else if (bits & kFontTag) {
@@ -198,29 +194,13 @@ private:
             m_html += r.GetCharacterText();
             return;
         }
-        switch (char(r.m_char[0])) {
-        case ' ':
-            m_html += m_previous && IsSingleByte(*m_previous, ' ') ? "&nbsp;" : " ";
-            break;
-        case '"':
-            m_html += "&quot;";
-            break;
-        case '&':
-            m_html += "&amp;";
-            break;
-        case '\'':
-            m_html += "&apos;";
-            break;
-        case '<':
-            m_html += "&lt;";
-            break;
-        case '>':
-            m_html += "&gt;";
-            break;
-        default:
+        const char c = char(r.m_char[0]);
+        // A space is written as one unless it follows a space, which HTML would fold into it.
+        const char* entity = c == ' ' && !(m_previous && IsSingleByte(*m_previous, ' ')) ? nullptr : HtmlEntityOf(c);
+        if (entity)
+            (m_html += '&').append(entity) += ';';
+        else
             m_html += r.GetCharacterText();
-            break;
-        }
     }
 
     // Opens b and i for the run's weight and italic where they are not open yet.
@@ -268,19 +248,16 @@ private:
 TextRun RunFormat(const CTextRun& r) {
     TextRun run;
     run.fontName = r.GetFontName();
-    run.style = StyleOf(r.m_fontWeight, r.m_italic);
+    run.style = ToSwfTextStyle(r.m_fontWeight, r.m_italic);
     run.red = Red(r.m_colour);
     run.green = Green(r.m_colour);
     run.blue = Blue(r.m_colour);
-    run.alpha = uint8_t(r.m_opacity * 255 / 100);
-    run.height = uint16_t(r.m_fontSize * 20);
-    run.lineHeight = uint16_t(r.m_lineHeight * 20);
-    // The model counts 1 subscript, 2 superscript; the SWF side the other way round.
-    run.verticalPosition = r.m_charPosition == 2   ? TextRun::kSuperscript
-                           : r.m_charPosition == 1 ? TextRun::kSubscript
-                                                   : TextRun::kNormal;
+    run.alpha = ToSwfAlpha(r.m_opacity);
+    run.height = uint16_t(ToSwfTwips(r.m_fontSize));
+    run.lineHeight = uint16_t(ToSwfTwips(r.m_lineHeight));
+    run.verticalPosition = ToSwfVerticalPosition(r.m_charPosition);
     // The run option holds the character spacing that the text editor adds after each character.
-    run.letterSpacing = r.m_runOption * 20;
+    run.letterSpacing = ToSwfTwips(r.m_runOption);
     return run;
 }
 
@@ -300,11 +277,11 @@ void BuildStaticText(const CTextElement& text, CTextField& field) {
         const CTextRun& r = *text.m_runs[i];
         bool newRun = false;
         if (!previous || previous->IsLineBreak()) {
-            paragraph.indent = r.m_indent * 20;
-            paragraph.alignment = uint8_t(r.m_alignment >> 1);
-            paragraph.leading = uint16_t(r.m_lineSpacing * 20);
-            paragraph.leftMargin = uint16_t(r.m_leftMargin * 20);
-            paragraph.rightMargin = uint16_t(r.m_rightMargin * 20);
+            paragraph.indent = ToSwfTwips(r.m_indent);
+            paragraph.alignment = ToSwfAlignment(r.m_alignment);
+            paragraph.leading = uint16_t(ToSwfTwips(r.m_lineSpacing));
+            paragraph.leftMargin = uint16_t(ToSwfTwips(r.m_leftMargin));
+            paragraph.rightMargin = uint16_t(ToSwfTwips(r.m_rightMargin));
             current = RunFormat(r);
         } else {
             newRun = FormatsDiffer(r, *previous);

@@ -194,7 +194,7 @@ void CSwfImporter::BuildLibrary() {
             continue;
         switch (symbol->GetKind()) {
         case SWFMovieData::kShape:
-            AddLibraryItem(m_movie, 8, id);
+            AddLibraryItem(m_movie, ElementKind::Graphic, id);
             BuildShapeSymbol(static_cast<const SWFMovieData::CShape&>(*symbol), id, share);
             break;
         case SWFMovieData::kMovieClip:
@@ -202,7 +202,7 @@ void CSwfImporter::BuildLibrary() {
             later.push_back(id);
             break;
         case SWFMovieData::kTextField:
-            AddLibraryItem(m_movie, 7, id);
+            AddLibraryItem(m_movie, ElementKind::Text, id);
             BuildText(static_cast<const SWFMovieData::CTextField&>(*symbol), id, half);
             break;
         case SWFMovieData::kSound:
@@ -224,14 +224,14 @@ void CSwfImporter::BuildLibrary() {
             if (IsClassClip(symbol))
                 continue;
             const auto& clip = static_cast<const SWFMovieData::CMovieClip&>(*symbol);
-            CInstance* item = AddLibraryItem(m_movie, 4, id);
+            CInstance* item = AddLibraryItem(m_movie, ElementKind::MovieClip, id);
             CTimeline* timeline = BuildMovieClip(clip, id, share2);
             item->m_linkage.ParseFrom(clip.m_exportName);
             if (timeline)
                 ApplyClassRegistration(*item, *timeline);
         } else {
             const auto& button = static_cast<const SWFMovieData::CBtn&>(*symbol);
-            CInstance* item = AddLibraryItem(m_movie, 3, id);
+            CInstance* item = AddLibraryItem(m_movie, ElementKind::Button, id);
             BuildButton(button, id, share2);
             item->m_linkage.ParseFrom(button.m_exportName);
         }

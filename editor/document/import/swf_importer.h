@@ -95,8 +95,8 @@ public:
     std::unique_ptr<CInstance> CreateInstance(const SWFMovieData::FrameRecord& record, int32_t layerId,
                                               int32_t frameNumber);
     void ApplyMatrix(CInstance& instance, const MatrixRecord* matrix);
-    // The element kind index an instance of the symbol gets: 8 graphic (when its graphic exists), 4 movie
-    // clip, 3 button, 7 text; 0 when the symbol cannot be placed.
+    // The element kind an instance of the symbol gets: a graphic (when its graphic exists), a movie clip, a
+    // button or a text; 0 when the symbol cannot be placed.
     int32_t PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const;
     // A text's box is moved to (0, 0) after the import, so its instances carry the box's offset.
     void AddTextOffset(CInstance& instance, int32_t id) const;
@@ -207,10 +207,3 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Class
 // The same with the installed folder prompt, as opening a file in the editor does.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog);
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path);
-
-// Alignment of an imported text: the editor's value for the text kind and the SWF alignment code.
-int32_t MapTextAlignment(int32_t kind, int32_t code);
-// The alignment of an HTML "align" value; -1 when unknown.
-int32_t AlignIndexFromName(std::string_view name);
-// The link target of an HTML "target" value; -1 when unknown.
-int32_t TargetIndexFromName(std::string_view name);

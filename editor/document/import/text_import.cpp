@@ -2,6 +2,8 @@
 // become text elements with one run per character, each carrying its whole format.
 #include "editor/document/import/swf_importer.h"
 
+#include "editor/document/swf_mapping/style_mapping.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "editor/document/text_layout.h"
 #include "model/movie_model.h"
 #include "platform/text.h"
@@ -16,18 +18,6 @@ namespace {
 
 constexpr std::string_view kDefaultFont = "Arial";
 constexpr int32_t kDefaultSize = 31;
-
-int32_t Pixels(double twips) {
-    return static_cast<int32_t>(std::trunc(twips * 0.05));
-}
-
-int32_t RgbOf(uint8_t r, uint8_t g, uint8_t b) {
-    return int32_t(r | (uint32_t(g) << 8) | (uint32_t(b) << 16));
-}
-
-uint8_t AlphaPercent(uint8_t alpha) {
-    return static_cast<uint8_t>(alpha * 100 / 255);
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -116,44 +106,6 @@ void SetBreak(CTextRun& run) {
 
 } // namespace
 
-int32_t MapTextAlignment(int32_t kind, int32_t code) {
-    if (kind == CTextField::kStatic)
-        return code == 1 ? 2 : code == 2 ? 4 : 1;
-    if (kind == CTextField::kEdit) {
-        switch (code) {
-        case 0:
-            return 1;
-        case 1:
-            return 4;
-        case 2:
-            return 2;
-        case 3:
-            return 1;
-        default:
-            return -1;
-        }
-    }
-    return -1;
-}
-
-int32_t AlignIndexFromName(std::string_view name) {
-    if (quarnel::EqualsNoCase(name, "left") || quarnel::EqualsNoCase(name, "justify"))
-        return 1;
-    if (quarnel::EqualsNoCase(name, "center"))
-        return 2;
-    if (quarnel::EqualsNoCase(name, "right"))
-        return 4;
-    return -1;
-}
-
-int32_t TargetIndexFromName(std::string_view name) {
-    static constexpr std::string_view kTargets[] = {"_blank", "_parent", "_self", "_top"};
-    for (int32_t k = 0; k < 4; ++k)
-        if (name == kTargets[k])
-            return k;
-    return -1;
-}
-
 void CSwfImporter::ParseParagraphAttributes(CTextRun& format, std::string_view attributes) {
     const auto tokens = QuoteTokens(attributes);
     for (size_t k = 0; k + 1 < tokens.size(); k += 2)
@@ -194,13 +146,9 @@ void CSwfImporter::ParseAnchorAttributes(CTextRun& format, std::string_view attr
 }
 
 void CSwfImporter::EntityToChar(CTextRun& run, std::string_view name) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {{"apos", '\''}, {"quot", '"'}, {"amp", '&'},
-                                                                      {"lt", '<'},    {"gt", '>'},   {"nbsp", ' '}};
     run.m_charKind = RunCharKind::SingleByte;
     run.m_char = {0, 0, 0};
-    for (const auto& [entity, c] : kEntities)
-        if (quarnel::EqualsNoCase(name, entity))
-            run.m_char[0] = static_cast<uint8_t>(c);
+    run.m_char[0] = static_cast<uint8_t>(CharOfHtmlEntity(name));
 }
 
 void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
@@ -211,10 +159,10 @@ void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
     CTextElement& text = *owned;
     m_movie.m_texts.insert(m_movie.m_texts.begin(), std::move(owned));
     text.m_id = id;
-    text.m_left = Pixels(field.m_bounds.xMin);
-    text.m_top = Pixels(field.m_bounds.yMin);
-    text.m_right = Pixels(field.m_bounds.xMax);
-    text.m_bottom = Pixels(field.m_bounds.yMax);
+    text.m_left = FromSwfTwips(field.m_bounds.xMin);
+    text.m_top = FromSwfTwips(field.m_bounds.yMin);
+    text.m_right = FromSwfTwips(field.m_bounds.xMax);
+    text.m_bottom = FromSwfTwips(field.m_bounds.yMax);
     text.m_textType = field.m_textKind;
 
     const bool edit = field.m_textKind == CTextField::kEdit || field.m_textKind == CTextField::kHtmlEdit;
@@ -228,15 +176,15 @@ void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
         text.m_fontName = field.m_fontName;
         // The reader keeps the SWF NoSelect bit in the selectable byte.
         text.SetOption1(field.m_selectable ? 0 : 1);
-        text.m_fontWeight = (field.m_fontStyle & 1) ? 700 : 400;
-        text.m_italic = (field.m_fontStyle & 2) ? 1 : 0;
-        text.m_colour = RgbOf(field.m_red, field.m_green, field.m_blue);
-        text.m_fontSize = Pixels(field.m_fontHeight);
+        text.m_fontWeight = FromSwfTextWeight(field.m_fontStyle);
+        text.m_italic = FromSwfTextItalic(field.m_fontStyle);
+        text.m_colour = int32_t(RgbWord(field.m_red, field.m_green, field.m_blue));
+        text.m_fontSize = FromSwfTwips(field.m_fontHeight);
         text.m_alignment = MapTextAlignment(field.m_textKind, field.m_alignment);
-        text.m_indent = Pixels(field.m_indent);
-        text.m_leftMargin = Pixels(field.m_leftMargin);
-        text.m_rightMargin = Pixels(field.m_rightMargin);
-        text.m_lineSpacing = Pixels(field.m_leading);
+        text.m_indent = FromSwfTwips(field.m_indent);
+        text.m_leftMargin = FromSwfTwips(field.m_leftMargin);
+        text.m_rightMargin = FromSwfTwips(field.m_rightMargin);
+        text.m_lineSpacing = FromSwfTwips(field.m_leading);
     }
 
     RunChain chain;
@@ -255,7 +203,7 @@ void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
             run.m_rightMargin = text.m_rightMargin;
             run.m_lineSpacing = text.m_lineSpacing;
             run.m_colour = text.m_colour;
-            run.m_opacity = AlphaPercent(field.m_alpha);
+            run.m_opacity = FromSwfAlpha(field.m_alpha);
             run.m_alignment = static_cast<uint8_t>(text.m_alignment);
             run.m_fontWeight = text.m_fontWeight;
             run.m_italic = static_cast<uint8_t>(text.m_italic);
@@ -354,19 +302,18 @@ void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
             for (const SWFMovieData::TextRun& entry : paragraph.runs) {
                 for (char16_t c : CharactersOf(entry.text)) {
                     CTextRun& run = chain.Current();
-                    run.m_x = Pixels(paragraph.indent);
-                    run.m_y = Pixels(paragraph.leading);
-                    run.m_leftMargin = Pixels(field.m_leftMargin);
-                    run.m_rightMargin = Pixels(field.m_rightMargin);
-                    run.m_fontSize = Pixels(entry.height);
+                    run.m_x = FromSwfTwips(paragraph.indent);
+                    run.m_y = FromSwfTwips(paragraph.leading);
+                    run.m_leftMargin = FromSwfTwips(field.m_leftMargin);
+                    run.m_rightMargin = FromSwfTwips(field.m_rightMargin);
+                    run.m_fontSize = FromSwfTwips(entry.height);
                     run.SetFontName(entry.fontName);
-                    run.m_colour = RgbOf(entry.red, entry.green, entry.blue);
-                    run.m_opacity = AlphaPercent(entry.alpha);
-                    run.m_alignment = paragraph.alignment == 1 ? 2 : paragraph.alignment == 2 ? 4 : 1;
-                    // The SWF marks raised characters 1 and lowered ones 2; the editor the other way round.
-                    run.m_charPosition = entry.verticalPosition == 1 ? 2 : entry.verticalPosition == 2 ? 1 : 0;
-                    run.m_fontWeight = (entry.style & 1) ? 700 : 400;
-                    run.m_italic = (entry.style & 2) ? 1 : 0;
+                    run.m_colour = int32_t(RgbWord(entry.red, entry.green, entry.blue));
+                    run.m_opacity = FromSwfAlpha(entry.alpha);
+                    run.m_alignment = static_cast<uint8_t>(MapTextAlignment(CTextField::kStatic, paragraph.alignment));
+                    run.m_charPosition = FromSwfVerticalPosition(entry.verticalPosition);
+                    run.m_fontWeight = FromSwfTextWeight(entry.style);
+                    run.m_italic = FromSwfTextItalic(entry.style);
                     run.SetCharacter(c);
                     chain.Finish();
                 }
