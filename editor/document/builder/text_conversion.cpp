@@ -40,27 +40,6 @@ bool IsSingleByte(const CTextRun& run, char byte) {
     return run.m_charKind == RunCharKind::SingleByte && char(run.m_char[0]) == byte;
 }
 
-void CopyEditSettings(const CTextElement& text, CTextField& field) {
-    field.m_maxLength = uint16_t(text.m_maxChars);
-    field.m_selectable = text.m_option1;
-    field.m_border = text.m_option2;
-    field.m_editable = text.m_option3;
-    field.m_lineMode = text.m_lineType;
-    field.m_glyphSets = text.m_embeddedRangeNames;
-    field.m_embeddedChars = text.m_embeddedChars;
-    field.m_variableName = text.m_variableName;
-    field.m_red = Red(text.m_colour);
-    field.m_green = Green(text.m_colour);
-    field.m_blue = Blue(text.m_colour);
-    field.m_alpha = 255;
-    field.m_fontHeight = uint16_t(ToSwfTwips(text.m_fontSize));
-    field.m_alignment = ToSwfAlignment(text.m_alignment);
-    field.m_indent = uint16_t(ToSwfTwips(text.m_indent));
-    field.m_leftMargin = uint16_t(ToSwfTwips(text.m_leftMargin));
-    field.m_rightMargin = uint16_t(ToSwfTwips(text.m_rightMargin));
-    field.m_leading = int16_t(ToSwfTwips(text.m_lineSpacing));
-}
-
 void BuildDynamicText(const CTextElement& text, CTextField& field) {
     field.m_fontName = text.m_fontName;
     field.m_fontStyle = ToSwfTextStyle(text.m_fontWeight, text.m_italic);
@@ -333,7 +312,7 @@ std::unique_ptr<SWFMovieData::CTextField> CMovieBuilder::BuildTextField(CTextEle
     field->m_bounds.yMin = text->m_top * 20;
     field->m_bounds.yMax = text->m_bottom * 20;
     if (text->m_textType != TextType::Static)
-        CopyEditSettings(*text, *field);
+        ToSwfEditSettings(*text, *field);
     switch (text->m_textType) {
     case TextType::Static:
         BuildStaticText(*text, *field);

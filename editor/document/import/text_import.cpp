@@ -161,28 +161,6 @@ void SetTextBox(const CTextField& field, CTextElement& text) {
     text.m_bottom = FromSwfTwips(field.m_bounds.yMax);
 }
 
-// The settings and the one format of an edit text (plain or HTML).
-void CopyEditSettings(const CTextField& field, CTextElement& text) {
-    text.SetMaxChars(field.m_maxLength);
-    text.SetOption2(field.m_border);
-    text.SetOption3(field.m_editable);
-    text.SetLineType(field.m_lineMode);
-    text.SetVariableName(field.m_variableName);
-    text.m_embeddedChars = field.m_embeddedChars;
-    text.m_fontName = field.m_fontName;
-    // The reader keeps the SWF NoSelect bit in the selectable byte.
-    text.SetOption1(field.m_selectable ? 0 : 1);
-    text.m_fontWeight = FromSwfTextWeight(field.m_fontStyle);
-    text.m_italic = FromSwfTextItalic(field.m_fontStyle);
-    text.m_colour = int32_t(RgbWord(field.m_red, field.m_green, field.m_blue));
-    text.m_fontSize = FromSwfTwips(field.m_fontHeight);
-    text.m_alignment = MapTextAlignment(field.m_textKind, field.m_alignment);
-    text.m_indent = FromSwfTwips(field.m_indent);
-    text.m_leftMargin = FromSwfTwips(field.m_leftMargin);
-    text.m_rightMargin = FromSwfTwips(field.m_rightMargin);
-    text.m_lineSpacing = FromSwfTwips(field.m_leading);
-}
-
 // A plain edit text: every character up to the first NUL in the text's one format.
 void AddEditRuns(const CTextField& field, const CTextElement& text, RunChain& chain) {
     for (char16_t c : CharactersOf(field.m_initialText)) {
@@ -358,7 +336,7 @@ void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
     SetTextBox(field, text);
     text.m_textType = field.m_textKind;
     if (field.m_textKind == CTextField::kEdit || field.m_textKind == CTextField::kHtmlEdit)
-        CopyEditSettings(field, text);
+        FromSwfEditSettings(field, text);
 
     RunChain chain;
     // The first run tells the text engine how the text is edited.

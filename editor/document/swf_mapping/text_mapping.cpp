@@ -1,5 +1,7 @@
 #include "editor/document/swf_mapping/text_mapping.h"
 
+#include "editor/document/swf_mapping/style_mapping.h"
+#include "model/text_element.h"
 #include "platform/text.h"
 #include "swf/model/text_field.h"
 
@@ -96,4 +98,46 @@ char CharOfHtmlEntity(std::string_view name) {
         if (quarnel::EqualsNoCase(name, entity))
             return character;
     return 0;
+}
+
+void ToSwfEditSettings(const CTextElement& text, CTextField& field) {
+    field.m_maxLength = uint16_t(text.m_maxChars);
+    field.m_selectable = text.m_option1;
+    field.m_border = text.m_option2;
+    field.m_editable = text.m_option3;
+    field.m_lineMode = text.m_lineType;
+    field.m_glyphSets = text.m_embeddedRangeNames;
+    field.m_embeddedChars = text.m_embeddedChars;
+    field.m_variableName = text.m_variableName;
+    field.m_red = uint8_t(text.m_colour);
+    field.m_green = uint8_t(text.m_colour >> 8);
+    field.m_blue = uint8_t(text.m_colour >> 16);
+    field.m_alpha = 255;
+    field.m_fontHeight = uint16_t(ToSwfTwips(text.m_fontSize));
+    field.m_alignment = ToSwfAlignment(text.m_alignment);
+    field.m_indent = uint16_t(ToSwfTwips(text.m_indent));
+    field.m_leftMargin = uint16_t(ToSwfTwips(text.m_leftMargin));
+    field.m_rightMargin = uint16_t(ToSwfTwips(text.m_rightMargin));
+    field.m_leading = int16_t(ToSwfTwips(text.m_lineSpacing));
+}
+
+void FromSwfEditSettings(const CTextField& field, CTextElement& text) {
+    text.SetMaxChars(field.m_maxLength);
+    text.SetOption2(field.m_border);
+    text.SetOption3(field.m_editable);
+    text.SetLineType(field.m_lineMode);
+    text.SetVariableName(field.m_variableName);
+    text.m_embeddedChars = field.m_embeddedChars;
+    text.m_fontName = field.m_fontName;
+    // The reader keeps the SWF NoSelect bit in the selectable byte.
+    text.SetOption1(field.m_selectable ? 0 : 1);
+    text.m_fontWeight = FromSwfTextWeight(field.m_fontStyle);
+    text.m_italic = FromSwfTextItalic(field.m_fontStyle);
+    text.m_colour = int32_t(RgbWord(field.m_red, field.m_green, field.m_blue));
+    text.m_fontSize = FromSwfTwips(field.m_fontHeight);
+    text.m_alignment = MapTextAlignment(field.m_textKind, field.m_alignment);
+    text.m_indent = FromSwfTwips(field.m_indent);
+    text.m_leftMargin = FromSwfTwips(field.m_leftMargin);
+    text.m_rightMargin = FromSwfTwips(field.m_rightMargin);
+    text.m_lineSpacing = FromSwfTwips(field.m_leading);
 }

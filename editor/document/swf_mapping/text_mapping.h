@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
+class CTextElement;
+namespace SWFMovieData {
+class CTextField;
+}
+
 // The formats of texts in the SWF library's text fields, both ways: the builder writes with ToSwf*, the
 // import reads with FromSwf* (and the HTML names below). Colours go as in style_mapping.h.
 
@@ -29,6 +34,13 @@ uint8_t FromSwfVerticalPosition(uint8_t verticalPosition);
 // (0 left, 1 right, 2 centre, 3 justify, which is left here): -1 for other codes or kinds.
 uint8_t ToSwfAlignment(int32_t alignment);
 int32_t MapTextAlignment(int32_t kind, int32_t code);
+
+// An edit text's settings and its one format (the box and the runs apart). Written: the character limit,
+// the selectable, border and editable options, the line mode, the embedded characters, the variable, the
+// colour (opaque), the size, alignment, indent, margins and leading. Read, the reader's field holds the
+// NoSelect bit where the writer takes "selectable", and the font and its style come back too.
+void ToSwfEditSettings(const CTextElement& text, SWFMovieData::CTextField& field);
+void FromSwfEditSettings(const SWFMovieData::CTextField& field, CTextElement& text);
 
 // HTML texts: the alignment of an "align" value (left and justify 1, center 2, right 4; -1 unknown); the
 // link targets "_blank", "_parent", "_self", "_top" by index (-1 unknown, empty beyond them); the entities

@@ -12,6 +12,7 @@
 #include "model/instance.h"
 #include "model/line_style.h"
 #include "model/shape_element.h"
+#include "model/text_element.h"
 #include "platform/image.h"
 #include "swf/model/button.h"
 #include "swf/model/text_field.h"
@@ -322,6 +323,70 @@ TEST(SwfMapping, TextFormatsBothWays) {
     EXPECT_EQ(ToSwfTwips(7), 140);
     EXPECT_EQ(FromSwfTwips(159), 7);
     EXPECT_EQ(FromSwfTwips(-159), -7);
+}
+
+TEST(SwfMapping, EditTextSettingsBothWays) {
+    CTextElement text;
+    text.m_textType = TextType::Dynamic;
+    text.SetMaxChars(20);
+    text.SetOption1(1);
+    text.SetOption2(1);
+    text.SetOption3(0);
+    text.SetLineType(CTextField::kMultiline);
+    text.SetVariableName("score");
+    text.m_embeddedChars = "0123456789";
+    text.m_colour = 0x00336699;
+    text.m_fontSize = 12;
+    text.m_alignment = 2;
+    text.m_indent = 3;
+    text.m_leftMargin = 4;
+    text.m_rightMargin = 5;
+    text.m_lineSpacing = 2;
+    CTextField field;
+    field.m_textKind = CTextField::kEdit;
+    ToSwfEditSettings(text, field);
+    EXPECT_EQ(field.m_maxLength, 20);
+    EXPECT_EQ(field.m_selectable, 1);
+    EXPECT_EQ(field.m_border, 1);
+    EXPECT_EQ(field.m_editable, 0);
+    EXPECT_EQ(field.m_lineMode, CTextField::kMultiline);
+    EXPECT_EQ(field.m_variableName, "score");
+    EXPECT_EQ(field.m_embeddedChars, "0123456789");
+    EXPECT_EQ(field.m_red, 0x99);
+    EXPECT_EQ(field.m_green, 0x66);
+    EXPECT_EQ(field.m_blue, 0x33);
+    EXPECT_EQ(field.m_alpha, 255);
+    EXPECT_EQ(field.m_fontHeight, 240);
+    EXPECT_EQ(field.m_alignment, 1);
+    EXPECT_EQ(field.m_indent, 60);
+    EXPECT_EQ(field.m_leftMargin, 80);
+    EXPECT_EQ(field.m_rightMargin, 100);
+    EXPECT_EQ(field.m_leading, 40);
+
+    // As the reader hands the field on: the NoSelect bit clear, the file's code for centre, and a font.
+    field.m_selectable = 0;
+    field.m_alignment = 2;
+    field.m_fontName = "Arial";
+    field.m_fontStyle = 3;
+    CTextElement read;
+    FromSwfEditSettings(field, read);
+    EXPECT_EQ(read.m_maxChars, text.m_maxChars);
+    EXPECT_EQ(read.m_option1, text.m_option1);
+    EXPECT_EQ(read.m_option2, text.m_option2);
+    EXPECT_EQ(read.m_option3, text.m_option3);
+    EXPECT_EQ(read.m_lineType, text.m_lineType);
+    EXPECT_EQ(read.m_variableName, text.m_variableName);
+    EXPECT_EQ(read.m_embeddedChars, text.m_embeddedChars);
+    EXPECT_EQ(read.m_colour, text.m_colour);
+    EXPECT_EQ(read.m_fontSize, text.m_fontSize);
+    EXPECT_EQ(read.m_alignment, text.m_alignment);
+    EXPECT_EQ(read.m_indent, text.m_indent);
+    EXPECT_EQ(read.m_leftMargin, text.m_leftMargin);
+    EXPECT_EQ(read.m_rightMargin, text.m_rightMargin);
+    EXPECT_EQ(read.m_lineSpacing, text.m_lineSpacing);
+    EXPECT_EQ(read.m_fontName, "Arial");
+    EXPECT_EQ(read.m_fontWeight, 700);
+    EXPECT_EQ(read.m_italic, 1);
 }
 
 // ---- Buttons ----
