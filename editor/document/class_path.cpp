@@ -153,8 +153,7 @@ bool ClassFileCallback(const char* className, char* out, const char* currentFile
     return CopyOut(found, out, outLen);
 }
 
-bool IncludeFileCallback(const char* path, const char* includingFile, char* out, const char* defaultFile,
-                         int outLen) {
+bool IncludeFileCallback(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen) {
     if (!path)
         return false;
     return CopyOut(ResolveIncludeFile(path, includingFile ? includingFile : "", defaultFile ? defaultFile : ""), out,

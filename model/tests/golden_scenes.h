@@ -15,13 +15,13 @@
 
 namespace render_fixture {
 
-
 // The project file: the header ("QNP", version 1.0.6, schema 0, 8 reserved bytes), then the movie body.
 inline std::filesystem::path WriteProject(CMovieModel& movie, const std::string& name) {
     std::vector<uint8_t> bytes = {'Q', 'N', 'P', 1, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const auto body = movie_fixture::StoreMovie(movie);
     bytes.insert(bytes.end(), body.begin(), body.end());
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("quarnel_render_" + std::to_string(::getpid()) + "_" + name);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quarnel_render_" + std::to_string(::getpid()) + "_" + name);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -126,6 +126,5 @@ inline double DifferingShare(const quarnel::Image& a, const quarnel::Image& b) {
         }
     return double(differing) / (a.Width() * a.Height());
 }
-
 
 } // namespace render_fixture

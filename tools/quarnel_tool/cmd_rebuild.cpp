@@ -35,5 +35,5 @@ int Rebuild(const std::vector<std::string>& arguments) {
 
 } // namespace
 
-QUARNEL_TOOL_COMMAND(rebuild, "rebuild", "[--user-settings] IN.swf OUT.swf  (the user's class path with --user-settings)",
-                     Rebuild);
+QUARNEL_TOOL_COMMAND(rebuild, "rebuild",
+                     "[--user-settings] IN.swf OUT.swf  (the user's class path with --user-settings)", Rebuild);

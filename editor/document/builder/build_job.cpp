@@ -138,8 +138,8 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
     CMovieBuildJob job(0, 200, movie, outputPath, testFlag, omitTrace);
     job.m_reportTarget = context.reportTarget;
     job.m_options.documentPath = context.documentPath;
-    job.m_options.classPath = MakeClassPath(context.extraClassFolders,
-                                            context.classPathEntries ? *context.classPathEntries : ReadClassPathSetting());
+    job.m_options.classPath = MakeClassPath(
+        context.extraClassFolders, context.classPathEntries ? *context.classPathEntries : ReadClassPathSetting());
     const bool ok = runDialog(BuildJobStrings::kTitleId, job,
                               [](CProgressJob& j) { BuildMovieWorker(static_cast<CMovieBuildJob&>(j)); });
     return ok && job.m_writeResult == 1;

@@ -22,9 +22,8 @@ int LabelFrameInScene(void* context, int sceneNumber, const char* label) {
     return frame > 0 ? frame : -1;
 }
 
-ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie,
-                                        std::vector<std::string> classPath) {
-    compiler.initialize(SceneStartByName, SceneStartByIndex, LabelFrameInScene, ClassFileCallback,
-                        IncludeFileCallback, movie);
+ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie, std::vector<std::string> classPath) {
+    compiler.initialize(SceneStartByName, SceneStartByIndex, LabelFrameInScene, ClassFileCallback, IncludeFileCallback,
+                        movie);
     return std::make_shared<const std::vector<std::string>>(std::move(classPath));
 }

@@ -22,5 +22,4 @@ int LabelFrameInScene(void* context, int sceneNumber, const char* label);
 // Hands the compiler the five callbacks with the movie as their context, and returns the class path given
 // as this compiler's own (bind it with CClassPathScope around its calls): nothing else, neither the
 // settings nor the process-wide list, decides what it finds.
-ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie,
-                                        std::vector<std::string> classPath);
+ClassPathSnapshot InitCompilerCallbacks(SWFCompiler& compiler, CMovieModel* movie, std::vector<std::string> classPath);
