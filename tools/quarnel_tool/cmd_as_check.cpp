@@ -4,6 +4,7 @@
 #include "compiler/syntax/parser.h"
 #include "compiler/syntax/source_file.h"
 #include "compiler/syntax/tree_dump.h"
+#include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <cstdio>
@@ -54,10 +55,7 @@ int AsCheck(const std::vector<std::string>& args) {
     SWFCompiler compiler(7, asVersion, false, false, "");
     InfsMgr infs;
     int result = compiler.CheckSyntax(static_cast<_CODE_TYPE>(type), path.c_str(), infs, -1, nullptr);
-    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next)
-        std::fprintf(stderr, "%s:%d:%d: %s: %s\n    %s\n", m->file.c_str(), m->line, m->column,
-                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str(),
-                     m->source.c_str());
+    quarnel::tool::PrintCompilerMessages(infs, path, true);
     return result == SWFCompiler::RESULT_FAILED ? 1 : 0;
 }
 

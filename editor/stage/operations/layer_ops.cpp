@@ -246,7 +246,7 @@ int UpdateTimelineLength() {
         if (!layer->IsDrawingLayer() || layer->m_kind == LayerKind::Effect)
             continue;
         int32_t first = 0, last = 0, kind = 0;
-        if (layer->GetBarRange(first, last, kind))
+        if (layer->GetBarRange(GetCurrentMovie(), first, last, kind))
             length = std::max(length, last);
     }
     timeline->m_grid.SetTimelineLength(length);
@@ -260,7 +260,7 @@ bool SelectLayerOfItem(const int32_t* soundId) {
     CTimelineGrid& grid = timeline->m_grid;
     if (!grid.m_selectedRows.empty()) {
         const CLayer* selected = timeline->FindLayer(grid.GetRowLayerId(grid.m_selectedRows.front().m_position));
-        const CSoundElement* sound = selected ? selected->GetSound() : nullptr;
+        const CSoundElement* sound = selected ? selected->GetSound(GetCurrentMovie()) : nullptr;
         if (sound && sound->m_id == *soundId)
             return false;
     }
@@ -268,7 +268,7 @@ bool SelectLayerOfItem(const int32_t* soundId) {
         return false;
     for (size_t k = 1; k < timeline->m_layers.size(); ++k) {
         CLayer* layer = timeline->m_layers[k].get();
-        const CSoundElement* sound = layer->GetSound();
+        const CSoundElement* sound = layer->GetSound(GetCurrentMovie());
         if (layer->IsSoundLayer() && !(sound && sound->m_id == *soundId))
             continue;
         SetCurrentLayer(layer->m_id);

@@ -1,7 +1,7 @@
 // The round trip through the decompiler and the compiler: reproduced corpus movies, recompiled by quarnel-tool
 // recompile, must still print their output.txt in the real player. The movies whose actions all lie in frame
 // scripts are one tally, those with init actions (classes among them) or button actions another.
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 #include "tests/player/corpus_movies.h"
 #include "tests/player/player_harness.h"
 #include "tests/support/tool_run.h"
