@@ -50,6 +50,15 @@ struct CDecompileState {
     CConstantPool s_members;             // member names used on `this` while a class is rebuilt
     CConstantPool s_declared;            // member names already declared with var / static var
     CConstantPool s_methods;             // method names of the class being rebuilt (accessors by their property)
+    // The try statements being read whose break, continue or return leaves them the way our compiler
+    // writes it: the part pushes the exit's code (1 break, 2 continue, 3 return) and jumps to its end (the
+    // finally part, or the end of the statement), and the code after the statement takes the exit.
+    struct TryExits {
+        uint32_t finallyStart = 0;
+        uint32_t end = 0;
+        std::string text[4]; // the statement each code stands for
+    };
+    std::vector<TryExits> s_tryExits;
     std::vector<uint32_t> s_forInStarts; // open loops' start positions
     std::vector<uint32_t> s_forInEnds;   // open loops' end positions
 
@@ -322,6 +331,13 @@ public:
     void TranslateDefineFunction();
     void TranslateWith();
     void TranslateTry();
+    // The exits of a try statement ending at `end` (TryExits): their statements, decompiled here; returns
+    // where the code that takes them ends, or `end` when there is none.
+    uint32_t ReadTryExits(uint32_t end, CDecompileState::TryExits& exits);
+    // `Push code; Jump` to the end of a part of a try statement in s_tryExits: writes the exit's statement.
+    bool EmitTryExit(int64_t target);
+    // The ActionIf at a block offset tests an exit code after a try statement (ReadTryExits).
+    bool IsTryExitTest(int64_t ifAt) const;
     void TranslateIf();
     void TranslateJump();
 

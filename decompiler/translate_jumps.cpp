@@ -77,6 +77,8 @@ void CDecompiler::TranslateJump() {
     const int64_t after = AbsolutePosition();
     const int64_t target = after + offset;
 
+    if (EmitTryExit(target))
+        return;
     // The jump out of a try or catch body over the clauses after it.
     if (m_bInTry && target >= RangeEnd())
         return;

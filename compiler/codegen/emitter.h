@@ -52,7 +52,15 @@ private:
         int continueLabel = -1;
         int drainLabel = -1; // for..in: where a break leaves the names still on the stack
         bool drainUsed = false;
+        // try: a break, continue or (outside functions) return that leaves it may not jump out of its
+        // parts, which end where their size says; it leaves its exit code on the stack and goes to the end
+        // of the part, and the code after the try statement takes the jump (see TryStatement).
+        bool escapes = false;
+        bool inFinally = false;
+        int exitLabel = -1;
+        uint8_t exitsUsed = 0; // bit 1 << exit code
     };
+    enum ExitCode : uint8_t { kExitNone = 0, kExitBreak = 1, kExitContinue = 2, kExitReturn = 3 };
     struct FunctionContext {
         bool isFunction = false;
         bool useRegisters = false; // DefineFunction2: locals and temporaries in registers
@@ -91,7 +99,9 @@ private:
     void ForStatement(const ForStmt& s);
     void ForInStatement(const ForInStmt& s);
     void SwitchStatement(const SwitchStmt& s);
-    void BreakContinue(const Stmt& s, bool isBreak);
+    void BreakContinue(SourcePos pos, bool isBreak);
+    void LeaveTry(Control& c, ExitCode code);
+    void TopLevelReturn(const Expr* value); // a return outside functions: to the end of the block
     void ReturnStatement(const ValueStmt& s);
     void WithStatement(const WithStmt& s);
     void TellTargetStatement(const WithStmt& s);
