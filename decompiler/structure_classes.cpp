@@ -29,11 +29,32 @@ bool CDecompiler::RecoverInterface(int16_t offset, const Expr& condition) {
     if (m_nLastAction != action::Not || m_nActionCount < 5 || HistoryBack(2) != action::Not ||
         HistoryBack(3) != action::GetMember || HistoryBack(4) != action::Push)
         return false;
-    if (offset < 0 || target + 1 >= m_state.s_asCodeLen || ByteAt(target) != action::Pop || ByteAt(target + 1) != 0 ||
-        ByteAt(target - 1) == action::CallFunction)
+    if (offset < 0 || ByteAt(target - 1) == action::CallFunction)
         return false;
-    MoveTo(target + 1);
-    EmitLine("interface " + GuardedName(condition.text) + "{}\r\n", "");
+    // Our compiler's: the guard jumps to the block's End; the interfaces an interface extends are given to
+    // ImplementsOp.
+    const bool atEnd = target + 1 == m_state.s_asCodeLen && ByteAt(target) == 0 &&
+                       (ByteAt(target - 1) == action::SetMember || ByteAt(target - 1) == action::ImplementsOp);
+    if (!atEnd && (target + 1 >= m_state.s_asCodeLen || ByteAt(target) != action::Pop || ByteAt(target + 1) != 0))
+        return false;
+    std::string header = GuardedName(condition.text);
+    if (atEnd && ByteAt(target - 1) == action::ImplementsOp) {
+        auto body = MakeChild(static_cast<uint32_t>(offset));
+        body->m_bClassMode = true;
+        body->m_bInterface = true;
+        body->m_bInFunction = false;
+        body->m_bRegisterFunction = false;
+        m_state.s_strImplements.clear();
+        RunChild(*body, static_cast<uint32_t>(offset), false);
+        if (!m_state.s_strImplements.empty())
+            header += " extends " + m_state.s_strImplements;
+        m_state.s_strImplements.clear();
+        m_state.s_strClassHeader.clear();
+        m_state.s_classRegisters.Clear();
+    }
+    MoveTo(atEnd ? target : target + 1);
+    EmitLine("interface " + header + " {\r\n", "");
+    EmitLine("}\r\n", "");
     return true;
 }
 

@@ -30,8 +30,10 @@ void CDecompiler::TranslateIf() {
         return;
     // A package object created once (`if (!_global.com) _global.com = new Object();`): class code
     // that the rebuilt class stands for.
-    if (offset > 0 && ByteAt(target) == action::Pop && ByteAt(target - 1) == action::SetMember &&
-        ByteAt(target - 2) == action::NewObject) {
+    const bool namesGlobal = condition.text.find_first_not_of('!') != std::string::npos &&
+                             condition.text.compare(condition.text.find_first_not_of('!'), 8, "_global.") == 0;
+    if (offset > 0 && (ByteAt(target) == action::Pop || (namesGlobal && offset < 96)) &&
+        ByteAt(target - 1) == action::SetMember && ByteAt(target - 2) == action::NewObject) {
         MoveTo(target);
         return;
     }

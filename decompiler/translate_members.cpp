@@ -238,8 +238,27 @@ void CDecompiler::TranslateMember(uint8_t code) {
                 return;
             }
             if (!m_bRegisterFunction && !m_bInFunction) {
-                // A member set in the class body: a declaration with its initial value.
                 const bool isStatic = StripGlobal(o) == header;
+                // What Extends does, spelled out for players before 7: a new prototype object whose
+                // __proto__ is the superclass's prototype and whose __constructor__ is the superclass.
+                std::string compact;
+                for (char c : v.text)
+                    if (c != ' ')
+                        compact += c;
+                if (isStatic && n == "prototype" && compact == "newObject()")
+                    return;
+                if (StripGlobal(o) == header + ".prototype" && !header.empty()) {
+                    if (n == "__proto__" && compact.ends_with(".prototype")) {
+                        m_state.s_strExtendsHeader =
+                            header + " extends " + StripGlobal(compact.substr(0, compact.size() - 10));
+                        m_bExtends = true;
+                        return;
+                    }
+                    if (n == "__constructor__" && m_bExtends &&
+                        m_state.s_strExtendsHeader == header + " extends " + StripGlobal(compact))
+                        return;
+                }
+                // A member set in the class body: a declaration with its initial value.
                 m_statement = (isStatic ? "static var " : "var ") + n + "=" + Value(v);
                 if (!m_state.s_declared.Contains(n))
                     m_state.s_declared.Add(n);

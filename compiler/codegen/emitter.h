@@ -163,7 +163,7 @@ private:
     // --- classes (emitter_class.cpp)
     void EnsurePackages(const std::string& fullName);
     // ImplementsOp with the interfaces the class implements (an interface: extends).
-    void Implements(const ClassDecl& decl, const std::string& global);
+    void Implements(const ClassDecl& decl, int classRegister);
     // The full name of a class the code names by a short name (an import, the same package).
     std::string ClassName(const std::string& written) const;
     // The full name when the identifier is a short class name and nothing of the code; else null.
