@@ -289,6 +289,10 @@ public:
     uint32_t m_nClassEnd = 0;
     bool m_bTrial = false; // only tests whether a range forms an expression: writes nothing
     uint8_t m_nTrialBranches = 0;
+    // A trial pass accepts a few plain expression statements before the value (a comma expression in a
+    // part of ?:); more, or any other statement, refuses the range.
+    static constexpr uint8_t kMaxTrialStatements = 4;
+    uint8_t m_nTrialStatements = 0;
     bool m_bNested = false; // break and continue are written only in nested passes
     bool m_bLoopBody = false;
     bool m_bInTry = false;
@@ -324,6 +328,9 @@ public:
     std::string PopArguments(uint32_t n);
     bool PopCallee(std::string& callee, uint32_t& count);
     void TranslateVariable(uint8_t code);
+    // SetVariable of a value that stays on the stack (an assignment or update used as a value): the copy
+    // becomes that expression, and there is no statement.
+    bool StoresUsedValue(const std::string& name, const Expr& value, bool plainName);
     void TranslateMember(uint8_t code);
     void TranslateCall(uint8_t code);
     void TranslateMovieControl(uint8_t code);

@@ -254,4 +254,14 @@ bool IsWrapped(std::string_view text) {
     return depth == 0;
 }
 
+bool IsCommaOperand(std::string_view statement) {
+    if (statement.empty() || statement.find_first_of("{}\r\n") != std::string_view::npos)
+        return false;
+    for (std::string_view word : {"var ", "return", "throw", "break", "continue", "delete ", "set (", "set(",
+                                  "trace", "tellTarget", "with", "if", "//"})
+        if (statement.starts_with(word))
+            return false;
+    return FindTopLevel(statement, {";"}, false) == std::string_view::npos;
+}
+
 } // namespace scriptlens

@@ -69,6 +69,10 @@ std::string MemberAccess(const Expr& object, const Expr& name, bool nameIsLitera
 // The object of a member access or call, in parentheses where "." would not bind to all of it.
 std::string ObjectOperand(const Expr& object);
 
+// A statement's text that may stand as an operand of a comma expression: an expression statement (an
+// assignment, a call, an update), not a declaration, a jump or a block.
+bool IsCommaOperand(std::string_view statement);
+
 // True when the text is one pair of parentheses around all of it: "(a)(b)" is not.
 bool IsWrapped(std::string_view text);
 

@@ -82,16 +82,6 @@ bool IsStatementAction(uint8_t code) {
     }
 }
 
-std::string Trim(std::string_view text) {
-    size_t a = 0;
-    size_t b = text.size();
-    while (a < b && (text[a] == ' ' || text[a] == '\t'))
-        ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r' || text[b - 1] == '\n'))
-        --b;
-    return std::string(text.substr(a, b - a));
-}
-
 } // namespace
 
 CDecompiler::LoopShape CDecompiler::ProbeLoop(int16_t offset) const {

@@ -42,6 +42,31 @@ bool IsQuotedString(std::string_view text) {
 
 } // namespace
 
+bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bool plainName) {
+    // value, PushDuplicate, Push name, StackSwap, SetVariable: the copy below is the assignment's value.
+    // With an update before the copy it is a prefix update, after it a postfix one (the copy is then the
+    // old value).
+    if (!plainName || m_exprStack.IsEmpty() || HistoryBack(1) != action::StackSwap || HistoryBack(2) != action::Push)
+        return false;
+    Expr below;
+    m_exprStack.PeekExpr(below.text, below.prec);
+    const int step = HistoryBack(3) == action::PushDuplicate ? HistoryBack(4) : HistoryBack(3);
+    const bool update = step == action::Increment || step == action::Decrement;
+    const char* op = step == action::Increment ? "++" : "--";
+    const bool stepsName = update && value.text == name + (step == action::Increment ? " + 1" : " - 1");
+    Expr used;
+    if (HistoryBack(3) == action::PushDuplicate && below.text == value.text) {
+        used = stepsName ? Expr{op + name, kPrecUnary} : Expr{name + " = " + Operand(value, kPrecAssign), kPrecAssign};
+    } else if (HistoryBack(4) == action::PushDuplicate && stepsName && below.text == name) {
+        used = {name + op, kPrecPostfix};
+    } else {
+        return false;
+    }
+    PopExpr(below);
+    PushExpr(used, stepsName ? "ActionDecrement result" : "ActionStoreRegister result");
+    return true;
+}
+
 void CDecompiler::TranslateVariable(uint8_t code) {
     ListActionName(code);
     switch (code) {
@@ -78,6 +103,8 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             CompleteForInHeader(n);
             return;
         }
+        if (StoresUsedValue(n, v, IsQuotedString(nameExpr.text) && IsPath(n)))
+            return;
         if (!plainName) {
             // set() takes any name: a computed one, or one no identifier can spell.
             m_statement = "set(" + Operand(nameExpr, kPrecAssign) + "," + Value(v) + ")";

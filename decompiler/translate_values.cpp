@@ -265,6 +265,27 @@ void CDecompiler::TranslateStoreRegister() {
         return;
     }
     if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
+        m_incrementOperand == name && !NextCodeIs(action::Pop)) {
+        // A prefix update whose value is used.
+        DropValue();
+        PushExpr({std::string(m_incrementOp == '+' ? "++" : "--") + name, kPrecUnary}, "ActionDecrement result");
+        return;
+    }
+    if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
+        m_incrementOperand == name && HistoryBack(2) == action::PushDuplicate && m_exprStack.Count() >= 2) {
+        // Push r, PushDuplicate, Increment, StoreRegister r, Pop: a postfix update whose old value is used.
+        Expr updated, old;
+        PopExpr(updated);
+        m_exprStack.PeekExpr(old.text, old.prec);
+        if (old.text == name) {
+            PopExpr(old);
+            PushExpr({name + (m_incrementOp == '+' ? "++" : "--"), kPrecPostfix}, "ActionDecrement result");
+            ConsumeNextByte();
+            return;
+        }
+        PushExpr(updated, "ActionDecrement result");
+    }
+    if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
         m_incrementOperand == name) {
         replaceTop();
         m_statement = std::string(m_incrementOp == '+' ? "++" : "--") + name;
