@@ -322,12 +322,14 @@ public:
 
     // --- Translator parts ------------------------------------------------------------------------------
     void TranslateOperator(uint8_t code);
+    Expr CastText(const Expr& type, const Expr& value) const;
     // The code right after the current record; ConsumeNextByte steps over it (it is not translated).
     bool NextCodeIs(uint8_t code) const;
     void ConsumeNextByte();
     std::string PopArguments(uint32_t n);
     bool PopCallee(std::string& callee, uint32_t& count);
     void TranslateVariable(uint8_t code);
+    void DeleteResult(std::string text);
     // SetVariable of a value that stays on the stack (an assignment or update used as a value): the copy
     // becomes that expression, and there is no statement.
     bool StoresUsedValue(const std::string& name, const Expr& value, bool plainName);

@@ -53,8 +53,7 @@ bool CDecompiler::RecoverInterface(int16_t offset, const Expr& condition) {
         m_state.s_classRegisters.Clear();
     }
     MoveTo(atEnd ? target : target + 1);
-    EmitLine("interface " + header + " {\r\n", "");
-    EmitLine("}\r\n", "");
+    EmitLine("interface " + header + "{}\r\n", "");
     return true;
 }
 

@@ -143,16 +143,19 @@ void CDecompiler::TranslateCall(uint8_t code) {
         if (!PopExpr(count))
             return;
         const uint32_t n = CountOf(count);
-        std::string pairs;
+        // The pairs were pushed in their source order, so the last comes off first; the player sets them
+        // in that order, which setters and the order of enumeration show.
+        std::vector<std::string> pairs;
         for (uint32_t i = 0; i < n && StackCount() >= 2; ++i) {
             Expr value, name;
             PopExpr(value);
             PopExpr(name);
-            if (i)
-                pairs += ',';
-            pairs += UnquoteSimple(name.text) + ":(" + value.text + ")";
+            pairs.push_back(UnquoteSimple(name.text) + ":(" + value.text + ")");
         }
-        PushExpr({"{" + pairs + "}", kPrecPrimary}, "ActionTypeOf result");
+        std::string text = "{";
+        for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+            text += (it == pairs.rbegin() ? "" : ",") + *it;
+        PushExpr({text + "}", kPrecPrimary}, "ActionTypeOf result");
         return;
     }
     case action::Return: {

@@ -40,6 +40,20 @@ bool IsQuotedString(std::string_view text) {
     return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
+// A name `var` may declare.
+bool IsLocalName(std::string_view name) {
+    return IsIdentifier(name) && !IsKeyword(name) && !IsValueWord(name);
+}
+
+
+// A text for a comment: its line ends as blanks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
 } // namespace
 
 bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bool plainName) {
@@ -67,6 +81,16 @@ bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bo
     return true;
 }
 
+void CDecompiler::DeleteResult(std::string text) {
+    // Its result, true when something was deleted, is a value: the ActionPop after it makes the statement.
+    // Where the block ends here it is a statement at once.
+    const int next = PeekByte(RecordRemaining());
+    if (next <= 0 || AbsolutePosition() + RecordRemaining() >= RangeEnd())
+        m_statement = std::move(text);
+    else
+        PushExpr({std::move(text), kPrecUnary}, "ActionDelete result");
+}
+
 void CDecompiler::TranslateVariable(uint8_t code) {
     ListActionName(code);
     switch (code) {
@@ -81,7 +105,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             inner = name.text.substr(1, name.text.size() - 2);
             if (inner == "/:$version")
                 value = {"getVersion()", kPrecPrimary};
-            else if (IsPath(inner) || inner == "this" || inner == "super")
+            else if ((IsPath(inner) && inner != "undefined") || inner == "this" || inner == "super")
                 value = {inner, kPrecPrimary};
         }
         if (value.text.empty()) // a computed name, or one no identifier can spell
@@ -98,7 +122,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         Expr nameExpr;
         PopExpr(nameExpr);
         std::string n = UnquoteSimple(nameExpr.text);
-        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsPath(n);
+        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsPath(n) && !IsValueWord(n);
         if (m_bForInPending && (m_bEnumerate || m_bEnumerate2) && plainName) {
             CompleteForInHeader(n);
             return;
@@ -126,7 +150,9 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         PopExpr(index);
         PopExpr(target);
         const std::string p = PropertyName(index.text);
-        if (IsEmptyText(target.text))
+        if (p.empty()) // no property: the player gives undefined
+            PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
+        else if (IsEmptyText(target.text))
             PushExpr({p, kPrecPrimary}, "ActionGetProperty result");
         else
             PushExpr({"getProperty(" + Operand(target, kPrecAssign) + "," + p + ")", kPrecPrimary},
@@ -141,7 +167,9 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         PopExpr(index);
         PopExpr(target);
         const std::string p = PropertyName(index.text);
-        if (IsEmptyText(target.text))
+        if (p.empty()) // the player sets nothing
+            m_statement = "// setProperty of " + OneLine(index.text) + ", which is no property";
+        else if (IsEmptyText(target.text))
             m_statement = p + "=" + Value(v);
         else
             m_statement = "setProperty(" + Operand(target, kPrecAssign) + "," + p + "," + Value(v) + ")";
@@ -154,7 +182,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         Expr name, object;
         PopExpr(name);
         PopExpr(object);
-        m_statement = "delete " + MemberAccess(object, name, literal);
+        DeleteResult("delete " + MemberAccess(object, name, literal));
         return;
     }
     case action::Delete2: {
@@ -162,7 +190,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         if (!PopExpr(name))
             return;
         const std::string n = UnquoteSimple(name.text);
-        m_statement = "delete " + (IsPath(n) ? n : "eval(" + name.text + ")");
+        DeleteResult("delete " + (IsPath(n) ? n : "eval(" + name.text + ")"));
         return;
     }
     case action::DefineLocal: {
@@ -194,13 +222,27 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             m_bCatchHeaderOpen = true;
             return;
         }
+        if (!IsLocalName(n)) {
+            // A local whose name no declaration can spell: only eval() could read it. Its value is still
+            // worked out.
+            m_statement = "// var " + OneLine(name.text) + ": a local variable that no name can spell";
+            if (!IsPlainValue(v.text)) {
+                const std::string comment = m_statement;
+                EmitStatement(comment);
+                m_statement = Operand(v, kPrecAssign);
+            }
+            return;
+        }
         m_statement = "var " + n + " = " + Value(v);
         return;
     }
     case action::DefineLocal2: {
         Expr name;
-        if (PopExpr(name))
-            m_statement = "var " + UnquoteSimple(name.text);
+        if (!PopExpr(name))
+            return;
+        const std::string n = UnquoteSimple(name.text);
+        m_statement = IsLocalName(n) ? "var " + n
+                                     : "// var " + OneLine(name.text) + ": a local variable that no name can spell";
         return;
     }
     default:
