@@ -266,6 +266,18 @@ public:
     bool m_bForInPending = false; // for-in flag: the next variable store completes a for-in header
     bool m_bInTellTarget = false;
     bool m_bTellTargetOpen = false;
+    // The tellTarget blocks open in this pass, innermost last. `nested`: inside another, whose target the
+    // code keeps on the stack ("_target") and sets again at the block's end. `closers`: the open if blocks
+    // when it began; a target set inside a later if block is a jump (break, continue, return) leaving it.
+    struct TellTargetBlock {
+        bool nested = false;
+        uint32_t closers = 0;
+    };
+    std::vector<TellTargetBlock> m_tellTargets;
+    bool LeavesTellTargetForJump() const {
+        return !m_tellTargets.empty() && m_closers.Count() > m_tellTargets.back().closers;
+    }
+    void CloseTellTargets(); // at the end of a pass: every open block
     bool m_bClassMode = false; // class-body flag
     bool m_bInClassMethod = false;
     bool m_bInterface = false;

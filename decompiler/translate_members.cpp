@@ -20,9 +20,12 @@ constexpr const char* kProperties[22] = {
     "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
     "_ymouse"};
 
+// The property of an index written as a number; empty for a computed index or a number that names none.
 std::string PropertyName(std::string_view index) {
+    std::string inner;
+    const std::string digits = UnquoteString(index, inner) ? inner : std::string(index);
     int32_t i = -1;
-    if (!ParseInt(UnquoteSimple(index), i))
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || !ParseInt(digits, i))
         i = -1;
     return i >= 0 && i < 22 ? kProperties[i] : "";
 }
@@ -82,13 +85,16 @@ bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bo
 }
 
 void CDecompiler::DeleteResult(std::string text) {
-    // Its result, true when something was deleted, is a value: the ActionPop after it makes the statement.
-    // Where the block ends here it is a statement at once.
-    const int next = PeekByte(RecordRemaining());
-    if (next <= 0 || AbsolutePosition() + RecordRemaining() >= RangeEnd())
-        m_statement = std::move(text);
-    else
+    // Its result, true when something was deleted, is a value that some compilers drop with ActionPop
+    // (which then makes the statement) and others leave on the stack. It is a value when the next action
+    // takes a value from the stack at once (or is that ActionPop), else a statement of its own.
+    const int next = AbsolutePosition() + RecordRemaining() < RangeEnd() ? PeekByte(RecordRemaining()) : -1;
+    const bool used = next == action::If || next == action::StoreRegister ||
+                      (next >= 0x0A && next < 0x80 && next != action::GetTime && next != action::EndDrag);
+    if (used)
         PushExpr({std::move(text), kPrecUnary}, "ActionDelete result");
+    else
+        m_statement = std::move(text);
 }
 
 void CDecompiler::TranslateVariable(uint8_t code) {
@@ -150,8 +156,14 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         PopExpr(index);
         PopExpr(target);
         const std::string p = PropertyName(index.text);
-        if (p.empty()) // no property: the player gives undefined
+        if (p.empty()) {
+            // No source names a property by a value; a number that names none gives undefined.
+            if (!IsNumeric(UnquoteSimple(index.text)))
+                EmitLine("// getProperty(" + OneLine(target.text) + ", " + OneLine(index.text) +
+                             "): the property is chosen by a value, which no source can say; undefined stands for it",
+                         "\r\n");
             PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
+        }
         else if (IsEmptyText(target.text))
             PushExpr({p, kPrecPrimary}, "ActionGetProperty result");
         else
@@ -167,8 +179,11 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         PopExpr(index);
         PopExpr(target);
         const std::string p = PropertyName(index.text);
-        if (p.empty()) // the player sets nothing
-            m_statement = "// setProperty of " + OneLine(index.text) + ", which is no property";
+        if (p.empty()) // a number that names no property sets nothing; no source names one by a value
+            m_statement = "// setProperty(" + OneLine(target.text) + ", " + OneLine(index.text) + ", " +
+                          OneLine(v.text) + ") is left out: " +
+                          (IsNumeric(UnquoteSimple(index.text)) ? "the index names no property"
+                                                                : "no source names a property by a value");
         else if (IsEmptyText(target.text))
             m_statement = p + "=" + Value(v);
         else

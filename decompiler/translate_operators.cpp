@@ -21,6 +21,15 @@ Expr NumericOperand(const Expr& e) {
     return e;
 }
 
+// Number(x), but for a number literal.
+Expr AsNumber(const Expr& e) {
+    const std::string_view t = e.text;
+    const std::string_view digits = t.starts_with('-') ? t.substr(1) : t;
+    if (!digits.empty() && digits.find_first_not_of("0123456789.") == std::string_view::npos)
+        return e;
+    return {"Number(" + Operand(e, kPrecAssign) + ")", kPrecPrimary};
+}
+
 // An argument of a call: anything but a comma expression goes in as it is.
 std::string Argument(const Expr& e) {
     return Operand(e, kPrecAssign);
@@ -158,8 +167,20 @@ void CDecompiler::TranslateOperator(uint8_t code) {
         }
         break;
     case action::Add:
+    case action::Equals:
+    case action::Less:
         a = NumericOperand(a);
         b = NumericOperand(b);
+        if (m_nSwfVersion >= 5) {
+            // The numeric operators of Flash 4, which later versions compile to the typed ones: each operand
+            // made a number, in the order the player converts them (the right one first for Equals).
+            a = AsNumber(a);
+            b = AsNumber(b);
+            const char* op = code == action::Add ? " + " : code == action::Equals ? "==" : "<";
+            const int8_t prec = code == action::Add ? kPrecAdditive : code == action::Equals ? kPrecEquality : kPrecRelational;
+            PushExpr(code == action::Equals ? Binary(a, op, b, prec) : Binary(b, op, a, prec), kind);
+            return;
+        }
         break;
     case action::Equals2:
         if (a.text.empty())

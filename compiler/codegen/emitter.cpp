@@ -230,6 +230,17 @@ bool Leaves(const Stmt& s, bool breakBound, bool continueBound, bool topReturn) 
     return found;
 }
 
+// Global functions that are also methods of a clip, taking the same arguments: inside with the player
+// finds the with object's method first, so the call goes by name.
+bool IsClipMethod(const std::string& name, size_t args) {
+    for (const char* m : {"play", "stop", "nextFrame", "prevFrame", "stopDrag"})
+        if (name == m)
+            return args == 0;
+    if (name == "gotoAndPlay" || name == "gotoAndStop")
+        return args == 1;
+    return name == "getURL";
+}
+
 bool LeavesTry(const TryStmt& s, bool inFunction) {
     bool found = false;
     auto scan = [&](const StmtList& list) {
@@ -417,7 +428,7 @@ void Emitter::BreakContinue(SourcePos pos, bool isBreak) {
         Control& c = m_controls[i - 1];
         switch (c.kind) {
         case ControlKind::TellTarget:
-            m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+            LeaveTellTarget(c);
             break;
         case ControlKind::Switch:
             if (isBreak) {
@@ -467,7 +478,7 @@ void Emitter::TopLevelReturn(const Expr* value) {
         if (c.kind == ControlKind::ForIn) {
             Drain();
         } else if (c.kind == ControlKind::TellTarget) {
-            m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+            LeaveTellTarget(c);
         } else if (c.kind == ControlKind::Try && c.escapes) {
             if (value)
                 Effect(*value); // may add controls of its own functions: c is taken again after it
@@ -492,7 +503,7 @@ void Emitter::ReturnStatement(const ValueStmt& s) {
         if (c.kind == ControlKind::ForIn)
             Drain();
         else if (c.kind == ControlKind::TellTarget)
-            m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+            LeaveTellTarget(c);
     }
     if (s.value)
         Value(*s.value);
@@ -511,7 +522,37 @@ void Emitter::WithStatement(const WithStmt& s) {
     m_asm.Place(end);
 }
 
+bool Emitter::InTellTarget() const {
+    for (size_t i = m_functions.back().controlBase; i < m_controls.size(); ++i)
+        if (m_controls[i].kind == ControlKind::TellTarget)
+            return true;
+    return false;
+}
+
+bool Emitter::InWith() const {
+    for (const auto& c : m_controls)
+        if (c.kind == ControlKind::With)
+            return true;
+    return false;
+}
+
+void Emitter::LeaveTellTarget(const Control& c) {
+    if (c.nestedTarget)
+        m_asm.Op(op::SetTarget2);
+    else
+        m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+}
+
 void Emitter::TellTargetStatement(const WithStmt& s) {
+    // Inside another tellTarget the target in force is kept on the stack ("_target"), to be set again at
+    // the end: the empty target would go back to this script's own timeline.
+    Control control{ControlKind::TellTarget};
+    control.nestedTarget = InTellTarget();
+    if (control.nestedTarget) {
+        PushText("");
+        m_asm.PushInt(11);
+        m_asm.Op(op::GetProperty);
+    }
     if (s.object->kind == ExprKind::String) {
         std::string t = s.object->as<StringExpr>().value;
         m_asm.OpWithPayload(op::SetTarget, CString(PlayerText(t, m_asm.Version())));
@@ -519,10 +560,10 @@ void Emitter::TellTargetStatement(const WithStmt& s) {
         Value(*s.object);
         m_asm.Op(op::SetTarget2);
     }
-    m_controls.push_back({ControlKind::TellTarget});
+    m_controls.push_back(control);
     Statement(*s.body);
     m_controls.pop_back();
-    m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+    LeaveTellTarget(control);
 }
 
 void Emitter::TryStatement(const TryStmt& s) {
@@ -1286,7 +1327,7 @@ void Emitter::Call(const CallExpr& c, bool want) {
         const std::string& name = callee.as<IdentifierExpr>().name;
         bool isStatic = false;
         const bool local = IsDeclaredLocal(name) || MemberClass(name, isStatic) || m_userFunctions.count(name);
-        if ((!local || name == "trace") && GlobalCall(name, c, want))
+        if ((!local || name == "trace") && !(InWith() && IsClipMethod(name, c.args.size())) && GlobalCall(name, c, want))
             return;
         Arguments(c.args);
         if (int reg = LocalRegister(name)) {

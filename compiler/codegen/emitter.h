@@ -59,6 +59,8 @@ private:
         bool inFinally = false;
         int exitLabel = -1;
         uint8_t exitsUsed = 0; // bit 1 << exit code
+        // tellTarget inside another: the outer target, saved on the stack, is set again at its end.
+        bool nestedTarget = false;
     };
     enum ExitCode : uint8_t { kExitNone = 0, kExitBreak = 1, kExitContinue = 2, kExitReturn = 3 };
     struct FunctionContext {
@@ -105,6 +107,9 @@ private:
     void ReturnStatement(const ValueStmt& s);
     void WithStatement(const WithStmt& s);
     void TellTargetStatement(const WithStmt& s);
+    void LeaveTellTarget(const Control& c); // sets the target that was before the block
+    bool InTellTarget() const;
+    bool InWith() const;
     void TryStatement(const TryStmt& s);
     void IfFrameLoadedStatement(const IfFrameLoadedStmt& s);
     void LoopBody(const Stmt& body, Control control);

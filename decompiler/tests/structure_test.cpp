@@ -100,7 +100,10 @@ TEST(StructureTest, OperatorsKeepTheirMeaning) {
          TraceOf({V("a"), V("b"), O(op::StringEquals), V("c"), V("d"), O(op::StringLess), O(op::Or)}),
          "trace (a eq b or c lt d);\r\n"},
         {"old numeric sum of number strings", TraceOf({S("3"), S("4"), O(op::Add)}), "trace (3 + 4);\r\n"},
-        {"old numeric sum keeps other strings", TraceOf({S("a"), V("b"), O(op::Add)}), "trace (\"a\" + b);\r\n"},
+        // In later movies the Flash 4 operators are written with their operands made numbers, as they are.
+        {"old numeric sum of other values", TraceOf({S("a"), V("b"), O(op::Add)}),
+         "trace (Number(\"a\") + Number(b));\r\n"},
+        {"old less", TraceOf({V("a"), I(2), O(op::Less)}), "trace (Number(a)<2);\r\n"},
         {"string concatenation", TraceOf({V("a"), V("b"), O(op::Add2), V("c"), O(op::StringAdd)}),
          "trace (a + b add c);\r\n"},
         // Outside class code a call of a class may be compiled as a call: the cast is written out.
@@ -315,7 +318,7 @@ TEST(StructureTest, Conditions) {
          "if (a<b) {\r\n\ttrace (\"less\");\r\n}\r\n"},
         {"if, old equality taken when unequal",
          Asm().R(V("a")).R(V("b")).Op(op::Equals).If("end").R(TraceS("differ")).Label("end").Frame(),
-         "if (a!=b) {\r\n\ttrace (\"differ\");\r\n}\r\n"},
+         "if (Number(b)!=Number(a)) {\r\n\ttrace (\"differ\");\r\n}\r\n"},
         {"if and else",
          Asm().R(V("x")).Op(op::Not).If("else").R(TraceS("a")).Jump("end").Label("else").R(TraceS("b")).Label("end")
              .R(TraceS("c")).Frame(),
