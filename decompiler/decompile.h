@@ -406,6 +406,7 @@ public:
     bool RecoverInterface(int16_t offset, const Expr& condition);
     bool ProbeClassDefinition(int16_t offset) const;
     bool PopInsideGuard(int64_t target) const;
+    bool GuardToEnd(int64_t target) const;
     bool RecoverClass(int16_t offset, const Expr& condition);
     bool SkipCatchTypeTest() const;
     bool EmitReturn(int16_t offset);

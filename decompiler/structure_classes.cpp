@@ -66,7 +66,15 @@ bool CDecompiler::ProbeClassDefinition(int16_t offset) const {
         return false;
     if (ByteAt(target) == action::Pop && ByteAt(target - 1) == action::CallFunction && ByteAt(target + 1) == 0)
         return true;
-    return PopInsideGuard(target);
+    return PopInsideGuard(target) || GuardToEnd(target);
+}
+
+// `if (!!C)` over the rest of the block, as compilers that hide no members write a class: the class body
+// then decides (RecoverClass).
+bool CDecompiler::GuardToEnd(int64_t target) const {
+    return target + 1 == static_cast<int64_t>(m_state.s_asCodeLen) && ByteAt(target) == 0 &&
+           m_nLastAction == action::Not && HistoryBack(2) == action::Not &&
+           (HistoryBack(3) == action::GetVariable || HistoryBack(3) == action::GetMember);
 }
 
 bool CDecompiler::PopInsideGuard(int64_t target) const {
@@ -80,7 +88,7 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     const uint32_t length = offset > 0 ? static_cast<uint32_t>(offset) : 0;
     const int64_t target = static_cast<int64_t>(AbsolutePosition()) + offset;
     m_nClassEnd = static_cast<uint32_t>(target);
-    const bool popInside = PopInsideGuard(target);
+    const bool popInside = PopInsideGuard(target) || GuardToEnd(target);
     const bool isInterface = !popInside && ByteAt(target - 1) != action::CallFunction;
     m_state.s_members.Clear();
     m_state.s_methods.Clear();
