@@ -270,6 +270,8 @@ TEST(TypeChecks, ScriptsAreCheckedWhereTheyGiveTypes) {
              "1: Type mismatch in argument 2: found String where Number is required\n"},
             {"Math.round(); var a:Array = []; a.push(1, 2, 3); setInterval(a, \"pop\", 10, 1, 2);", ""},
             {"Math.nothing(1);", "1: There is no method with the name 'nothing' in 'Math'\n"},
+            {"var css:TextField.StyleSheet = new TextField.StyleSheet(); var n:Number = css.getStyleNames();",
+             "1: Type mismatch in assignment: found Array where Number is required\n"},
             {"var k = Key.NOPE;", "1: There is no property with the name 'NOPE' in 'Key'\n"},
             {"var mc:MovieClip = _root; mc.anything = 1; mc.more.andMore();", ""},
             {"var x:Nowhere;", "1: The class or interface 'Nowhere' could not be loaded\n"},
