@@ -77,8 +77,9 @@ bool Emitter::Finish(std::vector<uint8_t>& out) {
     if (m_failed)
         return false;
     std::string error;
-    if (!m_asm.Assemble(out, true, error)) {
-        Error({}, msg::Format(msg::kScriptTooLarge, error));
+    SourcePos where;
+    if (!m_asm.Assemble(out, true, error, &where)) {
+        Error(where, msg::Format(msg::kScriptTooLarge, error));
         return false;
     }
     return true;

@@ -13,6 +13,7 @@ inline constexpr const char* kInternalError = "The compiler could not finish: %s
 
 // Lexical
 inline constexpr const char* kUnterminatedString = "String literal is not terminated before the end of the line";
+inline constexpr const char* kInvalidUtf8 = "This text is not valid UTF-8: save the file as UTF-8";
 inline constexpr const char* kUnterminatedComment = "Comment is not closed: '*/' expected";
 inline constexpr const char* kInvalidCharacter = "Invalid character '%s'";
 inline constexpr const char* kInvalidNumber = "Invalid number '%s'";
