@@ -325,6 +325,9 @@ public:
     std::string m_incrementOperand;  // ActionIncrement/Decrement: the operand of the value just pushed
     char m_incrementOp = 0;          // '+' or '-'
     bool m_bCatchHeaderOpen = false; // a typed catch has written its header in this catch pass
+    bool m_bCatchTypeTested = false; // the test of a typed catch clause was just read
+    // Writes the header of a catch clause after "catch(": the previous clause of this pass ends first.
+    void OpenCatchClause(const std::string& header);
     uint32_t m_nCountNesting = 0;    // ifFrameLoaded bodies open in this pass
     std::string m_switchSubject;     // the value a switch being rebuilt tests
     int32_t m_nLoopBodyEnd = -1;     // end of the innermost loop body: a jump there starts the next round

@@ -164,14 +164,20 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
 // The type test of a typed catch clause: the clause's value cast to its type and compared with null. The
 // ActionDefineLocal after it writes the clause's header.
 bool CDecompiler::SkipCatchTypeTest() const {
-    static constexpr uint8_t kTest[] = {action::Equals2, action::Push,        action::PushDuplicate, action::CastOp,
-                                        action::Push,    action::GetVariable, action::Push};
-    if (!m_bCatchPending || m_nActionCount < 8)
+    // The caught value comes from its register or its variable; the type is pushed by name, or by its path
+    // for a class in a package.
+    static constexpr uint8_t kTest[] = {action::Equals2, action::Push, action::PushDuplicate, action::CastOp};
+    if (!m_bCatchPending || m_nActionCount < 7)
         return false;
-    for (uint32_t k = 0; k < 7; ++k)
+    for (uint32_t k = 0; k < 4; ++k)
         if (HistoryBack(k + 1) != kTest[k])
             return false;
-    return true;
+    uint32_t type = 6;
+    if (HistoryBack(5) == action::GetVariable && HistoryBack(6) == action::Push)
+        type = 7;
+    else if (HistoryBack(5) != action::Push)
+        return false;
+    return HistoryBack(type) == action::GetVariable || HistoryBack(type) == action::GetMember;
 }
 
 // SWF 6 DefineFunction bodies return by jumping to a shared epilogue that stores the value and returns it.

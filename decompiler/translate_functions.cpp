@@ -388,23 +388,23 @@ void CDecompiler::TranslateTry() {
     EmitLine("}\r\n", "");
     if (flags & 0x01) {
         EmitLine("catch(", "");
-        if (flags & 0x04) {
-            // A typed catch names its variable in the clause's own code (ActionDefineLocal); a plain one
-            // keeps the value in the register.
-            bool typed = false;
-            int64_t at = AbsolutePosition();
-            for (int i = 0; i < 8 && at < AbsolutePosition() + catchSize; ++i) {
-                uint8_t c = 0;
-                uint32_t n = 0;
-                if (!RecordAt(at, c, n))
-                    break;
-                typed = typed || c == action::CastOp;
-                at += HasLengthField(c) ? n + 3 : 1;
-            }
-            if (typed) {
-                body(withoutZero(tryEnd + catchSize, catchSize), true);
-                MoveTo(tryEnd + catchSize);
-            } else {
+        // A typed catch names its variable in the clause's own code; a plain one keeps the value in the
+        // register or the variable the try action names.
+        bool typed = false;
+        int64_t at = AbsolutePosition();
+        for (int i = 0; i < 12 && at < AbsolutePosition() + catchSize; ++i) {
+            uint8_t c = 0;
+            uint32_t n = 0;
+            if (!RecordAt(at, c, n))
+                break;
+            typed = typed || c == action::CastOp;
+            at += HasLengthField(c) ? n + 3 : 1;
+        }
+        if (typed) {
+            body(withoutZero(tryEnd + catchSize, catchSize), true);
+            MoveTo(tryEnd + catchSize);
+        } else if (flags & 0x04) {
+            {
                 // `var e = <register>` at the clause's start (after a Pop of the value some compilers
                 // also push) names the variable; otherwise the register stands for it.
                 int64_t at = AbsolutePosition();

@@ -39,8 +39,10 @@ void CDecompiler::TranslateIf() {
     }
     if (!afterDuplicate && ProbeTernary(offset) && EmitTernary(offset, condition))
         return;
-    if (SkipCatchTypeTest())
+    if (SkipCatchTypeTest()) {
+        m_bCatchTypeTested = true;
         return;
+    }
     if (ProbeClassDefinition(offset) && RecoverClass(offset, condition))
         return;
     if (m_nLastAction == action::StrictEquals && (!m_caseList.IsEmpty() || LooksLikeCaseTest(start))) {

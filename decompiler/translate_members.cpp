@@ -84,6 +84,18 @@ bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bo
     return true;
 }
 
+void CDecompiler::OpenCatchClause(const std::string& header) {
+    if (m_bCatchHeaderOpen) {
+        --m_nIndent;
+        EmitLine("}\r\n", "");
+        EmitLine("catch(", "");
+        ++m_nIndent;
+    }
+    EmitRaw(header + "){\r\n");
+    m_bCatchHeaderOpen = true;
+    m_bCatchTypeTested = false;
+}
+
 void CDecompiler::DeleteResult(std::string text) {
     // Its result, true when something was deleted, is a value that some compilers drop with ActionPop
     // (which then makes the statement) and others leave on the stack. It is a value when the next action
@@ -227,14 +239,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
                 if (TextBefore(v.text, '(', type))
                     header += ":" + type;
             }
-            if (m_bCatchHeaderOpen) {
-                --m_nIndent;
-                EmitLine("}\r\n", "");
-                EmitLine("catch(", "");
-                ++m_nIndent;
-            }
-            EmitRaw(header + "){\r\n");
-            m_bCatchHeaderOpen = true;
+            OpenCatchClause(header);
             return;
         }
         if (!IsLocalName(n)) {

@@ -316,6 +316,10 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
                 }
             }
             ReadU8(skip);
+            // A number below 1 is no frame our compiler takes as written; as a value it stays this action.
+            const double asNumber = IsNumeric(frame) && !frame.empty() ? std::strtod(frame.c_str(), nullptr) : 1;
+            if (!(asNumber >= 1) || frame.starts_with('-'))
+                frame = "Number(" + frame + ")";
         }
         EmitLine("ifFrameLoaded (" + frame + ") {\r\n", "");
         if (skip != 0) {

@@ -246,6 +246,20 @@ void CDecompiler::TranslateStoreRegister() {
     ListText(listing + "\r\n\r\n");
     m_bStatementStart = false;
 
+    if (m_bCatchPending && NextCodeIs(action::Pop) &&
+        ((m_bCatchTypeTested && m_nLastAction == action::If) ||
+         (m_bCatchHeaderOpen && m_nLastAction == action::Push && HistoryBack(2) == action::Pop))) {
+        // The variable of a catch clause in a register: after the type test the cast value, after the
+        // clauses with types the caught value itself.
+        std::string type;
+        if (m_bCatchTypeTested)
+            TextBefore(value, '(', type);
+        declare();
+        OpenCatchClause(type.empty() ? name : name + ":" + type);
+        DropValue();
+        ConsumeNextByte();
+        return;
+    }
     if (m_nLastAction == action::Enumerate || m_nLastAction == action::Enumerate2) {
         // The head of a for-in loop takes the next name into a scratch register: no statement.
         replaceTop();

@@ -619,48 +619,50 @@ void Emitter::TryStatement(const TryStmt& s) {
         if (!typed) {
             Body(s.catches.front().body);
         } else {
-            // Typed catches: the first whose type the value casts to takes it; none rethrows it.
+            // Typed catches, each in turn: the value cast to the clause's type; when that is not null it is
+            // the clause's variable and the clause runs, else the cast's null is dropped and the next clause
+            // tries. A value no clause takes is thrown again.
             int catchEnd = m_asm.NewLabel();
-            std::vector<int> entries;
             bool catchAll = false;
+            auto bind = [&](const std::string& name) {
+                // The value on the stack becomes the clause's variable.
+                if (int reg = LocalRegister(name); reg > 0) {
+                    m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(reg)));
+                    m_asm.Op(op::Pop);
+                } else {
+                    PushText(name);
+                    m_asm.Op(op::StackSwap);
+                    m_asm.Op(op::DefineLocal);
+                }
+            };
             for (const auto& c : s.catches) {
-                int entry = m_asm.NewLabel();
-                entries.push_back(entry);
                 At(c.pos);
                 if (c.type.empty()) {
-                    m_asm.Jump(entry);
+                    // Named again even when the name is the same: the clause begins where it is named.
+                    loadCaught();
+                    bind(c.name);
+                    Body(c.body);
+                    m_asm.Jump(catchEnd);
                     catchAll = true;
                     break;
                 }
+                int next = m_asm.NewLabel();
                 ClassPath(ClassName(c.type.name));
                 loadCaught();
                 m_asm.Op(op::CastOp);
+                m_asm.Op(op::PushDuplicate);
                 m_asm.PushNull();
-                m_asm.Op(op::StrictEquals);
-                m_asm.Op(op::Not);
-                m_asm.If(entry);
+                m_asm.Op(op::Equals2);
+                m_asm.If(next);
+                bind(c.name);
+                Body(c.body);
+                m_asm.Jump(catchEnd);
+                m_asm.Place(next);
+                m_asm.Op(op::Pop);
             }
             if (!catchAll) {
                 loadCaught();
                 m_asm.Op(op::Throw);
-            }
-            for (size_t i = 0; i < entries.size(); ++i) {
-                const auto& c = s.catches[i];
-                m_asm.Place(entries[i]);
-                if (c.name != first) {
-                    int reg = LocalRegister(c.name);
-                    if (reg > 0) {
-                        loadCaught();
-                        m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(reg)));
-                        m_asm.Op(op::Pop);
-                    } else {
-                        PushText(c.name);
-                        loadCaught();
-                        m_asm.Op(m_functions.back().isFunction ? op::DefineLocal : op::SetVariable);
-                    }
-                }
-                Body(c.body);
-                m_asm.Jump(catchEnd);
             }
             m_asm.Place(catchEnd);
         }
