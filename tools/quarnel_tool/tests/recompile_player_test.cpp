@@ -361,6 +361,20 @@ class Main {
 )"}},
          {"more10 true 5"}},
         {"a class larger than one jump", 7, {{"big/Parts.as", LargeClass()}}, {"455"}},
+        // Calls with more arguments than declared, and a class of Flash Player 7 the declarations lacked.
+        {"extra arguments and TextField.StyleSheet",
+         7,
+         {{"Calls.as", R"(class Calls {
+    function sum():Number { var t = 0; for (var i = 0; i < arguments.length; i++) t += arguments[i]; return t; }
+    static function main(mc) {
+        trace(new Calls().sum(1, 2, 3) + " " + (Math.random(5) < 1));
+        var css:TextField.StyleSheet = new TextField.StyleSheet();
+        css.parseCSS("p { color: #FF0000; }");
+        trace(css.getStyleNames().length);
+    }
+}
+)"}},
+         {"6 true", "1"}},
         {"strings, the word operators and frames",
          7,
          {{"main.as", "var s = \"a\xF0\x9F\x98\x80" "b\";\ntrace(s + \" \" + s.length);\n"
