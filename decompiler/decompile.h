@@ -277,7 +277,7 @@ public:
     bool LeavesTellTargetForJump() const {
         return !m_tellTargets.empty() && m_closers.Count() > m_tellTargets.back().closers;
     }
-    void CloseTellTargets(); // at the end of a pass: every open block
+    void CloseTellTargets();   // at the end of a pass: every open block
     bool m_bClassMode = false; // class-body flag
     bool m_bInClassMethod = false;
     bool m_bInterface = false;

@@ -133,11 +133,12 @@ bool IsKeyword(std::string_view text) {
     // Our compiler's reserved words and the word operators of Flash 4 (not this, super and undefined,
     // which stand as values).
     static constexpr std::string_view kKeywords[] = {
-        "add", "and", "break", "case", "catch", "class", "continue", "default", "delete", "do", "dynamic",
-        "else", "eq", "extends", "false", "finally", "for", "function", "ge", "gt", "if", "implements",
-        "import", "in", "instanceof", "interface", "intrinsic", "le", "lt", "ne", "new", "not", "null", "or",
-        "private", "public", "return", "static", "switch", "throw", "true", "try", "typeof",
-        "var", "void", "while", "with"};
+        "add",        "and",       "break",     "case",   "catch",  "class",      "continue", "default",
+        "delete",     "do",        "dynamic",   "else",   "eq",     "extends",    "false",    "finally",
+        "for",        "function",  "ge",        "gt",     "if",     "implements", "import",   "in",
+        "instanceof", "interface", "intrinsic", "le",     "lt",     "ne",         "new",      "not",
+        "null",       "or",        "private",   "public", "return", "static",     "switch",   "throw",
+        "true",       "try",       "typeof",    "var",    "void",   "while",      "with"};
     // Most names begin with a letter no keyword begins with, or are longer than any keyword.
     if (text.size() < 2 || text.size() > 10 || text[0] < 'a' || text[0] > 'w')
         return false;
@@ -263,8 +264,8 @@ bool IsWrapped(std::string_view text) {
 bool IsCommaOperand(std::string_view statement) {
     if (statement.empty() || statement.find_first_of("{}\r\n") != std::string_view::npos)
         return false;
-    for (std::string_view word : {"var ", "return", "throw", "break", "continue", "delete ", "set (", "set(",
-                                  "trace", "tellTarget", "with", "if", "//"})
+    for (std::string_view word : {"var ", "return", "throw", "break", "continue", "delete ", "set (", "set(", "trace",
+                                  "tellTarget", "with", "if", "//"})
         if (statement.starts_with(word))
             return false;
     return FindTopLevel(statement, {";"}, false) == std::string_view::npos;

@@ -48,7 +48,6 @@ bool IsLocalName(std::string_view name) {
     return IsIdentifier(name) && !IsKeyword(name) && !IsValueWord(name);
 }
 
-
 // A text for a comment: its line ends as blanks.
 std::string OneLine(std::string text) {
     for (char& c : text)
@@ -175,8 +174,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
                              "): the property is chosen by a value, which no source can say; undefined stands for it",
                          "\r\n");
             PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
-        }
-        else if (IsEmptyText(target.text))
+        } else if (IsEmptyText(target.text))
             PushExpr({p, kPrecPrimary}, "ActionGetProperty result");
         else
             PushExpr({"getProperty(" + Operand(target, kPrecAssign) + "," + p + ")", kPrecPrimary},
@@ -261,8 +259,8 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         if (!PopExpr(name))
             return;
         const std::string n = UnquoteSimple(name.text);
-        m_statement = IsLocalName(n) ? "var " + n
-                                     : "// var " + OneLine(name.text) + ": a local variable that no name can spell";
+        m_statement =
+            IsLocalName(n) ? "var " + n : "// var " + OneLine(name.text) + ": a local variable that no name can spell";
         return;
     }
     default:

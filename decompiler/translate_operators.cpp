@@ -177,7 +177,9 @@ void CDecompiler::TranslateOperator(uint8_t code) {
             a = AsNumber(a);
             b = AsNumber(b);
             const char* op = code == action::Add ? " + " : code == action::Equals ? "==" : "<";
-            const int8_t prec = code == action::Add ? kPrecAdditive : code == action::Equals ? kPrecEquality : kPrecRelational;
+            const int8_t prec = code == action::Add      ? kPrecAdditive
+                                : code == action::Equals ? kPrecEquality
+                                                         : kPrecRelational;
             PushExpr(code == action::Equals ? Binary(a, op, b, prec) : Binary(b, op, a, prec), kind);
             return;
         }

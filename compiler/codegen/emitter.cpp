@@ -1330,7 +1330,8 @@ void Emitter::Call(const CallExpr& c, bool want) {
         const std::string& name = callee.as<IdentifierExpr>().name;
         bool isStatic = false;
         const bool local = IsDeclaredLocal(name) || MemberClass(name, isStatic) || m_userFunctions.count(name);
-        if ((!local || name == "trace") && !(InWith() && IsClipMethod(name, c.args.size())) && GlobalCall(name, c, want))
+        if ((!local || name == "trace") && !(InWith() && IsClipMethod(name, c.args.size())) &&
+            GlobalCall(name, c, want))
             return;
         Arguments(c.args);
         if (int reg = LocalRegister(name)) {

@@ -102,7 +102,8 @@ inline constexpr const char* kStaticThroughInstance = "The static member '%s' ca
 inline constexpr const char* kInstanceThroughClass = "'%s' is an instance member of '%s', not a static one";
 inline constexpr const char* kInstanceInStatic = "The instance member '%s' cannot be used in a static method";
 inline constexpr const char* kPrivateMember = "The member '%s' is private to the class '%s'";
-inline constexpr const char* kTooManyArguments = "More arguments than '%s' takes (%s): the others reach it only through arguments";
+inline constexpr const char* kTooManyArguments =
+    "More arguments than '%s' takes (%s): the others reach it only through arguments";
 inline constexpr const char* kAssignMismatch = "Type mismatch in assignment: found %s where %s is required";
 inline constexpr const char* kArgumentMismatch = "Type mismatch in argument %s: found %s where %s is required";
 inline constexpr const char* kReturnMismatch = "Type mismatch in return statement: found %s where %s is required";

@@ -133,7 +133,6 @@ bool CompileClasses(SWFCompiler& compiler, std::vector<ClassSprite>& classes) {
     return ok;
 }
 
-
 int As2Swf(const std::vector<std::string>& args) {
     int version = 8, frames = 1;
     double fps = 24;

@@ -57,8 +57,9 @@ TEST(AsCheckTool, ClassesAndIncludesAreFoundAsTheyAreForAMovie) {
     EXPECT_EQ(ok.output, "");
     const auto typo = RunTool("as-check" + lib + Quoted(dir.File("typo.as")));
     EXPECT_EQ(typo.exitCode, 1) << typo.output;
-    EXPECT_NE(typo.output.find("typo.as:1:16: error: Type mismatch in assignment: found Number where String is required"),
-              std::string::npos)
+    EXPECT_NE(
+        typo.output.find("typo.as:1:16: error: Type mismatch in assignment: found Number where String is required"),
+        std::string::npos)
         << typo.output;
 }
 

@@ -377,10 +377,13 @@ class Main {
          {"6 true", "1"}},
         {"strings, the word operators and frames",
          7,
-         {{"main.as", "var s = \"a\xF0\x9F\x98\x80" "b\";\ntrace(s + \" \" + s.length);\n"
+         {{"main.as", "var s = \"a\xF0\x9F\x98\x80"
+                      "b\";\ntrace(s + \" \" + s.length);\n"
                       "trace((\"a\" add \"b\") + (\"10\" lt \"9\") + (\"1.0\" eq 1));\n"
                       "var f = 0;\nifFrameLoaded (f + 1) { trace(\"loaded\"); }\n"}},
-         {"a\xF0\x9F\x98\x80" "b 4", "abtruefalse", "loaded"}},
+         {"a\xF0\x9F\x98\x80"
+          "b 4",
+          "abtruefalse", "loaded"}},
     };
 }
 
@@ -421,10 +424,9 @@ std::vector<Assembled> AssembledPrograms() {
     return {
         // delete's result left on the stack when it is a statement, and used by trace.
         {"delete with and without its result",
-         sb::Concat({Push({S("o"), S("a"), I(1), S("b"), I(2), I(2)}), Op(0x43), setVariable,
-                     Push({S("o")}), getVariable, Push({S("a")}), Op(0x3A),
-                     Push({S("o")}), getVariable, Push({S("b")}), Op(0x3A), trace,
-                     Push({S("o")}), getVariable, Push({S("a")}), getMember, trace}),
+         sb::Concat({Push({S("o"), S("a"), I(1), S("b"), I(2), I(2)}), Op(0x43), setVariable, Push({S("o")}),
+                     getVariable, Push({S("a")}), Op(0x3A), Push({S("o")}), getVariable, Push({S("b")}), Op(0x3A),
+                     trace, Push({S("o")}), getVariable, Push({S("a")}), getMember, trace}),
          {"true", "undefined"}},
         // The pairs of an object literal in their order: the last of a name is what stays.
         {"object literal order",
@@ -433,29 +435,27 @@ std::vector<Assembled> AssembledPrograms() {
          {"1"}},
         // The string and numeric operators of Flash 4 in a Flash 7 movie.
         {"Flash 4 operators",
-         sb::Concat({Push({S("a"), S("b")}), Op(0x21), trace, Push({S("10"), S("9")}), Op(0x29), trace,
-                     Push({S("1.0"), I(1)}), Op(0x13), trace, Push({S("2"), S("3")}), Op(0x0A), trace,
+         sb::Concat({Push({S("a"), S("b")}),  Op(0x21), trace, Push({S("10"), S("9")}),  Op(0x29), trace,
+                     Push({S("1.0"), I(1)}),  Op(0x13), trace, Push({S("2"), S("3")}),   Op(0x0A), trace,
                      Push({S("10"), S("9")}), Op(0x0F), trace, Push({S("1.0"), S("1")}), Op(0x0E), trace,
-                     Push({I(0), I(1)}), Op(0x11), trace}),
+                     Push({I(0), I(1)}),      Op(0x11), trace}),
          {"ab", "true", "false", "5", "false", "true", "true"}},
         // Names no declaration or assignment can spell, a property index that is none, frame 0.
         {"names and numbers with no source form of their own",
-         sb::Concat({Push({S("this"), I(5)}), setVariable, Push({I(0)}),
-                     sb::DefineFunction(sb::Concat({Push({S("undefined"), S("x")}), Op(0x3C),
-                                                    Push({S("a:TextFormat"), I(2)}), Op(0x3C), Push({S("in f")}),
-                                                    trace})),
-                     Push({S("")}), Op(0x52), Op(0x17),
-                     Push({S(""), I(25)}), Op(0x22), trace, Push({S(""), I(30), I(5)}), Op(0x23),
-                     Push({I(0)}), sb::Record(0x8D, {2}), Push({S("frame 0")}), trace,
-                     Push({S("done")}), trace}),
+         sb::Concat(
+             {Push({S("this"), I(5)}), setVariable, Push({I(0)}),
+              sb::DefineFunction(sb::Concat({Push({S("undefined"), S("x")}), Op(0x3C), Push({S("a:TextFormat"), I(2)}),
+                                             Op(0x3C), Push({S("in f")}), trace})),
+              Push({S("")}), Op(0x52), Op(0x17), Push({S(""), I(25)}), Op(0x22), trace, Push({S(""), I(30), I(5)}),
+              Op(0x23), Push({I(0)}), sb::Record(0x8D, {2}), Push({S("frame 0")}), trace, Push({S("done")}), trace}),
          {"in f", "undefined", "frame 0", "done"}},
         // A cast outside class code, and a character beyond the first plane as its two UTF-16 halves, which
         // Flash Player reads as the one character (two UTF-16 units) and Ruffle as six unknown ones.
         {"cast in a frame script and a split character",
          sb::Concat({Push({S("F")}), sb::DefineFunction({}), setVariable, Push({S("o"), I(0), S("F")}), Op(0x40),
-                     setVariable, Push({S("F")}), getVariable, Push({S("o")}), getVariable, Op(0x2B),
-                     Push({S("o")}), getVariable, Op(0x49), trace,
-                     Push({S("\xED\xA0\xBD\xED\xB8\x80")}), Push({S("length")}), getMember, trace}),
+                     setVariable, Push({S("F")}), getVariable, Push({S("o")}), getVariable, Op(0x2B), Push({S("o")}),
+                     getVariable, Op(0x49), trace, Push({S("\xED\xA0\xBD\xED\xB8\x80")}), Push({S("length")}),
+                     getMember, trace}),
          {"true", "2"},
          true},
     };
