@@ -4,8 +4,6 @@
 // script's own folder) and go into the movie as the init actions of "__Packages." sprites, as in a movie
 // the editor builds.
 #include "compiler/swf_compiler.h"
-#include "compiler/syntax/parser.h"
-#include "compiler/syntax/source_file.h"
 #include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -15,6 +13,7 @@
 #include "swf/tags/control_tags.h"
 #include "swf/tags/sprite_tags.h"
 #include "tools/quarnel_tool/compiler_messages.h"
+#include "tools/quarnel_tool/script_folders.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <cmath>
@@ -136,22 +135,6 @@ bool CompileClasses(SWFCompiler& compiler, std::vector<ClassSprite>& classes) {
     return ok;
 }
 
-// The name of the class a class file defines, or empty for a plain script.
-std::string ClassOfFile(const std::string& path) {
-    std::string bytes;
-    if (!scriptloom::ReadScriptFile(path, bytes))
-        return {};
-    scriptloom::ParseOptions options;
-    options.codeType = CODE_SCRIPT_FILE;
-    auto result = scriptloom::ParseScript(scriptloom::WithoutByteOrderMark(bytes), options);
-    if (!result.script || !result.script->isClassFile)
-        return {};
-    for (const auto& s : result.script->statements)
-        if (s->kind == scriptloom::StmtKind::Class)
-            return s->as<scriptloom::ClassStmt>().decl->name;
-    return {};
-}
-
 int As2Swf(const std::vector<std::string>& args) {
     int version = 8, frames = 1;
     double fps = 24;
@@ -195,23 +178,13 @@ int As2Swf(const std::vector<std::string>& args) {
     const std::string in = fs::absolute(files[0], error).string();
     const std::string& out = files[1];
 
-    // The program's own declarations first, then the folders given, then the script's folder.
     std::vector<std::string> classFolders;
     try {
-        classFolders = MakeClassPath({}, {});
+        classFolders = quarnel::tool::ScriptClassPath(in, classPath);
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(kName, std::string("cannot find the program folder: ") + e.what());
     }
-    for (const fs::path& folder : classPath)
-        classFolders.push_back(folder.string());
-    classFolders.push_back(".");
-    const std::string className = ClassOfFile(in);
-    // A class file in its package's folders: the folder above them holds the classes it names.
-    fs::path root = fs::path(in).parent_path();
-    for (size_t dot = className.find('.'); dot != std::string::npos; dot = className.find('.', dot + 1))
-        root = root.parent_path();
-    if (root != fs::path(in).parent_path())
-        classFolders.push_back(root.string());
+    const std::string className = quarnel::tool::ClassOfFile(in);
     SetClassPath(std::move(classFolders));
 
     // A release build that keeps trace() as the trace action; the actions are those of SWF 7 at most.
