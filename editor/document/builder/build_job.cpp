@@ -105,7 +105,12 @@ int BuildInstancePreview(CMovieModel* movie, const CInstance* instance, const st
     MovieBuildOptions options;
     options.classPath = MakeClassPath({}, ReadClassPathSetting());
     CMovieBuilder builder(movie, nullptr, std::move(options));
-    builder.BuildPreview(copy.get(), w, h);
+    try {
+        builder.BuildPreview(copy.get(), w, h);
+    } catch (const CBuildError& e) {
+        quarnel::ShowMessage(e.what(), quarnel::MessageKind::Error);
+        return 0;
+    }
     return builder.WriteSwf(outputPath);
 }
 
@@ -120,7 +125,14 @@ void BuildMovieWorker(CMovieBuildJob& job) {
     int written;
     {
         CMovieBuilder builder(job.m_movie, &job, job.m_options);
-        builder.BuildMovie();
+        try {
+            builder.BuildMovie();
+        } catch (const CBuildError& e) {
+            // A movie that cannot be built writes nothing.
+            quarnel::ShowMessage(e.what(), quarnel::MessageKind::Error);
+            job.PostCancelled();
+            return;
+        }
         written = builder.WriteSwf(job.m_outputPath);
     }
     job.m_writeResult = written;

@@ -18,6 +18,9 @@ namespace BuildJobStrings {
 inline constexpr int kTitleId = 1128;
 inline constexpr std::string_view kTitle = "Export Movie"; // 1128
 inline constexpr std::string_view kWriteFailed = "The movie could not be written to \"%s\".";
+inline constexpr std::string_view kContainsItself = "The symbol \"%s\" contains itself, so the movie cannot be built.";
+inline constexpr std::string_view kNestedTooDeeply =
+    "The symbol \"%s\" is nested more than %d symbols deep, so the movie cannot be built.";
 } // namespace BuildJobStrings
 
 // Where a build job's compiler reports go (the compiler information panel); empty: nowhere.
@@ -55,8 +58,9 @@ struct MovieBuildContext {
 };
 
 // The worker: builds the job's movie and writes the file. A written file ends the job with its success
-// message; a file that cannot be written is shown as an error and ends the job as cancelled, so that no
-// caller takes it for a built movie. A cancel leaves as CWorkCancel, with no file written.
+// message; a file that cannot be written, and a movie that cannot be built (CBuildError), are shown as an
+// error and end the job as cancelled, so that no caller takes them for a built movie. A cancel leaves as
+// CWorkCancel, with no file written.
 void BuildMovieWorker(CMovieBuildJob& job);
 
 // Builds the whole movie (scene 0) into the file behind the progress dialog "Export Movie"; true only when
@@ -73,7 +77,8 @@ ElementExtentFunction SetElementExtentFunction(ElementExtentFunction function);
 void GetElementExtent(const CMovieModel& movie, const CInstance& instance, double& width, double& height);
 
 // One instance as a movie whose stage it fills, written without a thread or a dialog: BuildSWF's result
-// (1 written, -1 the file cannot be created or written). The effect wizard's preview and the editor's own
+// (1 written, -1 the file cannot be created or written), or 0 after the message of a symbol that cannot be
+// built. The effect wizard's preview and the editor's own
 // previews of library items and edit dialogs.
 int BuildEffectPreview(CMovieModel* movie, const CInstance* instance, const std::string& outputPath);
 int BuildSymbolPreviewSwf(CMovieModel* movie, const CInstance* instance, const std::string& outputPath);

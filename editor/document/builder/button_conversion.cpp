@@ -76,6 +76,7 @@ std::unique_ptr<SWFMovieData::CBtn> CMovieBuilder::BuildButton(CInstance* instan
     CTimeline* timeline = m_movie->FindTimelineOfKind(TimelineKind::Button, instance->FirstElementId());
     if (!timeline)
         return nullptr;
+    const OpenSymbol open(*this, *timeline);
     m_timelines.push_back(timeline);
     auto button = std::make_unique<CBtn>();
 

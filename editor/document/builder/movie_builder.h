@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct MovieBuildOptions {
     std::vector<std::string> classPath = MakeClassPath({}, SplitClassPathSetting(kClassPathDefault));
 };
 
+// A movie the builder refuses to build: a symbol that contains itself (directly or through others) or
+// symbols nested deeper than the builder follows. The message names the symbol; nothing is written.
+class CBuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Turns the editor's movie into the SWF library's movie and writes it. One builder serves one build on
 // one thread: construct it with a private copy of the movie, run BuildMovie or BuildPreview once, then
 // WriteSwf. Ids of SWF-side symbols are their 1-based positions in the property's symbol list; a symbol
@@ -61,7 +69,7 @@ public:
     CMovieBuilder& operator=(const CMovieBuilder&) = delete;
 
     // The whole movie: every scene, the exported items nothing placed, the compiled classes. A cancel
-    // leaves as CWorkCancel.
+    // leaves as CWorkCancel, a symbol that contains itself as CBuildError.
     SWFMovieData::CMovie* BuildMovie();
     // A one-scene movie of width × height pixels showing the instance, which the caller has positioned
     // for a scene origin of (1800, 1850).
@@ -179,6 +187,22 @@ private:
         int32_t modelId;
         int swfId;
     };
+
+    // The symbols being built or flattened, outermost first: entering one that is already open (a symbol
+    // that contains itself), or one more than kMaxSymbolNesting deep, throws CBuildError.
+    static constexpr size_t kMaxSymbolNesting = 256;
+    class OpenSymbol {
+    public:
+        OpenSymbol(CMovieBuilder& builder, const CTimeline& timeline);
+        ~OpenSymbol() { m_open.pop_back(); }
+        OpenSymbol(const OpenSymbol&) = delete;
+        OpenSymbol& operator=(const OpenSymbol&) = delete;
+
+    private:
+        std::vector<const CTimeline*>& m_open;
+    };
+    std::vector<const CTimeline*> m_openSymbols;
+    std::string SymbolNameOf(const CTimeline& timeline) const;
 
     // Progress position helpers (no job: nothing).
     int JobPosition() const;

@@ -7,6 +7,7 @@
 #include "swf/bitmap_pixels.h"
 #include "swf/sound/sound_impl.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,10 +22,38 @@ CTimeline* FindSymbolTimeline(const CMovieModel& movie, TimelineKind kind, int32
     return timeline;
 }
 
+std::string FormatNameMessage(std::string_view pattern, const std::string& name, int number = 0) {
+    const std::string format(pattern);
+    const int n = std::snprintf(nullptr, 0, format.c_str(), name.c_str(), number);
+    std::string text(size_t(std::max(n, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format.c_str(), name.c_str(), number);
+    return text;
+}
+
 } // namespace
+
+// While it lives the symbol is open: a symbol met again inside itself would be built without end.
+CMovieBuilder::OpenSymbol::OpenSymbol(CMovieBuilder& builder, const CTimeline& timeline)
+    : m_open(builder.m_openSymbols) {
+    if (std::find(m_open.begin(), m_open.end(), &timeline) != m_open.end())
+        throw CBuildError(FormatNameMessage(BuildJobStrings::kContainsItself, builder.SymbolNameOf(timeline)));
+    if (m_open.size() >= kMaxSymbolNesting)
+        throw CBuildError(FormatNameMessage(BuildJobStrings::kNestedTooDeeply, builder.SymbolNameOf(timeline),
+                                            int(kMaxSymbolNesting)));
+    m_open.push_back(&timeline);
+}
+
+// The library's name of the symbol, else its timeline's name.
+std::string CMovieBuilder::SymbolNameOf(const CTimeline& timeline) const {
+    const int32_t kindIndex = TimelineKindToIndex(timeline.m_kind);
+    if (const CInstance* item = m_movie->FindLibraryItemOf(kindIndex, timeline.m_id); item && !item->m_libraryName.empty())
+        return item->m_libraryName;
+    return timeline.m_name;
+}
 
 std::unique_ptr<SWFMovieData::CMovieClip> CMovieBuilder::BuildSymbolTimeline(CTimeline* timeline, bool isGroupOrGraphic,
                                                                              CSymbolBundle* bundle) {
+    const OpenSymbol open(*this, *timeline);
     m_timelines.push_back(timeline);
     auto clip = std::make_unique<SWFMovieData::CMovieClip>();
     clip->m_isSprite = true;

@@ -37,6 +37,69 @@ CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
     return raw;
 }
 
+// The characters a movie clip or a button places: the clips and buttons among them are the symbols it
+// contains.
+std::vector<int32_t> PlacedCharacters(const SWFMovieData::CSymbol& symbol) {
+    std::vector<int32_t> ids;
+    if (symbol.GetKind() == SWFMovieData::kMovieClip) {
+        for (const auto& layer : static_cast<const SWFMovieData::CMovieClip&>(symbol).m_layers)
+            for (const auto& frame : layer->frames)
+                for (const auto& placement : frame->placements)
+                    if (placement)
+                        ids.push_back(placement->symbolIndex);
+    } else if (symbol.GetKind() == SWFMovieData::kButton) {
+        for (const auto& record : static_cast<const SWFMovieData::CBtn&>(symbol).m_records)
+            ids.push_back(record.characterId);
+    }
+    return ids;
+}
+
+// True when a movie clip or button of the list places itself, directly or through others: the editor's
+// symbols could never be built or drawn. A walk with its own stack, so that long chains cannot exhaust
+// the thread's.
+bool HasSelfContainingSymbol(const std::vector<std::unique_ptr<SWFMovieData::CSymbol>>& symbols) {
+    const auto container = [&](int32_t id) -> const SWFMovieData::CSymbol* {
+        if (id < 1 || static_cast<size_t>(id) > symbols.size() || !symbols[static_cast<size_t>(id - 1)])
+            return nullptr;
+        const SWFMovieData::CSymbol* symbol = symbols[static_cast<size_t>(id - 1)].get();
+        const int kind = symbol->GetKind();
+        return kind == SWFMovieData::kMovieClip || kind == SWFMovieData::kButton ? symbol : nullptr;
+    };
+    enum : uint8_t { kUnseen, kOpen, kDone };
+    std::vector<uint8_t> state(symbols.size() + 1, kUnseen);
+    struct Step {
+        int32_t id;
+        std::vector<int32_t> placed;
+        size_t next = 0;
+    };
+    for (int32_t root = 1; root <= static_cast<int32_t>(symbols.size()); ++root) {
+        if (state[static_cast<size_t>(root)] != kUnseen || !container(root))
+            continue;
+        std::vector<Step> path;
+        path.push_back({root, PlacedCharacters(*container(root))});
+        state[static_cast<size_t>(root)] = kOpen;
+        while (!path.empty()) {
+            Step& top = path.back();
+            if (top.next == top.placed.size()) {
+                state[static_cast<size_t>(top.id)] = kDone;
+                path.pop_back();
+                continue;
+            }
+            const int32_t id = top.placed[top.next++];
+            const SWFMovieData::CSymbol* inner = container(id);
+            if (!inner)
+                continue;
+            if (state[static_cast<size_t>(id)] == kOpen)
+                return true;
+            if (state[static_cast<size_t>(id)] == kUnseen) {
+                state[static_cast<size_t>(id)] = kOpen;
+                path.push_back({id, PlacedCharacters(*inner)});
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void SwfMovieDeleter::operator()(SWFMovieData::CMovie* movie) const {
@@ -126,6 +189,11 @@ CMovieModel* CSwfImporter::Build() {
     if (!m_swfMovie || !m_swfMovie->m_property)
         return nullptr;
     const SWFMovieData::CMovieProperty& property = *m_swfMovie->m_property;
+    // A clip or button that places itself is no movie a player could show, nor one the editor could keep.
+    if (HasSelfContainingSymbol(property.m_symbols)) {
+        ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
+        return nullptr;
+    }
 
     m_movie.m_actionScriptVersion = property.m_actionScriptVersion;
     // The editor publishes SWF 6 and 7 only.

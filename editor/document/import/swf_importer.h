@@ -83,7 +83,8 @@ public:
     // Reads the file: 1 when it was read; 0 after the message of a refused or unreadable file, or when
     // the user declined.
     int Parse();
-    // Fills the movie from the parsed file; the movie when the build ran to its end.
+    // Fills the movie from the parsed file; the movie when the build ran to its end. A file whose movie
+    // clips or buttons place themselves (directly or through others) is refused with message 200 and null.
     CMovieModel* Build();
     void BuildLibrary();
 

@@ -151,6 +151,78 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// Display list. A MATRIX that only translates (twips), the fields as wide as the larger value needs.
+inline Bytes TranslateMatrix(int x, int y) {
+    std::vector<bool> bits;
+    auto put = [&](unsigned value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            bits.push_back((value >> i) & 1);
+    };
+    put(0, 1); // no scale
+    put(0, 1); // no rotation
+    int nbits = 0;
+    if (x != 0 || y != 0) {
+        nbits = 2;
+        while (std::max(x < 0 ? -x : x, y < 0 ? -y : y) >= (1 << (nbits - 1)))
+            ++nbits;
+    }
+    put(static_cast<unsigned>(nbits), 5);
+    put(static_cast<unsigned>(x), nbits);
+    put(static_cast<unsigned>(y), nbits);
+    Bytes out((bits.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            out[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    return out;
+}
+// PlaceObject2 of a character at a depth, at (x, y) twips; with `move` it replaces what the depth holds.
+inline Bytes PlaceObject2(unsigned depth, unsigned characterId, int x = 0, int y = 0, bool move = false) {
+    Bytes body = {static_cast<std::uint8_t>(0x02 | 0x04 | (move ? 0x01 : 0x00))}; // character, matrix
+    U16(body, depth);
+    U16(body, characterId);
+    Append(body, TranslateMatrix(x, y));
+    return Tag(26, body);
+}
+// PlaceObject2 that moves what the depth holds to (x, y) twips.
+inline Bytes MoveObject2(unsigned depth, int x, int y) {
+    Bytes body = {0x01 | 0x04};
+    U16(body, depth);
+    Append(body, TranslateMatrix(x, y));
+    return Tag(26, body);
+}
+inline Bytes RemoveObject2(unsigned depth) {
+    Bytes body;
+    U16(body, depth);
+    return Tag(28, body);
+}
+// DefineSprite: its own frames' tags, then End.
+inline Bytes DefineSprite(unsigned id, unsigned frameCount, std::initializer_list<Bytes> tags) {
+    Bytes body;
+    U16(body, id);
+    U16(body, frameCount);
+    for (const Bytes& t : tags)
+        Append(body, t);
+    Append(body, Tag(0, {}));
+    return Tag(39, body);
+}
+// DefineButton2 without actions: one record per character, shown in every state, at depths from 1.
+inline Bytes DefineButton2(unsigned id, std::initializer_list<unsigned> characters) {
+    Bytes body;
+    U16(body, id);
+    body.push_back(0x00); // not a menu
+    U16(body, 0);         // no condition actions
+    unsigned depth = 1;
+    for (unsigned character : characters) {
+        body.push_back(0x0F); // up, over, down, hit
+        U16(body, character);
+        U16(body, depth++);
+        Append(body, TranslateMatrix(0, 0));
+        body.push_back(0x00); // CXFORMWITHALPHA without terms
+    }
+    body.push_back(0x00);
+    return Tag(34, body);
+}
+
 inline std::filesystem::path Write(const std::filesystem::path& file, const Bytes& bytes) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -39,4 +39,40 @@ TEST(BuildToolSettings, TheUsersClassPathOnlyWithTheFlag) {
     EXPECT_TRUE(fs::exists(folder.Path() / "with.swf"));
 }
 
+// Projects whose symbols contain themselves end the build with the message naming the symbol, exit 1
+// and leave no file: a clip placing itself, two clips placing each other, a button holding itself.
+TEST(BuildTool, ASymbolThatContainsItselfIsNamedAndNothingIsWritten) {
+    using build_fixtures::FixtureMovie;
+    TempFolderForTest folder;
+    const auto placeIn = [](FixtureMovie& f, CTimeline* timeline, int32_t kind, int32_t id) {
+        f.Place(timeline, FixtureMovie::Layer(timeline)->GetFrame(1), kind, id, 0, 0);
+    };
+    for (const char* name : {"self", "pair", "button"}) {
+        SCOPED_TRACE(name);
+        const fs::path project = folder.Path() / (std::string(name) + ".qnp");
+        std::string symbol = "First";
+        {
+            FixtureMovie f;
+            if (std::string(name) == "button") {
+                CTimeline* button = f.Symbol(TimelineKind::Button, symbol);
+                placeIn(f, button, ElementKind::Button, button->m_id);
+                placeIn(f, f.Scene(), ElementKind::Button, button->m_id);
+            } else {
+                CTimeline* first = f.Symbol(TimelineKind::MovieClip, symbol);
+                CTimeline* second = std::string(name) == "pair" ? f.Symbol(TimelineKind::MovieClip, "Second") : first;
+                placeIn(f, first, ElementKind::MovieClip, second->m_id);
+                if (second != first)
+                    placeIn(f, second, ElementKind::MovieClip, first->m_id);
+                placeIn(f, f.Scene(), ElementKind::MovieClip, first->m_id);
+            }
+            f.Save(project);
+        }
+        const fs::path out = folder.Path() / "out.swf";
+        const auto run = RunTool("build " + Quoted(project) + " " + Quoted(out));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("The symbol \"First\" contains itself"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 } // namespace

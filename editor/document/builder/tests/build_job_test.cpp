@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +146,75 @@ TEST(BuildJob, AFileThatCannotBeWrittenIsAFailedBuild) {
     EXPECT_NE(messages.Texts()[0].find(targets[0].string()), std::string::npos);
     if (::geteuid() != 0)
         std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::owner_all);
+}
+
+// Symbols that contain themselves (a clip placing itself, two clips placing each other, a button whose
+// state holds itself) and a chain of clips deeper than the builder follows: the build ends with one
+// message naming the symbol and writes nothing; a preview of the symbol does the same.
+TEST(BuildJob, ASymbolThatContainsItselfIsNamedAndNothingIsWritten) {
+    struct Case {
+        const char* name;
+        // Makes the symbols; returns the instance the scene shows.
+        std::function<CInstance*(FixtureMovie&)> make;
+        std::string message;
+    };
+    const auto placeIn = [](FixtureMovie& f, CTimeline* timeline, int32_t kind, int32_t id) {
+        return f.Place(timeline, FixtureMovie::Layer(timeline)->GetFrame(1), kind, id, 0, 0);
+    };
+    const Case cases[] = {
+        {"a clip placing itself",
+         [&](FixtureMovie& f) {
+             CTimeline* clip = f.Symbol(TimelineKind::MovieClip, "Loop");
+             placeIn(f, clip, ElementKind::MovieClip, clip->m_id);
+             return placeIn(f, f.Scene(), ElementKind::MovieClip, clip->m_id);
+         },
+         "The symbol \"Loop\" contains itself, so the movie cannot be built."},
+        {"two clips placing each other",
+         [&](FixtureMovie& f) {
+             CTimeline* a = f.Symbol(TimelineKind::MovieClip, "Ping");
+             CTimeline* b = f.Symbol(TimelineKind::MovieClip, "Pong");
+             placeIn(f, a, ElementKind::MovieClip, b->m_id);
+             placeIn(f, b, ElementKind::MovieClip, a->m_id);
+             return placeIn(f, f.Scene(), ElementKind::MovieClip, a->m_id);
+         },
+         "The symbol \"Ping\" contains itself, so the movie cannot be built."},
+        {"a button whose state holds itself",
+         [&](FixtureMovie& f) {
+             CTimeline* button = f.Symbol(TimelineKind::Button, "Press");
+             placeIn(f, button, ElementKind::Button, button->m_id);
+             return placeIn(f, f.Scene(), ElementKind::Button, button->m_id);
+         },
+         "The symbol \"Press\" contains itself, so the movie cannot be built."},
+        {"a chain of 300 clips",
+         [&](FixtureMovie& f) {
+             CTimeline* inner = f.Symbol(TimelineKind::MovieClip, "Clip 0");
+             placeIn(f, inner, ElementKind::Shape, f.RectShape(4, 4, f.SolidFill(Rgb(0, 0, 255))));
+             for (int k = 1; k < 300; ++k) {
+                 CTimeline* outer = f.Symbol(TimelineKind::MovieClip, "Clip " + std::to_string(k));
+                 placeIn(f, outer, ElementKind::MovieClip, inner->m_id);
+                 inner = outer;
+             }
+             return placeIn(f, f.Scene(), ElementKind::MovieClip, inner->m_id);
+         },
+         "The symbol \"Clip 43\" is nested more than 256 symbols deep, so the movie cannot be built."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolderForTest folder;
+        FixtureMovie fixture;
+        CInstance* shown = c.make(fixture);
+        const auto path = folder.Path() / "movie.swf";
+        quarnel::RecordingMessageSink messages;
+        CHeadlessProgress progress;
+        EXPECT_FALSE(BuildMovieWithProgress(&fixture.Movie(), path.string(), 0, 0, 1, {}, Runner(progress)));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message});
+
+        const auto preview = folder.Path() / "preview.swf";
+        EXPECT_EQ(BuildSymbolPreviewSwf(&fixture.Movie(), shown, preview.string()), 0);
+        EXPECT_FALSE(std::filesystem::exists(preview));
+        EXPECT_EQ(messages.Texts().size(), 2u);
+    }
 }
 
 TEST(BuildJob, APreviewFillsItsStageWithTheInstance) {

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -169,6 +170,85 @@ TEST(SwfImport, RefusedFilesGiveTheMessageAndNoMovie) {
         auto movie = NewMovie();
         const int result = ImportSwfToDocument(*movie, path.string(), RunHeadless);
         EXPECT_TRUE(result == 1 || !messages.Texts().empty()) << length;
+    }
+}
+
+// A movie clip or button that places itself, directly or through others, refuses the file with message
+// 200: the editor could neither build nor draw such a symbol. Clips that only nest stay.
+TEST(SwfImport, SymbolsThatPlaceThemselvesRefuseTheFile) {
+    auto clipPlacing = [](std::vector<int32_t> ids) {
+        auto clip = std::make_unique<CMovieClip>();
+        clip->m_isSprite = true;
+        for (int32_t id : ids) {
+            auto layer = Layer(LayerRecord::kNormal);
+            auto placement = std::make_unique<PlaceRecord>();
+            placement->symbolIndex = id;
+            layer->frames.front()->placements.push_back(std::move(placement));
+            clip->m_layers.push_back(std::move(layer));
+        }
+        return clip;
+    };
+    auto buttonHolding = [](uint16_t id) {
+        auto button = std::make_unique<CBtn>();
+        ButtonRecord record;
+        record.stateFlags = ButtonRecord::kUp | ButtonRecord::kHitTest;
+        record.characterId = id;
+        button->m_records.push_back(record);
+        return button;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::unique_ptr<CSymbol>>()> symbols;
+        bool refused;
+    } cases[] = {
+        {"a clip placing itself", [&] { std::vector<std::unique_ptr<CSymbol>> s; s.push_back(clipPlacing({1})); return s; }, true},
+        {"two clips placing each other",
+         [&] {
+             std::vector<std::unique_ptr<CSymbol>> s;
+             s.push_back(clipPlacing({2}));
+             s.push_back(clipPlacing({3}));
+             s.push_back(clipPlacing({1}));
+             return s;
+         },
+         true},
+        {"a button holding itself", [&] { std::vector<std::unique_ptr<CSymbol>> s; s.push_back(buttonHolding(1)); return s; }, true},
+        {"a button holding a clip that holds the button",
+         [&] {
+             std::vector<std::unique_ptr<CSymbol>> s;
+             s.push_back(buttonHolding(2));
+             s.push_back(clipPlacing({1}));
+             return s;
+         },
+         true},
+        {"nested clips and a clip placed twice",
+         [&] {
+             std::vector<std::unique_ptr<CSymbol>> s;
+             s.push_back(clipPlacing({}));
+             s.push_back(clipPlacing({1, 1}));
+             s.push_back(clipPlacing({2, 1}));
+             return s;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quarnel::RecordingMessageSink messages;
+        auto movie = NewMovie();
+        CSwfImporter importer(*movie, nullptr, "crafted.swf");
+        auto parsed = HandMovie(c.symbols());
+        parsed->m_scenes.front()->m_layers.push_back(Layer(LayerRecord::kNormal));
+        auto placement = std::make_unique<PlaceRecord>();
+        placement->symbolIndex = 1;
+        parsed->m_scenes.front()->m_layers.front()->frames.front()->placements.push_back(std::move(placement));
+        importer.SetSwfMovie(std::move(parsed));
+        if (c.refused) {
+            EXPECT_EQ(importer.Build(), nullptr);
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{"'crafted.swf' is not a valid flash movie."});
+        } else {
+            EXPECT_NE(importer.Build(), nullptr);
+            EXPECT_TRUE(messages.Texts().empty());
+            EXPECT_NE(movie->FindTimelineOfKind(TimelineKind::MovieClip, 3), nullptr);
+        }
     }
 }
 
