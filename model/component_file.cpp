@@ -67,16 +67,17 @@ void CTransferBase::Serialize(CArchive& ar) {
     WriteModelFileHeader(ar);
 }
 
-// offset 0, 3 bytes: magic "QNC" (no terminator); 3: byte major 1; 4: byte minor 0; 5: byte build 6;
-// 6: uint16 schema 0; 8: uint64 reserved 0.
+// offset 0, 3 bytes: magic "QNC" (no terminator); 3: byte major 1; 4: byte minor 0; 5: byte build 7;
+// 6: uint16 schema kModelSchema, with which the body is then written; 8: uint64 reserved 0.
 void CTransferBase::WriteModelFileHeader(CArchive& ar) {
     if (ar.IsStoring()) {
         ar.WriteBytes(kMagic, 3);
         ar.WriteByte(kMajor);
         ar.WriteByte(kMinor);
         ar.WriteByte(kBuild);
-        ar.WriteUInt16(0);
+        ar.WriteUInt16(kModelSchema);
         ar.WriteUInt64(0);
+        m_schema = kModelSchema;
         return;
     }
     SetOldFormatFlag(false);
@@ -99,7 +100,7 @@ bool CTransferBase::CheckModelFileHeader(const char magic[3], uint8_t major, uin
         return major == 0 || (major == 1 && minor == 0) || (major == 1 && minor == 1 && build <= 33);
     }
     if (SameMagic(magic, kMagic))
-        return major == 0 || (major == 1 && minor == 0 && build <= 6);
+        return major == 0 || (major == 1 && minor == 0 && build <= kBuild);
     return false;
 }
 

@@ -14,8 +14,9 @@ using CArchive = quarnel::Archive;
 class CModelObject {
 public:
     virtual ~CModelObject() = default;
-    // The schema is the 16-bit schema number of the file being loaded (0 for files this system writes and
-    // for undo snapshots); storing ignores it. Nested objects receive it unchanged.
+    // The schema is the 16-bit schema number of the file being loaded or stored (kModelSchema for what
+    // this system writes now, 0 for its older files); storing ignores it except for the fields a later
+    // schema added, which are written only under that schema. Nested objects receive it unchanged.
     virtual void Serialize(CArchive& ar, int schema);
 };
 
@@ -29,6 +30,10 @@ public:
     virtual bool IsBitmap() const { return false; }
     virtual bool IsTimeline() const { return false; }
 };
+
+// The schema this system writes into project files, component files and undo snapshots. Schema 1 added
+// the opacity of text runs; files of schema 0 lack it and read as fully opaque.
+constexpr int kModelSchema = 1;
 
 // Set while a file of the older component formats is being read; loaders skip the fields those files lack.
 // Meaningful only for the duration of one load.

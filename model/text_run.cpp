@@ -372,7 +372,8 @@ void FillPathAntialiased(quarnel::DrawContext& dc, const quarnel::DrawPath& path
 //   int32 run option; float64 x, y; int32 line spacing, indent, left margin, right margin;
 //   byte alignment; byte whole-text flag; string spare; int32 outline count; string URL; int32 target;
 //   3 character bytes; 32 font-name bytes;
-//   path count × (byte type, float64 x, float64 y); outline count × (byte type, float64 x, float64 y).
+//   path count × (byte type, float64 x, float64 y); outline count × (byte type, float64 x, float64 y);
+//   from schema 1 on (not in the older component formats): byte opacity. A run of an older file is opaque.
 void CTextRun::Serialize(CArchive& ar, int schema) {
     int32_t pathCount = int32_t(m_pathPoints.size());
     int32_t outlineCount = int32_t(m_outlinePoints.size());
@@ -416,4 +417,8 @@ void CTextRun::Serialize(CArchive& ar, int schema) {
         ar.ReadBytes(m_fontName.data(), m_fontName.size());
     SerializePoints(ar, schema, pathCount, m_pathPoints, m_pathTypes);
     SerializePoints(ar, schema, outlineCount, m_outlinePoints, m_outlineTypes);
+    if (schema >= kModelSchema && !(ar.IsLoading() && GetOldFormatFlag()))
+        ar.Field(m_opacity);
+    else if (ar.IsLoading())
+        m_opacity = 100;
 }

@@ -90,7 +90,7 @@ public:
     void DrawOutline(quarnel::DrawContext& dc, std::span<const CPoint2D> positions, const quarnel::IntRect& clip) const;
 
     // Archive record (30 ints, bytes and floats, then the strings, the character bytes, the font-name
-    // bytes and the two point arrays): see the layout above the reader.
+    // bytes, the two point arrays and, from schema 1 on, the opacity): see the layout above the reader.
     void Serialize(CArchive& ar, int schema) override;
 
     uint8_t m_charKind = RunCharKind::SingleByte;
@@ -107,7 +107,7 @@ public:
     int32_t m_fontWeight = 0; // 700 bold
     uint8_t m_italic = 1;     // 1 italic
     int32_t m_colour = 0;     // 0x00BBGGRR
-    uint8_t m_opacity = 100;  // percent; not stored
+    uint8_t m_opacity = 100;  // percent; stored from schema 1 on
     int32_t m_advance = 0;    // pixels
     int32_t m_lineHeight = 0; // pixels
     double m_ascent = 0.0, m_descent = 0.0, m_leading = 0.0;

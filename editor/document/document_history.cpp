@@ -26,9 +26,7 @@ int CDocumentHistory::RestoreStep(int index, CMovieModel& movie) {
     if (m_steps.empty())
         return 0;
     index = std::clamp(index, 0, static_cast<int>(m_steps.size()) - 1);
-    // The present state is the fallback should the snapshot turn out damaged.
-    const CHistoryStep* present = m_steps[static_cast<size_t>(m_index)].get();
-    const int result = m_steps[static_cast<size_t>(index)]->Restore(movie, present);
+    const int result = m_steps[static_cast<size_t>(index)]->Restore(movie);
     if (result)
         m_index = index;
     return result;

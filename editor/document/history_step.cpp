@@ -17,11 +17,49 @@ void Report(std::string_view text, const std::exception* e = nullptr) {
     quarnel::ShowMessage(DocumentStrings::WithReason(text, e ? e->what() : ""), quarnel::MessageKind::Error);
 }
 
-// The movie's contents replaced by the snapshot's; throws when the bytes do not load.
-void LoadInto(CMovieModel& movie, const std::string& bytes) {
+// The stage guide lines of each timeline, by its id. They are not stored, so a restore hands them back.
+using GuideLines = std::vector<std::pair<int32_t, std::vector<CGuideLine>>>;
+
+GuideLines GuidesOf(const CMovieModel& movie) {
+    GuideLines guides;
+    for (const auto* list : movie.AllTimelineLists())
+        for (const auto& timeline : *list)
+            if (!timeline->m_guideLines.empty())
+                guides.emplace_back(timeline->m_id, timeline->m_guideLines);
+    return guides;
+}
+
+void GiveGuides(CMovieModel& movie, const GuideLines& guides) {
+    for (const auto& [id, lines] : guides)
+        if (CTimeline* timeline = movie.FindTimeline(id))
+            timeline->m_guideLines = lines;
+}
+
+void Load(CMovieModel& movie, std::span<const uint8_t> bytes) {
     movie.DeleteContents();
-    quarnel::Archive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    movie.Serialize(ar, 0);
+    quarnel::Archive ar(bytes);
+    movie.Serialize(ar, kModelSchema);
+}
+
+// The movie's contents replaced by the snapshot's, its guide lines kept. Throws when the bytes do not
+// load; the movie then takes back its present state, which is kept in memory for that, so that it is
+// never left half loaded.
+void LoadInto(CMovieModel& movie, const std::string& bytes) {
+    const GuideLines guides = GuidesOf(movie);
+    std::vector<uint8_t> present;
+    {
+        quarnel::Archive ar(quarnel::Archive::Mode::Store, present);
+        movie.Serialize(ar, kModelSchema);
+        ar.Close();
+    }
+    try {
+        Load(movie, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    } catch (...) {
+        Load(movie, present);
+        GiveGuides(movie, guides);
+        throw;
+    }
+    GiveGuides(movie, guides);
 }
 
 } // namespace
@@ -53,7 +91,7 @@ int CHistoryStep::Save(CMovieModel& movie) {
     try {
         path = CreateUniqueFile(GetSnapshotFolder(), kSnapshotPrefix, kSnapshotExtension);
         quarnel::Archive ar(quarnel::Archive::Mode::Store, path);
-        movie.Serialize(ar, 0);
+        movie.Serialize(ar, kModelSchema);
         ar.Close();
     } catch (const std::exception& e) {
         if (!path.empty()) {
@@ -67,7 +105,7 @@ int CHistoryStep::Save(CMovieModel& movie) {
     return 1;
 }
 
-int CHistoryStep::Restore(CMovieModel& movie, const CHistoryStep* fallback) const {
+int CHistoryStep::Restore(CMovieModel& movie) const {
     if (m_snapshotPath.empty()) {
         Report(DocumentStrings::kSnapshotMissing);
         return 0;
@@ -84,14 +122,6 @@ int CHistoryStep::Restore(CMovieModel& movie, const CHistoryStep* fallback) cons
         return 1;
     } catch (const std::exception& e) {
         Report(DocumentStrings::kSnapshotNotRestored, &e);
-    }
-    // The movie was emptied for the load that failed: put back the state it had.
-    if (fallback && fallback != this && fallback->HasSnapshot()) {
-        try {
-            LoadInto(movie, quarnel::ReadWholeFile(fallback->m_snapshotPath));
-        } catch (const std::exception& e) {
-            Report(DocumentStrings::kSnapshotNotRestored, &e);
-        }
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 class CMovieModel;
 
 // One undo step of a movie document: the caption of the change and a snapshot file of the whole movie as
-// it was after the change. The snapshot is the movie's own serialization (schema 0) with no project
+// it was after the change. The snapshot is the movie's own serialization (kModelSchema) with no project
 // header, in the program's temporary folder under the name "~Movie" + n + ".qnp" (the first n whose file
 // could be created there).
 class CHistoryStep {
@@ -24,10 +24,10 @@ public:
     int SetCaption(int operationId, CMovieModel& movie);
     // Writes the snapshot; 1 when written, else 0 (reported to the user, no snapshot kept).
     int Save(CMovieModel& movie);
-    // Replaces the movie's contents by the snapshot; 1 on success. When the snapshot cannot be read, or is
-    // damaged, the failure is reported and 0 returned; the movie is left as it was, except that a damaged
-    // snapshot needs `fallback` (a step holding the movie's present state) to put it back.
-    int Restore(CMovieModel& movie, const CHistoryStep* fallback = nullptr) const;
+    // Replaces the movie's contents by the snapshot, keeping the timelines' stage guide lines (which are
+    // not stored); 1 on success. When the snapshot cannot be read, or is damaged, the failure is reported,
+    // 0 returned and the movie left as it was.
+    int Restore(CMovieModel& movie) const;
 
     const std::string& GetCaption() const { return m_caption; }
     // Empty when the snapshot could not be written.

@@ -28,7 +28,7 @@ void ProjectHeader::Write(quarnel::Archive& ar) {
     ar.WriteByte(kMajor);
     ar.WriteByte(kMinor);
     ar.WriteByte(kBuild);
-    ar.WriteUInt16(0);
+    ar.WriteUInt16(kModelSchema);
     const uint8_t reserved[8] = {};
     ar.WriteBytes(reserved, sizeof reserved);
 }
@@ -62,7 +62,7 @@ int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t majorByte, uin
 
 void WriteProject(quarnel::Archive& ar, CMovieModel& movie) {
     ProjectHeader::Write(ar);
-    movie.Serialize(ar, 0);
+    movie.Serialize(ar, kModelSchema);
 }
 
 std::unique_ptr<CMovieModel> ReadProject(quarnel::Archive& ar, uint16_t& schema) {

@@ -26,7 +26,7 @@ public:
     CUntitledDoc& operator=(const CUntitledDoc&) = delete;
 
     // The project file (see ProjectHeader for the layout). Storing writes the header and the movie with
-    // schema 0; loading reads into a new movie, which replaces the document's only when the whole file
+    // kModelSchema; loading reads into a new movie, which replaces the document's only when the whole file
     // was read: a refused or damaged file throws and changes nothing.
     void Serialize(quarnel::Archive& ar);
 

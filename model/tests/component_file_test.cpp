@@ -15,7 +15,7 @@ using component_fixture::CheckReferences;
 using component_fixture::ComponentBytes;
 using component_fixture::Resolved;
 
-const Bytes kHeader = {'Q', 'N', 'C', 1, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kHeader = {'Q', 'N', 'C', 1, 0, 7, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 Bytes Header(const char* magic, uint8_t major, uint8_t minor, uint8_t build, uint16_t schema = 0) {
     return {uint8_t(magic[0]), uint8_t(magic[1]), uint8_t(magic[2]), major, minor, build, uint8_t(schema),
@@ -90,7 +90,7 @@ TEST(ComponentHeader, AcceptsTheVersionsOfEachMagic) {
         uint8_t major, minor, build;
         bool accepted, oldFormat;
     } cases[] = {
-        {"QNC", 1, 0, 6, true, false},  {"qnc", 1, 0, 6, true, false},  {"QNC", 1, 0, 7, false, false},
+        {"QNC", 1, 0, 7, true, false},  {"qnc", 1, 0, 6, true, false},  {"QNC", 1, 0, 8, false, false},
         {"QNC", 1, 1, 0, false, false}, {"QNC", 0, 9, 99, true, false}, {"QNC", 2, 0, 0, false, false},
         {"JWC", 3, 9, 200, true, true}, {"JWC", 4, 0, 255, true, true}, {"JWC", 4, 1, 33, true, true},
         {"JWC", 4, 1, 34, false, true}, {"jwc", 2, 0, 0, false, true},  {"lkc", 1, 1, 33, true, true},
@@ -256,7 +256,7 @@ TEST_F(ComponentFileTest, ACorruptFileLeavesTheTargetAsItWas) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"unknown magic", 0, {'Z'}},
-        {"a later version", 5, {7}},
+        {"a later version", 5, {8}},
         {"an older magic with a refused version", 0, {'J', 'W', 'C', 4, 1, 34}},
     };
     auto check = [&](const Bytes& bad, const char* what) {
@@ -380,6 +380,10 @@ TEST_F(ComponentFileTest, FilesAreWrittenWholeAndReadBack) {
     int32_t kind = 0, id = 0;
     ASSERT_EQ(target->ImportFile(path, &kind, &id), 1);
     EXPECT_EQ(Resolved(*target, kind, id), Resolved(*source, ElementKind::MovieClip, ids.fixture.clip));
+    // The text the clip shows keeps its runs' opacity.
+    ASSERT_FALSE(target->m_texts.empty());
+    for (const auto& run : target->m_texts.back()->m_runs)
+        EXPECT_EQ(run->m_opacity, 60);
 
     // A missing file and a folder that cannot hold one are reported and give 0; nothing changes.
     const Bytes before = movie_fixture::StoreMovie(*target);

@@ -50,6 +50,7 @@ inline std::unique_ptr<CTextElement> MakeText(std::u16string_view characters) {
         auto run = std::make_unique<CTextRun>("Sans", 18);
         run->SetCharacter(c);
         run->m_colour = 0x0000FF;
+        run->m_opacity = 60;
         text->m_runs.push_back(std::move(run));
     }
     return text;
@@ -182,7 +183,7 @@ namespace detail {
 template <typename T> std::string Stored(T& object) {
     Bytes bytes;
     CArchive ar(CArchive::Mode::Store, bytes);
-    object.Serialize(ar, 0);
+    object.Serialize(ar, kModelSchema);
     ar.Close();
     return std::string(bytes.begin(), bytes.end());
 }

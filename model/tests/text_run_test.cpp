@@ -298,6 +298,21 @@ TEST(TextRun, RecordLayout) {
     EXPECT_EQ(StoreBytes(*CTextRun().Clone()).size(), 156u);
 }
 
+// The opacity follows the record from schema 1 on; a record of schema 0 (the files written before) and
+// one of the older component formats have none and read as fully opaque.
+TEST(TextRun, OpacityIsStoredFromSchemaOneAndOlderRecordsReadOpaque) {
+    CTextRun run("Ab", 12);
+    run.m_opacity = 40;
+    const Bytes before = StoreBytes(run, 0);
+    Bytes now = before;
+    now.push_back(40);
+    EXPECT_EQ(StoreBytes(run, kModelSchema), now);
+    EXPECT_EQ(LoadBytes<CTextRun>(now, kModelSchema)->m_opacity, 40);
+    EXPECT_EQ(LoadBytes<CTextRun>(before, 0)->m_opacity, 100);
+    OldFormatScope old;
+    EXPECT_EQ(LoadBytes<CTextRun>(before, 3)->m_opacity, 100);
+}
+
 TEST(TextRun, PointCountsBeyondTheRecordFailAndNegativeOnesReadNothing) {
     CTextRun run;
     Bytes bytes = StoreBytes(run);

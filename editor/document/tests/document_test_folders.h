@@ -39,10 +39,10 @@ private:
     ScopedEnv m_config;
 };
 
-inline std::vector<uint8_t> StoredBytes(CMovieModel& movie) {
+inline std::vector<uint8_t> StoredBytes(CMovieModel& movie, int schema = kModelSchema) {
     std::vector<uint8_t> bytes;
     quarnel::Archive ar(quarnel::Archive::Mode::Store, bytes);
-    movie.Serialize(ar, 0);
+    movie.Serialize(ar, schema);
     ar.Close();
     return bytes;
 }

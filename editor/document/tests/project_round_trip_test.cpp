@@ -84,7 +84,7 @@ TEST_F(ProjectRoundTripTest, AProjectSavedAndReopenedStoresTheSameBytes) {
 
     CUntitledDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(wxString(first.string()))) << ::testing::PrintToString(m_messages.Texts());
-    EXPECT_EQ(reopened.GetSchema(), 0);
+    EXPECT_EQ(reopened.GetSchema(), kModelSchema);
     EXPECT_EQ(GetCurrentMovie(), reopened.GetMovie());
     EXPECT_EQ(GetEditorState().GetRegisteredMovies().size(), 2u);
     EXPECT_FALSE(reopened.IsModified());
@@ -144,6 +144,71 @@ TEST_F(ProjectRoundTripTest, ATruncatedFileGivesItsMessageAndLeavesOpenDocuments
         EXPECT_EQ(GetCurrentMovie(), m_doc->GetMovie());
         EXPECT_EQ(StoredBytes(*m_doc->GetMovie()), before);
         EXPECT_EQ(m_doc->GetHistory().size(), 1u);
+    }
+}
+
+// A text run's opacity (a fill alpha applied to a text, or an imported one) lives through undo, redo,
+// save and reopen; a file written before it was stored (build 6, schema 0) opens with its runs opaque.
+TEST_F(ProjectRoundTripTest, TextOpacityLivesThroughUndoRedoSaveAndReopen) {
+    CMovieModel& movie = *m_doc->GetMovie();
+    auto text = std::make_unique<CTextElement>();
+    text->SetPlainText("Hi", "DejaVu Sans", 24, 10, 10, 0, 0);
+    for (auto& run : text->m_runs)
+        run->m_opacity = 40;
+    const int32_t id = movie.AddLibraryObject(std::move(text));
+    m_doc->RecordHistory(205);
+    movie.m_stageWidth = 640;
+    m_doc->RecordHistory(205);
+    const auto opacities = [id](const CMovieModel& m) {
+        std::vector<int> out;
+        if (const CTextElement* t = m.FindLibraryObject(id))
+            for (const auto& run : t->m_runs)
+                out.push_back(run->m_opacity);
+        return out;
+    };
+    const std::vector<int> translucent{40, 40};
+    ASSERT_EQ(m_doc->Undo(1), 1);
+    EXPECT_EQ(opacities(*m_doc->GetMovie()), translucent);
+    ASSERT_EQ(m_doc->Redo(1), 1);
+    EXPECT_EQ(opacities(*m_doc->GetMovie()), translucent);
+
+    const fs::path file = Save(*m_doc, "text.qnp");
+    CUntitledDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(wxString(file.string())));
+    EXPECT_EQ(opacities(*reopened.GetMovie()), translucent);
+
+    std::vector<uint8_t> older = {'Q', 'N', 'P', 1, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> body = StoredBytes(*m_doc->GetMovie(), 0);
+    older.insert(older.end(), body.begin(), body.end());
+    WriteFile(m_folders.Root() / "older.qnp", older);
+    CUntitledDoc old;
+    ASSERT_TRUE(old.OnOpenDocument(wxString((m_folders.Root() / "older.qnp").string())));
+    EXPECT_EQ(old.GetSchema(), 0);
+    EXPECT_EQ(opacities(*old.GetMovie()), (std::vector<int>{100, 100}));
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// The stage guide lines are not stored, and undo goes through the stored movie: every timeline keeps
+// the guides it has while edits are undone and redone.
+TEST_F(ProjectRoundTripTest, GuideLinesStayThroughUndoAndRedo) {
+    CMovieModel& movie = *m_doc->GetMovie();
+    CTimeline* scene = movie.m_scenes.front().get();
+    CTimeline* clip = movie.CreateTimeline(TimelineKind::MovieClip, "walk");
+    m_doc->RecordHistory(205);
+    scene->AddGuideLine(0, 120);
+    scene->AddGuideLine(80, 0);
+    clip->AddGuideLine(0, 2010);
+    const std::vector<CGuideLine> sceneGuides = scene->m_guideLines, clipGuides = clip->m_guideLines;
+    const int32_t sceneId = scene->m_id, clipId = clip->m_id;
+    movie.m_stageWidth = 640;
+    m_doc->RecordHistory(205);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(k == 0 ? m_doc->Undo(1) : m_doc->Redo(1), 1);
+        const CMovieModel& now = *m_doc->GetMovie();
+        EXPECT_EQ(now.m_stageWidth, k == 0 ? 400 : 640);
+        ASSERT_NE(now.FindTimeline(sceneId), nullptr);
+        EXPECT_EQ(now.FindTimeline(sceneId)->m_guideLines, sceneGuides) << k;
+        EXPECT_EQ(now.FindTimeline(clipId)->m_guideLines, clipGuides) << k;
     }
 }
 

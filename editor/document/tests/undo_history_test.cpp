@@ -173,4 +173,24 @@ TEST_F(UndoHistoryTest, ASnapshotDamagedOrRemovedFromOutsideKeepsTheMovie) {
     EXPECT_TRUE(m_folders.SnapshotFiles().empty());
 }
 
+// The snapshot to go back to and the one of the present state both damaged: the movie keeps its present
+// state, and the next edit records that, not an emptied movie.
+TEST_F(UndoHistoryTest, NoSnapshotThatLoadsLeavesTheMovieWhole) {
+    Edit("one");
+    Edit("two");
+    const std::vector<uint8_t> present = StoredBytes(*m_movie);
+    for (size_t k : {size_t{1}, size_t{2}})
+        std::ofstream(m_doc->GetHistory()[k]->GetSnapshotPath(), std::ios::trunc) << "xy";
+    EXPECT_EQ(m_doc->Undo(1), 0);
+    EXPECT_EQ(StoredBytes(*m_movie), present);
+    EXPECT_EQ(m_movie->m_payload, "two");
+    EXPECT_EQ(m_doc->GetHistoryIndex(), 2);
+    EXPECT_EQ(m_messages.Texts().size(), 1u);
+    Edit("three");
+    EXPECT_EQ(m_doc->Undo(1), 0) << "the damaged step is still there";
+    EXPECT_EQ(m_movie->m_payload, "three");
+    EXPECT_EQ(m_doc->Undo(3), 1);
+    EXPECT_EQ(m_movie->m_payload, "");
+}
+
 } // namespace
