@@ -70,12 +70,13 @@ CInstance* CFrame::AddInstance(std::unique_ptr<CInstance> instance, CMovieModel&
     return added;
 }
 
-void CFrame::ReplaceInstances(const std::vector<std::unique_ptr<CInstance>>& chain, bool clearFirst) {
+void CFrame::ReplaceInstances(const std::vector<std::unique_ptr<CInstance>>& chain, bool clearFirst,
+                              CMovieModel* movie) {
     if (clearFirst)
         m_instances.clear();
     for (const auto& source : chain) {
         auto copy = source->Clone();
-        copy->m_instanceId = NewObjectId(nullptr);
+        copy->m_instanceId = NewObjectId(movie);
         copy->m_layerId = m_layerId;
         copy->m_frameNumber = m_frameNumber;
         copy->m_sourceInstanceId = source->m_sourceInstanceId != 0 ? source->m_sourceInstanceId : source->m_instanceId;

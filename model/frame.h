@@ -34,9 +34,11 @@ public:
     // shapes and effect shapes), this frame's number and layer id, and puts it at the head; marks the frame
     // changed.
     CInstance* AddInstance(std::unique_ptr<CInstance> instance, CMovieModel& movie);
-    // Appends a copy of each given instance as a span frame holds it: a new instance id, this frame's layer
-    // id and number, and as source id the original's source id, or its id when that is 0.
-    void ReplaceInstances(const std::vector<std::unique_ptr<CInstance>>& chain, bool clearFirst);
+    // Appends a copy of each given instance as a span frame holds it: a new instance id of the frame's movie
+    // (null: the current movie), this frame's layer id and number, and as source id the original's source
+    // id, or its id when that is 0.
+    void ReplaceInstances(const std::vector<std::unique_ptr<CInstance>>& chain, bool clearFirst,
+                          CMovieModel* movie = nullptr);
     // The content bit of an instance: shape 0x01, group 0x10, button 0x20, movie clip 0x40, graphic 0x80.
     uint8_t ContentBits(int32_t instanceId) const;
     // A keyframe needs the other to be a keyframe with the same tween mark, label, script and tween

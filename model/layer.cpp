@@ -680,7 +680,7 @@ void CLayer::FillSpanAt(int k, int nextIndex) {
         f.m_changed = 0;
         f.m_keyWord = 0;
         f.m_script = key.m_script;
-        f.ReplaceInstances(key.m_instances, true);
+        f.ReplaceInstances(key.m_instances, true, m_owner ? m_owner->m_movie : nullptr);
     }
     if (key.m_tweenMark != 0 && next)
         ComputeTween(&key, next, m);

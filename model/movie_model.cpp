@@ -1,11 +1,13 @@
 #include "model/movie_model.h"
 
+#include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/model_strings.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace {
@@ -30,6 +32,36 @@ template <typename T> int32_t RemoveById(std::vector<std::unique_ptr<T>>& list, 
         return 0;
     list.erase(it);
     return id;
+}
+
+// A timeline joining a movie brings the instance ids of the movie it came from: each instance takes a new
+// id of this movie, and what named the old ids (span copies' source ids, guide instance ids, the
+// selection) follows. An old id that no instance here has still maps to one new id of its own.
+void GiveNewInstanceIds(CTimeline& timeline, CMovieModel& movie) {
+    std::map<int32_t, int32_t> renamed;
+    for (auto& layer : timeline.m_layers)
+        for (auto& frame : layer->m_frames)
+            for (auto& instance : frame->m_instances) {
+                const int32_t id = NewObjectId(&movie);
+                renamed.emplace(instance->m_instanceId, id);
+                instance->m_instanceId = id;
+            }
+    const auto follow = [&](int32_t& id) {
+        if (id == 0)
+            return;
+        auto [it, added] = renamed.emplace(id, 0);
+        if (added)
+            it->second = NewObjectId(&movie);
+        id = it->second;
+    };
+    for (auto& layer : timeline.m_layers)
+        for (auto& frame : layer->m_frames)
+            for (auto& instance : frame->m_instances) {
+                follow(instance->m_sourceInstanceId);
+                follow(instance->m_guideInstanceId);
+            }
+    for (CSelectionItem& item : timeline.m_selection)
+        follow(item.m_instanceId);
 }
 
 // The pattern filled with the number, or with "_1", "_2"... appended while the name is taken.
@@ -81,6 +113,8 @@ CTimeline* CMovieModel::AttachTimeline(std::unique_ptr<CTimeline>& timeline) {
         return nullptr;
     CTimeline* raw = timeline.get();
     if (auto* list = TimelinesOfKind(raw->m_kind)) {
+        raw->m_movie = this;
+        GiveNewInstanceIds(*raw, *this);
         list->push_back(std::move(timeline));
         if (raw->m_kind == TimelineKind::Scene)
             NextId(m_sceneCounter);
@@ -179,6 +213,7 @@ CTimeline* CMovieModel::CreateScene(const std::string& name) {
     scene->m_id = m_timelineIdCounter;
     scene->m_kind = TimelineKind::Scene;
     scene->m_name = sceneName;
+    scene->m_movie = this;
     scene->InitAsNew(false);
     CTimeline* raw = scene.get();
     m_scenes.push_back(std::move(scene));
@@ -204,11 +239,18 @@ CTimeline* CMovieModel::CreateTimeline(TimelineKind kind, const std::string& nam
     timeline->m_kind = kind;
     timeline->m_id = id;
     timeline->m_name = name.empty() ? ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id) : name;
+    timeline->m_movie = this;
     timeline->InitAsNew(true);
     timeline->m_nextInEditPath = nullptr;
     CTimeline* raw = timeline.get();
     list->push_back(std::move(timeline));
     return raw;
+}
+
+void CMovieModel::AdoptTimelines() {
+    for (auto* list : {&m_scenes, &m_groups, &m_buttons, &m_movieClips, &m_graphics})
+        for (auto& timeline : *list)
+            timeline->m_movie = this;
 }
 
 std::unique_ptr<CTimeline> CMovieModel::TakeTimeline(int32_t id) {
@@ -218,6 +260,7 @@ std::unique_ptr<CTimeline> CMovieModel::TakeTimeline(int32_t id) {
             auto out = std::move(*it);
             list->erase(it);
             ForgetTimeline(out.get());
+            out->m_movie = nullptr;
             return out;
         }
     }
@@ -682,6 +725,7 @@ std::unique_ptr<CMovieModel> CMovieModel::Clone() const {
     cloneList(m_buttons, copy->m_buttons);
     cloneList(m_movieClips, copy->m_movieClips);
     cloneList(m_graphics, copy->m_graphics);
+    copy->AdoptTimelines();
     cloneList(m_libraryItems, copy->m_libraryItems);
     cloneList(m_shapes, copy->m_shapes);
     cloneList(m_texts, copy->m_texts);

@@ -32,6 +32,8 @@ public:
     virtual void DeleteContents();
 
     // Ids and names.
+    // Takes the timeline into its kind's list under the next timeline id; its instances take new ids of
+    // this movie (what named them follows), so that ids brought from another movie never repeat here.
     CTimeline* AttachTimeline(std::unique_ptr<CTimeline>& timeline);
     int32_t AddShape(std::unique_ptr<CShapeElement> shape);
     int32_t AddImage(std::unique_ptr<CBitmapElement> image);
@@ -58,6 +60,8 @@ public:
     CLayer* SetCurrentLayer(int32_t layerId);
     int32_t SetCurrentFrame(int32_t n);
     int32_t SetDisplayedFrame(int32_t n);
+    // Makes this movie the one of every timeline its five lists hold (for lists filled directly).
+    void AdoptTimelines();
     // The list of timelines of a kind; null for other values.
     std::vector<std::unique_ptr<CTimeline>>* TimelinesOfKind(TimelineKind kind);
     const std::vector<std::unique_ptr<CTimeline>>* TimelinesOfKind(TimelineKind kind) const;

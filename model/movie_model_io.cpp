@@ -70,6 +70,8 @@ void CMovieModel::Serialize(CArchive& ar, int schema) {
     SerializeList(ar, schema, m_buttons);
     SerializeList(ar, schema, m_movieClips);
     SerializeList(ar, schema, m_graphics);
+    if (ar.IsLoading())
+        AdoptTimelines();
     SerializeList(ar, schema, m_libraryItems);
     SerializeList(ar, schema, m_shapes);
     SerializeList(ar, schema, m_texts);

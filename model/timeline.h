@@ -210,6 +210,9 @@ public:
     std::vector<CSelectionItem> m_selection; // head first
     // The next timeline on the movie's nested-editing path; cleared on loading.
     CTimeline* m_nextInEditPath = nullptr;
+    // The movie whose lists hold the timeline, which gives the ids of the copies its spans hold (null:
+    // the current movie); not stored, not copied.
+    CMovieModel* m_movie = nullptr;
     std::string m_timelineScript;
     int32_t m_actionTarget = 0;
     int32_t m_layerNameOffset = 0; // subtracted from the next layer id when a default name is numbered

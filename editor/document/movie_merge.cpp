@@ -102,6 +102,7 @@ void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
     CloneInto(from.m_buttons, target.m_buttons);
     CloneInto(from.m_movieClips, target.m_movieClips);
     CloneInto(from.m_graphics, target.m_graphics);
+    target.AdoptTimelines();
     CloneInto(from.m_libraryItems, target.m_libraryItems);
     CloneInto(from.m_shapes, target.m_shapes);
     CloneInto(from.m_texts, target.m_texts);

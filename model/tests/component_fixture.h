@@ -7,6 +7,7 @@
 #include "model/tests/movie_fixture.h"
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -270,6 +271,19 @@ inline std::string Resolved(const CMovieModel& m, int32_t kindIndex, int32_t id,
     if (!timeline)
         return "no element " + std::to_string(kindIndex);
     auto copy = timeline->Clone();
+    // Instance ids are the movie's own: each becomes its place in the walk, and the source and guide ids
+    // that name them follow, so that what is copied from what still compares.
+    std::map<int32_t, int32_t> ranks;
+    for (auto& layer : copy->m_layers)
+        for (auto& frame : layer->m_frames)
+            for (auto& inst : frame->m_instances)
+                inst->m_instanceId = ranks.emplace(inst->m_instanceId, int32_t(ranks.size() + 1)).first->second;
+    for (auto& layer : copy->m_layers)
+        for (auto& frame : layer->m_frames)
+            for (auto& inst : frame->m_instances)
+                for (int32_t* ref : {&inst->m_sourceInstanceId, &inst->m_guideInstanceId})
+                    if (*ref != 0)
+                        *ref = ranks.count(*ref) ? ranks[*ref] : -1;
     std::string parts;
     for (auto& layer : copy->m_layers)
         for (auto& frame : layer->m_frames) {

@@ -3,6 +3,8 @@
 #include "component_fixture.h"
 #include "model_test_util.h"
 
+#include <algorithm>
+
 namespace {
 
 using component_fixture::CheckReferences;
@@ -33,6 +35,18 @@ template <typename T> std::vector<int32_t> Ids(const std::vector<std::unique_ptr
     std::vector<int32_t> ids;
     for (const auto& item : list)
         ids.push_back(item->m_id);
+    return ids;
+}
+
+// The movie's instance ids, each as often as an instance has it.
+std::vector<int32_t> InstanceIds(const CMovieModel& movie) {
+    std::vector<int32_t> ids;
+    for (const auto* list : movie.AllTimelineLists())
+        for (const auto& timeline : *list)
+            for (const auto& layer : timeline->m_layers)
+                for (const auto& frame : layer->m_frames)
+                    for (const auto& instance : frame->m_instances)
+                        ids.push_back(instance->m_instanceId);
     return ids;
 }
 
@@ -134,6 +148,38 @@ TEST_F(ItemTransferTest, PastingIntoTheSourceReusesASymbolUntilItChanges) {
         EXPECT_EQ(Resolved(*source, ElementKind::MovieClip, pasted), original) << c.what;
         EXPECT_EQ(CheckReferences(*source), "") << c.what;
     }
+}
+
+// A symbol pasted into the movie it came from, and one imported from a component file twice, bring
+// instances that take new ids of the movie: no id repeats, and none lies beyond the movie's counter. The
+// span copies still point at their keyframes' instances.
+TEST_F(ItemTransferTest, PastedAndImportedSymbolsTakeTheMoviesInstanceIds) {
+    auto bundle = CopyItems(*source, {{ElementKind::MovieClip, Clip()}});
+    GetEditorState().SetMovie(nullptr);
+    source->FindTimelineOfKind(TimelineKind::MovieClip, Clip())->m_layers.front()->GetFrame(7)->m_label = "changed";
+    PasteItems(*source, *bundle);
+    ASSERT_EQ(source->m_movieClips.size(), 2u);
+    const Bytes file = component_fixture::ComponentBytes(*source, ElementKind::MovieClip, Clip());
+    for (int k = 0; k < 2; ++k) {
+        CModelFile reader(source.get());
+        ASSERT_EQ(reader.LoadBytes(file, nullptr, nullptr), 1);
+    }
+    ASSERT_EQ(source->m_movieClips.size(), 4u);
+    std::vector<int32_t> ids = InstanceIds(*source);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an instance id repeats";
+    EXPECT_LE(uint32_t(ids.back()), source->m_objectIdCounter);
+    for (const auto& clip : source->m_movieClips)
+        for (const auto& layer : clip->m_layers)
+            for (const auto& frame : layer->m_frames)
+                if (!frame->IsKeyframe() && !frame->m_instances.empty()) {
+                    const int32_t keyframeInstance = frame->FirstInstance()->m_sourceInstanceId;
+                    const auto shows = [&](const auto& f) {
+                        return f->IsKeyframe() && !f->m_instances.empty() &&
+                               f->FirstInstance()->m_instanceId == keyframeInstance;
+                    };
+                    EXPECT_TRUE(std::any_of(layer->m_frames.begin(), layer->m_frames.end(), shows));
+                }
 }
 
 // Stage objects: a shape is copied anew for every object; an equal solid fill and a stroke within a quarter

@@ -134,6 +134,29 @@ TEST_F(LayerTest, SpanFramesHoldFreshCopiesOfTheKeyframe) {
     EXPECT_EQ(layer->GetFrame(3)->FirstInstance()->m_sourceInstanceId, original->m_instanceId);
 }
 
+// Span copies take their ids from the movie whose timeline holds them, whether it is the current movie or
+// no movie is current: the ids stay unique in that movie.
+TEST_F(LayerTest, SpanCopiesTakeIdsOfTheirOwnMovie) {
+    for (const bool current : {false, true}) {
+        SCOPED_TRACE(current ? "another movie current" : "no movie current");
+        CMovieModel own;
+        CLayer* l = own.CreateScene("")->m_layers.front().get();
+        GetEditorState().SetMovie(current ? movie.get() : nullptr);
+        l->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, 1), own);
+        l->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, 1), own);
+        l->AddFrame(4);
+        std::set<int32_t> ids;
+        for (const auto& f : l->m_frames)
+            for (const auto& inst : f->m_instances) {
+                EXPECT_NE(inst->m_instanceId, 0);
+                EXPECT_LE(uint32_t(inst->m_instanceId), own.m_objectIdCounter);
+                EXPECT_TRUE(ids.insert(inst->m_instanceId).second) << inst->m_instanceId;
+            }
+        EXPECT_EQ(ids.size(), 8u);
+        EXPECT_EQ(movie->m_objectIdCounter, 0u) << "the current movie gave no ids";
+    }
+}
+
 TEST_F(LayerTest, InsertKeyframeMakesABlankKeyframeAndEmptiesItsSpan) {
     struct Case {
         const char* before;
