@@ -1,5 +1,6 @@
 #include "model/component_file.h"
 
+#include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
 
@@ -154,6 +155,33 @@ struct CModelFile::Body {
     std::vector<std::unique_ptr<CSoundElement>> sounds;
     std::vector<std::unique_ptr<CTextElement>> texts;
     std::vector<std::unique_ptr<CTimeline>> graphics, groups, buttons, movieClips;
+
+    // The item of that kind index and id (as the file names it) is among those read.
+    bool Holds(int32_t kindIndex, int32_t id) const {
+        const auto has = [id](const auto& items) {
+            return std::any_of(items.begin(), items.end(), [id](const auto& item) { return item->m_id == id; });
+        };
+        switch (kindIndex) {
+        case ElementKind::Shape:
+            return has(shapes);
+        case ElementKind::Image:
+            return has(images);
+        case ElementKind::Sound:
+            return has(sounds);
+        case ElementKind::Text:
+            return has(texts);
+        case ElementKind::Group:
+            return has(groups);
+        case ElementKind::Button:
+            return has(buttons);
+        case ElementKind::MovieClip:
+            return has(movieClips);
+        case ElementKind::Graphic:
+            return has(graphics);
+        default:
+            return false;
+        }
+    }
 };
 
 CModelFile::CModelFile(CMovieModel* movie) : CTransferBase(movie) {}
@@ -171,6 +199,10 @@ void CModelFile::Serialize(CArchive& ar) {
         throw quarnel::ArchiveError(quarnel::ArchiveError::WriteOnly, "component files are written by a transfer");
     Body body;
     ReadBody(ar, body);
+    // A file without the item it names would add its other items and hand back item 0 as a success.
+    if (!body.Holds(m_itemKind, m_itemId))
+        throw quarnel::ArchiveError(quarnel::ArchiveError::Generic,
+                                    ModelStrings::FormatPattern(ModelStrings::kComponentWithoutItem, m_itemKind, m_itemId));
     AddToMovie(body);
 }
 

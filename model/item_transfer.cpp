@@ -1,5 +1,6 @@
 #include "model/item_transfer.h"
 
+#include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
@@ -42,6 +43,28 @@ template <typename T, typename Equal> bool BothOrNeither(const T* a, const T* b,
     if (!a || !b)
         return !a && !b;
     return equal(*a, *b);
+}
+
+// Whether the movie holds the item a component file would carry: a shape, picture, sound, text or symbol
+// of that kind index and id.
+bool HoldsItem(const CMovieModel& movie, int32_t kindIndex, int32_t id) {
+    switch (kindIndex) {
+    case ElementKind::Shape:
+        return movie.FindShape(id);
+    case ElementKind::Image:
+        return movie.FindImage(id);
+    case ElementKind::Sound:
+        return movie.FindSound(id);
+    case ElementKind::Text:
+        return movie.FindLibraryObject(id);
+    case ElementKind::Group:
+    case ElementKind::Button:
+    case ElementKind::MovieClip:
+    case ElementKind::Graphic:
+        return movie.FindTimelineOfKind(IndexToTimelineKind(kindIndex), id);
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -250,6 +273,12 @@ std::vector<uint8_t> CItemTransfer::StoreComponent(int32_t kindIndex, int32_t id
 int CItemTransfer::SaveComponent(const std::string& path, int32_t kindIndex, int32_t id) {
     if (!m_movie)
         return 0;
+    // A file of an item the movie does not hold would be empty, and read back as no item at all.
+    if (!HoldsItem(*m_movie, kindIndex, id)) {
+        quarnel::ShowMessage(ModelStrings::FormatPattern(ModelStrings::kNoItemToExport, kindIndex, id),
+                             quarnel::MessageKind::Error);
+        return 0;
+    }
     try {
         const std::vector<uint8_t> bytes = StoreComponent(kindIndex, id);
         quarnel::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

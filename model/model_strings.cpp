@@ -12,4 +12,8 @@ std::string FormatPattern(std::string_view pattern, int64_t number) {
     return out;
 }
 
+std::string FormatPattern(std::string_view pattern, int64_t first, int64_t second) {
+    return FormatPattern(FormatPattern(pattern, first), second);
+}
+
 } // namespace ModelStrings

@@ -24,6 +24,11 @@ inline constexpr std::string_view kLayerNameExists = "The name already exists! C
 inline constexpr std::string_view kTooManyLayers = "Too many layers! Can't Create any more.(error 0x00010) ";
 inline constexpr std::string_view kTooManyLineStyles = "Too many line styles defined!";
 inline constexpr std::string_view kTooManyFillStyles = "Too many fill styles defined!";
+// An export of an item the movie does not hold, and a component file without the item it names; the
+// kind index and the id fill them.
+inline constexpr std::string_view kNoItemToExport = "There is no item of kind %d with id %d to export.";
+inline constexpr std::string_view kComponentWithoutItem =
+    "The component file does not hold the item it names (kind %d, id %d).";
 // The parentheses are the full-width ones (U+FF08, U+FF09).
 inline constexpr std::string_view kNotEnoughMemory = "not enough memory\xEF\xBC\x88"
                                                      "002\xEF\xBC\x89!";
@@ -51,5 +56,7 @@ inline constexpr std::string_view kEffectIniKeys[11] = {"MoveEase", "ScaleEase",
 
 // The pattern with its first "%d" replaced by the number, written in the C locale.
 std::string FormatPattern(std::string_view pattern, int64_t number);
+// The pattern with its two "%d" replaced by the numbers.
+std::string FormatPattern(std::string_view pattern, int64_t first, int64_t second);
 
 } // namespace ModelStrings

@@ -27,17 +27,24 @@ void Append(Bytes& bytes, int32_t v) {
         bytes.push_back(uint8_t(uint32_t(v) >> (8 * k)));
 }
 
-// A body with nothing but the item fields and ten empty groups (and, in this system's format, no
-// placement settings).
+// A body with nothing but the item fields (and, in this system's format, no placement settings), nine
+// empty groups and the item itself, an empty text 5.
 Bytes EmptyBody(bool withPendingBlock) {
     Bytes body;
-    Append(body, ElementKind::Graphic);
+    Append(body, ElementKind::Text);
     Append(body, 5);
     body.push_back(0); // empty name
     if (withPendingBlock)
         body.push_back(0);
-    for (int k = 0; k < 10; ++k)
-        Append(body, 0);
+    for (int k = 0; k < 10; ++k) {
+        Append(body, k == 5 ? 1 : 0);
+        if (k == 5) {
+            CTextElement text;
+            text.m_id = 5;
+            const Bytes record = StoreBytes(text);
+            body.insert(body.end(), record.begin(), record.end());
+        }
+    }
     return body;
 }
 
@@ -278,6 +285,13 @@ TEST_F(ComponentFileTest, ACorruptFileLeavesTheTargetAsItWas) {
     body.back() = 0x7F;
     bad.insert(bad.end(), body.begin(), body.end());
     check(bad, "a huge movie clip count");
+    // A file that does not hold the item it names (graphic 5: only text 5 is in it).
+    Bytes without = kHeader;
+    Bytes named = EmptyBody(true);
+    named[0] = uint8_t(ElementKind::Graphic);
+    without.insert(without.end(), named.begin(), named.end());
+    check(without, "no item it names");
+    EXPECT_NE(messages.Texts().at(0).find("does not hold the item it names (kind 8, id 5)"), std::string::npos);
     // Damage anywhere: whatever fails to load has left nothing behind.
     for (size_t at = kHeader.size(); at < good.size(); at += 13) {
         Bytes bad = good;
@@ -394,6 +408,12 @@ TEST_F(ComponentFileTest, FilesAreWrittenWholeAndReadBack) {
     EXPECT_EQ(messages.Texts().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.qnc"));
     EXPECT_EQ(movie_fixture::StoreMovie(*target), before);
+
+    // An item the movie does not hold is not exported: no empty component stands for it.
+    messages.Clear();
+    EXPECT_EQ(source->ExportItemToFile((dir / "nothing.qnc").string(), ElementKind::MovieClip, 999), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "nothing.qnc"));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"There is no item of kind 4 with id 999 to export."});
     std::filesystem::remove_all(dir);
 }
 

@@ -134,9 +134,15 @@ bool CSwfImporter::WriteClassFile(const std::string& name, const std::string& te
     if (path.empty())
         return false;
     std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out)
-        return false;
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    if (out) {
+        out << text;
+        out.close();
+        if (out)
+            return true;
+    }
+    // Without its class file the movie would not build again: the import has not succeeded.
+    quarnel::ShowMessage(DocumentStrings::FormatText(SwfImportStrings::kClassFileNotWritten, path),
+                         quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
+    ++m_unwrittenClassFiles;
+    return false;
 }

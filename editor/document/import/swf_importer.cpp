@@ -347,7 +347,7 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Class
         return 0;
     importer.SetClassFolder(*folder);
     importer.SaveClassFiles();
-    return 1;
+    return importer.GetUnwrittenClassFiles() == 0 ? 1 : 0;
 }
 
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog) {

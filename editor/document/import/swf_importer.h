@@ -43,6 +43,7 @@ inline constexpr std::string_view kCannotRead = "Failed to read the file '%s'.";
 // A class name of the file that would put its class file outside the chosen folder.
 inline constexpr std::string_view kUnsafeClassName =
     "The class '%s' was not saved: its name leads outside the selected folder.";
+inline constexpr std::string_view kClassFileNotWritten = "The class file '%s' could not be written.";
 inline constexpr std::string_view kBuildLayer = "Build layer %d";
 inline constexpr std::string_view kBuildButton = "Build button %d";
 inline constexpr std::string_view kBuildText = "Build text";
@@ -133,8 +134,10 @@ public:
     bool HasClassClips() const;
     void SetClassFolder(const std::string& folder) { m_classFolder = folder; }
     const std::string& GetClassFolder() const { return m_classFolder; }
-    // Writes every class file; returns how many were written.
+    // Writes every class file; returns how many were written. A file the disk refuses is reported with
+    // its path and counted in GetUnwrittenClassFiles.
     int SaveClassFiles();
+    int GetUnwrittenClassFiles() const { return m_unwrittenClassFiles; }
     bool SaveClassFile(const SWFMovieData::CSymbol* symbol);
     // The file of the class under the class folder, its folder created; empty (after a message) when the
     // name would lead outside the class folder.
@@ -173,6 +176,7 @@ private:
     bool m_insideSymbol = false; // a movie clip or button timeline is being built
     CProgressJob* m_job;
     std::string m_classFolder;
+    int m_unwrittenClassFiles = 0;
     int32_t m_elementCount = 0; // the symbol count, then one more for every shape element made
     int32_t m_extraCount = 0;   // the shape elements made
     // Sound elements made, by character id: they take their parsed sound once the build is done.
@@ -201,8 +205,8 @@ std::optional<std::string> AskFolderPrompt(const std::string& baseFolder);
 
 // Fills the movie from the SWF or projector file behind the progress dialog "Import SWF", then, when
 // the file carries ActionScript classes, takes their folder from the choice and writes them there. 1 when
-// the movie was filled; 0 when the file was refused, the import cancelled or no folder chosen (the caller
-// closes the document then).
+// the movie was filled; 0 when the file was refused, the import cancelled, no folder chosen or a class
+// file could not be written (the caller closes the document then).
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
                         const ProgressJobRunner& runDialog);
 // The same with the installed folder prompt, as opening a file in the editor does.

@@ -526,6 +526,35 @@ TEST(SwfImport, ClassFilesAndRegistrations) {
     EXPECT_EQ(files, 1u);
 }
 
+// Class files the disk refuses fail the import, each named with its path; the import of a movie whose
+// classes are written succeeds.
+TEST(SwfImport, ClassFilesThatCannotBeWrittenFailTheImport) {
+    TempFolderForTest folder;
+    const fs::path swf = CorpusFolder() / "movieclip_init_object" / "test.swf";
+    std::ofstream(folder.Path() / "plain") << "a file where the class folder would go";
+    const std::string blocked = (folder.Path() / "plain" / "classes").string();
+    quarnel::RecordingMessageSink messages; // also answers the reader's question about what it cannot keep
+    const auto classFileTexts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& text : messages.Texts())
+            if (text.rfind("The class file", 0) == 0)
+                texts.push_back(text);
+        return texts;
+    };
+    auto movie = NewMovie();
+    EXPECT_EQ(ImportSwfToDocument(*movie, swf.string(), [&](const std::string&) { return blocked; }, RunHeadless), 0);
+    ASSERT_FALSE(classFileTexts().empty());
+    for (const auto& text : classFileTexts()) {
+        EXPECT_EQ(text.rfind("The class file '" + blocked + "/", 0), 0u) << text;
+        EXPECT_NE(text.find(".as' could not be written."), std::string::npos) << text;
+    }
+    const std::string open = (folder.Path() / "classes").string();
+    messages.Clear();
+    auto again = NewMovie();
+    EXPECT_EQ(ImportSwfToDocument(*again, swf.string(), [&](const std::string&) { return open; }, RunHeadless), 1);
+    EXPECT_TRUE(classFileTexts().empty());
+}
+
 // The folder prompt: its answer decides whether a movie with classes is kept.
 TEST(SwfImport, FolderPromptAndItsOk) {
     TempFolderForTest folder;
