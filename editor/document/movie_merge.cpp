@@ -97,6 +97,12 @@ void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
     target.m_stageHeight = from.m_stageHeight;
     target.m_frameRate = from.m_frameRate;
     target.m_background = from.m_background;
+    // The movie's flags: the tools panel's lock, the timeline display options, the canvas border.
+    target.m_lockCurrentTool = from.m_lockCurrentTool;
+    target.m_showEffectAndSoundNames = from.m_showEffectAndSoundNames;
+    target.m_showTips = from.m_showTips;
+    target.m_showAllElements = from.m_showAllElements;
+    target.m_canvasBorder = from.m_canvasBorder;
 
     CloneInto(from.m_groups, target.m_groups);
     CloneInto(from.m_buttons, target.m_buttons);

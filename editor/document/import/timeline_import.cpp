@@ -125,8 +125,6 @@ int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
             if (kind == RecordKind::Masked) {
                 groupOpen = true;
                 groupParent = nullptr;
-            } else if (kind == RecordKind::Mask) {
-                layer->m_name = ModelStrings::FormatPattern("Mask Layer %d", id);
             }
         } else {
             SetJobText(ModelStrings::FormatPattern(SwfImportStrings::kBuildLayer, id));

@@ -169,6 +169,12 @@ TEST_F(MergeScenesTest, SymbolsAndSettingsAreCopiedAndNewIdsNeverCollide) {
     m_movie->m_stageWidth = 640;
     m_movie->m_frameRate = 24.0f;
     m_movie->m_background = 0x336699;
+    // The movie's flags go with its settings.
+    m_movie->m_lockCurrentTool = true;
+    m_movie->m_showEffectAndSoundNames = false;
+    m_movie->m_showTips = false;
+    m_movie->m_showAllElements = false;
+    m_movie->m_canvasBorder = 0;
     CTimeline* oldClip = m_movie->CreateTimeline(TimelineKind::MovieClip, "walk");
     CTimeline* graphic = m_movie->CreateTimeline(TimelineKind::Graphic, "tree");
     auto item = std::make_unique<CInstance>();
@@ -186,6 +192,11 @@ TEST_F(MergeScenesTest, SymbolsAndSettingsAreCopiedAndNewIdsNeverCollide) {
     EXPECT_EQ(m_movie->m_stageWidth, 640);
     EXPECT_FLOAT_EQ(m_movie->m_frameRate, 24.0f);
     EXPECT_EQ(m_movie->m_background, 0x336699);
+    EXPECT_TRUE(m_movie->m_lockCurrentTool);
+    EXPECT_FALSE(m_movie->m_showEffectAndSoundNames);
+    EXPECT_FALSE(m_movie->m_showTips);
+    EXPECT_FALSE(m_movie->m_showAllElements);
+    EXPECT_EQ(m_movie->m_canvasBorder, 0);
     ASSERT_NE(m_movie->FindTimelineOfKind(TimelineKind::MovieClip, oldClipId), nullptr);
     EXPECT_EQ(m_movie->FindTimelineOfKind(TimelineKind::MovieClip, oldClipId)->m_name, "walk");
     EXPECT_NE(m_movie->FindTimelineOfKind(TimelineKind::Graphic, graphicId), nullptr);

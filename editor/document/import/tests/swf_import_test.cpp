@@ -355,6 +355,8 @@ TEST(SwfImport, LayersAndMaskGroups) {
          {"Mask Layer 2", "Masked Layer 4-2", "Masked Layer 3-2", "Layer 1"},
          {2, 4, 3, 1},
          {0, 2, 2, 0}},
+        // The top layer is named "Layer N" whatever its kind, a mask too.
+        {{normal, mask}, {"Layer 2", "Layer 1"}, {2, 1}, {0, 0}},
     };
     for (const Case& c : cases) {
         auto movie = NewMovie();
@@ -375,7 +377,7 @@ TEST(SwfImport, LayersAndMaskGroups) {
             const bool locked = layer.m_kind == LayerKind::Mask || layer.m_kind == LayerKind::Masked;
             EXPECT_EQ((layer.m_flags & CLayer::kEditable) == 0, locked) << layer.m_name;
         }
-        EXPECT_EQ(scene.m_nextLayerId, 5);
+        EXPECT_EQ(scene.m_nextLayerId, static_cast<int32_t>(c.flags.size()) + 1);
     }
 }
 
