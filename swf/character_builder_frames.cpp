@@ -298,8 +298,8 @@ uint64_t CCharacterBuilder::WritePlacement(Timeline& t, BufManager& out, const F
     if (s) {
         const CSymbol* before = SymbolAt(s->symbolIndex);
         const int32_t beforeKind = before ? before->GetKind() : kPlainSymbol;
-        const bool changed =
-            !sameSymbol || kind != kMovieClip || (!r.instanceName.empty() && r.instanceName != s->instanceName);
+        const bool changed = !sameSymbol || kind != kMovieClip || r.placedAnew ||
+                             (!r.instanceName.empty() && r.instanceName != s->instanceName);
         const auto isInstance = [](int32_t k) { return k == kMovieClip || k == kButton; };
         if (changed && (isInstance(kind) || isInstance(beforeKind))) {
             bytes += WriteRemove(t, out, index, layerIndex);

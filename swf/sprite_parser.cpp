@@ -381,6 +381,7 @@ void CSpriteParser::OnPlaceObject(std::unique_ptr<TagBase> tag) {
     m_clip.AddDependency(place->m_characterId);
     auto placement = std::make_unique<PlaceRecord>();
     placement->symbolIndex = place->m_characterId;
+    placement->placedAnew = true;
     placement->matrix = place->m_matrix;
     if (place->m_hasColorTransform)
         placement->colorTransform = place->m_colorTransform;
@@ -422,6 +423,7 @@ void CSpriteParser::OnPlaceObject2(std::unique_ptr<TagBase> tag) {
         m_clip.AddDependency(place->m_characterId);
         auto placement = std::make_unique<PlaceRecord>();
         placement->symbolIndex = place->m_characterId;
+        placement->placedAnew = newPlacement;
         placement->clipActionScript = place->m_clipActionText;
         PlaceRecord* raw = placement.get();
         copyInto(*placement, nullptr);

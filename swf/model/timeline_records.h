@@ -42,6 +42,10 @@ struct PlaceRecord {
     std::optional<ColorTransformRecord> colorTransform; // none: identity
     std::string clipActionScript;                       // the clip's event handlers as text (import)
     ActionBytes clipActions;                            // the compiled CLIPACTIONS record (build)
+    // A new object, not the one the layer's record before showed moved on: written as a removal and a new
+    // placement even where that record placed the same character. A read file sets it on every placement
+    // that is not a move.
+    bool placedAnew = false;
 };
 
 // A keyframe of a layer; its content holds until the layer's next frame record.

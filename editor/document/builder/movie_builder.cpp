@@ -55,6 +55,29 @@ int32_t LayerFlags(LayerKind kind) {
     }
 }
 
+// One object on two records of a layer: the same instance, or copies that keyframes, spans and tweens link
+// through their source ids.
+bool SameObject(const CInstance& a, const CInstance& b) {
+    return a.m_instanceId == b.m_instanceId || a.m_sourceInstanceId == b.m_instanceId ||
+           b.m_sourceInstanceId == a.m_instanceId ||
+           (a.m_sourceInstanceId != 0 && a.m_sourceInstanceId == b.m_sourceInstanceId);
+}
+
+// The frame of the layer before this one that gives a record (a keyframe or a tweened frame); null when
+// none does.
+const CFrame* PreviousRecordFrame(const CLayer* layer, const CFrame* frame) {
+    if (!layer)
+        return nullptr;
+    const CFrame* found = nullptr;
+    for (const auto& f : layer->m_frames) {
+        if (f.get() == frame)
+            return found;
+        if (f->IsKeyframe() || f->m_tweenMark)
+            found = f.get();
+    }
+    return nullptr;
+}
+
 std::unique_ptr<SWFMovieData::CMovieProperty> PropertyOf(const CMovieModel& movie) {
     auto property = std::make_unique<SWFMovieData::CMovieProperty>();
     property->m_compress = uint8_t(movie.m_compress);
@@ -266,6 +289,16 @@ std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* fra
             char text[64];
             std::snprintf(text, sizeof text, kElementNDone, i + 1);
             SetStatus(JobPosition() + ShareOf(step, count, i), text);
+        }
+    }
+    // A keyframe object that is not the one the record before showed at its place (a new instance of the
+    // same element) starts afresh: the writer would otherwise move the old one on.
+    if (const CFrame* before = frame->IsKeyframe() ? PreviousRecordFrame(CurrentLayer(), frame) : nullptr) {
+        const size_t shown = frame->m_instances.size(), shownBefore = before->m_instances.size();
+        for (size_t l = 0; l < record->placements.size() && l < shown && l < shownBefore; ++l) {
+            const CInstance& now = *frame->m_instances[shown - 1 - l];
+            const CInstance& then = *before->m_instances[shownBefore - 1 - l];
+            record->placements[l]->placedAnew = now.IsSameElement(then) && !SameObject(now, then);
         }
     }
     m_frames.pop_back();

@@ -204,8 +204,10 @@ CMovieModel* CSwfImporter::Build() {
     m_movie.m_stageWidth = property.m_width / 20;
     m_movie.m_stageHeight = property.m_height / 20;
 
-    m_originX = 2000.0 - m_movie.m_stageWidth * 0.5 - property.m_xOrigin * 0.05;
-    m_originY = 2000.0 - m_movie.m_stageHeight * 0.5 - property.m_yOrigin * 0.05;
+    // The stage's corner where the builder puts it for a scene never shown, in whole pixels, so that a
+    // movie built again keeps its positions also on a stage of an odd size.
+    m_originX = (4000 - m_movie.m_stageWidth) / 2 - property.m_xOrigin * 0.05;
+    m_originY = (4000 - m_movie.m_stageHeight) / 2 - property.m_yOrigin * 0.05;
 
     m_elementCount = SymbolCount();
     m_extraCount = 0;

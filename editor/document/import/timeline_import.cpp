@@ -2,10 +2,13 @@
 #include "editor/document/import/swf_importer.h"
 
 #include "editor/document/swf_mapping/instance_mapping.h"
+#include "model/current_movie.h"
 #include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "swf/model/button.h"
 #include "swf/model/sound.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,20 @@ void GiveTimelineId(CTimeline& timeline, int32_t id) {
     timeline.m_id = id;
     for (auto& layer : timeline.m_layers)
         layer->m_timelineId = id;
+}
+
+// The number of the layer's last keyframe when it is empty (no object, label, script or sound) and not
+// frame 1: how the reader marks the removal of the layer's object. 0 otherwise.
+int TrailingRemoval(const CLayer& layer) {
+    for (int n = layer.GetFrameCount(); n > 1; --n) {
+        const CFrame* frame = layer.GetFrame(n);
+        if (!frame->IsKeyframe())
+            continue;
+        return frame->m_instances.empty() && frame->m_label.empty() && frame->m_script.empty() && !frame->HasSound()
+                   ? n
+                   : 0;
+    }
+    return 0;
 }
 
 size_t IndexOfLayer(const CTimeline& timeline, const CLayer* layer) {
@@ -159,6 +176,20 @@ int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
         BuildFrames(*layer, record, id, per);
         layer->m_currentFrame = layer->m_frames.empty() ? nullptr : layer->m_frames.front().get();
     }
+    // The empty keyframes that mark removals go, each taking one frame off its layer, unless the timeline
+    // would end early without it: a removal in the clip's last frame is what makes that frame.
+    const int length = timeline->GetFrameCount();
+    for (auto& layer : timeline->m_layers) {
+        const int removal = TrailingRemoval(*layer);
+        if (removal == 0)
+            continue;
+        const bool keepsLength = std::any_of(timeline->m_layers.begin(), timeline->m_layers.end(),
+                                             [&](const auto& other) {
+                                                 return other.get() != layer.get() && other->GetFrameCount() >= length;
+                                             });
+        if (keepsLength)
+            layer->RemoveFrame(removal);
+    }
     timeline->RenumberLayers();
     timeline->m_currentLayerId = count;
     timeline->m_currentLayer = timeline->FindLayer(count);
@@ -168,6 +199,9 @@ int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
 
 void CSwfImporter::BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& record, int32_t layerId, int per) {
     int lastKeyframe = 0;
+    // The object the record before placed: a record that moves it on shows the same object, one that
+    // places the character anew a new one.
+    int32_t shownCharacter = 0, shownObject = 0;
     for (const auto& framePtr : record.frames) {
         CheckCancel();
         const SWFMovieData::FrameRecord& frameRecord = *framePtr;
@@ -200,8 +234,16 @@ void CSwfImporter::BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& r
         }
 
         frame->m_instances.clear();
-        if (auto instance = CreateInstance(frameRecord, layerId, n))
+        if (auto instance = CreateInstance(frameRecord, layerId, n)) {
+            const bool anew = frameRecord.placements.front()->placedAnew;
+            if (!anew && shownObject != 0 && instance->FirstElementId() == shownCharacter)
+                instance->m_sourceInstanceId = shownObject;
+            shownCharacter = instance->FirstElementId();
+            shownObject = instance->m_sourceInstanceId != 0 ? instance->m_sourceInstanceId : instance->m_instanceId;
             frame->m_instances.push_back(std::move(instance));
+        } else {
+            shownCharacter = shownObject = 0;
+        }
         if (frameRecord.tweenKind == SWFMovieData::FrameRecord::kMotionTween)
             frame->m_tweenMark = 2;
         frame->m_layerId = layerId;
@@ -212,12 +254,8 @@ void CSwfImporter::BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& r
         layer.InsertFrame(record.frameCount);
         layer.RenumberFrames();
     }
-    // An empty keyframe at the end is how the reader marks the removal of the layer's object.
-    if (lastKeyframe > 1) {
-        const CFrame* last = layer.GetFrame(lastKeyframe);
-        if (last && last->m_instances.empty() && last->m_label.empty() && last->m_script.empty() && !last->HasSound())
-            layer.RemoveFrame(lastKeyframe);
-    }
+    // An empty keyframe at the end, how the reader marks the removal of the layer's object, is taken out
+    // once all layers are there (BuildLayers), where the timeline keeps its length without it.
     // Every span is filled from its keyframe, tweens recomputed.
     for (auto& frame : layer.m_frames) {
         if (frame->IsKeyframe())
@@ -251,7 +289,9 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     instance->m_layerId = layerId;
     instance->m_frameNumber = frameNumber;
     instance->m_refs.emplace_back(kindIndex, id);
-    instance->m_instanceId = id;
+    // Its own id, not the character's: one character may be placed many times, and which keyframes show
+    // one object is told by the source ids (BuildFrames).
+    instance->m_instanceId = NewObjectId(&m_movie);
     instance->m_instanceName = placement.instanceName;
     instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
     instance->m_instanceScript = script;

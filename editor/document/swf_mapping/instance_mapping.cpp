@@ -19,6 +19,13 @@ int32_t TruncToInt(double v) {
     return static_cast<int32_t>(v);
 }
 
+// A length in twips, truncated toward zero; a value within a millionth of a twip of a whole number is that
+// number, so that a position read from twips (× 0.05, plus an origin) gives its twip back.
+double WholeTwips(double twips) {
+    const double nearest = std::round(twips);
+    return std::fabs(twips - nearest) < 1e-6 ? nearest : std::trunc(twips);
+}
+
 } // namespace
 
 MatrixRecord ToSwfMatrix(const CInstance& instance, double originX, double originY) {
@@ -27,8 +34,8 @@ MatrixRecord ToSwfMatrix(const CInstance& instance, double originX, double origi
     m.rotateSkew0 = float(instance.m_scaleX * instance.m_b);
     m.rotateSkew1 = float(-(instance.m_scaleY * instance.m_c));
     m.scaleY = float(instance.m_scaleY * instance.m_d);
-    m.translateX = float(std::trunc(20 * (instance.m_positionX - originX)));
-    m.translateY = float(std::trunc(20 * (instance.m_positionY - originY)));
+    m.translateX = float(WholeTwips(20 * (instance.m_positionX - originX)));
+    m.translateY = float(WholeTwips(20 * (instance.m_positionY - originY)));
     return m;
 }
 

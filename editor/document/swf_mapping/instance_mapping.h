@@ -10,7 +10,8 @@ class CInstance;
 // FromSwf*.
 //
 // Matrix: scaleX = sx·a, rotateSkew0 = sx·b, rotateSkew1 = −(sy·c), scaleY = sy·d (sx, sy the instance's
-// scales, a, b, c, d its rotate/skew terms); translate = 20 × (position − origin), truncated toward zero.
+// scales, a, b, c, d its rotate/skew terms); translate = 20 × (position − origin), truncated toward zero
+// except within a millionth of a twip of a whole number, which it is (the rounding error of a read twip).
 // Read back, a zero a (or d) takes its axis' scale from b (or c), and an instance that is skewed or turned
 // gets transform kind 1.
 MatrixRecord ToSwfMatrix(const CInstance& instance, double originX, double originY);

@@ -381,8 +381,8 @@ TEST(SwfImport, LayersAndMaskGroups) {
     }
 }
 
-// Frames: keyframes at their numbers, the layer lengthened, an empty last keyframe removed, placed
-// objects resolved or dropped.
+// Frames: keyframes at their numbers, the layer lengthened, an empty last keyframe kept while the
+// timeline needs it for its length, placed objects resolved or dropped.
 TEST(SwfImport, FramesAndInstances) {
     std::vector<std::unique_ptr<CSymbol>> symbols;
     symbols.push_back(std::make_unique<CMovieClip>()); // 1
@@ -415,7 +415,8 @@ TEST(SwfImport, FramesAndInstances) {
     importer.SetSwfMovie(std::move(parsed));
     ASSERT_NE(importer.Build(), nullptr);
     const CLayer& result = *movie->m_scenes.front()->m_layers.front();
-    EXPECT_EQ(result.GetFrameCount(), 8);
+    // The only layer: without its last frame the movie would end a frame early.
+    EXPECT_EQ(result.GetFrameCount(), 9);
     const CFrame* first = result.GetFrame(1);
     ASSERT_TRUE(first && first->IsKeyframe());
     EXPECT_EQ(first->m_label, "start");

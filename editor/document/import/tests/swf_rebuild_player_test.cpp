@@ -10,9 +10,11 @@
 #include "platform/tests/temp_folder.h"
 #include "tests/player/corpus_movies.h"
 #include "tests/player/player_harness.h"
+#include "tests/player/tests/swf_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -211,5 +213,57 @@ TEST(SwfRebuildInThePlayer, BuiltMovieImportedAndBuiltAgainLooksTheSame) {
             const auto red = r->screenshot.At(15, 15);
             EXPECT_TRUE(red.r > 200 && red.g < 60 && red.b < 60) << "frame " << frames[k];
         }
+    }
+}
+
+// What the timeline does survives the import and the build, as the player shows it: an object removed in
+// the last frame (the movie keeps its three frames, so it loops as before and places the clip again each
+// time round), and a clip removed and placed again at one depth (it starts again, running its first frame
+// once more, where a move would not). The clip traces "in" from its first frame, the main timeline "main".
+TEST(SwfRebuildInThePlayer, RemovalsAndReplacementsPlayAsBefore) {
+    using namespace swf_bytes;
+    TempFolderForTest folder;
+    const Bytes clip = DefineSprite(1, 1, {DoAction(TraceText("in")), ShowFrame()});
+    const struct {
+        const char* name;
+        Bytes movie;
+        int frames;
+        std::vector<std::string> traces; // the original's, sorted: the player orders a frame's clip and
+                                         // timeline actions differently from run to run
+    } cases[] = {
+        {"last", Movie(6, 100, 100, 12, 3, {clip, PlaceObject2(1, 1, 400, 400), DoAction(TraceText("main")), ShowFrame(),
+                                            ShowFrame(), RemoveObject2(1), ShowFrame()}),
+         6, {"in", "in", "main", "main"}},
+        {"again", Movie(6, 100, 100, 12, 3, {clip, PlaceObject2(1, 1, 400, 400), ShowFrame(), RemoveObject2(1),
+                                             PlaceObject2(1, 1, 400, 400), ShowFrame(), DoAction(Stop()), ShowFrame()}),
+         3, {"in", "in"}},
+    };
+    std::vector<PlayRequest> requests;
+    for (const auto& c : cases) {
+        const fs::path original = swf_bytes::Write(folder.Path() / (std::string(c.name) + ".swf"), c.movie);
+        const fs::path rebuilt = folder.Path() / (std::string(c.name) + "-rebuilt.swf");
+        std::string problem;
+        ASSERT_EQ(RebuildSwfFile(original.string(), rebuilt.string(), problem), 1) << c.name << ": " << problem;
+        for (const fs::path& swf : {original, rebuilt}) {
+            PlayRequest request;
+            request.swf = swf;
+            request.frames = c.frames;
+            request.screenshot = false;
+            requests.push_back(request);
+        }
+    }
+    const std::vector<PlayResult> results = quarnel::player::PlayAll(requests, 4);
+    ASSERT_EQ(results.size(), 2 * std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        const PlayResult& original = results[2 * k];
+        const PlayResult& rebuilt = results[2 * k + 1];
+        ASSERT_TRUE(original.Played() && rebuilt.Played()) << original.error << rebuilt.error;
+        std::vector<std::string> before = original.traces, after = rebuilt.traces;
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(before, cases[k].traces);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(rebuilt.frameCount, original.frameCount);
     }
 }

@@ -1,0 +1,116 @@
+// A movie imported and built again keeps what its timelines do: its frame count when an object leaves in
+// the last frame, an object removed and placed again at one depth (which must not become a move), and the
+// positions of its objects to the twip, on a stage of an odd size too.
+#include "editor/document/import/swf_rebuild.h"
+
+#include "platform/message_sink.h"
+#include "platform/tests/temp_folder.h"
+#include "swf/model/movie.h"
+#include "swf/swf_file_reader.h"
+#include "tests/player/tests/swf_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace swf_bytes;
+
+// What the main timeline of a file does, layer by layer (the display layers: labels and actions left out):
+// each record's frame, and for its object the position in twips and whether it is placed anew.
+std::string Timeline(const fs::path& swf, int* frameCount = nullptr) {
+    SWFMovieData::CMovie* parsed = nullptr;
+    EXPECT_EQ(ParseSWF(&parsed, swf.c_str(), nullptr, 1), 1) << swf;
+    std::unique_ptr<SWFMovieData::CMovie> owned(parsed);
+    if (!parsed || parsed->m_scenes.empty())
+        return "no movie";
+    const SWFMovieData::CMovieClip& scene = *parsed->m_scenes.front();
+    if (frameCount)
+        *frameCount = scene.FrameCount();
+    std::vector<const SWFMovieData::CMovieClip*> clips{&scene};
+    for (const auto& symbol : parsed->m_property->m_symbols)
+        if (symbol && symbol->GetKind() == SWFMovieData::kMovieClip)
+            clips.push_back(static_cast<const SWFMovieData::CMovieClip*>(symbol.get()));
+    std::ostringstream out;
+    for (const SWFMovieData::CMovieClip* clip : clips)
+    for (const auto& layer : clip->m_layers) {
+        bool display = false;
+        for (const auto& frame : layer->frames)
+            display = display || !frame->placements.empty();
+        if (!display)
+            continue;
+        out << (clip == &scene ? "" : "sprite ") << "layer to " << layer->frameCount << ":";
+        for (const auto& frame : layer->frames) {
+            out << " " << frame->startFrame;
+            if (frame->placements.empty())
+                out << " removed";
+            for (const auto& p : frame->placements) {
+                const MatrixRecord m = p->matrix.value_or(MatrixRecord{});
+                out << " at " << m.translateX << "," << m.translateY << (p->placedAnew ? " anew" : "");
+            }
+            out << ";";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+struct Rebuilt {
+    std::string original, rebuilt;
+    int originalFrames = 0, rebuiltFrames = 0;
+};
+
+Rebuilt RoundTrip(const fs::path& folder, const std::string& name, const Bytes& movie) {
+    Rebuilt r;
+    const fs::path in = Write(folder / (name + ".swf"), movie);
+    const fs::path out = folder / (name + "-rebuilt.swf");
+    std::string problem;
+    EXPECT_EQ(RebuildSwfFile(in.string(), out.string(), problem), 1) << problem;
+    r.original = Timeline(in, &r.originalFrames);
+    r.rebuilt = Timeline(out, &r.rebuiltFrames);
+    return r;
+}
+
+TEST(SwfRebuild, RemovalsReplacementsAndPositionsComeBackAsTheyWere) {
+    quarnel::RecordingMessageSink messages;
+    TempFolderForTest folder;
+    const Bytes sprite = DefineSprite(1, 1, {ShowFrame()});
+    struct Case {
+        const char* name;
+        Bytes movie;
+        std::string timeline; // the original's, which the rebuilt file must equal
+        int frames;
+    } cases[] = {
+        {"removed in the last frame",
+         Movie(6, 100, 100, 12, 3, {sprite, PlaceObject2(1, 1, 200, 200), ShowFrame(), ShowFrame(), RemoveObject2(1),
+                                    ShowFrame()}),
+         "layer to 3: 1 at 200,200 anew; 3 removed;\n", 3},
+        {"removed and placed again, then moved",
+         Movie(6, 100, 100, 12, 3,
+               {sprite, PlaceObject2(1, 1, 200, 200), ShowFrame(), RemoveObject2(1), PlaceObject2(1, 1, 200, 200),
+                ShowFrame(), MoveObject2(1, 400, 200), ShowFrame()}),
+         "layer to 3: 1 at 200,200 anew; 2 at 200,200 anew; 3 at 400,200;\n", 3},
+        {"positions of odd twips on a stage of odd size and in a sprite",
+         Movie(6, 101, 77, 12, 2,
+               {sprite, DefineSprite(2, 1, {PlaceObject2(1, 1, 7, 33), ShowFrame()}), PlaceObject2(1, 1, 7, -13),
+                PlaceObject2(2, 2, 33, 1), PlaceObject2(3, 1, 1999, 1541), ShowFrame(), MoveObject2(1, 12345, 3),
+                ShowFrame()}),
+         "layer to 2: 1 at 7,-13 anew; 2 at 12345,3;\nlayer to 2: 1 at 33,1 anew;\nlayer to 2: 1 at 1999,1541 anew;\n"
+         "sprite layer to 1: 1 at 7,33 anew;\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rebuilt r = RoundTrip(folder.Path(), c.name, c.movie);
+        EXPECT_EQ(r.original, c.timeline);
+        EXPECT_EQ(r.originalFrames, c.frames);
+        EXPECT_EQ(r.rebuilt, r.original);
+        EXPECT_EQ(r.rebuiltFrames, r.originalFrames);
+    }
+}
+
+} // namespace
