@@ -32,7 +32,8 @@ public:
 };
 
 // The schema this system writes into project files, component files and undo snapshots. Schema 1 added
-// the opacity of text runs; files of schema 0 lack it and read as fully opaque.
+// the opacity of text runs and the tab stops of texts; files of schema 0 lack them and read as fully
+// opaque, without tab stops.
 constexpr int kModelSchema = 1;
 
 // Set while a file of the older component formats is being read; loaders skip the fields those files lack.

@@ -74,6 +74,7 @@ std::unique_ptr<CTextElement> CTextElement::Clone() const {
     copy->m_leftMargin = m_leftMargin;
     copy->m_rightMargin = m_rightMargin;
     copy->m_lineSpacing = m_lineSpacing;
+    copy->m_tabStops = m_tabStops;
     copy->m_spareString2 = m_spareString2;
     copy->m_spareWord2 = m_spareWord2;
     copy->m_runs.reserve(m_runs.size());
@@ -154,7 +155,8 @@ void CTextElement::SetPlainText(std::string_view text, std::string_view fontName
 bool CTextElement::IsEqual(const CTextElement& o) const {
     if (m_textType != o.m_textType || m_left != o.m_left || m_top != o.m_top || m_right != o.m_right ||
         m_bottom != o.m_bottom || m_option1 != o.m_option1 || m_option2 != o.m_option2 || m_option3 != o.m_option3 ||
-        m_lineType != o.m_lineType || m_maxChars != o.m_maxChars || m_variableName != o.m_variableName)
+        m_lineType != o.m_lineType || m_maxChars != o.m_maxChars || m_variableName != o.m_variableName ||
+        m_tabStops != o.m_tabStops)
         return false;
     // A dynamic text publishes in its own format, the font included.
     if (m_textType == TextType::Dynamic &&
@@ -171,7 +173,8 @@ bool CTextElement::IsEqual(const CTextElement& o) const {
 //   int32 max chars; string variable name; string spare; string embedded characters; int32 spare word;
 //   string font name; int32 font weight, italic, colour, font size, alignment, indent, left margin,
 //   right margin, line spacing; string spare 2; int32 spare word 2; 25 bytes embedded range flags;
-//   int32 n, n strings embedded range names; int32 n, n run records.
+//   int32 n, n strings embedded range names; int32 n, n run records;
+//   from schema 1 on (not in the older component formats): int32 n, n int32 tab stops.
 void CTextElement::Serialize(CArchive& ar, int schema) {
     ar.Field(m_id);
     ar.Field(m_textType);
@@ -218,4 +221,17 @@ void CTextElement::Serialize(CArchive& ar, int schema) {
     if (ar.IsLoading())
         m_runs.clear();
     SerializeChain(ar, schema, m_runs);
+
+    if (ar.IsLoading())
+        m_tabStops.clear();
+    if (schema < 1 || (ar.IsLoading() && GetOldFormatFlag()))
+        return;
+    int32_t stops = int32_t(m_tabStops.size());
+    ar.Field(stops);
+    if (ar.IsLoading() && stops > 0 && uint64_t(stops) * 4 > ar.Remaining())
+        throw quarnel::ArchiveError(quarnel::ArchiveError::EndOfFile, "tab stops beyond the end");
+    if (ar.IsLoading())
+        m_tabStops.assign(size_t(std::max(stops, 0)), 0);
+    for (int32_t& stop : m_tabStops)
+        ar.Field(stop);
 }

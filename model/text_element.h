@@ -53,9 +53,9 @@ public:
     void SetPlainText(std::string_view text, std::string_view fontName, int32_t fontSize, int32_t x, int32_t y,
                       int32_t width, int32_t minHeight);
 
-    // Equal type, box, options, line type, max chars, variable name and runs; for a dynamic text also its
-    // own format (font name, weight, italic, colour, size, alignment, paragraph settings, spare string 2
-    // and word 2). Pasting into another movie reuses an equal text.
+    // Equal type, box, options, line type, max chars, variable name, tab stops and runs; for a dynamic
+    // text also its own format (font name, weight, italic, colour, size, alignment, paragraph settings,
+    // spare string 2 and word 2). Pasting into another movie reuses an equal text.
     bool IsEqual(const CTextElement& other) const;
 
     // Archive record: see the layout above the reader.
@@ -84,6 +84,7 @@ public:
     int32_t m_fontSize = 0;
     int32_t m_alignment = 0; // 1 left, 2 centre, 4 right; 0 counts as left
     int32_t m_indent = 0, m_leftMargin = 0, m_rightMargin = 0, m_lineSpacing = 0;
+    std::vector<int32_t> m_tabStops; // pixels from the box's left edge (HTML texts); stored from schema 1 on
     std::string m_spareString2;
     int32_t m_spareWord2 = 0;
     std::array<int32_t, 2> m_workWords{}; // scratch of the editing code; neither stored nor copied

@@ -417,7 +417,7 @@ void CTextRun::Serialize(CArchive& ar, int schema) {
         ar.ReadBytes(m_fontName.data(), m_fontName.size());
     SerializePoints(ar, schema, pathCount, m_pathPoints, m_pathTypes);
     SerializePoints(ar, schema, outlineCount, m_outlinePoints, m_outlineTypes);
-    if (schema >= kModelSchema && !(ar.IsLoading() && GetOldFormatFlag()))
+    if (schema >= 1 && !(ar.IsLoading() && GetOldFormatFlag()))
         ar.Field(m_opacity);
     else if (ar.IsLoading())
         m_opacity = 100;

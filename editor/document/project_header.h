@@ -20,8 +20,8 @@ class CMovieModel;
 struct ProjectHeader {
     static constexpr uint8_t kMajor = 1;
     static constexpr uint8_t kMinor = 0;
-    // Build 7 goes with schema 1 (text runs with their opacity), so that a program that knows only
-    // build 6 and schema 0 refuses the file instead of misreading it.
+    // Build 7 goes with schema 1 (text runs with their opacity, texts with their tab stops), so that a
+    // program that knows only build 6 and schema 0 refuses the file instead of misreading it.
     static constexpr uint8_t kBuild = 7;
 
     std::array<char, 3> magic{'Q', 'N', 'P'};

@@ -205,6 +205,31 @@ TEST(TextElement, RecordLayout) {
     }
 }
 
+// The tab stops (from an imported HTML text) follow the runs from schema 1 on; a record of schema 0 or
+// of the older component formats has none, and a count beyond the record fails.
+TEST(TextElement, TabStopsAreStoredFromSchemaOne) {
+    CTextElement text;
+    text.m_tabStops = {40, -3};
+    const Bytes before = StoreBytes(text, 0);
+    Bytes now = before;
+    now.insert(now.end(), {2, 0, 0, 0, 40, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(StoreBytes(text, kModelSchema), now);
+    EXPECT_EQ(LoadBytes<CTextElement>(now, kModelSchema)->m_tabStops, text.m_tabStops);
+    EXPECT_TRUE(LoadBytes<CTextElement>(before, 0)->m_tabStops.empty());
+    EXPECT_TRUE(text.Clone()->IsEqual(text));
+    CTextElement other;
+    EXPECT_FALSE(other.IsEqual(text));
+
+    Bytes beyond = before;
+    beyond.insert(beyond.end(), {3, 0, 0, 0, 40, 0, 0, 0});
+    CArchive in(CArchive::Mode::Load, beyond);
+    EXPECT_THROW(other.Serialize(in, kModelSchema), quarnel::ArchiveError);
+    {
+        OldFormatScope old;
+        EXPECT_TRUE(LoadBytes<CTextElement>(before, 3)->m_tabStops.empty());
+    }
+}
+
 TEST(TextElement, EqualityComparesWhatAPastedTextMustMatch) {
     struct Change {
         const char* what;

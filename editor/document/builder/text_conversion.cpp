@@ -47,11 +47,12 @@ void BuildDynamicText(const CTextElement& text, CTextField& field) {
         field.m_initialText += CharacterOf(*run);
 }
 
-// The HTML of a text: a p tag per paragraph, a font tag wherever font, size or colour change, b and i
-// tags for weight and italic, a tags for links.
+// The HTML of a text: a p tag per paragraph, inside a textformat tag where the paragraph's margins, indent
+// or leading differ from the field's or the text has tab stops; a font tag wherever font, size or colour
+// change, b and i tags for weight and italic, a tags for links.
 class HtmlWriter {
 public:
-    explicit HtmlWriter(CTextField& field) : m_field(field) {}
+    HtmlWriter(CTextField& field, const CTextElement& text) : m_field(field), m_text(text) {}
 
     void Write(const std::vector<std::unique_ptr<CTextRun>>& runs) {
         for (size_t i = 0; i < runs.size(); ++i)
@@ -80,6 +81,7 @@ private:
             if (p.m_url != r.m_url || p.m_target != r.m_target)
                 bits |= kLink;
         } else {
+            OpenLayout(r);
             // Every paragraph ends with "</p>", so an alignment other than centre or right (only foreign
             // files hold one) opens a left paragraph rather than leave that tag unmatched.
             switch (r.m_alignment) {
@@ -164,8 +166,29 @@ private:
             for (; m_openFonts > 0; --m_openFonts)
                 m_html += "</font>";
             m_html += "</p>";
+            if (m_layoutOpen) {
+                m_html += "</textformat>";
+                m_layoutOpen = false;
+            }
         }
         m_previous = &r;
+    }
+
+    // The paragraph's own layout, where it is not the field's (which the edit text's layout carries).
+    void OpenLayout(const CTextRun& r) {
+        if (r.m_leftMargin == m_text.m_leftMargin && r.m_rightMargin == m_text.m_rightMargin &&
+            r.m_indent == m_text.m_indent && r.m_lineSpacing == m_text.m_lineSpacing && m_text.m_tabStops.empty())
+            return;
+        Append("<textformat leftmargin=\"%d\" rightmargin=\"%d\" indent=\"%d\" leading=\"%d\"", r.m_leftMargin,
+               r.m_rightMargin, r.m_indent, r.m_lineSpacing);
+        if (!m_text.m_tabStops.empty()) {
+            std::string stops;
+            for (int32_t stop : m_text.m_tabStops)
+                stops += (stops.empty() ? "" : ",") + std::to_string(stop);
+            Append(" tabstops=\"%s\"", stops.c_str());
+        }
+        m_html += ">";
+        m_layoutOpen = true;
     }
 
     void WriteCharacter(const CTextRun& r) {
@@ -216,10 +239,11 @@ private:
     }
 
     CTextField& m_field;
+    const CTextElement& m_text;
     std::string m_html;
     const CTextRun* m_previous = nullptr;
     int m_openFonts = 0;
-    bool m_boldOpen = false, m_italicOpen = false, m_linkOpen = false;
+    bool m_boldOpen = false, m_italicOpen = false, m_linkOpen = false, m_layoutOpen = false;
     bool m_firstFont = true;
 };
 
@@ -321,7 +345,7 @@ std::unique_ptr<SWFMovieData::CTextField> CMovieBuilder::BuildTextField(CTextEle
         BuildDynamicText(*text, *field);
         break;
     case TextType::Html:
-        HtmlWriter(*field).Write(text->m_runs);
+        HtmlWriter(*field, *text).Write(text->m_runs);
         break;
     default:
         break;

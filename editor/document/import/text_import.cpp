@@ -183,13 +183,32 @@ void AddEditRuns(const CTextField& field, const CTextElement& text, RunChain& ch
     }
 }
 
+// Whole numbers of an attribute value ("40,80,120"), in order.
+std::vector<int32_t> NumbersOf(std::string_view value) {
+    std::vector<int32_t> numbers;
+    std::string piece;
+    for (size_t k = 0; k <= value.size(); ++k) {
+        if (k == value.size() || value[k] == ',') {
+            const std::string_view trimmed = Trim(piece);
+            if (!trimmed.empty())
+                numbers.push_back(std::atoi(std::string(trimmed).c_str()));
+            piece.clear();
+        } else {
+            piece += value[k];
+        }
+    }
+    return numbers;
+}
+
 // An HTML edit text: tags between < and > change the format (p align, font face, color and size, a href
-// and target, b and i); "</p>" ends a paragraph with a break, except at the very end; the text between
-// tags becomes characters, entities among them.
+// and target, b and i, textformat margins, indent, leading and tab stops); "</p>" ends a paragraph with a
+// break, except at the very end; the text between tags becomes characters, entities among them.
 class HtmlRuns {
 public:
-    HtmlRuns(CSwfImporter& importer, const CTextElement& text, RunChain& chain)
-        : m_importer(importer), m_text(text), m_chain(chain), m_format(kDefaultFont, kDefaultSize) {}
+    HtmlRuns(CSwfImporter& importer, CTextElement& text, RunChain& chain)
+        : m_importer(importer), m_text(text), m_chain(chain), m_format(kDefaultFont, kDefaultSize) {
+        TakeFieldLayout();
+    }
 
     void Add(std::string_view source) {
         const std::u16string html = CharactersOf(Trim(source));
@@ -230,6 +249,10 @@ private:
             m_importer.ParseFontAttributes(m_format, TrimLeft(tag.substr(4)));
         } else if (StartsWithNoCase(tag, "a ")) {
             m_importer.ParseAnchorAttributes(m_format, TrimLeft(tag.substr(1)));
+        } else if (StartsWithNoCase(tag, "textformat")) {
+            ParseLayoutAttributes(TrimLeft(tag.substr(10)));
+        } else if (quarnel::EqualsNoCase(tag, "/textformat")) {
+            TakeFieldLayout();
         } else if (quarnel::EqualsNoCase(tag, "b")) {
             m_bold = true;
         } else if (quarnel::EqualsNoCase(tag, "i")) {
@@ -276,14 +299,42 @@ private:
         run.m_colour = m_format.m_colour;
         run.m_fontWeight = m_format.m_fontWeight;
         run.m_italic = m_format.m_italic;
-        run.m_indent = m_text.m_indent;
-        run.m_leftMargin = m_text.m_leftMargin;
-        run.m_rightMargin = m_text.m_rightMargin;
+        run.m_indent = m_format.m_indent;
+        run.m_leftMargin = m_format.m_leftMargin;
+        run.m_rightMargin = m_format.m_rightMargin;
+        run.m_lineSpacing = m_format.m_lineSpacing;
         run.SetFontName(m_format.GetFontName());
     }
 
+    // The paragraph settings of the field, which a textformat tag overrides until it closes.
+    void TakeFieldLayout() {
+        m_format.m_indent = m_text.m_indent;
+        m_format.m_leftMargin = m_text.m_leftMargin;
+        m_format.m_rightMargin = m_text.m_rightMargin;
+        m_format.m_lineSpacing = m_text.m_lineSpacing;
+    }
+
+    // leftmargin, rightmargin, indent and leading in pixels; tabstops, a list of pixels, for the text.
+    void ParseLayoutAttributes(std::string_view attributes) {
+        const auto tokens = QuoteTokens(attributes);
+        for (size_t k = 0; k + 1 < tokens.size(); k += 2) {
+            const std::string name = WithoutBlanks(tokens[k]);
+            const std::string value(Trim(tokens[k + 1]));
+            if (quarnel::EqualsNoCase(name, "leftmargin="))
+                m_format.m_leftMargin = std::atoi(value.c_str());
+            else if (quarnel::EqualsNoCase(name, "rightmargin="))
+                m_format.m_rightMargin = std::atoi(value.c_str());
+            else if (quarnel::EqualsNoCase(name, "indent="))
+                m_format.m_indent = std::atoi(value.c_str());
+            else if (quarnel::EqualsNoCase(name, "leading="))
+                m_format.m_lineSpacing = std::atoi(value.c_str());
+            else if (quarnel::EqualsNoCase(name, "tabstops="))
+                m_text.m_tabStops = NumbersOf(value);
+        }
+    }
+
     CSwfImporter& m_importer;
-    const CTextElement& m_text;
+    CTextElement& m_text;
     RunChain& m_chain;
     CTextRun m_format;
     bool m_bold = false, m_italic = false;

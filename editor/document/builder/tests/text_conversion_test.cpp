@@ -89,6 +89,31 @@ TEST_F(TextConversionTest, HtmlTextsWriteParagraphFontStyleAndLinkTags) {
          R"(<p align="left">)" + font + R"(<a href="u" target="_blank">x</a><font color="#FF0010">)" +
              R"(<a href="u" target="_blank">y</a></font></font></p>)",
          {{"Arial", 0}}},
+        {"a paragraph's own margins, indent and leading wrap it in a textformat tag",
+         "a\rb",
+         [](auto& t) {
+             for (size_t i = 0; i < 2; ++i)
+                 t.RunAt(i).m_leftMargin = 5, t.RunAt(i).m_rightMargin = 6, t.RunAt(i).m_indent = -2,
+                                 t.RunAt(i).m_lineSpacing = 3;
+         },
+         R"(<textformat leftmargin="5" rightmargin="6" indent="-2" leading="3"><p align="left">)" + font +
+             R"(a</font></p></textformat><p align="left">)" + font + "b</font></p>",
+         {{"Arial", 0}, {"Arial", 0}}},
+        {"the field's own layout needs no textformat tag",
+         "a",
+         [](auto& t) { t.text.m_leftMargin = t.RunAt(0).m_leftMargin = 5, t.text.m_lineSpacing = t.RunAt(0).m_lineSpacing = 2; },
+         R"(<p align="left">)" + font + "a</font></p>",
+         {{"Arial", 0}}},
+        {"tab stops go with every paragraph",
+         "a\rb",
+         [](auto& t) {
+             t.text.m_tabStops = {40, 120};
+             t.text.m_indent = t.RunAt(2).m_indent = 4;
+         },
+         R"(<textformat leftmargin="0" rightmargin="0" indent="0" leading="0" tabstops="40,120"><p align="left">)" +
+             font + R"(a</font></p></textformat><textformat leftmargin="0" rightmargin="0" indent="4" leading="0" )" +
+             R"(tabstops="40,120"><p align="left">)" + font + "b</font></p></textformat>",
+         {{"Arial", 0}, {"Arial", 0}}},
         {"bold italic, centred, another face and size",
          "Z",
          [](auto& t) {
@@ -105,6 +130,8 @@ TEST_F(TextConversionTest, HtmlTextsWriteParagraphFontStyleAndLinkTags) {
     };
     for (const Case& c : cases) {
         text.m_runs = Runs(c.text);
+        text.m_tabStops.clear();
+        text.m_indent = text.m_leftMargin = text.m_rightMargin = text.m_lineSpacing = 0;
         if (c.format)
             c.format(*this);
         const auto field = Convert(TextType::Html);

@@ -6,6 +6,7 @@
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/model/movie.h"
+#include "swf/model/text_field.h"
 #include "swf/swf_file_reader.h"
 #include "tests/player/tests/swf_bytes.h"
 
@@ -111,6 +112,34 @@ TEST(SwfRebuild, RemovalsReplacementsAndPositionsComeBackAsTheyWere) {
         EXPECT_EQ(r.rebuilt, r.original);
         EXPECT_EQ(r.rebuiltFrames, r.originalFrames);
     }
+}
+
+// An HTML edit text whose paragraph has margins, an indent, a leading and tab stops of its own keeps them.
+TEST(SwfRebuild, AnHtmlTextKeepsItsParagraphLayoutAndTabStops) {
+    quarnel::RecordingMessageSink messages;
+    TempFolderForTest folder;
+    Bytes field;
+    U16(field, 1);
+    Append(field, StageRect(2000, 400));
+    Append(field, {0x80, 0x22}); // initial text; layout and HTML
+    Append(field, {0, 0, 0, 0, 0, 0, 0, 40, 0}); // left, margins and indent 0, leading 2 px
+    CString(field, "");
+    CString(field, R"(<TEXTFORMAT LEFTMARGIN="5" INDENT="3" LEADING="4" TABSTOPS="40,80"><P ALIGN="LEFT">)"
+                   R"(<FONT FACE="DejaVu Sans" SIZE="12" COLOR="#000000">a</FONT></P></TEXTFORMAT>)");
+    const fs::path in = Write(folder.Path() / "html.swf", Movie(6, 100, 100, 12, 1, {Tag(37, field), PlaceObject2(1, 1), ShowFrame()}));
+    const fs::path out = folder.Path() / "html-rebuilt.swf";
+    std::string problem;
+    ASSERT_EQ(RebuildSwfFile(in.string(), out.string(), problem), 1) << problem;
+    SWFMovieData::CMovie* parsed = nullptr;
+    ASSERT_EQ(ParseSWF(&parsed, out.c_str(), nullptr, 1), 1);
+    std::unique_ptr<SWFMovieData::CMovie> owned(parsed);
+    std::string html;
+    for (const auto& symbol : parsed->m_property->m_symbols)
+        if (symbol && symbol->GetKind() == SWFMovieData::kTextField)
+            html = static_cast<const SWFMovieData::CTextField&>(*symbol).m_initialText;
+    EXPECT_NE(html.find(R"(<textformat leftmargin="5" rightmargin="0" indent="3" leading="4" tabstops="40,80">)"),
+              std::string::npos)
+        << html;
 }
 
 } // namespace

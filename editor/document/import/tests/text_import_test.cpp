@@ -94,6 +94,26 @@ TEST_F(TextImportTest, HtmlBoldItalicAndLinksCoverOnlyTheirText) {
     }
 }
 
+// A textformat tag sets the margins, indent and leading of the paragraphs inside it (the field's own
+// apply again after it closes) and the text's tab stops.
+TEST_F(TextImportTest, HtmlTextformatSetsTheLayoutOfItsParagraphsAndTheTabStops) {
+    const CTextElement& text = Html(R"(<TEXTFORMAT LEFTMARGIN="5" INDENT="-1" LEADING="3" TABSTOPS="40, 80">)"
+                                    R"(<P>a</P></TEXTFORMAT><P>b</P>)");
+    ASSERT_EQ(Characters(text), "a|b");
+    struct Layout {
+        int32_t left, right, indent, leading;
+        bool operator==(const Layout&) const = default;
+    };
+    const Layout inside{5, 0, -1, 3}, field{0, 0, 2, 0};
+    for (size_t k = 0; k < 3; ++k) {
+        const CTextRun& r = *text.m_runs[k];
+        EXPECT_TRUE((Layout{r.m_leftMargin, r.m_rightMargin, r.m_indent, r.m_lineSpacing} == (k < 2 ? inside : field)))
+            << k << ": " << r.m_leftMargin << " " << r.m_rightMargin << " " << r.m_indent << " " << r.m_lineSpacing;
+    }
+    EXPECT_EQ(text.m_tabStops, (std::vector<int32_t>{40, 80}));
+    EXPECT_TRUE(Html("<P>a</P>").m_tabStops.empty());
+}
+
 TEST_F(TextImportTest, AttributeAndNameTables) {
     struct Case {
         std::string_view name;
