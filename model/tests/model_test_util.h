@@ -7,9 +7,40 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
+
+// Little-endian bytes as the archive writes them.
+struct ByteWriter {
+    Bytes b;
+    ByteWriter& U8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
+    ByteWriter& I32(int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+        return *this;
+    }
+    ByteWriter& F64(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        for (int k = 0; k < 8; ++k)
+            b.push_back(uint8_t(bits >> (8 * k)));
+        return *this;
+    }
+    ByteWriter& Str(const std::string& s) { // short strings: one length byte
+        b.push_back(uint8_t(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    ByteWriter& Raw(std::initializer_list<uint8_t> bytes) {
+        b.insert(b.end(), bytes);
+        return *this;
+    }
+};
 
 // The bytes an object stores.
 template <typename T> Bytes StoreBytes(T& object, int schema = 0) {

@@ -9,36 +9,6 @@
 
 namespace {
 
-// Little-endian bytes as the archive writes them.
-struct ByteWriter {
-    Bytes b;
-    ByteWriter& U8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    ByteWriter& I32(int32_t v) {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
-        return *this;
-    }
-    ByteWriter& F64(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        for (int k = 0; k < 8; ++k)
-            b.push_back(uint8_t(bits >> (8 * k)));
-        return *this;
-    }
-    ByteWriter& Str(const std::string& s) { // short strings: one length byte
-        b.push_back(uint8_t(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    ByteWriter& Raw(std::initializer_list<uint8_t> bytes) {
-        b.insert(b.end(), bytes);
-        return *this;
-    }
-};
-
 constexpr const char* kSans = "DejaVu Sans";
 // DejaVu Sans scaled to an em of 1024: ascent, descent and internal leading.
 constexpr int kAscent = 816, kDescent = 207, kLeading = 144;
