@@ -2,6 +2,7 @@
 // does, and builds that movie into a SWF file again.
 #include "compiler/infs_mgr.h"
 #include "editor/document/import/swf_rebuild.h"
+#include "editor/stage/text/text_engine_layout.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <cstdio>
@@ -24,6 +25,8 @@ int Rebuild(const std::vector<std::string>& args) {
             std::fprintf(stderr, "%s:%d: %s: %s\n", m.file.c_str(), m.line,
                          m.kind == CompilationInf::KIND_WARNING ? "warning" : "error", m.description.c_str());
     };
+    // The editor's text engine lays the imported texts out, as in the editor.
+    const CTextEngineInstaller textEngine;
     std::string problem;
     if (RebuildSwfFile(args[0], args[1], problem, context) != 1)
         return quarnel::tool::Fail(name, args[0] + ": " + problem);
