@@ -4,6 +4,7 @@
 #include "editor/stage/text/text_paragraph.h"
 #include "model/fonts/font_face.h"
 #include "model/point_2d.h"
+#include "platform/draw_matrix.h"
 #include "platform/pixel_rect.h"
 
 #include <array>
@@ -42,9 +43,9 @@ struct CTextOverlay {
     bool caretShown = false;
     std::array<int32_t, 4> caretLine{}; // x1, x2, y1, y2 of the caret as last shown
     bool rectanglesShown = false;
-    std::vector<std::array<CPoint2D, 4>> rectangles;
+    std::vector<std::array<quarnel::PathPoint, 4>> rectangles;
     bool polygonShown = false;
-    std::vector<CPoint2D> polygon;
+    std::vector<quarnel::PathPoint> polygon;
 };
 
 // The text engine: edits one text in place on the stage and lays out the characters of any text. A text
@@ -150,9 +151,10 @@ public:
     void ToggleCaret(bool erase);
     // With erase set, hides whatever highlight is showing; otherwise shows the rectangle when the anchor
     // and the other end lie less than two lines apart, else the polygon.
-    void XorSelection(bool erase, const std::vector<CPoint2D>* points, double x1, double y1, double x2, double y2);
+    void XorSelection(bool erase, const std::vector<quarnel::PathPoint>* points, double x1, double y1, double x2,
+                      double y2);
     void XorSelectionRect(bool erase, double x1, double y1, double x2, double y2);
-    void XorSelectionPolygon(bool erase, const std::vector<CPoint2D>* points);
+    void XorSelectionPolygon(bool erase, const std::vector<quarnel::PathPoint>* points);
     const CTextOverlay& Overlay() const { return m_overlay; }
     // Paints the showing caret and highlight over the pixels, inverting them in the box colour.
     void DrawOverlay(quarnel::PixelBuffer& pixels) const;
@@ -242,12 +244,12 @@ private:
     void SetMargin(bool left, int32_t margin);
 
     // Drawing.
-    CPoint2D ToStage(double x, double y) const;
-    CPoint2D ToDevice(double x, double y) const;
-    CPoint2D ToHighlight(double x, double y) const;
+    quarnel::PathPoint ToStage(double x, double y) const;
+    quarnel::PathPoint ToDevice(double x, double y) const;
+    quarnel::PathPoint ToHighlight(double x, double y) const;
     void RefreshViewFields();
     int32_t AlignedCaretX(int32_t alignment) const;
-    void RefreshDevice(const std::vector<CPoint2D>& shape) const;
+    void RefreshDevice(const std::vector<quarnel::PathPoint>& shape) const;
 
     TextRunList m_ownRuns;
     TextRunList* m_runs = &m_ownRuns;

@@ -32,7 +32,7 @@ bool IsRaised(const CTextRun& run) {
     return run.m_charPosition != 0;
 }
 
-quarnel::DrawPath Polygon(const std::vector<CPoint2D>& points) {
+quarnel::DrawPath Polygon(const std::vector<quarnel::PathPoint>& points) {
     quarnel::DrawPath path;
     for (size_t i = 0; i < points.size(); ++i) {
         if (i == 0)
@@ -45,11 +45,11 @@ quarnel::DrawPath Polygon(const std::vector<CPoint2D>& points) {
     return path;
 }
 
-quarnel::IntRect BoundsOf(const std::vector<CPoint2D>& points, int margin) {
+quarnel::IntRect BoundsOf(const std::vector<quarnel::PathPoint>& points, int margin) {
     if (points.empty())
         return {};
     double l = points[0].x, t = points[0].y, r = l, b = t;
-    for (const CPoint2D& p : points) {
+    for (const quarnel::PathPoint& p : points) {
         l = std::min(l, p.x);
         t = std::min(t, p.y);
         r = std::max(r, p.x);
@@ -60,7 +60,7 @@ quarnel::IntRect BoundsOf(const std::vector<CPoint2D>& points, int margin) {
 }
 
 // The pixels of the shape (pixel centres inside) within the clip, inverted in the colour.
-void XorShape(quarnel::PixelBuffer& pixels, const std::vector<CPoint2D>& shape, const quarnel::IntRect& clip,
+void XorShape(quarnel::PixelBuffer& pixels, const std::vector<quarnel::PathPoint>& shape, const quarnel::IntRect& clip,
               uint32_t rgb) {
     const quarnel::Region region = quarnel::Region::FromPath(Polygon(shape), quarnel::FillRule::EvenOdd, {}, clip);
     for (const quarnel::IntRect& rect : region.Rects())
@@ -68,7 +68,7 @@ void XorShape(quarnel::PixelBuffer& pixels, const std::vector<CPoint2D>& shape, 
 }
 
 // A line two pixels wide as the polygon it covers.
-std::vector<CPoint2D> ThickLine(double x1, double y1, double x2, double y2) {
+std::vector<quarnel::PathPoint> ThickLine(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1, dy = y2 - y1, length = std::hypot(dx, dy);
     if (!(length > 0.0))
         return {};
@@ -80,7 +80,7 @@ std::vector<CPoint2D> ThickLine(double x1, double y1, double x2, double y2) {
 
 // ---- Mapping ----
 
-CPoint2D CTextEditor::ToStage(double x, double y) const {
+quarnel::PathPoint CTextEditor::ToStage(double x, double y) const {
     if (!(m_scaleX == 1.0 && m_scaleY == 1.0)) {
         x *= m_scaleX;
         y *= m_scaleY;
@@ -93,33 +93,38 @@ CPoint2D CTextEditor::ToStage(double x, double y) const {
     return {x + m_originX - m_viewX, y + m_originY - m_viewY};
 }
 
-CPoint2D CTextEditor::ToDevice(double x, double y) const {
-    const CPoint2D p = ToStage(x, y);
+quarnel::PathPoint CTextEditor::ToDevice(double x, double y) const {
+    const quarnel::PathPoint p = ToStage(x, y);
     return {p.x * m_zoom + m_viewOffset, p.y * m_zoom + m_viewOffset};
 }
 
-CPoint2D CTextEditor::ToHighlight(double x, double y) const {
+quarnel::PathPoint CTextEditor::ToHighlight(double x, double y) const {
     // The highlight shapes are truncated before the offset is added.
-    const CPoint2D p = ToStage(x, y);
+    const quarnel::PathPoint p = ToStage(x, y);
     return {double(Trunc(p.x * m_zoom)) + m_viewOffset, double(Trunc(p.y * m_zoom)) + m_viewOffset};
 }
 
 void CTextEditor::ToDeviceCoords(double* xs, double* ys, size_t count) const {
     for (size_t i = 0; i < count; ++i) {
-        const CPoint2D p = ToDevice(xs[i], ys[i]);
+        const quarnel::PathPoint p = ToDevice(xs[i], ys[i]);
         xs[i] = p.x;
         ys[i] = p.y;
     }
 }
 
 void CTextEditor::ToStagePoints(std::span<CPoint2D> points) const {
-    for (CPoint2D& p : points)
-        p = ToStage(p.x, p.y);
+    for (CPoint2D& p : points) {
+        const quarnel::PathPoint q = ToStage(p.x, p.y);
+        p.x = q.x;
+        p.y = q.y;
+    }
 }
 
 void CTextEditor::ToDevicePoints(std::span<CPoint2D> points) const {
-    for (CPoint2D& p : points)
-        p = {p.x * m_zoom + m_viewOffset, p.y * m_zoom + m_viewOffset};
+    for (CPoint2D& p : points) {
+        p.x = p.x * m_zoom + m_viewOffset;
+        p.y = p.y * m_zoom + m_viewOffset;
+    }
 }
 
 void CTextEditor::ToLocalPoint(int32_t deviceX, int32_t deviceY, int32_t& outX, int32_t& outY) const {
@@ -289,8 +294,8 @@ void CTextEditor::ScrollCaretIntoView() {
     ComputeCaret();
     RefreshViewFields();
     const int32_t half = ReadTextPaneFormat().size / 2;
-    const CPoint2D a = ToDevice(double(m_caretX) - half, m_caretTop);
-    const CPoint2D b = ToDevice(double(m_caretX) + half, m_caretBottom);
+    const quarnel::PathPoint a = ToDevice(double(m_caretX) - half, m_caretTop);
+    const quarnel::PathPoint b = ToDevice(double(m_caretX) + half, m_caretBottom);
     const int32_t ax = Trunc(a.x), ay = Trunc(a.y), bx = Trunc(b.x), by = Trunc(b.y);
     if (m_view)
         m_view->ScrollIntoView(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
@@ -298,7 +303,7 @@ void CTextEditor::ScrollCaretIntoView() {
 }
 
 void CTextEditor::UpdateCaretLine() {
-    const CPoint2D top = ToDevice(m_caretX, m_caretTop), bottom = ToDevice(m_caretX, m_caretBottom);
+    const quarnel::PathPoint top = ToDevice(m_caretX, m_caretTop), bottom = ToDevice(m_caretX, m_caretBottom);
     m_caretDevice = {Trunc(top.x), Trunc(bottom.x), Trunc(top.y), Trunc(bottom.y)};
 }
 
@@ -319,7 +324,7 @@ void CTextEditor::ToggleCaret(bool erase) {
 
 // ---- Highlight ----
 
-void CTextEditor::RefreshDevice(const std::vector<CPoint2D>& shape) const {
+void CTextEditor::RefreshDevice(const std::vector<quarnel::PathPoint>& shape) const {
     if (m_view && !shape.empty())
         m_view->RefreshArea(BoundsOf(shape, 4));
 }
@@ -334,14 +339,14 @@ void CTextEditor::XorSelectionRect(bool erase, double x1, double y1, double x2, 
         m_overlay.rectangles.clear();
         return;
     }
-    const std::array<CPoint2D, 4> corners = {ToHighlight(x1, y1), ToHighlight(x2, y1), ToHighlight(x2, y2),
-                                             ToHighlight(x1, y2)};
+    const std::array<quarnel::PathPoint, 4> corners = {ToHighlight(x1, y1), ToHighlight(x2, y1), ToHighlight(x2, y2),
+                                                       ToHighlight(x1, y2)};
     m_overlay.rectangles.push_back(corners);
     m_overlay.rectanglesShown = true;
     RefreshDevice({corners.begin(), corners.end()});
 }
 
-void CTextEditor::XorSelectionPolygon(bool erase, const std::vector<CPoint2D>* points) {
+void CTextEditor::XorSelectionPolygon(bool erase, const std::vector<quarnel::PathPoint>* points) {
     if (erase) {
         if (!m_overlay.polygonShown)
             return;
@@ -353,15 +358,15 @@ void CTextEditor::XorSelectionPolygon(bool erase, const std::vector<CPoint2D>* p
     m_overlay.polygon.clear();
     if (points) {
         m_overlay.polygon.reserve(points->size());
-        for (const CPoint2D& p : *points)
+        for (const quarnel::PathPoint& p : *points)
             m_overlay.polygon.push_back(ToHighlight(p.x, p.y));
     }
     m_overlay.polygonShown = true;
     RefreshDevice(m_overlay.polygon);
 }
 
-void CTextEditor::XorSelection(bool erase, const std::vector<CPoint2D>* points, double x1, double y1, double x2,
-                               double y2) {
+void CTextEditor::XorSelection(bool erase, const std::vector<quarnel::PathPoint>* points, double x1, double y1,
+                               double x2, double y2) {
     if (erase) {
         // Whatever shows goes, whichever form the selection has taken since.
         XorSelectionRect(true, 0, 0, 0, 0);
@@ -400,10 +405,10 @@ void CTextEditor::DrawOverlay(quarnel::PixelBuffer& pixels) const {
 void CTextEditor::DrawBox() {
     if (!m_dc)
         return;
-    std::vector<CPoint2D> corners = {ToDevice(m_boxLeft, m_boxTop), ToDevice(m_boxRight, m_boxTop),
-                                     ToDevice(m_boxRight, m_boxBottom), ToDevice(m_boxLeft, m_boxBottom)};
+    std::vector<quarnel::PathPoint> corners = {ToDevice(m_boxLeft, m_boxTop), ToDevice(m_boxRight, m_boxTop),
+                                               ToDevice(m_boxRight, m_boxBottom), ToDevice(m_boxLeft, m_boxBottom)};
     // Drawn as whole pixels, the outline through the pixel centres.
-    for (CPoint2D& p : corners)
+    for (quarnel::PathPoint& p : corners)
         p = {Trunc(p.x) + 0.5, Trunc(p.y) + 0.5};
     const quarnel::Paint fill = quarnel::Paint::Solid(RgbaOf(m_boxColour));
     const quarnel::Paint pen = quarnel::Paint::Solid({0, 0, 0, 255});
@@ -433,9 +438,11 @@ void CTextEditor::DrawRun(const CTextRun& run) {
     const double halve = IsRaised(run) ? 0.5 : 1.0;
     std::vector<CPoint2D> points;
     points.reserve(run.m_pathPoints.size());
-    for (const CPoint2D& g : run.m_pathPoints)
-        points.push_back(
-            ToDevice(run.m_x + run.m_layoutWords[0] + g.x * halve, run.m_layoutWords[2] + g.y * halve + run.m_y));
+    for (const CPoint2D& g : run.m_pathPoints) {
+        const quarnel::PathPoint p =
+            ToDevice(run.m_x + run.m_layoutWords[0] + g.x * halve, run.m_layoutWords[2] + g.y * halve + run.m_y);
+        points.emplace_back(p.x, p.y);
+    }
     quarnel::IntRect clip = quarnel::IntRect::FromEdges(m_clip[0], m_clip[1], m_clip[2], m_clip[3]);
     if (clip.IsEmpty())
         clip = m_dc->ClipBounds();
@@ -451,7 +458,7 @@ void CTextEditor::Draw() {
     const bool rectangles = std::abs(int64_t(m_otherLine) - m_anchorLine) < 2;
     const auto [s, e] = SelectedRange();
     const TextRunList& runs = Runs();
-    std::vector<CPoint2D> leftSide, rightSide;
+    std::vector<quarnel::PathPoint> leftSide, rightSide;
     double y = 2;
     for (const CTextLine* line : m_lines) {
         const size_t first = line->m_firstRun, end = first + size_t(line->m_runCount);
