@@ -236,6 +236,7 @@ private:
 
     // Setters.
     template <class F> int32_t ChangeRuns(bool wholeText, F&& change);
+    template <class F> void SetEveryOrSelectedRun(F&& set);
     void FinishCharacterChange(int32_t changed, bool grow);
     bool Remeasure(CTextRun& run);
     int32_t FirstRunType() const;

@@ -63,6 +63,17 @@ template <class F> int32_t CTextEditor::ChangeRuns(bool wholeText, F&& change) {
     return changed;
 }
 
+template <class F> void CTextEditor::SetEveryOrSelectedRun(F&& set) {
+    // Dynamic text has one format: every run; else the selected ones.
+    FinishCharacterChange(ChangeRuns(FirstRunType() == 1,
+                                     [&](CTextRun& run) {
+                                         set(run);
+                                         Remeasure(run);
+                                         return true;
+                                     }),
+                          true);
+}
+
 void CTextEditor::FinishCharacterChange(int32_t changed, bool grow) {
     if (changed == 0)
         return; // nothing changed: nothing is redrawn
@@ -100,39 +111,21 @@ void CTextEditor::SetFontSize(int32_t size) {
     m_fontSize = size;
     if (m_element)
         m_element->m_fontSize = size;
-    FinishCharacterChange(ChangeRuns(FirstRunType() == 1,
-                                     [&](CTextRun& run) {
-                                         run.m_fontSize = size;
-                                         Remeasure(run);
-                                         return true;
-                                     }),
-                          true);
+    SetEveryOrSelectedRun([&](CTextRun& run) { run.m_fontSize = size; });
 }
 
 void CTextEditor::SetFontWeight(int32_t weight) {
     m_fontWeight = weight;
     if (m_element)
         m_element->m_fontWeight = weight;
-    FinishCharacterChange(ChangeRuns(FirstRunType() == 1,
-                                     [&](CTextRun& run) {
-                                         run.m_fontWeight = weight;
-                                         Remeasure(run);
-                                         return true;
-                                     }),
-                          true);
+    SetEveryOrSelectedRun([&](CTextRun& run) { run.m_fontWeight = weight; });
 }
 
 void CTextEditor::SetItalic(uint8_t italic) {
     m_italic = italic;
     if (m_element)
         m_element->m_italic = italic;
-    FinishCharacterChange(ChangeRuns(FirstRunType() == 1,
-                                     [&](CTextRun& run) {
-                                         run.m_italic = italic;
-                                         Remeasure(run);
-                                         return true;
-                                     }),
-                          true);
+    SetEveryOrSelectedRun([&](CTextRun& run) { run.m_italic = italic; });
 }
 
 void CTextEditor::SetTextColor(int32_t colour) {

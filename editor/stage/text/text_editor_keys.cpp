@@ -14,21 +14,15 @@ constexpr int kNoModifier = 0, kShift = 16, kCtrl = 17;
 // The characters of UTF-8 text as runs hold them: UTF-16 code units, anything beyond the Basic
 // Multilingual Plane as U+FFFD; "\r\n", "\r" and "\n" each give one carriage return. A zero ends it.
 std::u16string RunCharacters(std::string_view text) {
-    const std::u16string units = quarnel::Utf8ToUtf16(text);
+    const std::u16string units = quarnel::Utf8ToBmpUnits(text.substr(0, text.find('\0')));
     std::u16string out;
     out.reserve(units.size());
     for (size_t k = 0; k < units.size(); ++k) {
         const char16_t c = units[k];
-        if (c == 0)
-            break;
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && k + 1 < units.size() && units[k + 1] == u'\n')
                 ++k;
             out += u'\r';
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && k + 1 < units.size() && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF)
-                ++k;
-            out += u'\uFFFD';
         } else {
             out += c;
         }
