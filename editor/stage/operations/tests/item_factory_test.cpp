@@ -347,12 +347,8 @@ TEST_F(ItemFactoryTest, UndoAndRedoOfEachPlacement) {
                                                  {shapeId, ElementKind::Shape}};
     for (size_t k = 0; k < std::size(drops); ++k) {
         ASSERT_EQ(PlaceLibraryItemOnStage(drops[k].first, drops[k].second, 40, 40, nullptr), 1) << k;
-        const Bytes after = StoredMovieBytes(M());
         ASSERT_EQ(document.m_snapshots.size(), k + 2);
-        document.Undo(1);
-        EXPECT_EQ(StoredMovieBytes(M()), document.m_snapshots[k]) << k;
-        document.Redo(1);
-        EXPECT_EQ(StoredMovieBytes(M()), after) << k;
+        ExpectUndoAndRedoRestore(document, M(), std::to_string(k));
     }
 }
 

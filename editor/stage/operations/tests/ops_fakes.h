@@ -233,6 +233,18 @@ private:
     CMovieModel& m_movie;
 };
 
+// The last recorded step undone gives the movie of the step before it, byte for byte, and redone the movie
+// as it is now.
+inline void ExpectUndoAndRedoRestore(FakeDocument& document, CMovieModel& movie, const std::string& what) {
+    ASSERT_GE(document.m_index, 1) << what;
+    const Bytes after = StoredMovieBytes(movie);
+    const Bytes before = document.m_snapshots[static_cast<size_t>(document.m_index) - 1];
+    document.Undo(1);
+    EXPECT_EQ(StoredMovieBytes(movie), before) << what << ": undone";
+    document.Redo(1);
+    EXPECT_EQ(StoredMovieBytes(movie), after) << what << ": redone";
+}
+
 // A current movie (one 200 × 150 scene, its view at 100 % with the stage at view pixel 0, 0), the fakes
 // installed as the active views, the main frame and the seams, and a recording message sink.
 class OpsTest : public ::testing::Test {

@@ -469,11 +469,7 @@ TEST_F(ShapeFactoryTest, UndoAndRedoOfEachPlacement) {
     for (size_t k = 0; k < std::size(placements); ++k) {
         ASSERT_TRUE(placements[k]()) << k;
         AddUndoStep(192);
-        const Bytes after = StoredMovieBytes(M());
-        document.Undo(1);
-        EXPECT_EQ(StoredMovieBytes(M()), document.m_snapshots[k]) << k;
-        document.Redo(1);
-        EXPECT_EQ(StoredMovieBytes(M()), after) << k;
+        ExpectUndoAndRedoRestore(document, M(), std::to_string(k));
     }
 }
 
