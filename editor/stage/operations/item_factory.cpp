@@ -96,7 +96,7 @@ CLayer* ChooseSoundLayer(CTimeline& timeline, int32_t& end) {
     if (first->IsEmpty()) {
         const CLayer* next = first->NextLayer();
         int32_t start = 0, kind = kBarNone;
-        if (!(next && next->IsSoundLayer() && first->GetBarRange(start, end, kind) && kind == kBarSoundGroup))
+        if (!(next && next->IsSoundLayer() && first->GetBarRange(GetCurrentMovie(), start, end, kind) && kind == kBarSoundGroup))
             end = 0;
         return timeline.InsertNewLayer(first);
     }
@@ -189,7 +189,10 @@ CInstance* PlaceElementInCurrentFrame(int32_t itemId, double x, double y, bool k
             return nullptr;
         }
     }
-    CInstance* placed = frame->AddInstance(std::move(instance));
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return nullptr;
+    CInstance* placed = frame->AddInstance(std::move(instance), *movie);
     MarkFrameContentChanged(*layer, *frame);
     return placed;
 }

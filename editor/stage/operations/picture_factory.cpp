@@ -123,7 +123,7 @@ CTimeline* BuildImageSequenceClip(const std::vector<const CBitmapElement*>& pict
         if (const CShapeElement* shape = NewShapeFromBitmap(pictures[k], &movie))
             layer->GetFrame(frame)->AddInstance(
                 NewShapeInstanceAt(shape->m_id, kSymbolCentre, kSymbolCentre, kSymbolCentre, kSymbolCentre, &movie),
-                &movie);
+                movie);
         const int64_t held =
             std::min<int64_t>(FramesForDelay(delays, k, movie.m_frameRate), std::numeric_limits<int32_t>::max() - at);
         if (held > 1) {

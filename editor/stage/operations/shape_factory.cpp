@@ -216,8 +216,11 @@ void EffectFrames(const CInstance& instance, int32_t& start, int32_t& end) {
 
 // A keyframe at start holding the instance, the layer reaching end; the instance as placed.
 CInstance* PutOnLayer(CLayer& layer, std::unique_ptr<CInstance> instance, int32_t start, int32_t end) {
+    CMovieModel* movie = GetCurrentMovie();
+    if (!movie)
+        return nullptr;
     layer.InsertKeyframe(start, 1);
-    CInstance* placed = layer.GetFrame(start)->AddInstance(std::move(instance));
+    CInstance* placed = layer.GetFrame(start)->AddInstance(std::move(instance), *movie);
     // AddFrame inserts a frame once the layer reaches the end, so it is only asked to extend it.
     if (end > layer.GetFrameCount()) {
         layer.AddFrame(end);
@@ -271,7 +274,7 @@ CInstance* PlaceNewShape(int32_t shapeId, double x, double y, int32_t mode) {
         movie->AssignSymbolName(std::move(item));
         graphic->m_name = named->m_libraryName;
         CLayer* layer = graphic->m_layers.front().get();
-        layer->GetFrame(1)->AddInstance(std::move(content), movie);
+        layer->GetFrame(1)->AddInstance(std::move(content), *movie);
         layer->RefreshSpans();
         instance = NewElementInstance(ElementKind::Graphic, graphic->m_id, x, y);
     }
@@ -642,6 +645,8 @@ CInstance* PlaceOnNewLayer(std::unique_ptr<CInstance> instance) {
     int32_t start = 1, end = 1;
     EffectFrames(*instance, start, end);
     CInstance* placed = PutOnLayer(*target, std::move(instance), start, end);
+    if (!placed)
+        return nullptr;
     CLayer* after = target;
     for (const EffectEntry& effect : placed->m_effects) {
         CLayer* layer = timeline->InsertNewLayer(after);
@@ -652,7 +657,7 @@ CInstance* PlaceOnNewLayer(std::unique_ptr<CInstance> instance) {
         if (effect.m_shape) {
             if (layer->m_frames.empty())
                 layer->InitFrames(true);
-            layer->GetFrame(1)->AddInstance(NewMotionPathInstance(*effect.m_shape, *placed));
+            layer->GetFrame(1)->AddInstance(NewMotionPathInstance(*effect.m_shape, *placed), *GetCurrentMovie());
             layer->RefreshSpans();
         }
         after = layer;
