@@ -1,6 +1,7 @@
 // quarnel-tool rebuild: imports a SWF or projector file into a new movie, as opening it in the editor
 // does, and builds that movie into a SWF file again.
 #include "editor/document/import/swf_rebuild.h"
+#include "editor/stage/text/text_engine_layout.h"
 #include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
 
@@ -25,6 +26,8 @@ int Rebuild(const std::vector<std::string>& arguments) {
         quarnel::tool::PrintBuildMessages(*messages);
     };
     context.classPathEntries = quarnel::tool::ClassPathEntries(userSettings);
+    // The editor's text engine lays the imported texts out, as in the editor.
+    const CTextEngineInstaller textEngine;
     std::string problem;
     if (RebuildSwfFile(args[0], args[1], problem, context) != 1)
         return quarnel::tool::Fail(kName, args[0] + ": " + problem);
