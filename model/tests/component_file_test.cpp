@@ -15,7 +15,7 @@ using component_fixture::CheckReferences;
 using component_fixture::ComponentBytes;
 using component_fixture::Resolved;
 
-const Bytes kHeader = {'Q', 'N', 'C', 1, 0, 7, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kHeader = {'Q', 'N', 'C', 1, 0, 7, kModelSchema, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 Bytes Header(const char* magic, uint8_t major, uint8_t minor, uint8_t build, uint16_t schema = 0) {
     return {uint8_t(magic[0]), uint8_t(magic[1]), uint8_t(magic[2]), major, minor, build, uint8_t(schema),
@@ -28,20 +28,21 @@ void Append(Bytes& bytes, int32_t v) {
 }
 
 // A body with nothing but the item fields (and, in this system's format, no placement settings), nine
-// empty groups and the item itself, an empty text 5.
-Bytes EmptyBody(bool withPendingBlock) {
+// empty groups and the item itself, an empty text 5. Its record is laid out as the format holds it: this
+// system's at the schema kHeader names, an older format's without what later schemas added.
+Bytes EmptyBody(bool currentFormat) {
     Bytes body;
     Append(body, ElementKind::Text);
     Append(body, 5);
     body.push_back(0); // empty name
-    if (withPendingBlock)
+    if (currentFormat)
         body.push_back(0);
     for (int k = 0; k < 10; ++k) {
         Append(body, k == 5 ? 1 : 0);
         if (k == 5) {
             CTextElement text;
             text.m_id = 5;
-            const Bytes record = StoreBytes(text);
+            const Bytes record = StoreBytes(text, currentFormat ? kModelSchema : 0);
             body.insert(body.end(), record.begin(), record.end());
         }
     }

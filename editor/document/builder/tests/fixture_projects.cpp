@@ -215,8 +215,7 @@ CInstance* FixtureMovie::Place(CTimeline* timeline, CFrame* frame, int32_t kindI
 
 void FixtureMovie::Save(const std::filesystem::path& path) const {
     quarnel::Archive ar(quarnel::Archive::Mode::Store, path);
-    ProjectHeader::Write(ar);
-    m_movie->Serialize(ar, 0);
+    WriteProject(ar, *m_movie);
     ar.Close();
 }
 

@@ -78,8 +78,7 @@ protected:
         built.swf = folder.Path() / (name + ".swf");
         {
             quarnel::Archive ar(quarnel::Archive::Mode::Store, project);
-            ProjectHeader::Write(ar);
-            M().Serialize(ar, 0);
+            WriteProject(ar, M());
             ar.Close();
         }
         const quarnel::test::ToolRun run =
