@@ -145,7 +145,7 @@ void CUntitledFrame::CreateClient() {
 }
 
 bool CUntitledFrame::IsTimelineShown() const {
-    return !m_outer->IsRowHidden() && m_layerView->IsShown() && m_timelineView->IsShown();
+    return !m_outer->IsRowHidden() && m_inner->IsShown() && m_layerView->IsShown() && m_timelineView->IsShown();
 }
 
 wxWindow* CUntitledFrame::ActiveStage() const {
@@ -534,6 +534,7 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
     auto* tools = MainPanel<IToolsPanel>(PanelDialogs::kTools);
     if (!tools)
         return;
+    wxWindow* view = wxWindow::FindFocus();
     for (const ShellMenus::ToolKey& key : ShellMenus::ToolKeys()) {
         if (key.command != event.GetId())
             continue;
@@ -546,7 +547,9 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
         else if (key.command == kPolygonOptionsKey)
             tools->ShowPolygonOptions();
     }
-    SetFocus();
+    // The view the key was typed in keeps the focus for the next key.
+    if (view)
+        view->SetFocus();
 }
 
 void CUntitledFrame::OnOptions(wxCommandEvent&) {

@@ -24,6 +24,7 @@
 #include "model/movie_model.h"
 #include "platform/paths.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/config.h>
 #include <wx/docview.h>
 #include <wx/log.h>
@@ -521,6 +522,11 @@ void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
         DrawingToolButtonState(*tool, tools && tools->IsToolButtonEnabled(tool->twinButton), m_currentTool);
     event.Enable(state.enabled);
     event.Check(state.checked);
+    // On the toolbar the radio mark shows as a button held down (the Rectangle button's drop-down leaves it
+    // a plain button, which cannot be checked).
+    if (auto* bar = wxDynamicCast(event.GetEventObject(), wxAuiToolBar))
+        if (bar->GetToolSticky(event.GetId()) != state.checked)
+            bar->SetToolSticky(event.GetId(), state.checked);
 }
 
 // ---- Start-up steps ----

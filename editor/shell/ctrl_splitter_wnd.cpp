@@ -5,6 +5,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include <climits>
+
 namespace {
 
 constexpr int kDragThreshold = 2;
@@ -93,17 +95,24 @@ void CCtrlSplitterWnd::ShowRow(bool recalculate) {
     m_hiddenPane = nullptr;
     m_hiddenRow = -1;
     pane->Show();
-    SplitPanes(pane, GetWindow1(), m_keptSize);
+    SplitPanes(pane, GetWindow1(), std::max(1, m_keptSize));
     m_button->Show();
+    DoSetSashPosition(m_keptSize);
+    m_requestedSashPosition = INT_MAX;
     if (recalculate)
         SizeWindows();
 }
 
-void CCtrlSplitterWnd::ToggleFirstPane() {
-    if (!IsSplit())
-        return;
-    SetSashPosition(m_collapse.ClickTarget(GetFirstPaneSize()));
+void CCtrlSplitterWnd::MoveBar(int position) {
+    // The framework's own setter takes 0 for "the middle"; the bar here may go right to the top.
+    DoSetSashPosition(std::max(0, position));
+    m_requestedSashPosition = INT_MAX; // as after a drag: no earlier request comes back on a resize
     SizeWindows();
+}
+
+void CCtrlSplitterWnd::ToggleFirstPane() {
+    if (IsSplit())
+        MoveBar(m_collapse.ClickTarget(GetFirstPaneSize()));
 }
 
 void CCtrlSplitterWnd::SizeWindows() {
@@ -128,7 +137,10 @@ void CCtrlSplitterWnd::PlaceButton() {
     else
         m_button->SetSize(sash + 1, client.y / 2 - kButtonLength / 2, std::max(1, bar - 2), kButtonLength);
     m_button->Show();
+    // Above the panes, which may keep a sliver of themselves when the bar is at the top.
+    m_button->Raise();
     m_button->Refresh();
+    Refresh();
 }
 
 CSplitterBarButton::CSplitterBarButton(CCtrlSplitterWnd* splitter)
@@ -140,6 +152,9 @@ CSplitterBarButton::CSplitterBarButton(CCtrlSplitterWnd* splitter)
     Bind(wxEVT_ENTER_WINDOW, &CSplitterBarButton::OnMouse, this);
     Bind(wxEVT_LEAVE_WINDOW, &CSplitterBarButton::OnMouse, this);
     Bind(wxEVT_LEFT_DOWN, &CSplitterBarButton::OnMouse, this);
+    // The button moves with the bar: a second click comes at the same place of the button and reads as a
+    // double click, which is just another press here.
+    Bind(wxEVT_LEFT_DCLICK, &CSplitterBarButton::OnMouse, this);
     Bind(wxEVT_LEFT_UP, &CSplitterBarButton::OnMouse, this);
     Bind(wxEVT_MOTION, &CSplitterBarButton::OnMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_pressed = false; });
@@ -164,7 +179,7 @@ void CSplitterBarButton::OnMouse(wxMouseEvent& event) {
         return;
     }
     const wxPoint screen = ClientToScreen(event.GetPosition());
-    if (type == wxEVT_LEFT_DOWN) {
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
         m_pressed = true;
         m_dragged = false;
         m_hot = true;
@@ -180,10 +195,8 @@ void CSplitterBarButton::OnMouse(wxMouseEvent& event) {
     if (type == wxEVT_MOTION) {
         if (std::abs(delta) > kDragThreshold)
             m_dragged = true;
-        if (m_dragged) {
-            m_splitter->SetSashPosition(std::max(0, m_pressSash + delta));
-            m_splitter->SizeWindows();
-        }
+        if (m_dragged)
+            m_splitter->MoveBar(m_pressSash + delta);
         return;
     }
     // Left button up: a press without a drag is a click.

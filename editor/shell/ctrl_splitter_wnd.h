@@ -62,6 +62,8 @@ public:
     int GetFirstPaneSize() const;
     // What a click on the bar button does.
     void ToggleFirstPane();
+    // Puts the bar there (0: the first pane collapsed) and lays the panes out again.
+    void MoveBar(int position);
 
     CSplitterBarButton* GetBarButton() const { return m_button; }
     const CSplitterCollapse& GetCollapse() const { return m_collapse; }

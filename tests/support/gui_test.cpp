@@ -184,11 +184,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-void ClickAt(const wxPoint& screenPoint) {
+void ClickAt(const wxPoint& screenPoint, int button) {
     wxUIActionSimulator simulator;
     simulator.MouseMove(screenPoint);
     Yield(30);
-    simulator.MouseClick();
+    simulator.MouseClick(button);
     Yield(50);
 }
 
