@@ -50,20 +50,8 @@ constexpr int kCommandsToCome[] = {kExportMovie, kExport,     kExportProjector, 
                                    kPreview,     kPreviewBrowser, kPublish,     kTestMovie,        kSendEmail,
                                    kProjectorFromSwf, kEditGrid};
 
-bool IsInside(const wxWindow* outer, const wxWindow* window) {
-    for (; outer && window; window = window->GetParent())
-        if (window == outer)
-            return true;
-    return false;
-}
-
 CMainFrame* MainFrame() {
     return CMainFrame::Get();
-}
-
-template <class Interface> Interface* MainPanel(int dialogId) {
-    CMainFrame* frame = MainFrame();
-    return frame ? PanelAs<Interface>(frame->FindPanel(dialogId)) : nullptr;
 }
 
 int CountSelected() {
@@ -154,7 +142,7 @@ wxWindow* CUntitledFrame::ActiveStage() const {
 
 bool CUntitledFrame::FocusInViews() const {
     const wxWindow* focus = wxWindow::FindFocus();
-    return IsInside(m_stage, focus) || IsInside(m_layerView, focus) || IsInside(m_timelineView, focus);
+    return IsWindowWithin(m_stage, focus) || IsWindowWithin(m_layerView, focus) || IsWindowWithin(m_timelineView, focus);
 }
 
 // ---- Activation ----
@@ -257,11 +245,11 @@ void CUntitledFrame::BindCommands() {
     // The library's import.
     for (int id : {kImport, kImportItem}) {
         Bind(wxEVT_MENU, [](wxCommandEvent&) {
-            if (auto* library = MainPanel<ILibraryPanel>(PanelDialogs::kLibrary))
+            if (auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary))
                 library->ImportFromDialog();
         }, id);
         Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-            event.Enable(MainPanel<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
+            event.Enable(CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
         }, id);
     }
     for (int id : kCommandsToCome)
@@ -297,11 +285,11 @@ void CUntitledFrame::BindCommands() {
         Bind(wxEVT_UPDATE_UI, &CUntitledFrame::OnUpdateSelectionCommand, this, id);
     }
     Bind(wxEVT_MENU, [](wxCommandEvent&) {
-        if (auto* library = MainPanel<ILibraryPanel>(PanelDialogs::kLibrary))
+        if (auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary))
             library->NewSymbol();
     }, kNewSymbol);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        event.Enable(GetMovie() && MainPanel<ILibraryPanel>(PanelDialogs::kLibrary));
+        event.Enable(GetMovie() && CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary));
     }, kNewSymbol);
 
     // View switches.
@@ -337,11 +325,11 @@ void CUntitledFrame::BindCommands() {
 
     // Inserts.
     Bind(wxEVT_MENU, [](wxCommandEvent&) {
-        if (auto* scene = MainPanel<IScenePanel>(PanelDialogs::kScene))
+        if (auto* scene = CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene))
             scene->OnAddScene();
     }, kInsertScene);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        event.Enable(MainPanel<IScenePanel>(PanelDialogs::kScene) != nullptr);
+        event.Enable(CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene) != nullptr);
     }, kInsertScene);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         if (auto* bar = PanelAs<ITimelineButtonsPanel>(m_buttonBar))
@@ -352,7 +340,7 @@ void CUntitledFrame::BindCommands() {
     }, kInsertSound);
     Bind(wxEVT_MENU, &CUntitledFrame::OnInsertImage, this, kInsertImage);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        event.Enable(MainPanel<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
+        event.Enable(CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
     }, kInsertImage);
 
     // The tool keys, and the ids the frame takes without doing anything.
@@ -515,7 +503,7 @@ void CUntitledFrame::OnTimeline(wxCommandEvent&) {
 }
 
 void CUntitledFrame::OnInsertImage(wxCommandEvent&) {
-    auto* library = MainPanel<ILibraryPanel>(PanelDialogs::kLibrary);
+    auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary);
     if (!library)
         return;
     const std::vector<std::string> files = ChooseFilesToOpen(
@@ -531,7 +519,7 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
     // Tool keys count only while the stage, the layer list or the timeline has the focus.
     if (!FocusInViews())
         return;
-    auto* tools = MainPanel<IToolsPanel>(PanelDialogs::kTools);
+    auto* tools = CMainFrame::PanelOf<IToolsPanel>(PanelDialogs::kTools);
     if (!tools)
         return;
     wxWindow* view = wxWindow::FindFocus();
@@ -561,7 +549,7 @@ void CUntitledFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
     if (auto* stage = PanelAs<IMovieFrameStage>(ActiveStage())) {
         stage->BeginEditOperation(kResizeEdit);
-        if (auto* gallery = MainPanel<IResourceGalleryPanel>(PanelDialogs::kResourceGallery))
+        if (auto* gallery = CMainFrame::PanelOf<IResourceGalleryPanel>(PanelDialogs::kResourceGallery))
             gallery->ShowFolder();
     }
 }

@@ -336,9 +336,8 @@ wxDocument* CApp::NewProjectDocument() {
     wxDocument* doc = NewMovieDocument();
     GetEditingServices().ResetToolsForNewMovie();
     GetDocumentShell().ShowPropertiesPages(1, 1);
-    if (EditorFrame())
-        if (auto* scene = PanelAs<IScenePanel>(EditorFrame()->FindPanel(PanelDialogs::kScene)))
-            scene->UpdateButtons();
+    if (auto* scene = CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene))
+        scene->UpdateButtons();
     return doc;
 }
 
@@ -487,8 +486,7 @@ void CApp::OnDrawingTool(wxCommandEvent& event) {
     const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
     if (!tool)
         return;
-    IToolsPanel* tools =
-        EditorFrame() ? PanelAs<IToolsPanel>(EditorFrame()->FindPanel(PanelDialogs::kTools)) : nullptr;
+    IToolsPanel* tools = CMainFrame::PanelOf<IToolsPanel>(PanelDialogs::kTools);
     switch (tool->action) {
     case DrawingToolCommand::Action::Transform:
         if (tools)
@@ -516,8 +514,7 @@ void CApp::OnDrawingTool(wxCommandEvent& event) {
 
 void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
     const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
-    IToolsPanel* tools =
-        EditorFrame() ? PanelAs<IToolsPanel>(EditorFrame()->FindPanel(PanelDialogs::kTools)) : nullptr;
+    IToolsPanel* tools = CMainFrame::PanelOf<IToolsPanel>(PanelDialogs::kTools);
     const ToolButtonState state =
         DrawingToolButtonState(*tool, tools && tools->IsToolButtonEnabled(tool->twinButton), m_currentTool);
     event.Enable(state.enabled);
@@ -613,13 +610,12 @@ void CApp::ShowMainWindow() {
 }
 
 bool CApp::HasResourceGallery() {
-    return EditorFrame() && PanelAs<IResourceGalleryPanel>(EditorFrame()->FindPanel(PanelDialogs::kResourceGallery));
+    return CMainFrame::PanelOf<IResourceGalleryPanel>(PanelDialogs::kResourceGallery) != nullptr;
 }
 
 void CApp::LoadResources() {
-    if (EditorFrame())
-        if (auto* gallery = PanelAs<IResourceGalleryPanel>(EditorFrame()->FindPanel(PanelDialogs::kResourceGallery)))
-            gallery->LoadResources();
+    if (auto* gallery = CMainFrame::PanelOf<IResourceGalleryPanel>(PanelDialogs::kResourceGallery))
+        gallery->LoadResources();
 }
 
 namespace {

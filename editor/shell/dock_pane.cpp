@@ -18,14 +18,14 @@ wxString Caption(const std::string& title) {
     return wxString::FromUTF8(std::string(ShellStrings::PaneCaption(title)));
 }
 
-bool Contains(const wxWindow* outer, const wxWindow* window) {
-    for (; window; window = window->GetParent())
+} // namespace
+
+bool IsWindowWithin(const wxWindow* outer, const wxWindow* window) {
+    for (; outer && window; window = window->GetParent())
         if (window == outer)
             return true;
     return false;
 }
-
-} // namespace
 
 CDockPane::CDockPane(wxWindow* parent, int id, const std::string& title, int options)
     : wxPanel(parent, id), m_title(title), m_options(options) {
@@ -167,7 +167,7 @@ void CBottomArea::OnIdle(wxIdleEvent& event) {
     if (!m_expanded || !IsAutoHidden())
         return;
     const wxWindow* focus = wxWindow::FindFocus();
-    if (focus && !Contains(this, focus))
+    if (focus && !IsWindowWithin(this, focus))
         Collapse();
 }
 

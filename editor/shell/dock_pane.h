@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Whether the window is the outer one or lies inside it (a null window lies nowhere).
+bool IsWindowWithin(const wxWindow* outer, const wxWindow* window);
+
 // One docking pane of the main frame: its id, title and options, and the panel window attached to it (none
 // until the frame attaches one). The frame owns the panel windows; a pane only shows one.
 class CDockPane : public wxPanel {

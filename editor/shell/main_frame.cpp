@@ -2,6 +2,7 @@
 
 #include "editor/document/untitled_frame.h"
 #include "editor/shell/app.h"
+#include "editor/shell/child_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/editing_services.h"
 #include "editor/shell/help_topics.h"
@@ -46,13 +47,6 @@ wxString Text(std::string_view text) {
 
 std::string PaneName(int id) {
     return std::to_string(id);
-}
-
-bool IsInside(const wxWindow* outer, const wxWindow* window) {
-    for (; window; window = window->GetParent())
-        if (window == outer)
-            return true;
-    return false;
 }
 
 // The screen's size, for the frame's first place (300 pixels smaller, at 100, 100).
@@ -415,7 +409,7 @@ int CMainFrame::IsToolsPaneActive() {
     wxWindow* page = properties ? properties->GetChild() : nullptr;
     if (!page || page != FindPanel(PanelDialogs::kTextProperties))
         return 0;
-    return IsInside(page, wxWindow::FindFocus()) ? 1 : 0;
+    return IsWindowWithin(page, wxWindow::FindFocus()) ? 1 : 0;
 }
 
 void CMainFrame::NotifyActionContextChanged() {
@@ -532,7 +526,7 @@ wxWindow* CMainFrame::BottomActiveWindow() const {
         return nullptr;
     CDockPane* pane = m_bottom->GetSelectedPane();
     wxWindow* window = pane ? pane->GetChild() : nullptr;
-    return window && IsInside(window, wxWindow::FindFocus()) ? window : nullptr;
+    return window && IsWindowWithin(window, wxWindow::FindFocus()) ? window : nullptr;
 }
 
 // ---- Routing ----
@@ -547,7 +541,7 @@ bool CMainFrame::ProcessEvent(wxEvent& event) {
     bool handled = false;
     if (wxWindow* window = BottomActiveWindow()) {
         auto* source = wxDynamicCast(event.GetEventObject(), wxWindow);
-        if (!source || !IsInside(window, source))
+        if (!source || !IsWindowWithin(window, source))
             handled = window->GetEventHandler()->ProcessEventLocally(event);
     }
     if (!handled)
@@ -625,24 +619,16 @@ void CMainFrame::OnTabCommand(wxCommandEvent& event) {
     if (event.GetId() == CommandIds::kTabClose)
         GetDocumentManager()->CloseDocument(doc);
     else
-        doc->Save();
+        CApp::SaveDocument(*doc);
 }
 
 void CMainFrame::OpenDroppedFiles(const std::vector<std::string>& files) {
     Raise();
-    auto* app = dynamic_cast<CApp*>(wxTheApp);
-    if (!app)
-        return;
-    for (const std::string& file : files)
-        app->OpenDocumentFile(file);
+    CChildFrame::OpenDroppedFiles(files);
 }
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
-    std::vector<std::string> files;
-    const wxString* names = event.GetFiles();
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-        files.push_back(names[i].utf8_string());
-    OpenDroppedFiles(files);
+    OpenDroppedFiles(DroppedFileNames(event));
 }
 
 void CMainFrame::OnToolDropDown(wxAuiToolBarEvent& event) {

@@ -76,6 +76,11 @@ public:
     wxWindow* Panel(int dialogId);
     // The panel when it exists, else null.
     wxWindow* FindPanel(int dialogId) const;
+    // The existing panel of the main frame as one of the panel interfaces; null without either.
+    template <class Interface> static Interface* PanelOf(int dialogId) {
+        CMainFrame* frame = Get();
+        return frame ? dynamic_cast<Interface*>(frame->FindPanel(dialogId)) : nullptr;
+    }
     COutputPanel* GetOutputPanel();
 
     // The panes.

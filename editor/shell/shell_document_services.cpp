@@ -8,15 +8,6 @@
 
 #include <wx/app.h>
 
-namespace {
-
-template <class Interface> Interface* MainPanel(int dialogId) {
-    CMainFrame* frame = CMainFrame::Get();
-    return frame ? PanelAs<Interface>(frame->FindPanel(dialogId)) : nullptr;
-}
-
-} // namespace
-
 bool CShellDocumentServices::EndTextEditing(CUntitledDoc& doc) {
     wxView* view = doc.GetFirstView();
     auto* frame = view ? dynamic_cast<CUntitledFrame*>(view->GetFrame()) : nullptr;
@@ -35,17 +26,17 @@ void CShellDocumentServices::EnablePanels(int enable) {
 }
 
 void CShellDocumentServices::ReloadLibraryItems() {
-    if (auto* library = MainPanel<ILibraryPanel>(PanelDialogs::kLibrary))
+    if (auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary))
         library->ReloadItems();
 }
 
 void CShellDocumentServices::ClearSceneList() {
-    if (auto* scene = MainPanel<IScenePanel>(PanelDialogs::kScene))
+    if (auto* scene = CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene))
         scene->ClearSceneList();
 }
 
 void CShellDocumentServices::ClearSoundList() {
-    if (auto* movie = MainPanel<IMoviePropertiesPanel>(PanelDialogs::kMovieProperties))
+    if (auto* movie = CMainFrame::PanelOf<IMoviePropertiesPanel>(PanelDialogs::kMovieProperties))
         movie->ClearSoundList();
 }
 

@@ -191,4 +191,23 @@ TEST_F(RoutingTest, OpenOpensEveryChosenFileAndNoneWhenNothingIsChosen) {
     EXPECT_EQ(asked[1].filter, ShellStrings::kSwfFilter);
 }
 
+TEST_F(RoutingTest, SaveAllWritesEveryDocumentEvenUnchangedAndCloseAllClosesThem) {
+    Start();
+    const fs::path a = Project("a.qnp");
+    const fs::path b = Project("b.qnp");
+    ASSERT_NE(App().OpenDocumentFile(a.string()), nullptr);
+    ASSERT_NE(App().OpenDocumentFile(b.string()), nullptr);
+    fs::remove(a);
+    fs::remove(b);
+    wxCommandEvent saveAll(wxEVT_MENU, CommandIds::kSaveAll);
+    Frame().GetEventHandler()->ProcessEvent(saveAll);
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(b));
+    wxCommandEvent closeAll(wxEVT_MENU, CommandIds::kCloseAll);
+    Frame().GetEventHandler()->ProcessEvent(closeAll);
+    guitest::Yield(50);
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(Frame().ActiveMovieFrame(), nullptr);
+}
+
 } // namespace

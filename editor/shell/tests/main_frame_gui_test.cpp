@@ -10,8 +10,11 @@
 #include "editor/shell/tests/app_test_support.h"
 #include "platform/settings.h"
 
+#include "editor/document/program_launcher.h"
+
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -168,6 +171,18 @@ TEST_F(MainFrameTest, PropertyPagePairsGiveTheirPagesAndTabsAndAnOpenOutputStays
     EXPECT_NEAR(frame.GetBottomArea()->GetSize().y, kBottomPaneSize.height, 12);
     EXPECT_EQ(frame.GetBottomArea()->GetSelectedPane()->GetPaneId(), kFormat);
     guitest::SaveScreenshot(&frame, "text-selected-open");
+    // The text page counts as the tools' pane only while it is the Properties page.
+    wxWindow* text = frame.FindPanel(PanelDialogs::kTextProperties);
+    text->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }, 2000));
+    EXPECT_EQ(frame.IsToolsPaneActive(), 0);
+    frame.ShowPropertiesPages(4, 1);
+    guitest::Yield(50);
+    text->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }, 2000));
+    EXPECT_EQ(frame.IsToolsPaneActive(), 1);
+    frame.ShowPropertiesPages(5, 2);
+    guitest::Yield(50);
     // The same pair again changes nothing; a tab set outside the table leaves the area as it is.
     CDockPane* format = frame.FindDockPane(kFormat);
     frame.ShowPropertiesPages(5, 2);
@@ -322,6 +337,71 @@ TEST_F(MainFrameTest, TheSidePanesToggleAndHidePanelsFollowsThem) {
     EXPECT_FALSE(frame.IsToolbarShown());
     send(CommandIds::kToggleToolbar);
     EXPECT_TRUE(frame.IsToolbarShown());
+}
+
+// A properties page that answers Cut itself, as a panel with its own editing commands does.
+class CuttingPage : public wxPanel {
+public:
+    explicit CuttingPage(wxWindow* parent) : wxPanel(parent) {
+        m_edit = new wxTextCtrl(this, wxID_ANY, "", wxPoint(4, 4), wxSize(120, -1));
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_cuts; }, CommandIds::kCut);
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandIds::kCut);
+    }
+    wxTextCtrl* m_edit;
+    int m_cuts = 0;
+};
+
+TEST_F(MainFrameTest, CommandsGoFirstToTheBottomPaneThatHasTheFocusAndOutputTextShowsItsPane) {
+    CuttingPage* page = nullptr;
+    ScopedPanelFactory factory(PanelDialogs::kMovieProperties, [&](wxWindow* parent, wxDocument*) {
+        return page = new CuttingPage(parent);
+    });
+    Start();
+    CMainFrame& frame = Frame();
+    const auto cutEnabled = [&] {
+        wxUpdateUIEvent update(CommandIds::kCut);
+        frame.GetEventHandler()->ProcessEvent(update);
+        return update.GetEnabled();
+    };
+    const auto cut = [&] {
+        wxCommandEvent event(wxEVT_MENU, CommandIds::kCut);
+        frame.GetEventHandler()->ProcessEvent(event);
+    };
+    // With the focus elsewhere the movie frame answers: without a stage, Cut is off.
+    EXPECT_FALSE(cutEnabled());
+    cut();
+    EXPECT_EQ(page->m_cuts, 0);
+    frame.GetBottomArea()->SetAutoHidden(false);
+    guitest::Yield(50);
+    page->m_edit->SetFocus();
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == page->m_edit; }, 2000));
+    EXPECT_TRUE(cutEnabled());
+    cut();
+    EXPECT_EQ(page->m_cuts, 1);
+
+    // Output text replaces what was there and brings its pane to the front, open.
+    frame.GetBottomArea()->SetAutoHidden(true);
+    COutputPanel* output = frame.GetOutputPanel();
+    output->AppendText("trace 1\n");
+    frame.ShowOutputText("Line 3: error\n");
+    EXPECT_EQ(output->GetOutputControl()->GetOutputText(), "Line 3: error\n");
+    EXPECT_EQ(frame.GetBottomArea()->GetSelectedPane()->GetPaneId(), kOutput);
+    EXPECT_TRUE(frame.GetBottomArea()->IsExpanded());
+    EXPECT_TRUE(output->GetOutputControl()->CanClearText());
+    output->ClearCommand();
+    EXPECT_FALSE(output->GetOutputControl()->CanClearText());
+    // Help opens the introduction in the browser.
+    std::vector<std::vector<std::string>> launched;
+    SetProgramLauncher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    wxCommandEvent help(wxEVT_MENU, CommandIds::kHelp);
+    frame.GetEventHandler()->ProcessEvent(help);
+    SetProgramLauncher({});
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0][0], "xdg-open");
+    EXPECT_NE(launched[0][1].find("/Help/introduction.htm"), std::string::npos);
 }
 
 } // namespace
