@@ -1,7 +1,7 @@
 // Throughput of the ActionScript decompiler: every action block of the movies of a folder (by default the
 // player-test corpus of the source tree) decompiled again and again through ReadAS, as the SWF import
 // calls it, in MB of action bytecode per second of CPU time, for each output mode.
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 #include "decompiler/scriptlens.h"
 
 #include <cstdio>

@@ -26,7 +26,7 @@ int main() {
                 inst->m_libraryName = "Symbol " + std::to_string(i + 1);
                 inst->m_instanceName = "item" + std::to_string(i);
                 inst->m_positionX = f * 1.5;
-                frame->AddInstance(std::move(inst), &movie);
+                frame->AddInstance(std::move(inst), movie);
             }
         }
         layer->RenumberFrames();

@@ -59,7 +59,7 @@ void FillTimeline(CMovieModel& movie, CTimeline* timeline, int layers, int frame
                     effect.m_params.SetEffect(CEffectInf::Entrance, 3);
                     inst->m_effects.push_back(std::move(effect));
                 }
-                frame->AddInstance(std::move(inst), &movie);
+                frame->AddInstance(std::move(inst), movie);
             }
         }
         layer->RenumberFrames();

@@ -7,8 +7,8 @@
 // without its scripts (walk and conversion), the build with them (adding compilation), and BuildSWF.
 #include "bench/bench_timing.h"
 #include "bench/generated_script.h"
-#include "editor/document/build/movie_builder.h"
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 
 #include <algorithm>
 #include <cstdio>

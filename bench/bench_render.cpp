@@ -71,7 +71,7 @@ int main() {
             inst->m_refs.emplace_back(ElementKind::Shape, movie.AddShape(Blob(rng, minR, maxR, fill, line)));
             inst->m_positionX = ux(rng);
             inst->m_positionY = uy(rng);
-            frame->AddInstance(std::move(inst), &movie);
+            frame->AddInstance(std::move(inst), movie);
         }
         std::printf("%d shapes of 20 curves, radius %.0f-%.0f, translucent fills and 2 px strokes, %d x %d\n", count,
                     minR, maxR, width, height);

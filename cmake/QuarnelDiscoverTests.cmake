@@ -26,8 +26,10 @@ foreach(line IN LISTS lines)
     set(test "${suite}${name}")
     string(APPEND script
         "add_test([==[${test}]==] \"${QUARNEL_TEST_PROGRAM}\" [==[--gtest_filter=${test}]==] --gtest_also_run_disabled_tests)\n"
-        "set_tests_properties([==[${test}]==] PROPERTIES LABELS [==[${QUARNEL_TEST_LABELS}]==] "
-        "TIMEOUT ${QUARNEL_TEST_TIMEOUT} ENVIRONMENT [==[${QUARNEL_TEST_ENV}]==] "
+        # Labels, timeout and environment are read when the file is included, so that a change to them
+        # needs no new listing.
+        "set_tests_properties([==[${test}]==] PROPERTIES LABELS \"\${QUARNEL_TEST_LABELS}\" "
+        "TIMEOUT \${QUARNEL_TEST_TIMEOUT} ENVIRONMENT \"\${QUARNEL_TEST_ENV}\" "
         "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
     if(name MATCHES "^DISABLED_" OR suite MATCHES "^DISABLED_")
         string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES DISABLED TRUE)\n")

@@ -136,12 +136,37 @@ std::string EscapeActionString(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A character beyond the first plane written as its two UTF-16 halves, three bytes each (ED A0-AF xx,
+// then ED B0-BF xx), as some compilers write it: the character, or 0 when the bytes at i are not such a
+// pair.
+uint32_t SurrogatePairAt(std::string_view s, size_t i) {
+    if (i + 6 > s.size())
+        return 0;
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    if (b(0) != 0xED || (b(1) & 0xF0) != 0xA0 || (b(2) & 0xC0) != 0x80 || b(3) != 0xED || (b(4) & 0xF0) != 0xB0 ||
+        (b(5) & 0xC0) != 0x80)
+        return 0;
+    const uint32_t high = 0xD000 | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    const uint32_t low = 0xD000 | ((b(4) & 0x3F) << 6) | (b(5) & 0x3F);
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+} // namespace
+
 std::string SanitizeUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const size_t n = Utf8SequenceLength(text, i);
-        if (n == 0) {
+        if (const uint32_t cp = n == 0 ? SurrogatePairAt(text, i) : 0) {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+            i += 6;
+        } else if (n == 0) {
             out += '?';
             ++i;
         } else {

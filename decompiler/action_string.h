@@ -33,7 +33,8 @@ private:
 // two-character escapes; every other byte is kept.
 std::string EscapeActionString(std::string_view text);
 
-// Replaces each malformed UTF-8 sequence by "?".
+// Replaces each malformed UTF-8 sequence by "?"; a character beyond the first plane written as its two
+// UTF-16 halves (three bytes each, as some compilers wrote it) becomes its UTF-8 form.
 std::string SanitizeUtf8(std::string_view text);
 
 } // namespace scriptlens

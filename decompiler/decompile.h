@@ -50,6 +50,15 @@ struct CDecompileState {
     CConstantPool s_members;             // member names used on `this` while a class is rebuilt
     CConstantPool s_declared;            // member names already declared with var / static var
     CConstantPool s_methods;             // method names of the class being rebuilt (accessors by their property)
+    // The try statements being read whose break, continue or return leaves them the way our compiler
+    // writes it: the part pushes the exit's code (1 break, 2 continue, 3 return) and jumps to its end (the
+    // finally part, or the end of the statement), and the code after the statement takes the exit.
+    struct TryExits {
+        uint32_t finallyStart = 0;
+        uint32_t end = 0;
+        std::string text[4]; // the statement each code stands for
+    };
+    std::vector<TryExits> s_tryExits;
     std::vector<uint32_t> s_forInStarts; // open loops' start positions
     std::vector<uint32_t> s_forInEnds;   // open loops' end positions
 
@@ -257,6 +266,18 @@ public:
     bool m_bForInPending = false; // for-in flag: the next variable store completes a for-in header
     bool m_bInTellTarget = false;
     bool m_bTellTargetOpen = false;
+    // The tellTarget blocks open in this pass, innermost last. `nested`: inside another, whose target the
+    // code keeps on the stack ("_target") and sets again at the block's end. `closers`: the open if blocks
+    // when it began; a target set inside a later if block is a jump (break, continue, return) leaving it.
+    struct TellTargetBlock {
+        bool nested = false;
+        uint32_t closers = 0;
+    };
+    std::vector<TellTargetBlock> m_tellTargets;
+    bool LeavesTellTargetForJump() const {
+        return !m_tellTargets.empty() && m_closers.Count() > m_tellTargets.back().closers;
+    }
+    void CloseTellTargets();   // at the end of a pass: every open block
     bool m_bClassMode = false; // class-body flag
     bool m_bInClassMethod = false;
     bool m_bInterface = false;
@@ -280,6 +301,10 @@ public:
     uint32_t m_nClassEnd = 0;
     bool m_bTrial = false; // only tests whether a range forms an expression: writes nothing
     uint8_t m_nTrialBranches = 0;
+    // A trial pass accepts a few plain expression statements before the value (a comma expression in a
+    // part of ?:); more, or any other statement, refuses the range.
+    static constexpr uint8_t kMaxTrialStatements = 4;
+    uint8_t m_nTrialStatements = 0;
     bool m_bNested = false; // break and continue are written only in nested passes
     bool m_bLoopBody = false;
     bool m_bInTry = false;
@@ -300,6 +325,9 @@ public:
     std::string m_incrementOperand;  // ActionIncrement/Decrement: the operand of the value just pushed
     char m_incrementOp = 0;          // '+' or '-'
     bool m_bCatchHeaderOpen = false; // a typed catch has written its header in this catch pass
+    bool m_bCatchTypeTested = false; // the test of a typed catch clause was just read
+    // Writes the header of a catch clause after "catch(": the previous clause of this pass ends first.
+    void OpenCatchClause(const std::string& header);
     uint32_t m_nCountNesting = 0;    // ifFrameLoaded bodies open in this pass
     std::string m_switchSubject;     // the value a switch being rebuilt tests
     int32_t m_nLoopBodyEnd = -1;     // end of the innermost loop body: a jump there starts the next round
@@ -309,12 +337,17 @@ public:
 
     // --- Translator parts ------------------------------------------------------------------------------
     void TranslateOperator(uint8_t code);
+    Expr CastText(const Expr& type, const Expr& value) const;
     // The code right after the current record; ConsumeNextByte steps over it (it is not translated).
     bool NextCodeIs(uint8_t code) const;
     void ConsumeNextByte();
     std::string PopArguments(uint32_t n);
     bool PopCallee(std::string& callee, uint32_t& count);
     void TranslateVariable(uint8_t code);
+    void DeleteResult(std::string text);
+    // SetVariable of a value that stays on the stack (an assignment or update used as a value): the copy
+    // becomes that expression, and there is no statement.
+    bool StoresUsedValue(const std::string& name, const Expr& value, bool plainName);
     void TranslateMember(uint8_t code);
     void TranslateCall(uint8_t code);
     void TranslateMovieControl(uint8_t code);
@@ -322,6 +355,13 @@ public:
     void TranslateDefineFunction();
     void TranslateWith();
     void TranslateTry();
+    // The exits of a try statement ending at `end` (TryExits): their statements, decompiled here; returns
+    // where the code that takes them ends, or `end` when there is none.
+    uint32_t ReadTryExits(uint32_t end, CDecompileState::TryExits& exits);
+    // `Push code; Jump` to the end of a part of a try statement in s_tryExits: writes the exit's statement.
+    bool EmitTryExit(int64_t target);
+    // The ActionIf at a block offset tests an exit code after a try statement (ReadTryExits).
+    bool IsTryExitTest(int64_t ifAt) const;
     void TranslateIf();
     void TranslateJump();
 
@@ -369,6 +409,7 @@ public:
     bool RecoverInterface(int16_t offset, const Expr& condition);
     bool ProbeClassDefinition(int16_t offset) const;
     bool PopInsideGuard(int64_t target) const;
+    bool GuardToEnd(int64_t target) const;
     bool RecoverClass(int16_t offset, const Expr& condition);
     bool SkipCatchTypeTest() const;
     bool EmitReturn(int16_t offset);

@@ -82,11 +82,7 @@ bool CDecompiler::DecompileFrameActions() {
             TraceRecord(start, code, 0);
         Translate(code);
     }
-    if (m_bTellTargetOpen) {
-        --m_nIndent;
-        EmitLine("}\r\n", "");
-        m_bTellTargetOpen = m_bInTellTarget = false;
-    }
+    CloseTellTargets();
     CloseDueBlocks();
     CloseAllBlocks();
     m_nActionCount = 0;
@@ -110,11 +106,7 @@ bool CDecompiler::DecompileRange() {
             return false;
     }
     if (!m_bTrial) {
-        if (m_bTellTargetOpen) {
-            --m_nIndent;
-            EmitLine("}\r\n", "");
-            m_bTellTargetOpen = m_bInTellTarget = false;
-        }
+        CloseTellTargets();
         CloseAllBlocks();
     }
     m_nActionCount = 0;

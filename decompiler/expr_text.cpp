@@ -130,16 +130,23 @@ bool IsPath(std::string_view text) {
 }
 
 bool IsKeyword(std::string_view text) {
+    // Our compiler's reserved words and the word operators of Flash 4 (not this, super and undefined,
+    // which stand as values).
     static constexpr std::string_view kKeywords[] = {
-        "and",        "break",   "case",   "catch",      "class",     "continue",  "default", "delete",   "do",
-        "dynamic",    "else",    "eq",     "extends",    "false",     "finally",   "for",     "function", "if",
-        "implements", "import",  "in",     "instanceof", "interface", "intrinsic", "ne",      "new",      "not",
-        "null",       "private", "public", "return",     "static",    "switch",    "throw",   "true",     "try",
-        "typeof",     "var",     "void",   "while",      "with"};
+        "add",        "and",       "break",     "case",   "catch",  "class",      "continue", "default",
+        "delete",     "do",        "dynamic",   "else",   "eq",     "extends",    "false",    "finally",
+        "for",        "function",  "ge",        "gt",     "if",     "implements", "import",   "in",
+        "instanceof", "interface", "intrinsic", "le",     "lt",     "ne",         "new",      "not",
+        "null",       "or",        "private",   "public", "return", "static",     "switch",   "throw",
+        "true",       "try",       "typeof",    "var",    "void",   "while",      "with"};
     // Most names begin with a letter no keyword begins with, or are longer than any keyword.
     if (text.size() < 2 || text.size() > 10 || text[0] < 'a' || text[0] > 'w')
         return false;
     return std::binary_search(std::begin(kKeywords), std::end(kKeywords), text);
+}
+
+bool IsValueWord(std::string_view text) {
+    return text == "this" || text == "super" || text == "undefined";
 }
 
 bool IsQuotedIdentifier(std::string_view text, std::string& inner) {
@@ -252,6 +259,28 @@ bool IsWrapped(std::string_view text) {
             return false;
     }
     return depth == 0;
+}
+
+bool IsCommaOperand(std::string_view statement) {
+    if (statement.empty() || statement.find_first_of("{}\r\n") != std::string_view::npos)
+        return false;
+    for (std::string_view word : {"var ", "return", "throw", "break", "continue", "delete ", "set (", "set(", "trace",
+                                  "tellTarget", "with", "if", "//"})
+        if (statement.starts_with(word))
+            return false;
+    return FindTopLevel(statement, {";"}, false) == std::string_view::npos;
+}
+
+bool IsPlainValue(std::string_view text) {
+    if (text.empty() || IsPath(text))
+        return true;
+    for (std::string_view word : {"undefined", "null", "true", "false", "this", "NaN", "Infinity"})
+        if (text == word)
+            return true;
+    if (text.size() >= 2 && text.front() == '"') // one literal: no quote or escape before the closing quote
+        return text.find_first_of("\"\\", 1) == text.size() - 1;
+    const std::string_view digits = text[0] == '-' ? text.substr(1) : text;
+    return !digits.empty() && digits.find_first_not_of("0123456789.e+-") == std::string_view::npos;
 }
 
 } // namespace scriptlens

@@ -55,6 +55,8 @@ bool IsIdentifier(std::string_view text);
 bool IsPath(std::string_view text);
 // Words that cannot stand as a member name after "." or as a variable name.
 bool IsKeyword(std::string_view text);
+// this, super and undefined: values, which no assignment or declaration may name.
+bool IsValueWord(std::string_view text);
 // A double-quoted literal whose inner text is an identifier that is no keyword: `inner` receives it.
 bool IsQuotedIdentifier(std::string_view text, std::string& inner);
 
@@ -68,6 +70,13 @@ size_t FindTopLevel(std::string_view text, std::initializer_list<std::string_vie
 std::string MemberAccess(const Expr& object, const Expr& name, bool nameIsLiteral);
 // The object of a member access or call, in parentheses where "." would not bind to all of it.
 std::string ObjectOperand(const Expr& object);
+
+// A literal or a name: reading it again, or not at all, changes nothing.
+bool IsPlainValue(std::string_view text);
+
+// A statement's text that may stand as an operand of a comma expression: an expression statement (an
+// assignment, a call, an update), not a declaration, a jump or a block.
+bool IsCommaOperand(std::string_view statement);
 
 // True when the text is one pair of parentheses around all of it: "(a)(b)" is not.
 bool IsWrapped(std::string_view text);

@@ -178,4 +178,14 @@ bool TextAfterLast(std::string_view text, std::string_view part, std::string& ou
     return true;
 }
 
+std::string Trim(std::string_view text) {
+    size_t a = 0;
+    size_t b = text.size();
+    while (a < b && (text[a] == ' ' || text[a] == '\t'))
+        ++a;
+    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r' || text[b - 1] == '\n'))
+        --b;
+    return std::string(text.substr(a, b - a));
+}
+
 } // namespace scriptlens

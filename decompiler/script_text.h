@@ -21,6 +21,9 @@ bool UnquoteString(std::string_view text, std::string& out);
 // When the text begins with "(" and ends with ")": `out` receives the inner part, true.
 bool StripParens(std::string_view text, std::string& out);
 
+// Without the blanks and tabs before it and the blanks, tabs and line ends after it.
+std::string Trim(std::string_view text);
+
 bool IsZero(std::string_view text);          // "0" or "0."
 std::string TrimZero(std::string_view text); // "0." -> "0"
 bool IsNumeric(std::string_view text);       // digits and "." only (true for "")

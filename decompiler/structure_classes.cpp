@@ -29,11 +29,31 @@ bool CDecompiler::RecoverInterface(int16_t offset, const Expr& condition) {
     if (m_nLastAction != action::Not || m_nActionCount < 5 || HistoryBack(2) != action::Not ||
         HistoryBack(3) != action::GetMember || HistoryBack(4) != action::Push)
         return false;
-    if (offset < 0 || target + 1 >= m_state.s_asCodeLen || ByteAt(target) != action::Pop || ByteAt(target + 1) != 0 ||
-        ByteAt(target - 1) == action::CallFunction)
+    if (offset < 0 || ByteAt(target - 1) == action::CallFunction)
         return false;
-    MoveTo(target + 1);
-    EmitLine("interface " + GuardedName(condition.text) + "{}\r\n", "");
+    // Our compiler's: the guard jumps to the block's End; the interfaces an interface extends are given to
+    // ImplementsOp.
+    const bool atEnd = target + 1 == m_state.s_asCodeLen && ByteAt(target) == 0 &&
+                       (ByteAt(target - 1) == action::SetMember || ByteAt(target - 1) == action::ImplementsOp);
+    if (!atEnd && (target + 1 >= m_state.s_asCodeLen || ByteAt(target) != action::Pop || ByteAt(target + 1) != 0))
+        return false;
+    std::string header = GuardedName(condition.text);
+    if (atEnd && ByteAt(target - 1) == action::ImplementsOp) {
+        auto body = MakeChild(static_cast<uint32_t>(offset));
+        body->m_bClassMode = true;
+        body->m_bInterface = true;
+        body->m_bInFunction = false;
+        body->m_bRegisterFunction = false;
+        m_state.s_strImplements.clear();
+        RunChild(*body, static_cast<uint32_t>(offset), false);
+        if (!m_state.s_strImplements.empty())
+            header += " extends " + m_state.s_strImplements;
+        m_state.s_strImplements.clear();
+        m_state.s_strClassHeader.clear();
+        m_state.s_classRegisters.Clear();
+    }
+    MoveTo(atEnd ? target : target + 1);
+    EmitLine("interface " + header + "{}\r\n", "");
     return true;
 }
 
@@ -46,7 +66,15 @@ bool CDecompiler::ProbeClassDefinition(int16_t offset) const {
         return false;
     if (ByteAt(target) == action::Pop && ByteAt(target - 1) == action::CallFunction && ByteAt(target + 1) == 0)
         return true;
-    return PopInsideGuard(target);
+    return PopInsideGuard(target) || GuardToEnd(target);
+}
+
+// `if (!!C)` over the rest of the block, as compilers that hide no members write a class: the class body
+// then decides (RecoverClass).
+bool CDecompiler::GuardToEnd(int64_t target) const {
+    return target + 1 == static_cast<int64_t>(m_state.s_asCodeLen) && ByteAt(target) == 0 &&
+           m_nLastAction == action::Not && HistoryBack(2) == action::Not &&
+           (HistoryBack(3) == action::GetVariable || HistoryBack(3) == action::GetMember);
 }
 
 bool CDecompiler::PopInsideGuard(int64_t target) const {
@@ -60,7 +88,7 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
     const uint32_t length = offset > 0 ? static_cast<uint32_t>(offset) : 0;
     const int64_t target = static_cast<int64_t>(AbsolutePosition()) + offset;
     m_nClassEnd = static_cast<uint32_t>(target);
-    const bool popInside = PopInsideGuard(target);
+    const bool popInside = PopInsideGuard(target) || GuardToEnd(target);
     const bool isInterface = !popInside && ByteAt(target - 1) != action::CallFunction;
     m_state.s_members.Clear();
     m_state.s_methods.Clear();
@@ -136,14 +164,20 @@ bool CDecompiler::RecoverClass(int16_t offset, const Expr& condition) {
 // The type test of a typed catch clause: the clause's value cast to its type and compared with null. The
 // ActionDefineLocal after it writes the clause's header.
 bool CDecompiler::SkipCatchTypeTest() const {
-    static constexpr uint8_t kTest[] = {action::Equals2, action::Push,        action::PushDuplicate, action::CastOp,
-                                        action::Push,    action::GetVariable, action::Push};
-    if (!m_bCatchPending || m_nActionCount < 8)
+    // The caught value comes from its register or its variable; the type is pushed by name, or by its path
+    // for a class in a package.
+    static constexpr uint8_t kTest[] = {action::Equals2, action::Push, action::PushDuplicate, action::CastOp};
+    if (!m_bCatchPending || m_nActionCount < 7)
         return false;
-    for (uint32_t k = 0; k < 7; ++k)
+    for (uint32_t k = 0; k < 4; ++k)
         if (HistoryBack(k + 1) != kTest[k])
             return false;
-    return true;
+    uint32_t type = 6;
+    if (HistoryBack(5) == action::GetVariable && HistoryBack(6) == action::Push)
+        type = 7;
+    else if (HistoryBack(5) != action::Push)
+        return false;
+    return HistoryBack(type) == action::GetVariable || HistoryBack(type) == action::GetMember;
 }
 
 // SWF 6 DefineFunction bodies return by jumping to a shared epilogue that stores the value and returns it.

@@ -111,8 +111,24 @@ bool CDecompiler::EmitTernary(int16_t offset, const Expr& condition) {
             const size_t semicolon = text.find(';');
             if (semicolon != std::string::npos)
                 text.erase(semicolon);
-            value = GuessExpr(text);
+            return GuessExpr(text);
         }
+        // Statements before the value: a comma expression, evaluated in their order.
+        std::string comma;
+        const std::string text(child->Text());
+        for (size_t at = 0; at < text.size();) {
+            size_t eol = text.find('\n', at);
+            if (eol == std::string::npos)
+                eol = text.size();
+            std::string line = Trim(text.substr(at, eol - at));
+            at = eol + 1;
+            if (line.ends_with(';'))
+                line.pop_back();
+            if (!line.empty())
+                comma += line + ", ";
+        }
+        if (!comma.empty())
+            value = {"(" + comma + Operand(value, kPrecAssign) + ")", kPrecPrimary};
         return value;
     };
     const Expr fallThrough = part(static_cast<uint32_t>(offset - 5)); // runs when the test fails

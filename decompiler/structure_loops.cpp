@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace scriptlens {
 
@@ -79,16 +80,6 @@ bool IsStatementAction(uint8_t code) {
     default:
         return code < 0x0A; // the frame actions
     }
-}
-
-std::string Trim(std::string_view text) {
-    size_t a = 0;
-    size_t b = text.size();
-    while (a < b && (text[a] == ' ' || text[a] == '\t'))
-        ++a;
-    while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r' || text[b - 1] == '\n'))
-        --b;
-    return std::string(text.substr(a, b - a));
 }
 
 } // namespace
@@ -217,6 +208,7 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
         std::unordered_map<int64_t, int64_t> firstIfEndByTarget; // the earliest ActionIf going to a position
         uint8_t previous = 0;
         std::vector<std::pair<int64_t, int64_t>> jumps;
+        std::unordered_set<int64_t> tryEnds; // a try's parts jump to the start of its finally part or its end
         for (int64_t at = AbsolutePosition(); at < shape.bodyEnd;) {
             uint8_t code = 0;
             uint32_t length = 0;
@@ -226,6 +218,11 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
             int16_t jump = 0;
             if ((code == action::If || code == action::Jump) && length == 2 && S16At(at + 3, jump)) {
                 if (code == action::If) {
+                    if (IsTryExitTest(at)) { // not an if of the source: its jump is the try's exit
+                        previous = code;
+                        at = next;
+                        continue;
+                    }
                     ifByEnd[next] = {next + jump, previous == action::StrictEquals};
                     firstIfEndByTarget.emplace(next + jump, next);
                 } else if (jump > 0 && next + jump < shape.bodyEnd)
@@ -236,6 +233,13 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
                 S16At(next - 2, size); // a nested function's own jumps are its own
                 next += static_cast<uint16_t>(size);
             }
+            int16_t trySize = 0, catchSize = 0, finallySize = 0;
+            if (code == action::Try && length >= 7 && S16At(at + 4, trySize) && S16At(at + 6, catchSize) &&
+                S16At(at + 8, finallySize)) {
+                const int64_t finallyStart = next + static_cast<uint16_t>(trySize) + static_cast<uint16_t>(catchSize);
+                tryEnds.insert(finallyStart);
+                tryEnds.insert(finallyStart + static_cast<uint16_t>(finallySize));
+            }
             previous = code;
             at = next;
         }
@@ -243,6 +247,8 @@ void CDecompiler::OpenLoop(const LoopShape& shape, const Expr& condition) {
         for (const auto& jumpRecord : jumps) {
             const int64_t from = jumpRecord.first;
             const int64_t to = jumpRecord.second;
+            if (tryEnds.count(to))
+                continue;
             // The jump over an else part ends an if body that holds more than it; the jump after the tests
             // of a switch follows an ActionIf that goes elsewhere.
             const auto byTarget = firstIfEndByTarget.find(from);

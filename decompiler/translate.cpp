@@ -169,7 +169,10 @@ bool CDecompiler::Translate(uint8_t code) {
     }
 
     bool accepted = true;
-    if (m_bTrial && (!m_statement.empty() || m_out.GetLength() != outBefore || m_nTrialBranches >= 3)) {
+    if (m_bTrial && m_out.GetLength() == outBefore && m_nTrialBranches < 3 && !m_statement.empty() &&
+        ++m_nTrialStatements <= kMaxTrialStatements && IsCommaOperand(m_statement)) {
+        m_statement.clear();
+    } else if (m_bTrial && (!m_statement.empty() || m_out.GetLength() != outBefore || m_nTrialBranches >= 3)) {
         // A trial pass only asks whether the range forms an expression: any text written, or a third
         // branch, refuses it.
         m_statement.clear();

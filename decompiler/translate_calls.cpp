@@ -6,6 +6,8 @@
 #include "decompiler/action_table.h"
 #include "decompiler/script_text.h"
 
+#include <cstdlib>
+
 namespace scriptlens {
 
 namespace {
@@ -21,6 +23,41 @@ uint32_t CountOf(const Expr& count) {
     if (!ParseInt(UnquoteSimple(count.text), n) || n < 0)
         n = 0;
     return static_cast<uint32_t>(n);
+}
+
+// "/a/b:f", "../a.f", "a/b.f": the dotted path of the same variable (_root for the leading slash,
+// _parent for ".."); empty when some part is no name.
+std::string SlashPathAsDots(std::string_view path) {
+    std::string out;
+    size_t at = 0;
+    if (path.starts_with('/')) {
+        out = "_root";
+        at = 1;
+    }
+    const size_t colon = path.rfind(':');
+    const size_t lastSlash = path.rfind('/');
+    if (colon == std::string_view::npos && lastSlash == std::string_view::npos)
+        return "";
+    while (at <= path.size()) {
+        size_t end = path.find_first_of("/:", at);
+        if (end == std::string_view::npos)
+            end = path.size();
+        std::string_view part = path.substr(at, end - at);
+        std::string name = part == ".." ? "_parent" : std::string(part);
+        if (end == path.size() || path[end] == ':' || end == lastSlash) {
+            // The last part may be a dotted path of its own (a clip, then the variable).
+            if (!name.empty() && !IsPath(name))
+                return "";
+        } else if (!IsIdentifier(name) || IsKeyword(name)) {
+            return "";
+        }
+        if (!name.empty())
+            out += (out.empty() ? "" : ".") + name;
+        if (end == path.size())
+            break;
+        at = end + 1;
+    }
+    return IsPath(out) ? out : "";
 }
 
 } // namespace
@@ -78,8 +115,12 @@ void CDecompiler::TranslateCall(uint8_t code) {
             PushValue("", "ActionCallFunction result");
             return;
         }
-        if (!IsPath(f) && f != "super")
-            f = "eval(" + name.text + ")";
+        if (!IsPath(f) && f != "super") {
+            // A slash path finds the function as its dotted form does, called on the clip it names.
+            std::string literal;
+            const std::string dotted = UnquoteString(name.text, literal) ? SlashPathAsDots(literal) : "";
+            f = dotted.empty() ? "eval(" + name.text + ")" : dotted;
+        }
         PushExpr({f + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallFunction result");
         return;
     }
@@ -142,17 +183,26 @@ void CDecompiler::TranslateCall(uint8_t code) {
         Expr count;
         if (!PopExpr(count))
             return;
+        // A count out of range makes no object: the player gives undefined and leaves the rest.
+        const double asked = std::strtod(UnquoteSimple(count.text).c_str(), nullptr);
+        if (asked < 0 || asked >= 2147483648.0) {
+            PushExpr({"undefined", kPrecPrimary}, "ActionTypeOf result");
+            return;
+        }
         const uint32_t n = CountOf(count);
-        std::string pairs;
+        // The pairs were pushed in their source order, so the last comes off first; the player sets them
+        // in that order, which setters and the order of enumeration show.
+        std::vector<std::string> pairs;
         for (uint32_t i = 0; i < n && StackCount() >= 2; ++i) {
             Expr value, name;
             PopExpr(value);
             PopExpr(name);
-            if (i)
-                pairs += ',';
-            pairs += UnquoteSimple(name.text) + ":(" + value.text + ")";
+            pairs.push_back(UnquoteSimple(name.text) + ":(" + value.text + ")");
         }
-        PushExpr({"{" + pairs + "}", kPrecPrimary}, "ActionTypeOf result");
+        std::string text = "{";
+        for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+            text += (it == pairs.rbegin() ? "" : ",") + *it;
+        PushExpr({text + "}", kPrecPrimary}, "ActionTypeOf result");
         return;
     }
     case action::Return: {

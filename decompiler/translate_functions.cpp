@@ -233,6 +233,104 @@ void CDecompiler::TranslateWith() {
 
 // Try: flags UI8 (catch 0x01, finally 0x02, catch in register 0x04), TrySize, CatchSize, FinallySize
 // UI16, then CatchName STRING or CatchRegister UI8; the three bodies follow the record in that order.
+namespace {
+
+// Push of one int32 (record 96 05 00 07 and four bytes): its value.
+bool PushedInt(const CDecompiler& pass, int64_t at, int32_t& value) {
+    if (pass.ByteAt(at) != action::Push || pass.ByteAt(at + 1) != 5 || pass.ByteAt(at + 2) != 0 ||
+        pass.ByteAt(at + 3) != 7)
+        return false;
+    uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int b = pass.ByteAt(at + 4 + k);
+        if (b < 0)
+            return false;
+        v |= static_cast<uint32_t>(b) << (8 * k);
+    }
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+constexpr uint32_t kPushIntSize = 8;
+
+} // namespace
+
+bool CDecompiler::IsTryExitTest(int64_t ifAt) const {
+    int32_t code = 0;
+    return ByteAt(ifAt) == action::If && ByteAt(ifAt - 1) == action::Not && ByteAt(ifAt - 2) == action::StrictEquals &&
+           PushedInt(*this, ifAt - 10, code) && code >= 1 && code <= 3 && ByteAt(ifAt - 11) == action::PushDuplicate;
+}
+
+uint32_t CDecompiler::ReadTryExits(uint32_t end, CDecompileState::TryExits& exits) {
+    // For each exit: PushDuplicate, Push code, StrictEquals, Not, If next; Pop, the exit's code; then,
+    // after the last, Pop.
+    struct Tail {
+        int32_t code;
+        uint32_t start, end;
+    };
+    std::vector<Tail> tails;
+    int64_t at = end;
+    for (;;) {
+        int32_t code = 0;
+        int16_t skip = 0;
+        if (!IsTryExitTest(at + 11) || !PushedInt(*this, at + 1, code) || ByteAt(at + 12) != 2 ||
+            ByteAt(at + 13) != 0 || !S16At(at + 14, skip) || skip < 1 || ByteAt(at + 16) != action::Pop)
+            break;
+        const int64_t next = at + 16 + skip;
+        if (!InRange(next))
+            break;
+        tails.push_back({code, static_cast<uint32_t>(at + 17), static_cast<uint32_t>(next)});
+        at = next;
+    }
+    if (tails.empty() || ByteAt(at) != action::Pop)
+        return end;
+    const uint32_t here = AbsolutePosition();
+    const bool jumped = m_bJumpEmitted;
+    for (const Tail& t : tails) {
+        MoveTo(t.start);
+        auto child = MakeChild(t.end - t.start);
+        child->m_nIndent = 0;
+        child->m_bNested = m_bNested;
+        RunChild(*child, t.end - t.start, false);
+        exits.text[t.code] = std::string(child->Text());
+        // Outside functions a return jumps to the end of the block.
+        int16_t jump = 0;
+        if (exits.text[t.code].empty() && t.code == 3 && !m_bInFunction && t.end - t.start == 5 &&
+            ByteAt(t.start) == action::Jump && S16At(t.start + 3, jump) &&
+            static_cast<int64_t>(t.end) + jump + 1 >= m_state.s_asCodeLen)
+            exits.text[t.code] = "return;\r\n";
+    }
+    m_bJumpEmitted = jumped;
+    MoveTo(here);
+    return static_cast<uint32_t>(at + 1);
+}
+
+bool CDecompiler::EmitTryExit(int64_t target) {
+    if (m_state.s_tryExits.empty() || m_nLastAction != action::Push || m_exprStack.IsEmpty())
+        return false;
+    std::string top;
+    m_exprStack.Peek(top);
+    if (top.size() != 1 || top[0] < '1' || top[0] > '3')
+        return false;
+    for (auto it = m_state.s_tryExits.rbegin(); it != m_state.s_tryExits.rend(); ++it) {
+        if (target != it->finallyStart && target != it->end)
+            continue;
+        const std::string& text = it->text[top[0] - '0'];
+        if (text.empty())
+            return false;
+        DropValue();
+        for (size_t from = 0; from < text.size();) {
+            const size_t eol = text.find('\n', from);
+            const size_t next = eol == std::string::npos ? text.size() : eol + 1;
+            EmitLine(std::string_view(text).substr(from, next - from), "");
+            from = next;
+        }
+        m_bJumpEmitted = true;
+        return true;
+    }
+    return false;
+}
+
 void CDecompiler::TranslateTry() {
     ListText(std::string(m_actionNames.Name(action::Try)) + " ");
     uint8_t flags = 0;
@@ -254,6 +352,20 @@ void CDecompiler::TranslateTry() {
     const uint32_t tryStart = AbsolutePosition();
     const uint32_t tryEnd = tryStart + trySize;
     const uint32_t end = tryEnd + catchSize + finallySize;
+    CDecompileState::TryExits exits;
+    exits.finallyStart = tryEnd + catchSize;
+    exits.end = end;
+    const uint32_t after = ReadTryExits(end, exits);
+    const bool hasExits = after != end;
+    // With exits, each part's way out that throws nothing leaves the code 0 at its end.
+    auto withoutZero = [&](uint32_t partEnd, uint32_t length) {
+        int32_t code = -1;
+        return hasExits && length >= kPushIntSize && PushedInt(*this, partEnd - kPushIntSize, code) && code == 0
+                   ? length - kPushIntSize
+                   : length;
+    };
+    if (hasExits)
+        m_state.s_tryExits.push_back(exits);
 
     auto body = [&](uint32_t length, bool inCatch) {
         auto child = MakeChild(length);
@@ -267,30 +379,32 @@ void CDecompiler::TranslateTry() {
     int16_t jump = 0;
     if (trySize >= 5 && ByteAt(tryEnd - 5) == action::Jump && S16At(tryEnd - 2, jump) && jump >= 0) {
         // The try body ends with the jump over the handlers.
-        body(trySize - 5, false);
+        body(withoutZero(tryEnd - 5, trySize - 5), false);
         MoveTo(tryEnd);
     } else {
-        body(trySize, false);
+        body(withoutZero(tryEnd, trySize), false);
+        MoveTo(tryEnd);
     }
     EmitLine("}\r\n", "");
     if (flags & 0x01) {
         EmitLine("catch(", "");
-        if (flags & 0x04) {
-            // A typed catch names its variable in the clause's own code (ActionDefineLocal); a plain one
-            // keeps the value in the register.
-            bool typed = false;
-            int64_t at = AbsolutePosition();
-            for (int i = 0; i < 8 && at < AbsolutePosition() + catchSize; ++i) {
-                uint8_t c = 0;
-                uint32_t n = 0;
-                if (!RecordAt(at, c, n))
-                    break;
-                typed = typed || c == action::CastOp;
-                at += HasLengthField(c) ? n + 3 : 1;
-            }
-            if (typed) {
-                body(catchSize, true);
-            } else {
+        // A typed catch names its variable in the clause's own code; a plain one keeps the value in the
+        // register or the variable the try action names.
+        bool typed = false;
+        int64_t at = AbsolutePosition();
+        for (int i = 0; i < 12 && at < AbsolutePosition() + catchSize; ++i) {
+            uint8_t c = 0;
+            uint32_t n = 0;
+            if (!RecordAt(at, c, n))
+                break;
+            typed = typed || c == action::CastOp;
+            at += HasLengthField(c) ? n + 3 : 1;
+        }
+        if (typed) {
+            body(withoutZero(tryEnd + catchSize, catchSize), true);
+            MoveTo(tryEnd + catchSize);
+        } else if (flags & 0x04) {
+            {
                 // `var e = <register>` at the clause's start (after a Pop of the value some compilers
                 // also push) names the variable; otherwise the register stands for it.
                 int64_t at = AbsolutePosition();
@@ -320,11 +434,13 @@ void CDecompiler::TranslateTry() {
                 }
                 EmitRaw(variable + "){\r\n");
                 const uint32_t here = AbsolutePosition();
-                body(clauseEnd > here ? clauseEnd - here : 0, false);
+                body(withoutZero(clauseEnd, clauseEnd > here ? clauseEnd - here : 0), false);
+                MoveTo(clauseEnd);
             }
         } else {
             EmitRaw(catchName + "){\r\n");
-            body(catchSize, false);
+            body(withoutZero(tryEnd + catchSize, catchSize), false);
+            MoveTo(tryEnd + catchSize);
         }
         EmitLine("}\r\n", "");
     } else {
@@ -336,7 +452,9 @@ void CDecompiler::TranslateTry() {
         body(finallySize, false);
         EmitLine("}\r\n", "");
     }
-    MoveTo(end);
+    if (hasExits)
+        m_state.s_tryExits.pop_back();
+    MoveTo(after);
     ListText("\r\n");
 }
 

@@ -30,15 +30,19 @@ void CDecompiler::TranslateIf() {
         return;
     // A package object created once (`if (!_global.com) _global.com = new Object();`): class code
     // that the rebuilt class stands for.
-    if (offset > 0 && ByteAt(target) == action::Pop && ByteAt(target - 1) == action::SetMember &&
-        ByteAt(target - 2) == action::NewObject) {
+    const bool namesGlobal = condition.text.find_first_not_of('!') != std::string::npos &&
+                             condition.text.compare(condition.text.find_first_not_of('!'), 8, "_global.") == 0;
+    if (offset > 0 && (ByteAt(target) == action::Pop || (namesGlobal && offset < 96)) &&
+        ByteAt(target - 1) == action::SetMember && ByteAt(target - 2) == action::NewObject) {
         MoveTo(target);
         return;
     }
     if (!afterDuplicate && ProbeTernary(offset) && EmitTernary(offset, condition))
         return;
-    if (SkipCatchTypeTest())
+    if (SkipCatchTypeTest()) {
+        m_bCatchTypeTested = true;
         return;
+    }
     if (ProbeClassDefinition(offset) && RecoverClass(offset, condition))
         return;
     if (m_nLastAction == action::StrictEquals && (!m_caseList.IsEmpty() || LooksLikeCaseTest(start))) {
@@ -77,6 +81,8 @@ void CDecompiler::TranslateJump() {
     const int64_t after = AbsolutePosition();
     const int64_t target = after + offset;
 
+    if (EmitTryExit(target))
+        return;
     // The jump out of a try or catch body over the clauses after it.
     if (m_bInTry && target >= RangeEnd())
         return;

@@ -20,9 +20,12 @@ constexpr const char* kProperties[22] = {
     "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
     "_ymouse"};
 
+// The property of an index written as a number; empty for a computed index or a number that names none.
 std::string PropertyName(std::string_view index) {
+    std::string inner;
+    const std::string digits = UnquoteString(index, inner) ? inner : std::string(index);
     int32_t i = -1;
-    if (!ParseInt(UnquoteSimple(index), i))
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || !ParseInt(digits, i))
         i = -1;
     return i >= 0 && i < 22 ? kProperties[i] : "";
 }
@@ -40,7 +43,70 @@ bool IsQuotedString(std::string_view text) {
     return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
+// A name `var` may declare.
+bool IsLocalName(std::string_view name) {
+    return IsIdentifier(name) && !IsKeyword(name) && !IsValueWord(name);
+}
+
+// A text for a comment: its line ends as blanks.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
 } // namespace
+
+bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bool plainName) {
+    // value, PushDuplicate, Push name, StackSwap, SetVariable: the copy below is the assignment's value.
+    // With an update before the copy it is a prefix update, after it a postfix one (the copy is then the
+    // old value).
+    if (!plainName || m_exprStack.IsEmpty() || HistoryBack(1) != action::StackSwap || HistoryBack(2) != action::Push)
+        return false;
+    Expr below;
+    m_exprStack.PeekExpr(below.text, below.prec);
+    const int step = HistoryBack(3) == action::PushDuplicate ? HistoryBack(4) : HistoryBack(3);
+    const bool update = step == action::Increment || step == action::Decrement;
+    const char* op = step == action::Increment ? "++" : "--";
+    const bool stepsName = update && value.text == name + (step == action::Increment ? " + 1" : " - 1");
+    Expr used;
+    if (HistoryBack(3) == action::PushDuplicate && below.text == value.text) {
+        used = stepsName ? Expr{op + name, kPrecUnary} : Expr{name + " = " + Operand(value, kPrecAssign), kPrecAssign};
+    } else if (HistoryBack(4) == action::PushDuplicate && stepsName && below.text == name) {
+        used = {name + op, kPrecPostfix};
+    } else {
+        return false;
+    }
+    PopExpr(below);
+    PushExpr(used, stepsName ? "ActionDecrement result" : "ActionStoreRegister result");
+    return true;
+}
+
+void CDecompiler::OpenCatchClause(const std::string& header) {
+    if (m_bCatchHeaderOpen) {
+        --m_nIndent;
+        EmitLine("}\r\n", "");
+        EmitLine("catch(", "");
+        ++m_nIndent;
+    }
+    EmitRaw(header + "){\r\n");
+    m_bCatchHeaderOpen = true;
+    m_bCatchTypeTested = false;
+}
+
+void CDecompiler::DeleteResult(std::string text) {
+    // Its result, true when something was deleted, is a value that some compilers drop with ActionPop
+    // (which then makes the statement) and others leave on the stack. It is a value when the next action
+    // takes a value from the stack at once (or is that ActionPop), else a statement of its own.
+    const int next = AbsolutePosition() + RecordRemaining() < RangeEnd() ? PeekByte(RecordRemaining()) : -1;
+    const bool used = next == action::If || next == action::StoreRegister ||
+                      (next >= 0x0A && next < 0x80 && next != action::GetTime && next != action::EndDrag);
+    if (used)
+        PushExpr({std::move(text), kPrecUnary}, "ActionDelete result");
+    else
+        m_statement = std::move(text);
+}
 
 void CDecompiler::TranslateVariable(uint8_t code) {
     ListActionName(code);
@@ -56,7 +122,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             inner = name.text.substr(1, name.text.size() - 2);
             if (inner == "/:$version")
                 value = {"getVersion()", kPrecPrimary};
-            else if (IsPath(inner) || inner == "this" || inner == "super")
+            else if ((IsPath(inner) && inner != "undefined") || inner == "this" || inner == "super")
                 value = {inner, kPrecPrimary};
         }
         if (value.text.empty()) // a computed name, or one no identifier can spell
@@ -73,11 +139,13 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         Expr nameExpr;
         PopExpr(nameExpr);
         std::string n = UnquoteSimple(nameExpr.text);
-        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsPath(n);
+        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsPath(n) && !IsValueWord(n);
         if (m_bForInPending && (m_bEnumerate || m_bEnumerate2) && plainName) {
             CompleteForInHeader(n);
             return;
         }
+        if (StoresUsedValue(n, v, IsQuotedString(nameExpr.text) && IsPath(n)))
+            return;
         if (!plainName) {
             // set() takes any name: a computed one, or one no identifier can spell.
             m_statement = "set(" + Operand(nameExpr, kPrecAssign) + "," + Value(v) + ")";
@@ -99,7 +167,14 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         PopExpr(index);
         PopExpr(target);
         const std::string p = PropertyName(index.text);
-        if (IsEmptyText(target.text))
+        if (p.empty()) {
+            // No source names a property by a value; a number that names none gives undefined.
+            if (!IsNumeric(UnquoteSimple(index.text)))
+                EmitLine("// getProperty(" + OneLine(target.text) + ", " + OneLine(index.text) +
+                             "): the property is chosen by a value, which no source can say; undefined stands for it",
+                         "\r\n");
+            PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
+        } else if (IsEmptyText(target.text))
             PushExpr({p, kPrecPrimary}, "ActionGetProperty result");
         else
             PushExpr({"getProperty(" + Operand(target, kPrecAssign) + "," + p + ")", kPrecPrimary},
@@ -114,7 +189,12 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         PopExpr(index);
         PopExpr(target);
         const std::string p = PropertyName(index.text);
-        if (IsEmptyText(target.text))
+        if (p.empty()) // a number that names no property sets nothing; no source names one by a value
+            m_statement = "// setProperty(" + OneLine(target.text) + ", " + OneLine(index.text) + ", " +
+                          OneLine(v.text) + ") is left out: " +
+                          (IsNumeric(UnquoteSimple(index.text)) ? "the index names no property"
+                                                                : "no source names a property by a value");
+        else if (IsEmptyText(target.text))
             m_statement = p + "=" + Value(v);
         else
             m_statement = "setProperty(" + Operand(target, kPrecAssign) + "," + p + "," + Value(v) + ")";
@@ -127,7 +207,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         Expr name, object;
         PopExpr(name);
         PopExpr(object);
-        m_statement = "delete " + MemberAccess(object, name, literal);
+        DeleteResult("delete " + MemberAccess(object, name, literal));
         return;
     }
     case action::Delete2: {
@@ -135,7 +215,7 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         if (!PopExpr(name))
             return;
         const std::string n = UnquoteSimple(name.text);
-        m_statement = "delete " + (IsPath(n) ? n : "eval(" + name.text + ")");
+        DeleteResult("delete " + (IsPath(n) ? n : "eval(" + name.text + ")"));
         return;
     }
     case action::DefineLocal: {
@@ -157,14 +237,18 @@ void CDecompiler::TranslateVariable(uint8_t code) {
                 if (TextBefore(v.text, '(', type))
                     header += ":" + type;
             }
-            if (m_bCatchHeaderOpen) {
-                --m_nIndent;
-                EmitLine("}\r\n", "");
-                EmitLine("catch(", "");
-                ++m_nIndent;
+            OpenCatchClause(header);
+            return;
+        }
+        if (!IsLocalName(n)) {
+            // A local whose name no declaration can spell: only eval() could read it. Its value is still
+            // worked out.
+            m_statement = "// var " + OneLine(name.text) + ": a local variable that no name can spell";
+            if (!IsPlainValue(v.text)) {
+                const std::string comment = m_statement;
+                EmitStatement(comment);
+                m_statement = Operand(v, kPrecAssign);
             }
-            EmitRaw(header + "){\r\n");
-            m_bCatchHeaderOpen = true;
             return;
         }
         m_statement = "var " + n + " = " + Value(v);
@@ -172,8 +256,11 @@ void CDecompiler::TranslateVariable(uint8_t code) {
     }
     case action::DefineLocal2: {
         Expr name;
-        if (PopExpr(name))
-            m_statement = "var " + UnquoteSimple(name.text);
+        if (!PopExpr(name))
+            return;
+        const std::string n = UnquoteSimple(name.text);
+        m_statement =
+            IsLocalName(n) ? "var " + n : "// var " + OneLine(name.text) + ": a local variable that no name can spell";
         return;
     }
     default:
@@ -238,8 +325,27 @@ void CDecompiler::TranslateMember(uint8_t code) {
                 return;
             }
             if (!m_bRegisterFunction && !m_bInFunction) {
-                // A member set in the class body: a declaration with its initial value.
                 const bool isStatic = StripGlobal(o) == header;
+                // What Extends does, spelled out for players before 7: a new prototype object whose
+                // __proto__ is the superclass's prototype and whose __constructor__ is the superclass.
+                std::string compact;
+                for (char c : v.text)
+                    if (c != ' ')
+                        compact += c;
+                if (isStatic && n == "prototype" && compact == "newObject()")
+                    return;
+                if (StripGlobal(o) == header + ".prototype" && !header.empty()) {
+                    if (n == "__proto__" && compact.ends_with(".prototype")) {
+                        m_state.s_strExtendsHeader =
+                            header + " extends " + StripGlobal(compact.substr(0, compact.size() - 10));
+                        m_bExtends = true;
+                        return;
+                    }
+                    if (n == "__constructor__" && m_bExtends &&
+                        m_state.s_strExtendsHeader == header + " extends " + StripGlobal(compact))
+                        return;
+                }
+                // A member set in the class body: a declaration with its initial value.
                 m_statement = (isStatic ? "static var " : "var ") + n + "=" + Value(v);
                 if (!m_state.s_declared.Contains(n))
                     m_state.s_declared.Add(n);

@@ -80,6 +80,14 @@ void CDecompiler::ConsumeNextByte() {
     m_bKeepCursor = true;
 }
 
+void CDecompiler::CloseTellTargets() {
+    for (; !m_tellTargets.empty(); m_tellTargets.pop_back()) {
+        --m_nIndent;
+        EmitLine("}\r\n", "");
+    }
+    m_bInTellTarget = m_bTellTargetOpen = false;
+}
+
 void CDecompiler::TranslateMovieControl(uint8_t code) {
     switch (code) {
     case action::NextFrame:
@@ -237,24 +245,46 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
             ListText(std::string(m_actionNames.Name(code)) + " " + target + "\r\n");
         } else {
             ListActionName(code);
+            // The saved target was taken off the stack when the inner block began: setting a target
+            // from the statement level of an inner block sets the saved one again and ends that block.
+            if (m_exprStack.IsEmpty() && m_tellTargets.size() > 1 && m_tellTargets.back().nested) {
+                ListText("_target\r\n");
+                if (LeavesTellTargetForJump())
+                    return;
+                --m_nIndent;
+                EmitLine("}\r\n", "");
+                m_tellTargets.pop_back();
+                return;
+            }
             if (!PopExpr(value))
                 return;
             ListText(value.text + "\r\n");
         }
-        // The empty target ends a tellTarget block; any other target starts one (ending the open one).
-        if (m_bInTellTarget) {
-            --m_nIndent;
-            EmitLine("}\r\n", "");
-            m_bInTellTarget = m_bTellTargetOpen = false;
+        // The empty target ends the tellTarget blocks; any other target starts one, ending the open one,
+        // unless the target in force was saved just before (then the block is inside the open one, and
+        // setting the saved target again ends it).
+        Expr saved;
+        const bool savedOnTop =
+            !m_tellTargets.empty() && m_exprStack.PeekExpr(saved.text, saved.prec) && saved.text == "_target";
+        // With the target in force saved, even the empty target begins a block inside the open one.
+        const bool ends = !savedOnTop && (code == action::SetTarget ? target.empty() : IsEmptyText(value.text));
+        // Leaving for a jump; or the empty target some compilers set before the saved one.
+        if (ends && (LeavesTellTargetForJump() ||
+                     (m_tellTargets.size() > 1 && m_tellTargets.back().nested && NextCodeIs(action::SetTarget2))))
+            return;
+        if (savedOnTop && !ends) {
+            DropValue();
+        } else {
+            CloseTellTargets();
         }
-        const bool ends = code == action::SetTarget ? target.empty() : IsEmptyText(value.text);
         if (!ends) {
             EmitLine(code == action::SetTarget ? "tellTarget(\"" + target + "\")"
                                                : "tellTarget(" + Argument(value) + ")",
                      "{\r\n");
             ++m_nIndent;
-            m_bInTellTarget = m_bTellTargetOpen = true;
+            m_tellTargets.push_back({savedOnTop, m_closers.Count()});
         }
+        m_bInTellTarget = m_bTellTargetOpen = !m_tellTargets.empty();
         return;
     }
     case action::WaitForFrame:
@@ -286,6 +316,10 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
                 }
             }
             ReadU8(skip);
+            // A number below 1 is no frame our compiler takes as written; as a value it stays this action.
+            const double asNumber = IsNumeric(frame) && !frame.empty() ? std::strtod(frame.c_str(), nullptr) : 1;
+            if (!(asNumber >= 1) || frame.starts_with('-'))
+                frame = "Number(" + frame + ")";
         }
         EmitLine("ifFrameLoaded (" + frame + ") {\r\n", "");
         if (skip != 0) {

@@ -21,6 +21,15 @@ Expr NumericOperand(const Expr& e) {
     return e;
 }
 
+// Number(x), but for a number literal.
+Expr AsNumber(const Expr& e) {
+    const std::string_view t = e.text;
+    const std::string_view digits = t.starts_with('-') ? t.substr(1) : t;
+    if (!digits.empty() && digits.find_first_not_of("0123456789.") == std::string_view::npos)
+        return e;
+    return {"Number(" + Operand(e, kPrecAssign) + ")", kPrecPrimary};
+}
+
 // An argument of a call: anything but a comma expression goes in as it is.
 std::string Argument(const Expr& e) {
     return Operand(e, kPrecAssign);
@@ -45,16 +54,18 @@ constexpr BinaryRule kBinary[] = {
     {action::Modulo, "%", kPrecMultiplicative},
     {action::Equals, "==", kPrecEquality},
     {action::Equals2, "==", kPrecEquality},
-    {action::StringEquals, "==", kPrecEquality},
+    // The string comparisons and the operators of Flash 4 keep their words, which compile to them.
+    {action::StringEquals, " eq ", kPrecEquality},
+    {action::StringAdd, " add ", kPrecAdditive},
     {action::StrictEquals, "===", kPrecEquality},
     {action::Less, "<", kPrecRelational},
     {action::Less2, "<", kPrecRelational},
-    {action::StringLess, "<", kPrecRelational},
+    {action::StringLess, " lt ", kPrecRelational},
     {action::Greater, ">", kPrecRelational},
-    {action::StringGreater, ">", kPrecRelational},
+    {action::StringGreater, " gt ", kPrecRelational},
     {action::InstanceOf, " instanceof ", kPrecRelational},
-    {action::And, "&&", kPrecAnd},
-    {action::Or, "||", kPrecOr},
+    {action::And, " and ", kPrecAnd},
+    {action::Or, " or ", kPrecOr},
     {action::Add2, " + ", kPrecAdditive},
     {action::BitAnd, "&", kPrecBitAnd},
     {action::BitOr, "|", kPrecBitOr},
@@ -81,7 +92,28 @@ constexpr CallRule kUnaryCalls[] = {
     {action::ToNumber, "Number(", ")", kPrecPrimary},      {action::ToString, "String(", ")", kPrecPrimary},
 };
 
+// Calls of these convert their argument: a call never casts to them.
+bool IsConversion(std::string_view name) {
+    for (std::string_view c : {"Number", "String", "Boolean", "Object", "Array", "Date", "Function"})
+        if (name == c)
+            return true;
+    return false;
+}
+
 } // namespace
+
+// A cast T(x) in class code, which is compiled with the classes it names. Elsewhere a call of a class
+// may be compiled without them, as a call: what the cast gives is written out, x when it is an instance
+// of T, else null (a function takes x once when reading it again could differ).
+Expr CDecompiler::CastText(const Expr& type, const Expr& value) const {
+    // The type test of a typed catch clause reads the type from the cast's text.
+    if ((m_bClassMode || m_bInClassMethod || m_bCatchPending) && IsPath(type.text) && !IsConversion(type.text))
+        return {type.text + "(" + Argument(value) + ")", kPrecPrimary};
+    const std::string t = Operand(type, kPrecPostfix);
+    if (IsPlainValue(value.text))
+        return {"(" + value.text + " instanceof " + t + " ? " + value.text + " : null)", kPrecPrimary};
+    return {"(function (v) { return v instanceof " + t + " ? v : null; })(" + Argument(value) + ")", kPrecPrimary};
+}
 
 void CDecompiler::TranslateOperator(uint8_t code) {
     ListActionName(code);
@@ -125,11 +157,8 @@ void CDecompiler::TranslateOperator(uint8_t code) {
     PopExpr(b); // the left operand
 
     switch (code) {
-    case action::StringAdd:
-        PushExpr({Operand(b, kPrecPrimary) + ".concat(" + Argument(a) + ")", kPrecPrimary}, kind);
-        return;
     case action::CastOp: // constructor, then object
-        PushExpr({Operand(b, kPrecPrimary) + "(" + Argument(a) + ")", kPrecPrimary}, kind);
+        PushExpr(CastText(b, a), kind);
         return;
     case action::Subtract:
         if (IsZero(b.text)) {
@@ -138,8 +167,22 @@ void CDecompiler::TranslateOperator(uint8_t code) {
         }
         break;
     case action::Add:
+    case action::Equals:
+    case action::Less:
         a = NumericOperand(a);
         b = NumericOperand(b);
+        if (m_nSwfVersion >= 5) {
+            // The numeric operators of Flash 4, which later versions compile to the typed ones: each operand
+            // made a number, in the order the player converts them (the right one first for Equals).
+            a = AsNumber(a);
+            b = AsNumber(b);
+            const char* op = code == action::Add ? " + " : code == action::Equals ? "==" : "<";
+            const int8_t prec = code == action::Add      ? kPrecAdditive
+                                : code == action::Equals ? kPrecEquality
+                                                         : kPrecRelational;
+            PushExpr(code == action::Equals ? Binary(a, op, b, prec) : Binary(b, op, a, prec), kind);
+            return;
+        }
         break;
     case action::Equals2:
         if (a.text.empty())

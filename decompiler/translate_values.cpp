@@ -246,6 +246,20 @@ void CDecompiler::TranslateStoreRegister() {
     ListText(listing + "\r\n\r\n");
     m_bStatementStart = false;
 
+    if (m_bCatchPending && NextCodeIs(action::Pop) &&
+        ((m_bCatchTypeTested && m_nLastAction == action::If) ||
+         (m_bCatchHeaderOpen && m_nLastAction == action::Push && HistoryBack(2) == action::Pop))) {
+        // The variable of a catch clause in a register: after the type test the cast value, after the
+        // clauses with types the caught value itself.
+        std::string type;
+        if (m_bCatchTypeTested)
+            TextBefore(value, '(', type);
+        declare();
+        OpenCatchClause(type.empty() ? name : name + ":" + type);
+        DropValue();
+        ConsumeNextByte();
+        return;
+    }
     if (m_nLastAction == action::Enumerate || m_nLastAction == action::Enumerate2) {
         // The head of a for-in loop takes the next name into a scratch register: no statement.
         replaceTop();
@@ -263,6 +277,27 @@ void CDecompiler::TranslateStoreRegister() {
     if (LooksLikeCaseTest(AbsolutePosition())) {
         // The subject of a switch, kept for its case tests: the first test compares the value itself.
         return;
+    }
+    if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
+        m_incrementOperand == name && !NextCodeIs(action::Pop)) {
+        // A prefix update whose value is used.
+        DropValue();
+        PushExpr({std::string(m_incrementOp == '+' ? "++" : "--") + name, kPrecUnary}, "ActionDecrement result");
+        return;
+    }
+    if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
+        m_incrementOperand == name && HistoryBack(2) == action::PushDuplicate && m_exprStack.Count() >= 2) {
+        // Push r, PushDuplicate, Increment, StoreRegister r, Pop: a postfix update whose old value is used.
+        Expr updated, old;
+        PopExpr(updated);
+        m_exprStack.PeekExpr(old.text, old.prec);
+        if (old.text == name) {
+            PopExpr(old);
+            PushExpr({name + (m_incrementOp == '+' ? "++" : "--"), kPrecPostfix}, "ActionDecrement result");
+            ConsumeNextByte();
+            return;
+        }
+        PushExpr(updated, "ActionDecrement result");
     }
     if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && declared &&
         m_incrementOperand == name) {

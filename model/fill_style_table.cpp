@@ -70,8 +70,7 @@ int32_t CFillStyleTable::AddBitmapFill(int32_t bitmapRef) {
     return AddFillStyle(std::move(style));
 }
 
-int32_t CFillStyleTable::AddBitmapFillForImage(std::unique_ptr<CBitmapElement> image) {
-    CMovieModel* movie = GetCurrentMovie();
+int32_t CFillStyleTable::AddBitmapFillForImage(std::unique_ptr<CBitmapElement> image, CMovieModel* movie) {
     if (!movie || !image)
         return 0;
     return AddBitmapFill(movie->AddImage(std::move(image)));
@@ -138,10 +137,9 @@ int32_t CFillStyleTable::FindFillStyle(int32_t type, uint32_t rgb, uint8_t alpha
     return result;
 }
 
-int32_t CFillStyleTable::FindFillStyleLike(const CFillStyle* like, const CBitmapElement* image) {
+int32_t CFillStyleTable::FindFillStyleLike(const CFillStyle* like, const CBitmapElement* image, CMovieModel* movie) {
     if (!like || like->m_type < FillType::Solid || like->m_type > FillType::Bitmap)
         return 0;
-    const CMovieModel* movie = GetCurrentMovie();
     const int type = like->m_type;
     const int n = like->m_gradient.UsedStops();
     auto matches = [&](const CFillStyle& s) {
@@ -170,7 +168,7 @@ int32_t CFillStyleTable::FindFillStyleLike(const CFillStyle* like, const CBitmap
         if (type == FillType::Solid)
             result = AddSolidFillLike(*like);
         else if (type == FillType::Bitmap)
-            result = image ? AddBitmapFillForImage(CloneBitmapElement(*image)) : 0;
+            result = image ? AddBitmapFillForImage(CloneBitmapElement(*image), movie) : 0;
         else
             result = AddGradientFillFromStops(type, n, like->m_gradient.m_stops.data());
     }

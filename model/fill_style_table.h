@@ -5,6 +5,7 @@
 #include <vector>
 
 class CBitmapElement;
+class CMovieModel;
 
 // The fill styles of a movie, oldest first. Never empty after construction.
 class CFillStyleTable : public CModelObject {
@@ -20,9 +21,9 @@ public:
     // A solid fill with the colour word of the given style.
     int32_t AddSolidFillLike(const CFillStyle& style);
     int32_t AddBitmapFill(int32_t bitmapRef);
-    // Adds the image to the current movie and a stretched bitmap fill of it; 0, adding nothing, without a
-    // current movie.
-    int32_t AddBitmapFillForImage(std::unique_ptr<CBitmapElement> image);
+    // Adds the image to the movie (the one that owns this table) and a stretched bitmap fill of it; 0,
+    // adding nothing, without a movie.
+    int32_t AddBitmapFillForImage(std::unique_ptr<CBitmapElement> image, CMovieModel* movie);
     // A gradient of that type, colour 0x64FFFFFF, with the first count stops copied. More than 15 stops are
     // cut to the 15 a gradient holds.
     int32_t AddGradientFillFromStops(int32_t type, int count, const CGradientStop* stops);
@@ -34,10 +35,10 @@ public:
     int32_t FindFillStyle(int32_t type, uint32_t rgb, uint8_t alphaPercent, int count, const CGradientStop* stops,
                           int32_t bitmapRef);
     // A style arriving from another movie: the same search, except that a bitmap fill matches a style whose
-    // image in the current movie is the same picture as the given one (whatever the sign of the reference);
-    // a missing one is added (a stretched bitmap fill together with a copy of the image). Null or unknown
-    // types give 0.
-    int32_t FindFillStyleLike(const CFillStyle* style, const CBitmapElement* image);
+    // image in the movie (the one that owns this table) is the same picture as the given one (whatever the
+    // sign of the reference); a missing one is added (a stretched bitmap fill together with a copy of the
+    // image). Null or unknown types give 0.
+    int32_t FindFillStyleLike(const CFillStyle* style, const CBitmapElement* image, CMovieModel* movie);
     // Ids below 1 are ignored.
     void RemoveFillStyle(int32_t id);
     void CopyFrom(const CFillStyleTable& other);

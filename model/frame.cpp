@@ -31,8 +31,7 @@ std::unique_ptr<CFrame> CFrame::Clone() const {
     return copy;
 }
 
-int32_t CFrame::GetSoundLength(bool rounded) const {
-    const CMovieModel* movie = GetCurrentMovie();
+int32_t CFrame::GetSoundLength(const CMovieModel* movie, bool rounded) const {
     const CSoundElement* sound = movie && HasSound() ? movie->FindSound(m_sound.m_soundId) : nullptr;
     const CSoundImpl* impl = sound ? sound->GetSound() : nullptr;
     if (!impl || impl->m_rate <= 0)
@@ -55,14 +54,12 @@ CInstance* CFrame::FindInstance(int32_t instanceId) const {
     return nullptr;
 }
 
-CInstance* CFrame::AddInstance(std::unique_ptr<CInstance> instance, CMovieModel* movie) {
-    if (!movie)
-        movie = GetCurrentMovie();
-    instance->m_instanceId = NewObjectId(movie);
+CInstance* CFrame::AddInstance(std::unique_ptr<CInstance> instance, CMovieModel& movie) {
+    instance->m_instanceId = NewObjectId(&movie);
     int32_t kind = instance->FirstKind();
     if (kind == ElementKind::Shape || kind == ElementKind::EffectShape) {
         instance->m_libraryName.clear();
-    } else if (const CInstance* item = FindLibraryItemOfInstance(instance.get(), movie)) {
+    } else if (const CInstance* item = FindLibraryItemOfInstance(instance.get(), &movie)) {
         instance->m_libraryName = item->m_libraryName;
     }
     instance->m_frameNumber = m_frameNumber;

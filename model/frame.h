@@ -20,9 +20,9 @@ public:
     bool IsKeyframe() const { return m_keyWord == 1; }
     bool HasSound() const { return m_sound.m_soundId > 0; }
     bool UsesSound(int32_t id) const { return m_sound.m_soundId == id; }
-    // The sound's length in frames at the current movie's frame rate, truncated (rounded to the nearest
-    // frame when asked); 0 without a sound, a current movie, the library sound or its analysed rate.
-    int32_t GetSoundLength(bool rounded = false) const;
+    // The sound's length in frames at the movie's frame rate, truncated (rounded to the nearest frame when
+    // asked); 0 without a sound, a movie, the movie's library sound or its analysed rate.
+    int32_t GetSoundLength(const CMovieModel* movie, bool rounded = false) const;
     bool HasScript() const { return !m_script.empty(); }
     int CountInstances() const { return static_cast<int>(m_instances.size()); }
     bool HasNoInstances() const { return m_instances.empty(); }
@@ -30,10 +30,10 @@ public:
     CInstance* FindInstance(int32_t instanceId) const;
     CInstance* FirstInstance() const { return m_instances.empty() ? nullptr : m_instances.front().get(); }
 
-    // Gives the instance a new instance id from the movie (null: the current movie), the library name of the
-    // item it shows (empty for shapes and effect shapes), this frame's number and layer id, and puts it at
-    // the head; marks the frame changed.
-    CInstance* AddInstance(std::unique_ptr<CInstance> instance, CMovieModel* movie = nullptr);
+    // Gives the instance a new instance id from the movie, the library name of the item it shows (empty for
+    // shapes and effect shapes), this frame's number and layer id, and puts it at the head; marks the frame
+    // changed.
+    CInstance* AddInstance(std::unique_ptr<CInstance> instance, CMovieModel& movie);
     // Appends a copy of each given instance as a span frame holds it: a new instance id, this frame's layer
     // id and number, and as source id the original's source id, or its id when that is 0.
     void ReplaceInstances(const std::vector<std::unique_ptr<CInstance>>& chain, bool clearFirst);

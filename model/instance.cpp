@@ -102,8 +102,6 @@ bool CInstance::ShowsElement(int32_t kindIndex, int32_t id) const {
 bool CInstance::UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* movie) const {
     if (ShowsElement(kindIndex, id))
         return true;
-    if (!movie)
-        movie = GetCurrentMovie();
     if (!movie || m_refs.empty())
         return false;
     TimelineKind kind = IndexToTimelineKind(FirstKind());
@@ -197,7 +195,7 @@ void CInstance::FlattenGroupTransform() {
     InvalidateContours();
 }
 
-void CInstance::StoreEffectShape(CLayer* layer) {
+void CInstance::StoreEffectShape(CLayer* layer, const CMovieModel* movie) {
     if (FirstKind() != ElementKind::EffectShape || !layer || !layer->m_owner)
         return;
     CTimeline* timeline = layer->m_owner;
@@ -219,7 +217,6 @@ void CInstance::StoreEffectShape(CLayer* layer) {
     EffectEntry& entry = first->m_effects[static_cast<size_t>(index)];
     if (!entry.m_shape || entry.m_shape->m_id != FirstElementId())
         return;
-    CMovieModel* movie = GetCurrentMovie();
     const CShapeElement* shape = movie ? movie->FindShape(FirstElementId()) : nullptr;
     if (!shape)
         return;

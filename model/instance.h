@@ -39,7 +39,7 @@ public:
     bool IsSameElement(const CInstance& other) const;
     bool ShowsShape() const;
     bool ShowsElement(int32_t kindIndex, int32_t id) const;
-    // Shows the element, or shows a symbol that uses it (null movie: the current movie).
+    // Shows the element, or shows a symbol of the movie that uses it (without a movie only the first).
     bool UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* movie) const;
     // The first reference's kind index, 0 without references.
     int32_t FirstKind() const { return m_refs.empty() ? 0 : m_refs.front().m_kindIndex; }
@@ -67,8 +67,8 @@ public:
 
     // An effect-shape instance on an effect layer writes its edited shape back into its effect: the movie's
     // shape turned by this instance's scale and rotate/skew becomes the effect entry's own shape. Anything
-    // missing on the way changes nothing.
-    void StoreEffectShape(CLayer* layer);
+    // missing on the way (the movie's shape too) changes nothing.
+    void StoreEffectShape(CLayer* layer, const CMovieModel* movie);
 
     // A group instance (kind 2) hands its scale and rotate/skew down to every instance of its timeline (in
     // the current movie), each keeping where it shows, and becomes untransformed with its origin at its

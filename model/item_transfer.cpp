@@ -396,7 +396,7 @@ int32_t CPasteTransfer::MapFillStyle(int32_t id) {
         copy->m_bitmapRef = WithSignOf(style->m_bitmapRef, MapImageId(Magnitude(style->m_bitmapRef)));
         mapped = m_movie->m_fillStyles.AddFillStyle(std::move(copy));
     } else {
-        mapped = m_movie->m_fillStyles.FindFillStyleLike(style, nullptr);
+        mapped = m_movie->m_fillStyles.FindFillStyleLike(style, nullptr, m_movie);
     }
     return m_fillStyles[id] = mapped;
 }

@@ -115,9 +115,8 @@ CFrame* CLayer::GetFirstSoundFrame() const {
     return nullptr;
 }
 
-CSoundElement* CLayer::GetSound() const {
+CSoundElement* CLayer::GetSound(const CMovieModel* movie) const {
     CFrame* f = GetFirstSoundFrame();
-    CMovieModel* movie = GetCurrentMovie();
     return f && movie ? movie->FindSound(f->m_sound.m_soundId) : nullptr;
 }
 
@@ -149,7 +148,7 @@ int CLayer::GetEffectCount() const {
     return first ? static_cast<int>(first->m_effects.size()) : 0;
 }
 
-int32_t CLayer::GetNeededLength() const {
+int32_t CLayer::GetNeededLength(const CMovieModel* movie) const {
     if (m_kind == LayerKind::Effect)
         return 0;
     for (size_t k = 0; k < m_frames.size(); ++k) {
@@ -162,10 +161,9 @@ int32_t CLayer::GetNeededLength() const {
             return static_cast<int32_t>(std::min<uint32_t>(end, INT32_MAX));
         }
         if (frame.HasSound()) {
-            const CMovieModel* movie = GetCurrentMovie();
             if (!movie || !movie->FindSound(frame.m_sound.m_soundId))
                 return 0;
-            return static_cast<int32_t>(std::min<int64_t>(int64_t(k) + frame.GetSoundLength(true), INT32_MAX));
+            return static_cast<int32_t>(std::min<int64_t>(int64_t(k) + frame.GetSoundLength(movie, true), INT32_MAX));
         }
     }
     return GetFrameCount();
@@ -178,13 +176,14 @@ int32_t EarlierStart(int32_t current, int32_t start) {
     return current > 0 && current < start ? current : start;
 }
 
-int32_t SoundEnd(const CFrame& frame) {
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{frame.m_frameNumber} + frame.GetSoundLength(), INT32_MAX));
+int32_t SoundEnd(const CFrame& frame, const CMovieModel* movie) {
+    return static_cast<int32_t>(
+        std::min<int64_t>(int64_t{frame.m_frameNumber} + frame.GetSoundLength(movie), INT32_MAX));
 }
 
 } // namespace
 
-bool CLayer::GetBarRange(int32_t& first, int32_t& last, int32_t& barKind) const {
+bool CLayer::GetBarRange(const CMovieModel* movie, int32_t& first, int32_t& last, int32_t& barKind) const {
     if (!GetCurrentTimeline())
         return false;
     if (m_kind == LayerKind::Effect) {
@@ -212,7 +211,7 @@ bool CLayer::GetBarRange(int32_t& first, int32_t& last, int32_t& barKind) const 
         for (const CLayer* next = NextLayer(); next && next->IsSoundLayer(); next = next->NextLayer()) {
             const CFrame* frame = next->GetFirstSoundFrame();
             first = EarlierStart(first, frame->m_frameNumber);
-            last = std::max(last, SoundEnd(*frame));
+            last = std::max(last, SoundEnd(*frame, movie));
         }
         barKind = kBarSoundGroup;
         return true;
@@ -220,7 +219,7 @@ bool CLayer::GetBarRange(int32_t& first, int32_t& last, int32_t& barKind) const 
     if (IsSoundLayer()) {
         const CFrame* frame = GetFirstSoundFrame();
         first = frame->m_frameNumber;
-        last = SoundEnd(*frame);
+        last = SoundEnd(*frame, movie);
         barKind = kBarSound;
         return true;
     }

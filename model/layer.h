@@ -50,8 +50,8 @@ public:
     // The head instance of the first frame that holds one.
     CInstance* GetFirstElement() const;
     CFrame* GetFirstSoundFrame() const;
-    // The library sound that the first sound frame names, in the current movie.
-    CSoundElement* GetSound() const;
+    // The library sound that the first sound frame names, in the movie (null without one).
+    CSoundElement* GetSound(const CMovieModel* movie) const;
     // A sound layer: its first sound frame's number. An empty layer: the smallest such number among the
     // sound layers right after it. Otherwise 0.
     int GetSoundStartFrame() const;
@@ -60,12 +60,12 @@ public:
     int GetEffectCount() const;
     // The frames the content needs: an effect layer none; the first frame with an instance gives the end of
     // that instance's effects (1 without effects); the first frame with a sound (0 when the sound is not in
-    // the current movie) the frames before it plus the sound's length, rounded; otherwise the frame count.
-    int32_t GetNeededLength() const;
+    // the movie) the frames before it plus the sound's length, rounded; otherwise the frame count.
+    int32_t GetNeededLength(const CMovieModel* movie) const;
     // The frames the layer's bar covers in the timeline grid and what it stands for (`LayerBarKind`); first
-    // and last are read for an effects bar, which only widens them. False without a current timeline or
-    // when something the bar needs is missing.
-    bool GetBarRange(int32_t& first, int32_t& last, int32_t& barKind) const;
+    // and last are read for an effects bar, which only widens them; sounds are measured in the movie. False
+    // without a current timeline or when something the bar needs is missing.
+    bool GetBarRange(const CMovieModel* movie, int32_t& first, int32_t& last, int32_t& barKind) const;
     // The cached content kind, or the first one found in the frames (then cached); 0 when none is found.
     uint8_t GetContentKind();
     bool IsExcluded() const { return m_excluded; }

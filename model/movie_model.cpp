@@ -754,7 +754,7 @@ int CMovieModel::PlaceItemInFirstFrame(int32_t kindIndex, int32_t id) {
     CFrame* frame = m_scenes.front()->m_layers.front()->GetFrame(1);
     if (!frame)
         return 0;
-    CInstance* placed = frame->AddInstance(std::move(instance), this);
+    CInstance* placed = frame->AddInstance(std::move(instance), *this);
     if (m_pendingInstance) {
         placed->CopyPlacementFrom(*m_pendingInstance);
         m_pendingInstance.reset();

@@ -41,8 +41,6 @@ bool CShapeElement::IsSameShape(const CShapeElement& other) const {
 }
 
 bool CShapeElement::UsesBitmap(int32_t imageId, const CMovieModel* movie) const {
-    if (!movie)
-        movie = GetCurrentMovie();
     if (!movie || m_fillStyleId == 0)
         return false;
     const CFillStyle* style = movie->m_fillStyles.GetFillStyle(m_fillStyleId);
@@ -122,8 +120,6 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
 }
 
 CShapeElement* NewShapeFromBitmap(const CBitmapElement* image, CMovieModel* movie) {
-    if (!movie)
-        movie = GetCurrentMovie();
     if (!image || !movie)
         return nullptr;
     int width = 0, height = 0;

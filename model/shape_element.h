@@ -19,7 +19,7 @@ public:
     // Same bounds, centre, fill centre and handles, fill scale and rotation, and the same outlines. Style ids,
     // corners, radial points, the bitmap matrix, name, linkage and mark play no part.
     bool IsSameShape(const CShapeElement& other) const;
-    // The shape's own fill style is a bitmap fill of that image in the movie's table (null: the current movie).
+    // The shape's own fill style is a bitmap fill of that image in the movie's table (false without a movie).
     bool UsesBitmap(int32_t imageId, const CMovieModel* movie) const;
     // A bitmap fill (in the current movie's table) gets its frame back around the shape: centred and as
     // large as the bounds when stretched, the image's own size when tiled; no matrix, no scale.
@@ -55,7 +55,7 @@ public:
 };
 
 // A rectangle filled with the image, stretched, centred on the origin, added to the movie with a new bitmap
-// fill style; null without an image or a movie (null: the current movie).
+// fill style; null without an image or a movie.
 CShapeElement* NewShapeFromBitmap(const CBitmapElement* image, CMovieModel* movie);
 // The same for an image id and its pixel size: the bounds are ±(size div 2), so an odd size loses a pixel.
 CShapeElement* NewShapeFromBitmapOfSize(int32_t imageId, int width, int height, CMovieModel& movie);

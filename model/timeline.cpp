@@ -294,10 +294,10 @@ int CTimeline::GetFrameCount() const {
     return n;
 }
 
-int CTimeline::GetNeededLength() const {
+int CTimeline::GetNeededLength(const CMovieModel* movie) const {
     int n = 0;
     for (const auto& layer : m_layers)
-        n = std::max(n, layer->GetNeededLength());
+        n = std::max(n, layer->GetNeededLength(movie));
     return n;
 }
 
@@ -481,8 +481,6 @@ void CTimeline::Serialize(CArchive& ar, int schema) {
 // ---- Kind lists ----
 
 int CountTimelines(const CTimeline* timeline, const CMovieModel* movie) {
-    if (!movie)
-        movie = GetCurrentMovie();
     const auto* list = timeline && movie ? movie->TimelinesOfKind(timeline->m_kind) : nullptr;
     if (!list)
         return 0;

@@ -84,8 +84,8 @@ public:
     CLayer* ResolveOwner(CLayer* layer) const;
     CLayer* LastSoundLayerAfterEmptyHead() const;
     int GetFrameCount() const;
-    // The largest needed length of the layers (0 without layers).
-    int GetNeededLength() const;
+    // The largest needed length of the layers (0 without layers), sounds measured in the movie.
+    int GetNeededLength(const CMovieModel* movie) const;
     void InvalidateContours();
     bool ContainsElementOf(const CInstance& instance) const;
 
@@ -232,9 +232,9 @@ private:
     DisplayList m_displayList;
 };
 
-// The number of timelines from this one to the end of its kind's list in the movie (null: the current
-// movie); 0 when it is not in that list.
-int CountTimelines(const CTimeline* timeline, const CMovieModel* movie = nullptr);
+// The number of timelines from this one to the end of its kind's list in the movie; 0 when it is not in
+// that list or there is no movie.
+int CountTimelines(const CTimeline* timeline, const CMovieModel* movie);
 
 // Appends a copy of every location of the source to the target.
 void AppendLocations(std::vector<CElementLocation>& target, const std::vector<CElementLocation>& source);

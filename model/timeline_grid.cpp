@@ -392,7 +392,7 @@ bool CTimelineGrid::GetLayerBarRect(const CLayer& layer, int32_t top, int32_t bo
     bar.bottom = bottom;
     bar.left = m_framePaneLeft;
     bar.right = m_framePaneLeft + m_framePaneWidth - 1;
-    if (m_cellWidth <= 0 || !layer.GetBarRange(bar.first, bar.last, bar.barKind))
+    if (m_cellWidth <= 0 || !layer.GetBarRange(GetCurrentMovie(), bar.first, bar.last, bar.barKind))
         return false;
     const int64_t f0 = m_firstVisibleFrame, w = m_cellWidth, c = VisibleColumns();
     const int64_t first = bar.first, last = bar.last;
@@ -576,7 +576,7 @@ void CTimelineGrid::DrawBars(quarnel::DrawContext& dc, int count) {
         const bool selected = IsRowSelected(static_cast<int32_t>(k) + 1);
         switch (bar.barKind) {
         case kBarSound: {
-            const CSoundElement* sound = layer->GetSound();
+            const CSoundElement* sound = layer->GetSound(GetCurrentMovie());
             DrawSoundBar(dc, bar, selected, sound ? sound->m_name : std::string());
             break;
         }

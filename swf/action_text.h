@@ -1,7 +1,5 @@
 #pragma once
 
-#include "decompiler/scriptlens.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -13,6 +13,7 @@
 #include "swf/tags/control_tags.h"
 #include "swf/tags/place_object_tags.h"
 #include "swf/tags/sound_tags.h"
+#include "swf/tags/sprite_tags.h"
 #include "swf/tags/video_tags.h"
 #include "swf/transform_tests.h"
 
@@ -22,9 +23,9 @@ using namespace SWFMovieData;
 
 namespace {
 
-// ShowFrame and End have fixed records; they are appended by reference.
-constexpr uint8_t kShowFrameRecord[2] = {0x40, 0x00};
-constexpr uint8_t kEndRecord[2] = {0x00, 0x00};
+// ShowFrame and End have fixed records (short headers of empty bodies); they are appended by reference.
+constexpr uint8_t kShowFrameRecord[2] = {uint8_t(TagShowFrame::kCode << 6), uint8_t(TagShowFrame::kCode >> 2)};
+constexpr uint8_t kEndRecord[2] = {uint8_t(TagEnd::kCode << 6), uint8_t(TagEnd::kCode >> 2)};
 
 uint64_t AppendTag(TagBase& tag, BufManager& out) {
     const uint64_t size = tag.GetBuffer() ? tag.GetTotalSize() : 0;
@@ -92,7 +93,7 @@ bool CCharacterBuilder::IsLastScene(const CMovieClip& clip) const {
 
 uint64_t CCharacterBuilder::BuildTimeline(CMovieClip& clip, BufManager& out, CProgressJob* job, int budget) {
     auto* stored = m_mode == kKeepIds && clip.m_isSprite ? clip.GetDefinition() : nullptr;
-    if (stored && stored->GetCode() == 39 && stored->GetLength() >= 4) {
+    if (stored && stored->GetCode() == TagDefineSprite::kCode && stored->GetLength() >= 4) {
         uint64_t bytes = 0;
         const std::vector<int32_t> dependencies = clip.m_dependencies;
         for (int32_t id : dependencies) {

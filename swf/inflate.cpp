@@ -5,35 +5,47 @@
 #include <algorithm>
 #include <climits>
 
-int InflateBuffer(const uint8_t* data, size_t length, std::vector<uint8_t>& out, size_t limit) {
-    out.clear();
+namespace {
+
+// The next room for output after `used` bytes; room 0 when the limit is reached.
+using OutputWindow = std::function<uint8_t*(size_t used, size_t& room)>;
+
+int Inflate(const InflateInput& input, const OutputWindow& window, size_t& produced) {
+    produced = 0;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return kInflateMemory;
-    // Grows in steps (a declared size is only an upper bound), never past the limit.
-    constexpr size_t kWindow = 16384;
-    size_t inputLeft = length;
-    const uint8_t* input = data;
-    int result = kInflateData;
+    // One byte past the limit tells a stream that goes on from one that ends there.
+    uint8_t beyond = 0;
+    int result = kInflateTruncated;
     for (;;) {
-        if (out.size() >= limit) {
+        if (z.avail_in == 0) {
+            std::span<const uint8_t> slice;
+            if (!input(slice)) {
+                result = kInflateRead;
+                break;
+            }
+            if (slice.empty()) {
+                result = kInflateTruncated;
+                break;
+            }
+            z.next_in = const_cast<Bytef*>(slice.data());
+            z.avail_in = uInt(std::min<size_t>(slice.size(), UINT_MAX));
+        }
+        size_t room = 0;
+        uint8_t* at = window(produced, room);
+        const bool full = room == 0 || !at;
+        const uInt offered = full ? 1 : uInt(std::min<size_t>(room, UINT_MAX));
+        z.next_out = full ? &beyond : at;
+        z.avail_out = offered;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        const size_t made = offered - z.avail_out;
+        if (full && made) {
             result = kInflateLimit;
             break;
         }
-        if (z.avail_in == 0 && inputLeft) {
-            const size_t slice = std::min<size_t>(inputLeft, UINT_MAX);
-            z.next_in = const_cast<Bytef*>(input);
-            z.avail_in = uInt(slice);
-            input += slice;
-            inputLeft -= slice;
-        }
-        const size_t used = out.size();
-        const size_t room = std::min(kWindow, limit - used);
-        out.resize(used + room);
-        z.next_out = out.data() + used;
-        z.avail_out = uInt(room);
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(used + (room - z.avail_out));
+        if (!full)
+            produced += made;
         if (rc == Z_STREAM_END) {
             result = kInflateDone;
             break;
@@ -46,12 +58,50 @@ int InflateBuffer(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
             result = kInflateData;
             break;
         }
-        // Z_BUF_ERROR with no input left and room to spare: the input ends before the stream does.
-        if (z.avail_in == 0 && inputLeft == 0 && z.avail_out != 0) {
-            result = kInflateData;
-            break;
-        }
     }
     inflateEnd(&z);
+    return result;
+}
+
+} // namespace
+
+InflateInput BufferInput(const uint8_t* data, size_t length) {
+    return [data, length](std::span<const uint8_t>& slice) mutable {
+        const size_t n = std::min<size_t>(length, UINT_MAX);
+        slice = std::span<const uint8_t>(data, n);
+        data += n;
+        length -= n;
+        return true;
+    };
+}
+
+int InflateInto(const InflateInput& input, uint8_t* out, size_t capacity, size_t& produced) {
+    return Inflate(
+        input,
+        [out, capacity](size_t used, size_t& room) {
+            room = capacity - used;
+            return out + used;
+        },
+        produced);
+}
+
+int InflateBuffer(const uint8_t* data, size_t length, std::vector<uint8_t>& out, size_t limit) {
+    out.clear();
+    constexpr size_t kWindow = 16384;
+    size_t produced = 0;
+    const int result = Inflate(
+        BufferInput(data, length),
+        [&out, limit](size_t used, size_t& room) -> uint8_t* {
+            if (used >= limit) {
+                room = 0;
+                return nullptr;
+            }
+            if (out.size() <= used)
+                out.resize(std::min(limit, used + kWindow));
+            room = out.size() - used;
+            return out.data() + used;
+        },
+        produced);
+    out.resize(produced);
     return result;
 }

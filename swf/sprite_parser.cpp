@@ -102,26 +102,33 @@ CSpriteParser::Handler CSpriteParser::HandlerOf(uint32_t code) {
             for (uint32_t c : codes)
                 t[c] = h;
         };
-        set({0}, &CSpriteParser::OnEnd);
-        set({1}, &CSpriteParser::OnShowFrame);
-        set({2, 22, 32, 83, 6, 21, 35, 20, 36, 7, 34, 10, 48, 75, 11, 33, 37, 14, 39, 46, 84, 60},
+        set({TagEnd::kCode}, &CSpriteParser::OnEnd);
+        set({TagShowFrame::kCode}, &CSpriteParser::OnShowFrame);
+        set({TagDefineShape::kCode,      TagDefineShape2::kCode,     TagDefineShape3::kCode,
+             TagDefineShape4::kCode,     TagDefBits::kCode,          TagDefBitsJpeg2::kCode,
+             TagDefBitsJpeg3::kCode,     TagDefBitsLossless::kCode,  TagDefBitsLossLess2::kCode,
+             TagDefineButton::kCode,     TagDefineButton2::kCode,    TagDefineFont::kCode,
+             TagDefineFont2::kCode,      TagDefineFont3::kCode,      TagDefineText::kCode,
+             TagDefineText2::kCode,      TagDefineEditText::kCode,   TagDefineSound::kCode,
+             TagDefineSprite::kCode,     TagDefineMorphShape::kCode, TagDefineMorphShape2::kCode,
+             TagDefineVideoStream::kCode},
             &CSpriteParser::OnDefinition);
-        set({4}, &CSpriteParser::OnPlaceObject);
-        set({5, 28}, &CSpriteParser::OnRemoveObject);
-        set({8}, &CSpriteParser::OnJpegTables);
-        set({9}, &CSpriteParser::OnBackground);
-        set({12}, &CSpriteParser::OnFrameAction);
-        set({13, 62}, &CSpriteParser::OnFontInfo);
-        set({15}, &CSpriteParser::OnEventSound);
-        set({17}, &CSpriteParser::OnButtonSounds);
-        set({18, 45}, &CSpriteParser::OnStreamHead);
-        set({19}, &CSpriteParser::OnStreamBlock);
-        set({26, 70}, &CSpriteParser::OnPlaceObject2);
-        set({43}, &CSpriteParser::OnLabel);
-        set({56}, &CSpriteParser::OnExportNames);
-        set({59}, &CSpriteParser::OnInitAction);
-        set({61}, &CSpriteParser::OnVideoFrame);
-        set({82}, &CSpriteParser::OnAbc);
+        set({TagPlaceObject::kCode}, &CSpriteParser::OnPlaceObject);
+        set({TagRemoveObject::kCode, TagRemoveObject2::kCode}, &CSpriteParser::OnRemoveObject);
+        set({TagJpegTables::kCode}, &CSpriteParser::OnJpegTables);
+        set({TagBackGroundColor::kCode}, &CSpriteParser::OnBackground);
+        set({TagDoAction::kCode}, &CSpriteParser::OnFrameAction);
+        set({TagDefineFontInfo::kCode, TagDefineFontInfo2::kCode}, &CSpriteParser::OnFontInfo);
+        set({TagStartSound::kCode}, &CSpriteParser::OnEventSound);
+        set({TagDefineButtonSound::kCode}, &CSpriteParser::OnButtonSounds);
+        set({TagSoundStreamHead::kCode, TagSoundStreamHead2::kCode}, &CSpriteParser::OnStreamHead);
+        set({TagSoundStreamBlock::kCode}, &CSpriteParser::OnStreamBlock);
+        set({TagPlaceObject2::kCode, TagPlaceObject3::kCode}, &CSpriteParser::OnPlaceObject2);
+        set({TagFrameLabel::kCode}, &CSpriteParser::OnLabel);
+        set({TagExportAssets::kCode}, &CSpriteParser::OnExportNames);
+        set({TagDoInitAction::kCode}, &CSpriteParser::OnInitAction);
+        set({TagVideoFrame::kCode}, &CSpriteParser::OnVideoFrame);
+        set({TagDoABC::kCode}, &CSpriteParser::OnAbc);
         return t;
     }();
     const Handler h = table[code & 1023];
@@ -172,7 +179,7 @@ int CSpriteParser::Parse(int32_t mode) {
                 record.headerSize = uint32_t(m_length - position);
             const uint32_t code = record.code;
             (this->*HandlerOf(code))(MakeTag(record));
-            if (code == 0) {
+            if (code == TagEnd::kCode) {
                 ended = true;
                 break;
             }
@@ -252,11 +259,11 @@ void CSpriteParser::OnDefinition(std::unique_ptr<TagBase> tag) {
     auto& symbols = m_movie.m_property->m_symbols;
     std::unique_ptr<CSymbol> symbol;
     switch (code) {
-    case 2:
-    case 22:
-    case 32:
-    case 83: {
-        if (code == 83)
+    case TagDefineShape::kCode:
+    case TagDefineShape2::kCode:
+    case TagDefineShape3::kCode:
+    case TagDefineShape4::kCode: {
+        if (code == TagDefineShape4::kCode)
             Unsupported();
         auto shape = std::make_unique<CShape>();
         As<CShapeTagBase>(tag.get())->Parse(*shape);
@@ -264,8 +271,8 @@ void CSpriteParser::OnDefinition(std::unique_ptr<TagBase> tag) {
         symbol = std::move(shape);
         break;
     }
-    case 46:
-    case 84: {
+    case TagDefineMorphShape::kCode:
+    case TagDefineMorphShape2::kCode: {
         Unsupported();
         auto morph = std::make_unique<CMorphShape>();
         As<CMorphShapeTagBase>(tag.get())->Parse(*morph);
@@ -276,14 +283,14 @@ void CSpriteParser::OnDefinition(std::unique_ptr<TagBase> tag) {
         symbol = std::move(morph);
         break;
     }
-    case 7:
-    case 34: {
+    case TagDefineButton::kCode:
+    case TagDefineButton2::kCode: {
         auto button = std::make_unique<CBtn>();
         As<CButtonTagBase>(tag.get())->Parse(*button, version);
         symbol = std::move(button);
         break;
     }
-    case 39: {
+    case TagDefineSprite::kCode: {
         auto clip = std::make_unique<CMovieClip>();
         clip->m_isSprite = true;
         auto* sprite = As<TagDefineSprite>(tag.get());
@@ -302,11 +309,11 @@ void CSpriteParser::OnDefinition(std::unique_ptr<TagBase> tag) {
         symbol = std::move(clip);
         break;
     }
-    case 6:
-    case 21:
-    case 35:
-    case 20:
-    case 36: {
+    case TagDefBits::kCode:
+    case TagDefBitsJpeg2::kCode:
+    case TagDefBitsJpeg3::kCode:
+    case TagDefBitsLossless::kCode:
+    case TagDefBitsLossLess2::kCode: {
         auto picture = std::make_unique<CPicture>();
         if (auto* bits = As<TagDefBits>(tag.get()))
             bits->Decode(*picture, m_jpegTables);
@@ -321,31 +328,31 @@ void CSpriteParser::OnDefinition(std::unique_ptr<TagBase> tag) {
         symbol = std::move(picture);
         break;
     }
-    case 10:
-    case 48:
-    case 75: {
-        if (code == 75)
+    case TagDefineFont::kCode:
+    case TagDefineFont2::kCode:
+    case TagDefineFont3::kCode: {
+        if (code == TagDefineFont3::kCode)
             Unsupported();
         auto font = std::make_unique<FontRecord>();
         As<CFontTagBase>(tag.get())->Parse(*font, version);
         symbol = std::move(font);
         break;
     }
-    case 11:
-    case 33:
-    case 37: {
+    case TagDefineText::kCode:
+    case TagDefineText2::kCode:
+    case TagDefineEditText::kCode: {
         auto field = std::make_unique<CTextField>();
         As<CTextTagBase>(tag.get())->Parse(*field, symbols, version);
         symbol = std::move(field);
         break;
     }
-    case 14: {
+    case TagDefineSound::kCode: {
         auto sound = std::make_unique<CSoundImpl>();
         As<TagDefineSound>(tag.get())->Parse(*sound);
         symbol = std::move(sound);
         break;
     }
-    case 60: {
+    case TagDefineVideoStream::kCode: {
         auto video = std::make_unique<CVideo>();
         As<TagDefineVideoStream>(tag.get())->Parse(*video);
         symbol = std::move(video);

@@ -11,14 +11,12 @@
 #include "swf/swf_texts.h"
 #include "swf/tags/sound_tags.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 
 using namespace SWFMovieData;
 
@@ -75,47 +73,15 @@ void AdoptStreamSounds(CMovie& movie, SpriteParseShared& shared) {
 } // namespace
 
 int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size_t& produced) {
-    produced = 0;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return kInflateMemory;
-    uint8_t input[kSlice];
-    uint8_t beyond = 0; // one byte past the capacity tells a stream that goes on from one that ends there
-    int result = kInflateData;
-    for (bool done = false; !done;) {
-        const size_t n = std::fread(input, 1, kSlice, file);
-        if (n == 0) {
-            result = std::ferror(file) ? -1 : kInflateData; // the file ends before the stream
-            break;
-        }
-        z.next_in = input;
-        z.avail_in = uInt(n);
-        while (!done && z.avail_in > 0) {
-            const bool full = produced >= capacity;
-            const size_t room = full ? 1 : std::min<size_t>(capacity - produced, UINT_MAX);
-            z.next_out = full ? &beyond : destination + produced;
-            z.avail_out = uInt(room);
-            const int rc = inflate(&z, Z_NO_FLUSH);
-            const size_t made = room - z.avail_out;
-            if (full && made) {
-                result = kInflateLimit;
-                done = true;
-                break;
-            }
-            produced += made;
-            if (rc == Z_STREAM_END) {
-                result = 0;
-                done = true;
-            } else if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_STREAM_ERROR || rc == Z_MEM_ERROR) {
-                result = rc == Z_MEM_ERROR ? kInflateMemory : kInflateData;
-                done = true;
-            } else if (rc == Z_BUF_ERROR && made == 0) {
-                break; // more input needed
-            }
-        }
-    }
-    inflateEnd(&z);
-    return result;
+    uint8_t slice[kSlice];
+    const InflateInput input = [file, &slice](std::span<const uint8_t>& next) {
+        const size_t n = std::fread(slice, 1, kSlice, file);
+        if (n == 0 && std::ferror(file))
+            return false;
+        next = std::span<const uint8_t>(slice, n);
+        return true;
+    };
+    return InflateInto(input, destination, capacity, produced);
 }
 
 extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, int quiet) {

@@ -28,8 +28,7 @@ extern "C" {
 int ParseSWF(SWFMovieData::CMovie** out, const char* path, CProgressJob* progress, int quiet);
 }
 
-// Inflates the zlib stream at the file's position into the destination, at most `capacity` bytes:
-// 0 the stream ended; 1 it goes on beyond the capacity; -1 reading the file failed; -3 (zlib's data
-// error) damaged data, a preset dictionary, or a file that ends first; -4 out of memory. `produced`
-// tells how many bytes were inflated in every case.
+// Inflates the zlib stream at the file's position into the destination, at most `capacity` bytes; the
+// result is an InflateResult (inflate.h): 1 the stream goes on beyond the capacity, -1 reading the file
+// failed. `produced` tells how many bytes were inflated in every case.
 int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size_t& produced);

@@ -71,6 +71,9 @@ void ActionAssembler::Check(uint8_t code) {
 
 ActionAssembler::Instr& ActionAssembler::Add(uint8_t code, Kind kind) {
     Check(code);
+    if (m_positions.empty() || m_positions.back().second.line != m_pos.line ||
+        m_positions.back().second.column != m_pos.column || m_positions.back().second.file != m_pos.file)
+        m_positions.emplace_back(m_instrs.size(), m_pos);
     m_instrs.emplace_back();
     Instr& i = m_instrs.back();
     i.code = code;
@@ -222,7 +225,19 @@ size_t CStringSize(std::string_view s) { return AsCString(s).size() + 1; }
 
 } // namespace
 
-bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::string& error) const {
+SourcePos ActionAssembler::PositionOf(size_t instruction) const {
+    auto it = std::upper_bound(m_positions.begin(), m_positions.end(), instruction,
+                               [](size_t k, const auto& entry) { return k < entry.first; });
+    return it == m_positions.begin() ? SourcePos{} : std::prev(it)->second;
+}
+
+bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::string& error, SourcePos* where) const {
+    auto fail = [&](size_t instruction, std::string reason) {
+        error = std::move(reason);
+        if (where)
+            *where = PositionOf(instruction);
+        return false;
+    };
     // The constant pool: pushed strings by use count, the most used first so that they get one-byte
     // indexes; as many as the record holds.
     // Views of the instructions' strings, which outlive the call.
@@ -330,10 +345,9 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
             payload = 1 + 6 + i.tail.size();
             break;
         }
-        if (payload > 65535) {
-            error = "an action record is too large";
-            return false;
-        }
+        if (payload > 65535)
+            return fail(k, i.kind == Kind::Push ? "a value is too large to push (a string of more than 64 KB?)"
+                                                : "an action record is too large");
         offset[k + 1] = offset[k] + (i.code >= 0x80 ? 3 + payload : 1);
     }
     auto labelIndex = [&](int label) { return static_cast<size_t>(m_labels[label]); };
@@ -360,7 +374,7 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         auto size = [&](int label, size_t from, uint32_t max, const char* what) -> int64_t {
             int64_t v = static_cast<int64_t>(labelOffset(label)) - static_cast<int64_t>(from);
             if (v < 0 || v > max) {
-                error = std::string(what) + " is too large";
+                fail(k, std::string(what) + " is too large");
                 return -1;
             }
             return v;
@@ -375,10 +389,8 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
             break;
         case Kind::Branch: {
             int64_t d = static_cast<int64_t>(labelOffset(i.labels[0])) - static_cast<int64_t>(after);
-            if (d < -32768 || d > 32767) {
-                error = "a jump is too long: the script or one of its loops is too large";
-                return false;
-            }
+            if (d < -32768 || d > 32767)
+                return fail(k, "a jump is too long: the block it leaves or goes back over is larger than 32 KB");
             PutU16(out, static_cast<uint32_t>(d) & 0xFFFF);
             break;
         }
@@ -393,10 +405,8 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         case Kind::Wait: {
             out.insert(out.end(), i.payload.begin(), i.payload.end());
             size_t count = labelIndex(i.labels[0]) - (k + 1);
-            if (count > 255) {
-                error = "the body of ifFrameLoaded is too large";
-                return false;
-            }
+            if (count > 255)
+                return fail(k, "the body of ifFrameLoaded is too large");
             out.push_back(static_cast<uint8_t>(count));
             break;
         }

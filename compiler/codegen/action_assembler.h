@@ -185,8 +185,9 @@ public:
     const std::vector<Missing>& MissingActions() const { return m_missing; }
 
     // Encodes everything added: a constant pool (SWF 5 and later, when strings were pushed), the actions
-    // and, when withEnd, the end flag. False with the reason when a jump or a block is out of range.
-    bool Assemble(std::vector<uint8_t>& out, bool withEnd, std::string& error) const;
+    // and, when withEnd, the end flag. False with the reason when a jump or a block is out of range, and in
+    // `where` (when given) the place in the source of the action that is.
+    bool Assemble(std::vector<uint8_t>& out, bool withEnd, std::string& error, SourcePos* where = nullptr) const;
 
     bool Empty() const { return m_instrs.empty(); }
 
@@ -212,6 +213,9 @@ private:
     size_t m_barrier = 0;      // a push may merge into the previous one only while no label stands between
     size_t m_pushBytes = 0;    // bytes of the last push so far (estimate with strings inline)
     std::vector<Missing> m_missing;
+    // Where the actions come from: the first instruction added at each new position, with the position.
+    std::vector<std::pair<size_t, SourcePos>> m_positions;
+    SourcePos PositionOf(size_t instruction) const;
 };
 
 // The text of a number as the player shows it (used where SWF 4 pushes numbers as strings).

@@ -1,6 +1,7 @@
 #include "compiler/codegen/emitter.h"
 
 #include "compiler/syntax/messages.h"
+#include "compiler/syntax/tree_walk.h"
 
 #include <cmath>
 
@@ -76,8 +77,9 @@ bool Emitter::Finish(std::vector<uint8_t>& out) {
     if (m_failed)
         return false;
     std::string error;
-    if (!m_asm.Assemble(out, true, error)) {
-        Error({}, msg::Format(msg::kScriptTooLarge, error));
+    SourcePos where;
+    if (!m_asm.Assemble(out, true, error, &where)) {
+        Error(where, msg::Format(msg::kScriptTooLarge, error));
         return false;
     }
     return true;
@@ -135,10 +137,10 @@ void Emitter::Statement(const Stmt& s) {
         SwitchStatement(s.as<SwitchStmt>());
         break;
     case StmtKind::Break:
-        BreakContinue(s, true);
+        BreakContinue(s.pos, true);
         break;
     case StmtKind::Continue:
-        BreakContinue(s, false);
+        BreakContinue(s.pos, false);
         break;
     case StmtKind::Return:
         ReturnStatement(s.as<ValueStmt>());
@@ -198,6 +200,62 @@ void Emitter::VarStatement(const VarStmt& s) {
         }
     }
 }
+
+namespace {
+
+// Whether a break or continue that leaves the statements (or, outside functions, a return) stands in them.
+bool Leaves(const Stmt& s, bool breakBound, bool continueBound, bool topReturn) {
+    switch (s.kind) {
+    case StmtKind::Break:
+        return !breakBound;
+    case StmtKind::Continue:
+        return !continueBound;
+    case StmtKind::Return:
+        return topReturn;
+    case StmtKind::While:
+    case StmtKind::DoWhile:
+    case StmtKind::For:
+    case StmtKind::ForIn:
+        breakBound = continueBound = true;
+        break;
+    case StmtKind::Switch:
+        breakBound = true;
+        break;
+    default:
+        break;
+    }
+    bool found = false;
+    ForEachChild(
+        s, [&](const Stmt& child) { found = found || Leaves(child, breakBound, continueBound, topReturn); },
+        [](const Expr&) {});
+    return found;
+}
+
+// Global functions that are also methods of a clip, taking the same arguments: inside with the player
+// finds the with object's method first, so the call goes by name.
+bool IsClipMethod(const std::string& name, size_t args) {
+    for (const char* m : {"play", "stop", "nextFrame", "prevFrame", "stopDrag"})
+        if (name == m)
+            return args == 0;
+    if (name == "gotoAndPlay" || name == "gotoAndStop")
+        return args == 1;
+    return name == "getURL";
+}
+
+bool LeavesTry(const TryStmt& s, bool inFunction) {
+    bool found = false;
+    auto scan = [&](const StmtList& list) {
+        for (const auto& x : list)
+            found = found || Leaves(*x, false, false, !inFunction);
+    };
+    scan(s.body);
+    for (const auto& c : s.catches)
+        scan(c.body);
+    scan(s.finallyBody);
+    return found;
+}
+
+} // namespace
 
 void Emitter::BranchIfFalse(const Expr& test, int label) {
     if (test.kind == ExprKind::Unary && test.as<UnaryExpr>().op == UnaryOp::Not) {
@@ -277,7 +335,8 @@ void Emitter::Drain() {
 }
 
 void Emitter::ForInStatement(const ForInStmt& s) {
-    // The enumeration leaves null and then the names on the stack; each turn takes the top one.
+    // The enumeration leaves null and then the names on the stack; each turn takes the top one into a
+    // register, ends at the null and stores the name into the target.
     if (V(6) || s.object->kind != ExprKind::Identifier) {
         Value(*s.object);
         m_asm.Op(op::Enumerate2);
@@ -285,35 +344,33 @@ void Emitter::ForInStatement(const ForInStmt& s) {
         PushText(s.object->as<IdentifierExpr>().name);
         m_asm.Op(op::Enumerate);
     }
-    int top = m_asm.NewLabel(), done = m_asm.NewLabel(), after = m_asm.NewLabel();
+    int top = m_asm.NewLabel(), done = m_asm.NewLabel();
     m_asm.Place(top);
-    m_asm.Op(op::PushDuplicate);
+    const int name = AcquireTemp(s.pos);
+    m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(name)));
     m_asm.PushNull();
-    m_asm.Op(op::Equals2);
+    m_asm.Op(V(5) ? op::Equals2 : op::Equals);
     m_asm.If(done);
-    // Store the name on the stack into the target.
     const Expr& target = *s.target;
     int reg = target.kind == ExprKind::Identifier ? LocalRegister(target.as<IdentifierExpr>().name) : 0;
     bool isStatic = false;
     if (reg > 0) {
+        m_asm.PushRegister(name);
         m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(reg)));
         m_asm.Op(op::Pop);
     } else if (target.kind == ExprKind::Identifier && !MemberClass(target.as<IdentifierExpr>().name, isStatic) &&
                BareProperty(target.as<IdentifierExpr>().name) < 0) {
         PushText(target.as<IdentifierExpr>().name);
-        m_asm.Op(op::StackSwap);
+        m_asm.PushRegister(name);
         m_asm.Op(s.declares && m_functions.back().isFunction ? op::DefineLocal : op::SetVariable);
     } else {
-        int t = AcquireTemp(target.pos);
-        m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(t)));
-        m_asm.Op(op::Pop);
         Ref r = MakeRef(target);
         RefBase(r);
-        m_asm.PushRegister(t);
+        m_asm.PushRegister(name);
         RefStore(r);
         ReleaseRef(r);
-        ReleaseTemp(t);
     }
+    ReleaseTemp(name);
     Control c{ControlKind::ForIn, -1, top};
     c.drainLabel = m_asm.NewLabel();
     m_controls.push_back(c);
@@ -325,21 +382,20 @@ void Emitter::ForInStatement(const ForInStmt& s) {
     if (drainUsed) {
         m_asm.Place(drainLabel);
         Drain();
-        m_asm.Jump(after);
     }
     m_asm.Place(done);
-    m_asm.Op(op::Pop);
-    m_asm.Place(after);
 }
 
 void Emitter::SwitchStatement(const SwitchStmt& s) {
-    // The value stays on the stack while the cases are tried; a match takes it off and enters its body,
-    // so the bodies run with a clean stack and fall through into each other.
+    // The value is kept in a register while the cases are tried; a match enters its body, so the bodies
+    // run with a clean stack and fall through into each other.
     Value(*s.discriminant);
+    const int subject = AcquireTemp(s.pos);
+    m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(subject)));
     int end = m_asm.NewLabel();
     std::vector<int> bodies(s.cases.size());
-    std::vector<std::pair<int, int>> matches; // match label, case index
     int defaultCase = -1;
+    bool first = true;
     for (size_t i = 0; i < s.cases.size(); ++i) {
         bodies[i] = m_asm.NewLabel();
         if (!s.cases[i].test) {
@@ -347,20 +403,17 @@ void Emitter::SwitchStatement(const SwitchStmt& s) {
             continue;
         }
         At(s.cases[i].pos);
-        int match = m_asm.NewLabel();
-        m_asm.Op(op::PushDuplicate);
+        if (!first)
+            m_asm.PushRegister(subject);
+        first = false;
         Value(*s.cases[i].test);
         m_asm.Op(V(6) ? op::StrictEquals : op::Equals2);
-        m_asm.If(match);
-        matches.emplace_back(match, static_cast<int>(i));
+        m_asm.If(bodies[i]);
     }
-    m_asm.Op(op::Pop);
+    if (first)
+        m_asm.Op(op::Pop); // no case: the value stored is left on the stack
+    ReleaseTemp(subject);
     m_asm.Jump(defaultCase >= 0 ? bodies[static_cast<size_t>(defaultCase)] : end);
-    for (auto [match, index] : matches) {
-        m_asm.Place(match);
-        m_asm.Op(op::Pop);
-        m_asm.Jump(bodies[static_cast<size_t>(index)]);
-    }
     m_controls.push_back({ControlKind::Switch, end, -1});
     for (size_t i = 0; i < s.cases.size(); ++i) {
         m_asm.Place(bodies[i]);
@@ -370,13 +423,13 @@ void Emitter::SwitchStatement(const SwitchStmt& s) {
     m_asm.Place(end);
 }
 
-void Emitter::BreakContinue(const Stmt& s, bool isBreak) {
+void Emitter::BreakContinue(SourcePos pos, bool isBreak) {
     const size_t base = m_functions.back().controlBase;
     for (size_t i = m_controls.size(); i > base; --i) {
         Control& c = m_controls[i - 1];
         switch (c.kind) {
         case ControlKind::TellTarget:
-            m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+            LeaveTellTarget(c);
             break;
         case ControlKind::Switch:
             if (isBreak) {
@@ -395,29 +448,63 @@ void Emitter::BreakContinue(const Stmt& s, bool isBreak) {
         case ControlKind::Loop:
             m_asm.Jump(isBreak ? c.breakLabel : c.continueLabel);
             return;
+        case ControlKind::Try:
+            if (c.escapes) {
+                LeaveTry(c, isBreak ? kExitBreak : kExitContinue);
+                return;
+            }
+            break;
         default:
             break;
         }
     }
     // The parser allows break and continue only inside loops and switches.
-    Error(s.pos, isBreak ? msg::kBreakOutside : msg::kContinueOutside);
+    Error(pos, isBreak ? msg::kBreakOutside : msg::kContinueOutside);
+}
+
+void Emitter::LeaveTry(Control& c, ExitCode code) {
+    // In the finally part the code of the way in (0 or another exit) is on the stack: this exit replaces it.
+    if (c.inFinally)
+        m_asm.Op(op::Pop);
+    m_asm.Place(m_asm.NewLabel()); // the code is a push of its own
+    m_asm.PushInt(code);
+    m_asm.Jump(c.exitLabel);
+    c.exitsUsed = static_cast<uint8_t>(c.exitsUsed | (1u << code));
+}
+
+void Emitter::TopLevelReturn(const Expr* value) {
+    FunctionContext& fn = m_functions.back();
+    for (size_t i = m_controls.size(); i > fn.controlBase; --i) {
+        Control& c = m_controls[i - 1];
+        if (c.kind == ControlKind::ForIn) {
+            Drain();
+        } else if (c.kind == ControlKind::TellTarget) {
+            LeaveTellTarget(c);
+        } else if (c.kind == ControlKind::Try && c.escapes) {
+            if (value)
+                Effect(*value); // may add controls of its own functions: c is taken again after it
+            LeaveTry(m_controls[i - 1], kExitReturn);
+            return;
+        }
+    }
+    if (value)
+        Effect(*value);
+    m_asm.Jump(fn.endLabel);
 }
 
 void Emitter::ReturnStatement(const ValueStmt& s) {
     FunctionContext& fn = m_functions.back();
+    if (!fn.isFunction) {
+        TopLevelReturn(s.value.get());
+        return;
+    }
     // Leave every enclosing for..in's names and tellTarget behind first.
     for (size_t i = m_controls.size(); i > fn.controlBase; --i) {
         const Control& c = m_controls[i - 1];
         if (c.kind == ControlKind::ForIn)
             Drain();
         else if (c.kind == ControlKind::TellTarget)
-            m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
-    }
-    if (!fn.isFunction) {
-        if (s.value)
-            Effect(*s.value);
-        m_asm.Jump(fn.endLabel);
-        return;
+            LeaveTellTarget(c);
     }
     if (s.value)
         Value(*s.value);
@@ -436,7 +523,37 @@ void Emitter::WithStatement(const WithStmt& s) {
     m_asm.Place(end);
 }
 
+bool Emitter::InTellTarget() const {
+    for (size_t i = m_functions.back().controlBase; i < m_controls.size(); ++i)
+        if (m_controls[i].kind == ControlKind::TellTarget)
+            return true;
+    return false;
+}
+
+bool Emitter::InWith() const {
+    for (const auto& c : m_controls)
+        if (c.kind == ControlKind::With)
+            return true;
+    return false;
+}
+
+void Emitter::LeaveTellTarget(const Control& c) {
+    if (c.nestedTarget)
+        m_asm.Op(op::SetTarget2);
+    else
+        m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+}
+
 void Emitter::TellTargetStatement(const WithStmt& s) {
+    // Inside another tellTarget the target in force is kept on the stack ("_target"), to be set again at
+    // the end: the empty target would go back to this script's own timeline.
+    Control control{ControlKind::TellTarget};
+    control.nestedTarget = InTellTarget();
+    if (control.nestedTarget) {
+        PushText("");
+        m_asm.PushInt(11);
+        m_asm.Op(op::GetProperty);
+    }
     if (s.object->kind == ExprKind::String) {
         std::string t = s.object->as<StringExpr>().value;
         m_asm.OpWithPayload(op::SetTarget, CString(PlayerText(t, m_asm.Version())));
@@ -444,10 +561,10 @@ void Emitter::TellTargetStatement(const WithStmt& s) {
         Value(*s.object);
         m_asm.Op(op::SetTarget2);
     }
-    m_controls.push_back({ControlKind::TellTarget});
+    m_controls.push_back(control);
     Statement(*s.body);
     m_controls.pop_back();
-    m_asm.OpWithPayload(op::SetTarget, std::string(1, '\0'));
+    LeaveTellTarget(control);
 }
 
 void Emitter::TryStatement(const TryStmt& s) {
@@ -471,8 +588,22 @@ void Emitter::TryStatement(const TryStmt& s) {
     if (s.hasFinally)
         flags |= 0x02;
     m_asm.TryBlock(flags, catchLabel, finallyLabel, end, target);
-    m_controls.push_back({ControlKind::Try});
+    Control control{ControlKind::Try};
+    control.escapes = LeavesTry(s, m_functions.back().isFunction);
+    control.exitLabel = finallyLabel;
+    m_controls.push_back(control);
+    // Each way out of a part that does not throw leaves an exit code when some jump leaves the try.
+    auto normalExit = [&] {
+        if (m_controls.back().escapes) {
+            m_asm.Place(m_asm.NewLabel());
+            m_asm.PushInt(kExitNone);
+        }
+    };
     Body(s.body);
+    normalExit();
+    // The player that runs the parts as ranges of one block would fall into the catch part.
+    if (!s.catches.empty())
+        m_asm.Jump(finallyLabel);
     m_asm.Place(catchLabel);
     if (!s.catches.empty()) {
         const std::string& first = s.catches.front().name;
@@ -488,57 +619,85 @@ void Emitter::TryStatement(const TryStmt& s) {
         if (!typed) {
             Body(s.catches.front().body);
         } else {
-            // Typed catches: the first whose type the value casts to takes it; none rethrows it.
+            // Typed catches, each in turn: the value cast to the clause's type; when that is not null it is
+            // the clause's variable and the clause runs, else the cast's null is dropped and the next clause
+            // tries. A value no clause takes is thrown again.
             int catchEnd = m_asm.NewLabel();
-            std::vector<int> entries;
             bool catchAll = false;
+            auto bind = [&](const std::string& name) {
+                // The value on the stack becomes the clause's variable.
+                if (int reg = LocalRegister(name); reg > 0) {
+                    m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(reg)));
+                    m_asm.Op(op::Pop);
+                } else {
+                    PushText(name);
+                    m_asm.Op(op::StackSwap);
+                    m_asm.Op(op::DefineLocal);
+                }
+            };
             for (const auto& c : s.catches) {
-                int entry = m_asm.NewLabel();
-                entries.push_back(entry);
                 At(c.pos);
                 if (c.type.empty()) {
-                    m_asm.Jump(entry);
+                    // Named again even when the name is the same: the clause begins where it is named.
+                    loadCaught();
+                    bind(c.name);
+                    Body(c.body);
+                    m_asm.Jump(catchEnd);
                     catchAll = true;
                     break;
                 }
+                int next = m_asm.NewLabel();
                 ClassPath(ClassName(c.type.name));
                 loadCaught();
                 m_asm.Op(op::CastOp);
+                m_asm.Op(op::PushDuplicate);
                 m_asm.PushNull();
-                m_asm.Op(op::StrictEquals);
-                m_asm.Op(op::Not);
-                m_asm.If(entry);
+                m_asm.Op(op::Equals2);
+                m_asm.If(next);
+                bind(c.name);
+                Body(c.body);
+                m_asm.Jump(catchEnd);
+                m_asm.Place(next);
+                m_asm.Op(op::Pop);
             }
             if (!catchAll) {
                 loadCaught();
                 m_asm.Op(op::Throw);
             }
-            for (size_t i = 0; i < entries.size(); ++i) {
-                const auto& c = s.catches[i];
-                m_asm.Place(entries[i]);
-                if (c.name != first) {
-                    int reg = LocalRegister(c.name);
-                    if (reg > 0) {
-                        loadCaught();
-                        m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(reg)));
-                        m_asm.Op(op::Pop);
-                    } else {
-                        PushText(c.name);
-                        loadCaught();
-                        m_asm.Op(m_functions.back().isFunction ? op::DefineLocal : op::SetVariable);
-                    }
-                }
-                Body(c.body);
-                m_asm.Jump(catchEnd);
-            }
             m_asm.Place(catchEnd);
         }
+        normalExit();
     }
     m_asm.Place(finallyLabel);
-    m_controls.pop_back();
-    if (s.hasFinally)
+    Control done = m_controls.back();
+    if (s.hasFinally) {
+        m_controls.back().inFinally = true;
+        m_controls.back().exitLabel = end;
         Body(s.finallyBody);
+        done = m_controls.back();
+    }
+    m_controls.pop_back();
     m_asm.Place(end);
+    if (!done.escapes)
+        return;
+    // The exit code on the stack: each exit taken again from here, outside the try.
+    for (ExitCode code : {kExitBreak, kExitContinue, kExitReturn}) {
+        if (!(done.exitsUsed & (1u << code)))
+            continue;
+        int next = m_asm.NewLabel();
+        m_asm.Op(op::PushDuplicate);
+        m_asm.PushInt(code);
+        m_asm.Op(op::StrictEquals);
+        m_asm.Op(op::Not);
+        m_asm.If(next);
+        m_asm.Op(op::Pop);
+        if (code == kExitReturn)
+            TopLevelReturn(nullptr);
+        else
+            BreakContinue(s.pos, code == kExitBreak);
+        m_asm.Place(next);
+    }
+    m_asm.Op(op::Pop);
 }
 
 void Emitter::IfFrameLoadedStatement(const IfFrameLoadedStmt& s) {
@@ -1171,7 +1330,8 @@ void Emitter::Call(const CallExpr& c, bool want) {
         const std::string& name = callee.as<IdentifierExpr>().name;
         bool isStatic = false;
         const bool local = IsDeclaredLocal(name) || MemberClass(name, isStatic) || m_userFunctions.count(name);
-        if ((!local || name == "trace") && GlobalCall(name, c, want))
+        if ((!local || name == "trace") && !(InWith() && IsClipMethod(name, c.args.size())) &&
+            GlobalCall(name, c, want))
             return;
         Arguments(c.args);
         if (int reg = LocalRegister(name)) {

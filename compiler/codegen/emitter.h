@@ -52,7 +52,17 @@ private:
         int continueLabel = -1;
         int drainLabel = -1; // for..in: where a break leaves the names still on the stack
         bool drainUsed = false;
+        // try: a break, continue or (outside functions) return that leaves it may not jump out of its
+        // parts, which end where their size says; it leaves its exit code on the stack and goes to the end
+        // of the part, and the code after the try statement takes the jump (see TryStatement).
+        bool escapes = false;
+        bool inFinally = false;
+        int exitLabel = -1;
+        uint8_t exitsUsed = 0; // bit 1 << exit code
+        // tellTarget inside another: the outer target, saved on the stack, is set again at its end.
+        bool nestedTarget = false;
     };
+    enum ExitCode : uint8_t { kExitNone = 0, kExitBreak = 1, kExitContinue = 2, kExitReturn = 3 };
     struct FunctionContext {
         bool isFunction = false;
         bool useRegisters = false; // DefineFunction2: locals and temporaries in registers
@@ -91,10 +101,15 @@ private:
     void ForStatement(const ForStmt& s);
     void ForInStatement(const ForInStmt& s);
     void SwitchStatement(const SwitchStmt& s);
-    void BreakContinue(const Stmt& s, bool isBreak);
+    void BreakContinue(SourcePos pos, bool isBreak);
+    void LeaveTry(Control& c, ExitCode code);
+    void TopLevelReturn(const Expr* value); // a return outside functions: to the end of the block
     void ReturnStatement(const ValueStmt& s);
     void WithStatement(const WithStmt& s);
     void TellTargetStatement(const WithStmt& s);
+    void LeaveTellTarget(const Control& c); // sets the target that was before the block
+    bool InTellTarget() const;
+    bool InWith() const;
     void TryStatement(const TryStmt& s);
     void IfFrameLoadedStatement(const IfFrameLoadedStmt& s);
     void LoopBody(const Stmt& body, Control control);
@@ -153,7 +168,7 @@ private:
     // --- classes (emitter_class.cpp)
     void EnsurePackages(const std::string& fullName);
     // ImplementsOp with the interfaces the class implements (an interface: extends).
-    void Implements(const ClassDecl& decl, const std::string& global);
+    void Implements(const ClassDecl& decl, int classRegister);
     // The full name of a class the code names by a short name (an import, the same package).
     std::string ClassName(const std::string& written) const;
     // The full name when the identifier is a short class name and nothing of the code; else null.

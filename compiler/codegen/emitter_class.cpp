@@ -59,14 +59,14 @@ void Emitter::ClassPath(const std::string& full) {
     }
 }
 
-void Emitter::Implements(const ClassDecl& decl, const std::string& global) {
+void Emitter::Implements(const ClassDecl& decl, int classRegister) {
     // Interfaces exist at run time from player 7; before, they are checked when compiling only.
     if (decl.interfaces.empty() || !V(7))
         return;
     for (const auto& i : decl.interfaces)
         ClassPath(ClassName(i.name));
     m_asm.PushInt(static_cast<int32_t>(decl.interfaces.size()));
-    DottedValue(global);
+    m_asm.PushRegister(classRegister);
     m_asm.Op(op::ImplementsOp);
 }
 
@@ -108,6 +108,8 @@ void Emitter::Class(const ClassDecl& decl) {
     EnsurePackages(decl.name);
     int defined = m_asm.NewLabel();
     DottedValue(global);
+    m_asm.Op(op::Not);
+    m_asm.Op(op::Not);
     m_asm.If(defined);
 
     ClassContext cls;
@@ -136,7 +138,11 @@ void Emitter::Class(const ClassDecl& decl) {
     }
     const std::string superName = ClassName(decl.superClass.name);
 
-    // The constructor.
+    // The constructor, kept in a register as the class, and its prototype in another while the members
+    // are defined.
+    const int classReg = AcquireTemp(decl.pos);
+    const int protoReg = AcquireTemp(decl.pos);
+    auto pushReg = [&](int reg) { m_asm.PushRegister(reg); };
     DottedValue(parent);
     PushText(shortName);
     if (constructor) {
@@ -151,11 +157,17 @@ void Emitter::Class(const ClassDecl& decl) {
             m_implicitSuper = true;
         Function(empty, false, &cls, false);
     }
+    m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(classReg)));
     m_asm.Op(op::SetMember);
 
+    auto finish = [&] {
+        ReleaseTemp(protoReg);
+        ReleaseTemp(classReg);
+    };
     if (decl.isInterface) {
         // An interface that extends others implements them, so that instanceof finds them too.
-        Implements(decl, global);
+        Implements(decl, classReg);
+        finish();
         m_asm.Place(defined);
         m_asm.Place(m_functions.back().endLabel);
         m_functions.pop_back();
@@ -165,26 +177,33 @@ void Emitter::Class(const ClassDecl& decl) {
     if (cls.hasSuper) {
         At(decl.superClass.pos);
         if (V(7)) {
-            DottedValue(global);
+            pushReg(classReg);
             ClassPath(superName);
             m_asm.Op(op::Extends);
         } else {
             // What Extends does, spelled out for SWF 6.
-            DottedValue(global);
+            pushReg(classReg);
             PushText("prototype");
             m_asm.PushInt(0);
             PushText("Object");
             m_asm.Op(op::NewObject);
             m_asm.Op(op::SetMember);
-            DottedValue(global + ".prototype");
-            PushText("__proto__");
-            ClassPath(superName + ".prototype");
-            m_asm.Op(op::SetMember);
-            DottedValue(global + ".prototype");
-            PushText("__constructor__");
-            ClassPath(superName);
-            m_asm.Op(op::SetMember);
         }
+    }
+    pushReg(classReg);
+    PushText("prototype");
+    m_asm.Op(op::GetMember);
+    m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(protoReg)));
+    m_asm.Op(op::Pop);
+    if (cls.hasSuper && !V(7)) {
+        pushReg(protoReg);
+        PushText("__proto__");
+        ClassPath(superName + ".prototype");
+        m_asm.Op(op::SetMember);
+        pushReg(protoReg);
+        PushText("__constructor__");
+        ClassPath(superName);
+        m_asm.Op(op::SetMember);
     }
 
     const std::string proto = global + ".prototype";
@@ -193,13 +212,17 @@ void Emitter::Class(const ClassDecl& decl) {
         if (&m == constructor)
             continue;
         At(m.pos);
-        const std::string& owner = m.isStatic ? global : proto;
+        const int owner = m.isStatic ? classReg : protoReg;
         if (m.kind == ClassMember::Kind::Variable) {
             if (!m.init)
                 continue;
-            DottedValue(owner);
+            pushReg(owner);
             PushText(m.name);
+            // An initializer names the class's statics as a static method does.
+            m_functions.back().cls = &cls;
+            m_functions.back().staticMethod = true;
             Value(*m.init);
+            m_functions.back().cls = nullptr;
             m_asm.Op(op::SetMember);
             continue;
         }
@@ -214,7 +237,7 @@ void Emitter::Class(const ClassDecl& decl) {
                 accessors.emplace_back(name, m.isStatic);
             name = (m.accessor == Accessor::Getter ? "__get__" : "__set__") + name;
         }
-        DottedValue(owner);
+        pushReg(owner);
         PushText(name);
         Function(*m.function, false, &cls, m.isStatic);
         m_asm.Op(op::SetMember);
@@ -222,7 +245,7 @@ void Emitter::Class(const ClassDecl& decl) {
 
     // Accessors: owner.addProperty(name, owner.__get__name or null, owner.__set__name or null).
     for (const auto& [name, isStatic] : accessors) {
-        const std::string& owner = isStatic ? global : proto;
+        const int owner = isStatic ? classReg : protoReg;
         bool hasGet = false, hasSet = false;
         for (const auto& m : decl.members)
             if (m.kind == ClassMember::Kind::Method && m.function->name == name && m.isStatic == isStatic) {
@@ -232,7 +255,7 @@ void Emitter::Class(const ClassDecl& decl) {
         for (int k = 0; k < 2; ++k) {
             bool has = k == 0 ? hasSet : hasGet;
             if (has) {
-                DottedValue(owner);
+                pushReg(owner);
                 PushText((k == 0 ? "__set__" : "__get__") + name);
                 m_asm.Op(op::GetMember);
             } else {
@@ -241,13 +264,13 @@ void Emitter::Class(const ClassDecl& decl) {
         }
         PushText(name);
         m_asm.PushInt(3);
-        DottedValue(owner);
+        pushReg(owner);
         PushText("addProperty");
         m_asm.Op(op::CallMethod);
         m_asm.Op(op::Pop);
     }
 
-    Implements(decl, global);
+    Implements(decl, classReg);
 
     // ASSetPropFlags(prototype, null, 1): the members do not show in for..in.
     m_asm.PushInt(1);
@@ -257,6 +280,7 @@ void Emitter::Class(const ClassDecl& decl) {
     PushText("ASSetPropFlags");
     m_asm.Op(op::CallFunction);
     m_asm.Op(op::Pop);
+    finish();
 
     m_asm.Place(defined);
     m_asm.Place(m_functions.back().endLabel);

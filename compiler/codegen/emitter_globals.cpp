@@ -127,6 +127,10 @@ int Emitter::BareProperty(const std::string& name) const {
     bool isStatic = false;
     if (LocalRegister(name) || IsDeclaredLocal(name) || MemberClass(name, isStatic))
         return -1;
+    // Inside with the name is looked up through the with object first, as a variable is.
+    for (const auto& c : m_controls)
+        if (c.kind == ControlKind::With)
+            return -1;
     return index;
 }
 

@@ -4,6 +4,7 @@
 #include "compiler/syntax/tree_walk.h"
 
 #include <cctype>
+#include <functional>
 
 namespace scriptloom {
 
@@ -47,6 +48,27 @@ const char* ConversionResult(const std::string& name) {
     if (name == "Function" || name == "Error")
         return "";
     return nullptr;
+}
+
+// Whether a function's own body (not the functions inside it) reads `arguments`: then it takes any
+// number of arguments.
+bool ReadsArguments(const StmtList& body) {
+    bool found = false;
+    std::function<void(const Expr&)> expr = [&](const Expr& e) {
+        if (found)
+            return;
+        if (e.kind == ExprKind::Identifier && e.as<IdentifierExpr>().name == "arguments")
+            found = true;
+        else
+            ForEachChild(e, expr);
+    };
+    std::function<void(const Stmt&)> stmt = [&](const Stmt& s) {
+        if (!found)
+            ForEachChild(s, stmt, expr);
+    };
+    for (const auto& s : body)
+        stmt(*s);
+    return found;
 }
 
 } // namespace
@@ -616,8 +638,11 @@ void TypeChecker::Arguments(const CallExpr& c, const Function* f, const ClassInf
     const bool rest = fixed > 0 && f->params.back().rest;
     if (rest)
         --fixed;
-    if (!rest && c.args.size() > fixed)
-        Error(c.pos, msg::Format(msg::kTooManyArguments, name, ArgumentCount(fixed)));
+    // More arguments than a declaration names are passed all the same: a warning, unless the function
+    // reads them through arguments.
+    if (!rest && c.args.size() > fixed && !(f->hasBody && ReadsArguments(f->body)))
+        AddDiagnostic(m_diagnostics, c.pos, msg::Format(msg::kTooManyArguments, name, ArgumentCount(fixed)),
+                      Diagnostic::Severity::Warning);
     for (size_t i = 0; i < std::min(fixed, c.args.size()); ++i)
         ExpectAssignable(types[i], m_registry.TypeOf(f->params[i].type, owner->scope), c.args[i]->pos,
                          msg::kArgumentMismatch, std::to_string(i + 1));

@@ -98,6 +98,47 @@ bool IsHexDigit(unsigned char c) {
 int HexValue(unsigned char c) {
     return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
+// The length of the UTF-8 character at i (1 to 4), or 0 when the bytes there are not one: a stray
+// continuation byte, a cut or overlong sequence, a surrogate or a value above U+10FFFF.
+size_t Utf8Length(std::string_view s, size_t i) {
+    const auto b = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+    const unsigned c = b(i);
+    size_t n = 0;
+    unsigned cp = 0;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    for (size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = Utf8Length(s, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 // Bytes of multi-byte UTF-8 characters count as letters, so names may use any script.
 bool IsIdentStart(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
@@ -327,6 +368,8 @@ void Lexer::LexWord(Token& t) {
             break;
     }
     std::string_view word = m_text.substr(start, m_pos - start);
+    if (!m_ascii && !IsUtf8(word))
+        return Fail(t, msg::kInvalidUtf8);
     // Every reserved word is lower case: only the few that share the word's first letter are compared.
     static constexpr auto kByLetter = [] {
         std::array<std::pair<unsigned char, unsigned char>, 26> ranges{};
@@ -433,8 +476,12 @@ void Lexer::LexString(Token& t) {
             return;
         }
         if (c != '\\') {
-            out.push_back(c);
-            ++m_pos;
+            // What the string holds goes into the movie as it is: it must be text.
+            const size_t width = m_ascii ? 1 : Utf8Length(m_text, m_pos);
+            if (width == 0)
+                return Fail(t, msg::kInvalidUtf8);
+            out.append(m_text, m_pos, width);
+            m_pos += width;
             continue;
         }
         ++m_pos;

@@ -13,6 +13,7 @@ inline constexpr const char* kInternalError = "The compiler could not finish: %s
 
 // Lexical
 inline constexpr const char* kUnterminatedString = "String literal is not terminated before the end of the line";
+inline constexpr const char* kInvalidUtf8 = "This text is not valid UTF-8: save the file as UTF-8";
 inline constexpr const char* kUnterminatedComment = "Comment is not closed: '*/' expected";
 inline constexpr const char* kInvalidCharacter = "Invalid character '%s'";
 inline constexpr const char* kInvalidNumber = "Invalid number '%s'";
@@ -101,7 +102,8 @@ inline constexpr const char* kStaticThroughInstance = "The static member '%s' ca
 inline constexpr const char* kInstanceThroughClass = "'%s' is an instance member of '%s', not a static one";
 inline constexpr const char* kInstanceInStatic = "The instance member '%s' cannot be used in a static method";
 inline constexpr const char* kPrivateMember = "The member '%s' is private to the class '%s'";
-inline constexpr const char* kTooManyArguments = "Wrong number of arguments: '%s' takes %s";
+inline constexpr const char* kTooManyArguments =
+    "More arguments than '%s' takes (%s): the others reach it only through arguments";
 inline constexpr const char* kAssignMismatch = "Type mismatch in assignment: found %s where %s is required";
 inline constexpr const char* kArgumentMismatch = "Type mismatch in argument %s: found %s where %s is required";
 inline constexpr const char* kReturnMismatch = "Type mismatch in return statement: found %s where %s is required";

@@ -266,14 +266,12 @@ TEST(TypeChecks, ScriptsAreCheckedWhereTheyGiveTypes) {
              "required\n"},
             {"import org.fixtures.shapes.*;\nvar i:IShape = new Square(1);\nvar o:Object = i; var f:Function = Rect;",
              ""},
-            {"var m:MovieClip; m.gotoAndStop(1, 2);",
-             "1: Wrong number of arguments: 'gotoAndStop' takes at most 1 argument\n"},
-            {"new org.fixtures.shapes.Rect(1, 2, 3);",
-             "1: Wrong number of arguments: 'Rect' takes at most 2 arguments\n"},
             {"new org.fixtures.shapes.Rect(1, \"2\");",
              "1: Type mismatch in argument 2: found String where Number is required\n"},
             {"Math.round(); var a:Array = []; a.push(1, 2, 3); setInterval(a, \"pop\", 10, 1, 2);", ""},
             {"Math.nothing(1);", "1: There is no method with the name 'nothing' in 'Math'\n"},
+            {"var css:TextField.StyleSheet = new TextField.StyleSheet(); var n:Number = css.getStyleNames();",
+             "1: Type mismatch in assignment: found Array where Number is required\n"},
             {"var k = Key.NOPE;", "1: There is no property with the name 'NOPE' in 'Key'\n"},
             {"var mc:MovieClip = _root; mc.anything = 1; mc.more.andMore();", ""},
             {"var x:Nowhere;", "1: The class or interface 'Nowhere' could not be loaded\n"},
@@ -294,6 +292,25 @@ TEST(TypeChecks, ScriptsAreCheckedWhereTheyGiveTypes) {
              "1: Type mismatch in assignment: found Number where String is required\n"},
             {"var u = undefined; var n:Number = u; n = null; var d:Date = new Date(); n = d.getTime();", ""},
         });
+}
+
+// The player passes every argument: more than a declaration names is a warning, and nothing for a function
+// that reads them through arguments.
+TEST(TypeChecks, MoreArgumentsThanDeclaredAreWarnedAbout) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"var m:MovieClip; m.gotoAndStop(1, 2);",
+         "1: More arguments than 'gotoAndStop' takes (at most 1 argument): the others reach it only through "
+         "arguments\n"},
+        {"new org.fixtures.shapes.Rect(1, 2, 3);",
+         "1: More arguments than 'Rect' takes (at most 2 arguments): the others reach it only through arguments\n"},
+        {"var r:org.fixtures.shapes.Rect = new org.fixtures.shapes.Rect(1, 2); r.resize(3, 4);", ""},
+    };
+    for (const auto& [source, messages] : cases) {
+        auto compiler = FixtureCompiler();
+        auto r = CompileText(*compiler, CODE_FRAME_ACTIONS, source, 1);
+        EXPECT_EQ(r.messages, messages) << source;
+        EXPECT_EQ(r.result, *messages ? 1 : 0) << source;
+    }
 }
 
 TEST(TypeChecks, ClassesAreCheckedAgainstTheirSuperclassesAndInterfaces) {

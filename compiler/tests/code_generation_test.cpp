@@ -253,16 +253,35 @@ TEST(CodeGeneration, MisusedGlobalFunctionsAreErrorsOnTheirLine) {
                   "09 00 96 05 00 07 04 00 00 00 3E 96 0E 00 08 00 07 02 00 00 00 07 01 00 00 00 08 01 3D 1D 00"}});
 }
 
-TEST(CodeGeneration, ScriptsTooLargeToEncodeFail) {
-    // A loop body beyond a jump's reach.
+TEST(CodeGeneration, ScriptsTooLargeToEncodeOrNotTextFailOnTheirLine) {
     std::string body;
     for (int i = 0; i < 4000; ++i)
         body += "a" + std::to_string(i) + " = b" + std::to_string(i) + ";\n";
-    Result r = Compile("while (x) {\n" + body + "}\n");
-    EXPECT_EQ(r.code, -1);
-    ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0], "0: The script cannot be encoded: a jump is too long: the script or one of its loops is too large");
-    EXPECT_TRUE(r.bytes.empty());
+    const std::string jump = "1: The script cannot be encoded: a jump is too long: the block it leaves or goes back "
+                             "over is larger than 32 KB";
+    struct Bad {
+        std::string source;
+        std::string message;
+    };
+    for (const Bad& b : std::vector<Bad>{
+             // A loop body beyond a jump's reach; an if body.
+             {"\nwhile (x) {\n" + body + "}\n", "2:" + jump.substr(2)},
+             {"x = 1;\n\nif (x) {\n" + body + "}\n", "3:" + jump.substr(2)},
+             {"a = 1;\ns = \"" + std::string(70000, 'w') + "\";\n",
+              "2: The script cannot be encoded: a value is too large to push (a string of more than 64 KB?)"},
+             // Bytes that are no UTF-8 text would go into the movie as they are.
+             {"a = 1;\ns = \"caf\xE9\";\n", "2: This text is not valid UTF-8: save the file as UTF-8"},
+             {"a\xFF = 1;\n", "1: This text is not valid UTF-8: save the file as UTF-8"},
+         }) {
+        Result r = Compile(b.source);
+        EXPECT_EQ(r.code, -1);
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0], b.message);
+        EXPECT_TRUE(r.bytes.empty());
+    }
+    // Text in UTF-8 passes as it is.
+    Result ok = Compile("s = \"caf\xC3\xA9 \xF0\x9F\x98\x80\";");
+    EXPECT_EQ(ok.code, 0) << Messages(ok);
 }
 
 TEST(CodeGeneration, ClassFilesGiveTheirClassDefinition) {

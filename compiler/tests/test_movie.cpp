@@ -1,5 +1,5 @@
 #include "compiler/tests/test_movie.h"
-#include "tools/quarnel_tool/class_path.h"
+#include "editor/document/class_path.h"
 
 #include "swf/bit_stream.h"
 #include "swf/record_codecs.h"
@@ -218,12 +218,14 @@ std::vector<unsigned char> TestMovie::Bytes() const {
 }
 
 void SetClassPath(std::vector<std::filesystem::path> folders) {
-    folders.insert(folders.begin(), std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Classes" / "FP7");
-    quarnel::tool::SetClassPath(std::move(folders));
+    std::vector<std::string> list = {(std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Classes" / "FP7").string()};
+    for (const auto& folder : folders)
+        list.push_back(folder.string());
+    ::SetClassPath(std::move(list));
 }
 
 void UseClassPath(SWFCompiler& compiler) {
-    compiler.initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile, nullptr);
+    compiler.initialize(nullptr, nullptr, nullptr, ClassFileCallback, IncludeFileCallback, nullptr);
 }
 
 Compiled CompileText(SWFCompiler& compiler, _CODE_TYPE type, const std::string& text, int sceneNumber) {

@@ -196,7 +196,7 @@ TEST(NestedRangeTest, TheParentMovesOnByTheRangeWhateverTheChildRead) {
 
 TEST(NestedRangeTest, ATrialPassRefusesARangeThatWritesText) {
     const Bytes values = Cat({Push({PInt(1), PInt(2)}), StackSwap()});
-    const Bytes statement = Statement(1);
+    const Bytes statement = Cat({Push({PInt(1)}), Record(0x26)}); // trace(1): no operand of a comma expression
     for (const auto& [bytes, accepted] : {std::pair{values, true}, std::pair{statement, false}}) {
         scriptlens::CDecompileState state;
         state.s_asCodePtr = bytes.data();

@@ -69,8 +69,9 @@ TEST(ExprTextTest, TopLevelOperatorsAndNames) {
     EXPECT_FALSE(IsPath("a..b"));
     EXPECT_FALSE(IsPath("1a"));
     EXPECT_FALSE(IsPath("o.default"));
-    for (const char* k : {"and", "break", "default", "do", "dynamic", "implements", "import", "in", "instanceof",
-                          "interface", "intrinsic", "ne", "new", "not", "null", "true", "try", "typeof", "with"})
+    for (const char* k : {"add",        "or",     "lt",   "and",        "break",     "default",   "do", "dynamic",
+                          "implements", "import", "in",   "instanceof", "interface", "intrinsic", "ne", "new",
+                          "not",        "null",   "true", "try",        "typeof",    "with"})
         EXPECT_TRUE(IsKeyword(k)) << k;
     for (const char* k : {"this", "super", "undefined", "get", "set", "x", "doit", "_global"})
         EXPECT_FALSE(IsKeyword(k)) << k;

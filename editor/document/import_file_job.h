@@ -1,8 +1,8 @@
 #pragma once
 
+#include "editor/document/progress_job_runner.h"
 #include "platform/progress_job.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +26,6 @@ public:
     SoundFormat* m_format;
     std::string m_path;
 };
-
-// Runs a job's work on a worker thread under the progress dialog titled by the string id; true when the
-// dialog ended with OK. The document layer's starter has this shape; tests pass a headless one.
-using ProgressJobRunner = std::function<bool(int titleId, CProgressJob& job, quarnel::JobThread::Work work)>;
 
 // The target's load result: 1 when the file was read and analysed.
 int RunImport(CImportFileJob& job);

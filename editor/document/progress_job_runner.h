@@ -3,7 +3,12 @@
 #include "platform/progress_job.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+
+// Runs a job's work on a worker thread under the progress dialog titled by the string id; true when the
+// dialog ended with OK. RunProgressJob has this shape; tests pass a headless one.
+using ProgressJobRunner = std::function<bool(int titleId, CProgressJob& job, quarnel::JobThread::Work work)>;
 
 // The starter's side of a worker job: the work runs on a quarnel::JobThread while the shell's progress
 // dialog follows the job on this thread; returns true when the dialog ended with OK (the work succeeded).

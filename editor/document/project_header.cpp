@@ -60,9 +60,20 @@ int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t majorByte, uin
     return 1;
 }
 
-std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path) {
-    quarnel::Archive ar(quarnel::Archive::Mode::Load, path);
+void WriteProject(quarnel::Archive& ar, CMovieModel& movie) {
+    ProjectHeader::Write(ar);
+    movie.Serialize(ar, 0);
+}
+
+std::unique_ptr<CMovieModel> ReadProject(quarnel::Archive& ar, uint16_t& schema) {
     const ProjectHeader header = ProjectHeader::Read(ar);
     CheckProjectVersion(header.magic, header.major, header.minor, header.build);
+    schema = header.schema;
     return LoadMovieModel(ar, header.schema);
+}
+
+std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path) {
+    quarnel::Archive ar(quarnel::Archive::Mode::Load, path);
+    uint16_t schema = 0;
+    return ReadProject(ar, schema);
 }

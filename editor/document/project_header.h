@@ -41,7 +41,11 @@ struct ProjectHeader {
 // BadSchema.
 int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t major, uint8_t minor, uint8_t build);
 
-// A whole project file outside a document (the developer tool, builds from a path): the header, its version
-// rule (refused versions show their message, then throw), then the movie body into a fresh movie. Throws
-// the archive's or the file's error.
+// The project file in an archive: the header, then the movie's own serialization with schema 0.
+void WriteProject(quarnel::Archive& ar, CMovieModel& movie);
+// The header, its version rule (refused versions show their message, then throw), then the movie body into
+// a fresh movie; the schema read goes to `schema`. Throws the archive's error.
+std::unique_ptr<CMovieModel> ReadProject(quarnel::Archive& ar, uint16_t& schema);
+// A whole project file outside a document (the developer tool, builds from a path): ReadProject on the
+// file. Throws the archive's or the file's error.
 std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 
 #include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"
+#include "editor/document/movie_merge.h"
 #include "editor/document/project_header.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
@@ -10,7 +11,7 @@
 #include "platform/message_sink.h"
 #include "platform/settings.h"
 
-#include <algorithm>
+#include <utility>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CUntitledDoc, wxDocument);
 
@@ -58,15 +59,12 @@ CUntitledDoc::~CUntitledDoc() {
 
 void CUntitledDoc::Serialize(quarnel::Archive& ar) {
     if (ar.IsStoring()) {
-        ProjectHeader::Write(ar);
-        m_movie->Serialize(ar, 0);
+        WriteProject(ar, *m_movie);
         return;
     }
-    const ProjectHeader header = ProjectHeader::Read(ar);
-    CheckFileVersion(header.magic, header.major, header.minor, header.build);
-    auto movie = std::make_unique<CMovieModel>();
-    movie->Serialize(ar, header.schema);
-    AdoptLoadedMovie(std::move(movie), header.schema);
+    uint16_t schema = 0;
+    auto movie = ReadProject(ar, schema);
+    AdoptLoadedMovie(std::move(movie), schema);
 }
 
 int CUntitledDoc::CheckFileVersion(const std::array<char, 3>& magic, uint8_t major, uint8_t minor, uint8_t build) {
@@ -106,8 +104,7 @@ bool CUntitledDoc::DoSaveDocument(const wxString& file) {
 void CUntitledDoc::AdoptLoadedMovie(std::unique_ptr<CMovieModel> movie, uint16_t schema) {
     CEditorState& state = GetEditorState();
     state.UnregisterMovie(m_movie.get()); // a document read again (revert) gives up the movie it had
-    m_history.clear();
-    m_historyIndex = 0;
+    m_history.Clear();
     m_movie = std::move(movie);
     m_schema = schema;
     state.RegisterMovie(m_movie.get());
@@ -162,8 +159,7 @@ bool CUntitledDoc::OnSaveModified() {
 }
 
 void CUntitledDoc::ReleaseMovie() {
-    m_history.clear();
-    m_historyIndex = 0;
+    m_history.Clear();
     if (GetUndoHistory() == this)
         SetUndoHistory(nullptr);
     if (m_movie)
@@ -185,58 +181,48 @@ bool ReplaceMovieInEditorState(CMovieModel* source, CMovieModel* destination, bo
     return GetEditorState().ReplaceMovie(source, destination, takeSerial);
 }
 
+// ---- Merging scenes ----
+
+void CUntitledDoc::CopySettingsTo(CMovieModel& target) const {
+    CopyMovieSettings(*m_movie, target);
+}
+
+int CUntitledDoc::MergeScenesIntoSymbol() {
+    if (!m_movie)
+        return 0;
+    std::unique_ptr<CMovieModel> merged = ::MergeScenesIntoSymbol(*m_movie);
+    // The merged movie takes the old one's place and serial number; the old one goes.
+    ReplaceMovieInEditorState(m_movie.get(), merged.get(), true);
+    std::unique_ptr<CMovieModel> old = std::exchange(m_movie, std::move(merged));
+    GetEditorState().SetMovie(m_movie.get());
+    old.reset();
+    return 1;
+}
+
 // ---- Undo history ----
 
 int CUntitledDoc::RecordHistory(int operationId) {
     Modify(true);
-    TruncateHistory(m_history.empty() ? 0 : static_cast<size_t>(m_historyIndex) + 1);
-    if (m_history.size() >= kMaxHistorySteps)
-        m_history.erase(m_history.begin());
-    m_history.push_back(std::make_unique<CHistoryStep>(operationId, *m_movie));
-    m_historyIndex = static_cast<int>(m_history.size()) - 1;
+    m_history.Record(operationId, *m_movie);
     return 1;
 }
 
 void CUntitledDoc::ResetHistory() {
-    m_history.clear();
-    m_history.shrink_to_fit();
-    m_history.push_back(std::make_unique<CHistoryStep>(0, *m_movie));
-    m_historyIndex = 0;
+    m_history.Reset(*m_movie);
 }
 
 int CUntitledDoc::Undo(int n) {
-    return RestoreStep(m_historyIndex - n);
+    return m_history.RestoreStep(m_history.Index() - n, *m_movie);
 }
 
 int CUntitledDoc::Redo(int n) {
-    return RestoreStep(m_historyIndex + n);
-}
-
-int CUntitledDoc::RestoreStep(int index) {
-    if (m_history.empty())
-        return 0;
-    index = std::clamp(index, 0, static_cast<int>(m_history.size()) - 1);
-    // The present state is the fallback should the snapshot turn out damaged.
-    const CHistoryStep* present = m_history[static_cast<size_t>(m_historyIndex)].get();
-    const int result = m_history[static_cast<size_t>(index)]->Restore(*m_movie, present);
-    if (result)
-        m_historyIndex = index;
-    return result;
+    return m_history.RestoreStep(m_history.Index() + n, *m_movie);
 }
 
 bool CUntitledDoc::CanUndo() const {
-    return m_history.size() >= 2 && m_historyIndex != 0;
+    return m_history.CanUndo();
 }
 
 bool CUntitledDoc::CanRedo() const {
-    return m_history.size() >= 2 && m_historyIndex < static_cast<int>(m_history.size()) - 1;
-}
-
-bool CUntitledDoc::TruncateHistory(size_t first) {
-    if (first >= m_history.size())
-        return false;
-    m_history.erase(m_history.begin() + static_cast<std::ptrdiff_t>(first), m_history.end());
-    if (m_historyIndex >= static_cast<int>(m_history.size()))
-        m_historyIndex = std::max(0, static_cast<int>(m_history.size()) - 1);
-    return true;
+    return m_history.CanRedo();
 }

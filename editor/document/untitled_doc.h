@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/history_step.h"
+#include "editor/document/document_history.h"
 #include "model/undo_history.h"
 #include "platform/archive.h"
 
@@ -18,7 +18,7 @@ class CMovieModel;
 // the current one it is also the undo history that the model's RecordUndoStep reaches.
 class CUntitledDoc : public wxDocument, public IUndoHistory {
 public:
-    static constexpr size_t kMaxHistorySteps = 101; // the opening state and 100 changes
+    static constexpr size_t kMaxHistorySteps = CDocumentHistory::kMaxSteps;
 
     CUntitledDoc();
     ~CUntitledDoc() override;
@@ -46,8 +46,7 @@ public:
     // Replaces the movie and hands back the old one; the caller exchanges the two in the editor state
     // (ReplaceMovieInEditorState).
     std::unique_ptr<CMovieModel> SetMovie(std::unique_ptr<CMovieModel> movie);
-    // Copies into the target everything of this document's movie except its scenes: the settings, the
-    // symbols, the library items and elements, the folders, the style tables and the id counters.
+    // Copies into the target everything of this document's movie except its scenes (CopyMovieSettings).
     void CopySettingsTo(CMovieModel& target) const;
     // Replaces the movie by one whose single scene shows one new movie clip that holds every layer of the
     // former scenes, one scene after the other. 0 without a movie, else 1. The caller resets the history.
@@ -63,10 +62,10 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     // Deletes the steps from that position to the end; true when there was a step there.
-    bool TruncateHistory(size_t first);
-    bool DropRedoSteps() { return TruncateHistory(static_cast<size_t>(m_historyIndex) + 1); }
-    const std::vector<std::unique_ptr<CHistoryStep>>& GetHistory() const { return m_history; }
-    int GetHistoryIndex() const { return m_historyIndex; }
+    bool TruncateHistory(size_t first) { return m_history.Truncate(first); }
+    bool DropRedoSteps() { return TruncateHistory(static_cast<size_t>(m_history.Index()) + 1); }
+    const std::vector<std::unique_ptr<CHistoryStep>>& GetHistory() const { return m_history.Steps(); }
+    int GetHistoryIndex() const { return m_history.Index(); }
 
     // IUndoHistory: the model's editing operations record their steps here.
     int RecordUndoStep(int historyMessageId) override { return RecordHistory(historyMessageId); }
@@ -83,11 +82,9 @@ private:
     void AdoptLoadedMovie(std::unique_ptr<CMovieModel> movie, uint16_t schema);
     // Deletes the history (and so every snapshot), takes the movie out of the editor state.
     void ReleaseMovie();
-    int RestoreStep(int index);
 
     std::unique_ptr<CMovieModel> m_movie;
-    std::vector<std::unique_ptr<CHistoryStep>> m_history;
-    int m_historyIndex = 0;
+    CDocumentHistory m_history;
     uint16_t m_schema = 0;
 
     wxDECLARE_DYNAMIC_CLASS(CUntitledDoc);

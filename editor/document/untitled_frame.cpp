@@ -13,6 +13,11 @@
 #include "editor/shell/project_option_sheet.h"
 #include "editor/shell/shell_menus.h"
 #include "editor/shell/shell_strings.h"
+#include "editor/stage/operations/active_views.h"
+#include "editor/stage/operations/current_objects.h"
+#include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/scene_ops.h"
+#include "editor/stage/operations/tools.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
@@ -84,7 +89,7 @@ CUntitledFrame::~CUntitledFrame() {
     }
     if (s_active == this) {
         s_active = nullptr;
-        GetEditingServices().ClearActiveViews();
+        SetActiveViews(ActiveViews{});
     }
 }
 
@@ -149,28 +154,17 @@ bool CUntitledFrame::FocusInViews() const {
 
 void CUntitledFrame::OnChildActivate() {
     CUntitledDoc* doc = GetUntitledDoc();
-    IEditingServices& services = GetEditingServices();
     if (doc && doc->GetMovie()) {
         s_active = this;
-        services.SetActiveViews(m_layerView, m_timelineView, ActiveStage(), m_buttonBar);
-        GetEditorState().SetMovie(doc->GetMovie());
-        doc->InstallUndoHistory();
-        services.UpdatePanelsForSelection(3);
-        services.SetActionTarget(0);
-        services.SyncToolsWithMovie();
-        services.MarkStageForFullRepaint();
-        CTimeline* timeline = GetCurrentTimeline();
-        if (timeline && !timeline->m_selection.empty())
-            GetCurrentSelection();
-        services.RedrawLayerList();
-        services.RedrawTimeline();
-        services.RedrawStage(true);
-        services.RefreshLibraryPanel();
-        services.RefreshPropertiesPanel();
+        // The views, the movie and its history current; the panels, tools and views follow; the design
+        // options and the panels on.
+        CMovieDocumentOps ops(*doc);
+        ActivateMovieDocument(ops, {PanelAs<IStageView>(m_stage), PanelAs<ITimelineView>(m_timelineView),
+                                    PanelAs<ILayerView>(m_layerView), PanelAs<ITimelineButtonBar>(m_buttonBar)});
+        return;
     }
-    ShowDesignTips(GetShowDesignTips() == 1 ? 1 : 0);
-    SetTipsAtTopOfMouse(GetTipsAtTopOfMouse());
-    services.ShowDefaultStylesInShapePane();
+    ::ApplyDesignOptions();
+    GetEditingSeams().ShowDefaultStylesInShapePane();
     if (CMainFrame* frame = MainFrame())
         frame->EnablePanels(1);
 }
@@ -186,7 +180,7 @@ void CUntitledFrame::SetTipsAtTopOfMouse(int atTop) {
 }
 
 void CUntitledFrame::RedrawStageFull(int stale) {
-    GetEditingServices().RedrawStageFull(stale != 0);
+    ::RedrawStageFull(stale != 0);
 }
 
 // ---- Commands ----
@@ -301,7 +295,7 @@ void CUntitledFrame::BindCommands() {
     }, kRulers);
     Bind(wxEVT_MENU, [](wxCommandEvent&) {
         GetEditorState().m_showGrid = !GetEditorState().m_showGrid;
-        GetEditingServices().RedrawStageFull(true);
+        ::RedrawStageFull(true);
     }, kShowGrid);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         event.Enable(true);
@@ -310,7 +304,7 @@ void CUntitledFrame::BindCommands() {
     Bind(wxEVT_MENU, [](wxCommandEvent&) {
         uint8_t& mode = GetEditorState().m_snapMode;
         mode = mode == 0 || mode == 1 ? 2 : 0;
-        GetEditingServices().RedrawStageFull(true);
+        ::RedrawStageFull(true);
     }, kSnapToGrid);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
         const uint8_t mode = GetEditorState().m_snapMode;
@@ -356,16 +350,17 @@ void CUntitledFrame::OnUndo(wxCommandEvent&) {
     if (!doc || !movie)
         return;
     int32_t tool = 0, subTool = 0, radius = 0, sides = 0, points = 0;
-    GetEditorState().GetToolSettings(tool, subTool, radius, sides, points);
+    GetToolSettings(tool, subTool, radius, sides, points);
     const int steps = GetDocumentShell().EndTextEditing(*doc) ? 2 : 1;
     auto* stage = PanelAs<IMovieFrameStage>(ActiveStage());
     if (stage)
         stage->BeginEditOperation(kUndoEdit);
-    GetEditingServices().UndoHistoryStep(*doc, steps);
+    CMovieDocumentOps ops(*doc);
+    UndoHistoryStep(ops, steps);
     if (stage)
         stage->EndEditOperation();
     if (GetMovie() && GetMovie()->m_lockCurrentTool)
-        GetEditingServices().SelectTool(tool, subTool, true, true);
+        SelectTool(tool, subTool, true, true);
     GetEditingServices().SyncTimelineToSelection();
 }
 
@@ -377,7 +372,8 @@ void CUntitledFrame::OnRedo(wxCommandEvent&) {
     auto* stage = PanelAs<IMovieFrameStage>(ActiveStage());
     if (stage)
         stage->BeginEditOperation(kRedoEdit);
-    GetEditingServices().RedoHistoryStep(*doc, steps);
+    CMovieDocumentOps ops(*doc);
+    RedoHistoryStep(ops, steps);
     if (stage)
         stage->EndEditOperation();
     GetEditingServices().SyncTimelineToSelection();
@@ -386,14 +382,16 @@ void CUntitledFrame::OnRedo(wxCommandEvent&) {
 void CUntitledFrame::OnUndoList(wxCommandEvent& event) {
     if (CUntitledDoc* doc = GetUntitledDoc()) {
         const int committed = GetDocumentShell().EndTextEditing(*doc) ? 1 : 0;
-        GetEditingServices().UndoHistoryStep(*doc, event.GetId() - kUndoListFirst + 1 + committed);
+        CMovieDocumentOps ops(*doc);
+        UndoHistoryStep(ops, event.GetId() - kUndoListFirst + 1 + committed);
     }
 }
 
 void CUntitledFrame::OnRedoList(wxCommandEvent& event) {
     if (CUntitledDoc* doc = GetUntitledDoc()) {
         const int committed = GetDocumentShell().EndTextEditing(*doc) ? 1 : 0;
-        GetEditingServices().RedoHistoryStep(*doc, event.GetId() - kRedoListFirst + 1 + committed);
+        CMovieDocumentOps ops(*doc);
+        RedoHistoryStep(ops, event.GetId() - kRedoListFirst + 1 + committed);
     }
 }
 
@@ -452,7 +450,7 @@ void CUntitledFrame::OnSelectionCommand(wxCommandEvent& event) {
         break;
     }
     InvalidateCurrentContours();
-    services.RedrawStage(true);
+    RedrawStage(true);
     AddUndoStep(kArrangeUndoStep);
 }
 
@@ -483,12 +481,11 @@ void CUntitledFrame::OnRulers(wxCommandEvent&) {
     if (!timeline)
         return;
     const int size = timeline->m_border == 0 ? kRulerSize : 0;
-    ViewTransform view = timeline->GetViewTransform();
-    view.border = size;
-    timeline->SetView(view);
     if (auto* stage = PanelAs<IMovieFrameStage>(ActiveStage()))
         stage->SetRulerSize(size);
-    GetEditingServices().MarkStageForFullRepaint();
+    const ViewTransform view = timeline->GetViewTransform();
+    SetStageView(view.originX, view.originY, view.scrollX, view.scrollY, view.zoom, size);
+    MarkStageForFullRepaint();
 }
 
 void CUntitledFrame::OnTimeline(wxCommandEvent&) {
@@ -510,7 +507,7 @@ void CUntitledFrame::OnInsertImage(wxCommandEvent&) {
         this, {std::string(ShellStrings::kImportImageTitle), std::string(ShellStrings::kImageFilter), false});
     if (files.empty())
         return;
-    GetEditingServices().RefreshLibraryPanel();
+    RefreshLibraryPanel();
     int kindIndex = -1, itemId = -1;
     library->ImportFile(files.front(), 1, kindIndex, itemId);
 }
@@ -519,7 +516,7 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
     // Tool keys count only while the stage, the layer list or the timeline has the focus.
     if (!FocusInViews())
         return;
-    auto* tools = CMainFrame::PanelOf<IToolsPanel>(PanelDialogs::kTools);
+    auto* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
     if (!tools)
         return;
     wxWindow* view = wxWindow::FindFocus();

@@ -9,16 +9,19 @@
 #include "editor/shell/command_ids.h"
 #include "editor/shell/document_router.h"
 #include "editor/shell/drawing_tools.h"
-#include "editor/shell/editing_services.h"
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/hand_over_channel.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/shell/recent_file_list.h"
-#include "editor/shell/template_wizard.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/splash_screen.h"
+#include "editor/shell/template_wizard.h"
 #include "editor/shell/web_view_language.h"
+#include "editor/stage/operations/active_views.h"
+#include "editor/stage/operations/editing_seams.h"
+#include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/tools.h"
 #include "model/fonts/font_objects.h"
 #include "model/model_object.h"
 #include "model/movie_model.h"
@@ -282,19 +285,18 @@ wxDocument* CApp::OpenByExtension(const std::string& path) {
         auto* doc = dynamic_cast<CUntitledDoc*>(OpenSwfAsDocument(path));
         if (!doc)
             return nullptr;
-        IEditingServices& services = GetEditingServices();
         CheckMissingFonts(*doc);
-        services.RedrawLayerList();
-        services.RedrawTimeline();
+        RedrawLayerList();
+        RedrawTimeline();
         CMovieModel* movie = doc->GetMovie();
         if (CTimeline* timeline = movie->FindTimeline(movie->m_currentTimelineId))
             timeline->BuildDisplay(1, false, movie, false);
-        services.RedrawStage(true);
-        services.RefreshLibraryPanel();
+        RedrawStage(true);
+        RefreshLibraryPanel();
         if (EditorFrame())
             if (auto* shape = PanelAs<IStrokeFillPanel>(EditorFrame()->Panel(PanelDialogs::kStrokeFill)))
                 shape->ReloadBitmapList(*movie);
-        services.RefreshScenePanel(0);
+        RefreshScenePanel();
         doc->ResetHistory();
         return doc;
     }
@@ -321,7 +323,7 @@ wxDocument* CApp::OpenSwfAsDocument(const std::string& path) {
     MergeScenesAfterOpen(*doc);
     if (EditorFrame())
         EditorFrame()->NotifyActionContextChanged();
-    GetEditingServices().ShowDefaultStylesInShapePane();
+    GetEditingSeams().ShowDefaultStylesInShapePane();
     return doc;
 }
 
@@ -334,7 +336,7 @@ wxDocument* CApp::NewMovieDocument() {
 wxDocument* CApp::NewProjectDocument() {
     m_newProjectFlag = 1;
     wxDocument* doc = NewMovieDocument();
-    GetEditingServices().ResetToolsForNewMovie();
+    ResetToolsForNewMovie();
     GetDocumentShell().ShowPropertiesPages(1, 1);
     if (auto* scene = CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene))
         scene->UpdateButtons();
@@ -456,7 +458,7 @@ void CApp::OnCloseAll(wxCommandEvent&) {
     if (EditorFrame() && EditorFrame()->ActiveMovieFrame())
         EditorFrame()->EnablePanels(1);
     else
-        GetEditingServices().ClearActiveViews();
+        SetActiveViews(ActiveViews{});
 }
 
 void CApp::OnSaveAll(wxCommandEvent&) {
@@ -486,7 +488,7 @@ void CApp::OnDrawingTool(wxCommandEvent& event) {
     const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
     if (!tool)
         return;
-    IToolsPanel* tools = CMainFrame::PanelOf<IToolsPanel>(PanelDialogs::kTools);
+    IToolButtons* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
     switch (tool->action) {
     case DrawingToolCommand::Action::Transform:
         if (tools)
@@ -505,7 +507,7 @@ void CApp::OnDrawingTool(wxCommandEvent& event) {
         break;
     case DrawingToolCommand::Action::Text:
         GetDocumentShell().ShowPropertiesPages(4, 1);
-        GetEditingServices().SelectTool(kTextToolKind, kTextSubTool, true, true);
+        SelectTool(kTextToolKind, kTextSubTool, true, true);
         break;
     }
     if (tool->toolValue)
@@ -514,7 +516,7 @@ void CApp::OnDrawingTool(wxCommandEvent& event) {
 
 void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
     const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
-    IToolsPanel* tools = CMainFrame::PanelOf<IToolsPanel>(PanelDialogs::kTools);
+    IToolButtons* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
     const ToolButtonState state =
         DrawingToolButtonState(*tool, tools && tools->IsToolButtonEnabled(tool->twinButton), m_currentTool);
     event.Enable(state.enabled);

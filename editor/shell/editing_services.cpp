@@ -1,17 +1,16 @@
 #include "editor/shell/editing_services.h"
 
 #include "editor/document/untitled_doc.h"
-#include "model/editor_state.h"
 
 namespace {
 
-CModelEditingServices s_model;
+IEditingServices s_none;
 IEditingServices* s_services = nullptr;
 
 } // namespace
 
 IEditingServices& GetEditingServices() {
-    return s_services ? *s_services : s_model;
+    return s_services ? *s_services : s_none;
 }
 
 IEditingServices* SetEditingServices(IEditingServices* services) {
@@ -20,14 +19,18 @@ IEditingServices* SetEditingServices(IEditingServices* services) {
     return previous;
 }
 
-void CModelEditingServices::SelectTool(int32_t tool, int32_t subTool, bool, bool) {
-    GetEditorState().SetTool(tool, subTool);
+CMovieModel* CMovieDocumentOps::GetMovie() const {
+    return m_doc.GetMovie();
 }
 
-void CModelEditingServices::UndoHistoryStep(CUntitledDoc& doc, int steps) {
-    doc.Undo(steps);
+IUndoHistory* CMovieDocumentOps::GetUndoHistory() {
+    return &m_doc;
 }
 
-void CModelEditingServices::RedoHistoryStep(CUntitledDoc& doc, int steps) {
-    doc.Redo(steps);
+int CMovieDocumentOps::Undo(int n) {
+    return m_doc.Undo(n);
+}
+
+int CMovieDocumentOps::Redo(int n) {
+    return m_doc.Redo(n);
 }

@@ -4,7 +4,6 @@
 #include "editor/shell/app.h"
 #include "editor/shell/child_frame.h"
 #include "editor/shell/command_ids.h"
-#include "editor/shell/editing_services.h"
 #include "editor/shell/help_topics.h"
 #include "editor/shell/output_panel.h"
 #include "editor/shell/panel_registry.h"
@@ -14,6 +13,7 @@
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/shell/toolbar_icons.h"
+#include "editor/stage/operations/redraw.h"
 #include "model/current_movie.h"
 #include "platform/settings.h"
 
@@ -68,6 +68,7 @@ CMainFrame::CMainFrame(wxDocManager& manager) {
     SetIcon(ProgramIcon());
     m_created = CreateParts();
     SetOptionTargets(this);
+    SetMainFrame(this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -76,6 +77,8 @@ CMainFrame::~CMainFrame() {
         m_history->RemoveMenu(m_fileMenu);
     if (&GetOptionTargets() == this)
         SetOptionTargets(nullptr);
+    if (GetMainFrame() == this)
+        SetMainFrame(nullptr);
     m_manager.UnInit();
     if (s_mainFrame == this)
         s_mainFrame = nullptr;
@@ -358,11 +361,9 @@ int CMainFrame::GetNoDocumentState(Area area) const {
     }
 }
 
-std::pair<int, int> CMainFrame::SetPropertiesPage(std::pair<int, int> pair) {
-    const std::pair<int, int> previous{m_pageKind, m_tabSet};
+void CMainFrame::SetPropertiesPage(std::pair<int, int> pair) {
     m_pageKind = pair.first;
     m_tabSet = pair.second;
-    return previous;
 }
 
 void CMainFrame::ShowPropertiesPages(int pageKind, int tabSet) {
@@ -410,6 +411,38 @@ int CMainFrame::IsToolsPaneActive() {
     if (!page || page != FindPanel(PanelDialogs::kTextProperties))
         return 0;
     return IsWindowWithin(page, wxWindow::FindFocus()) ? 1 : 0;
+}
+
+IShapePane* CMainFrame::GetShapePane() {
+    return PanelAs<IShapePane>(FindPanel(PanelDialogs::kStrokeFill));
+}
+
+ILibraryPane* CMainFrame::GetLibraryPane() {
+    return PanelAs<ILibraryPane>(FindPanel(PanelDialogs::kLibrary));
+}
+
+IScenePane* CMainFrame::GetScenePane() {
+    return PanelAs<IScenePane>(FindPanel(PanelDialogs::kScene));
+}
+
+IMoviePropertiesPane* CMainFrame::GetMoviePropertiesPane() {
+    return PanelAs<IMoviePropertiesPane>(FindPanel(PanelDialogs::kMovieProperties));
+}
+
+IFramePane* CMainFrame::GetFramePane() {
+    return PanelAs<IFramePane>(FindPanel(PanelDialogs::kFrameProperties));
+}
+
+IMovieExplorer* CMainFrame::GetMovieExplorer() {
+    return PanelAs<IMovieExplorer>(FindPanel(PanelDialogs::kMovieExplorer));
+}
+
+IToolsPanel* CMainFrame::GetToolsPanel() {
+    return PanelAs<IToolsPanel>(FindPanel(PanelDialogs::kTools));
+}
+
+void CMainFrame::ApplyDesignOptions() {
+    ::ApplyDesignOptions();
 }
 
 void CMainFrame::NotifyActionContextChanged() {
@@ -474,8 +507,8 @@ int CMainFrame::OnDockingPaneNotify(int action, CDockPane* pane) {
             if (page)
                 attach(page);
             if (page == PanelDialogs::kMovieProperties && GetCurrentMovie())
-                if (auto* movie = PanelAs<IMoviePropertiesPanel>(FindPanel(page)))
-                    movie->RefreshSound();
+                if (auto* movie = PanelAs<IMoviePropertiesPane>(FindPanel(page)))
+                    movie->FillSoundList();
             if (page == PanelDialogs::kSceneProperties)
                 if (auto* scene = PanelAs<IScenePropertiesPanel>(FindPanel(page)))
                     scene->ShowSceneName();
@@ -696,6 +729,7 @@ void CMainFrame::ShowLineNumbers(int) {
 }
 
 void CMainFrame::RefreshTimelineView() {
-    GetEditingServices().RedrawLayerList();
-    GetEditingServices().RedrawTimeline();
+    RefreshTimelineScroll();
+    RedrawLayerList();
+    RedrawTimeline();
 }

@@ -3,6 +3,7 @@
 #include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/option_targets.h"
+#include "editor/stage/operations/main_frame_panes.h"
 
 #include <wx/aui/aui.h>
 #include <wx/aui/aui.h>
@@ -28,7 +29,7 @@ class wxFileHistory;
 // every panel window of the editor. It swaps the Properties page and the bottom tabs as the selection
 // changes, carries the commands of the whole window, and writes its bars' and panes' layouts when it closes
 // (under names nothing reads back: every start lays the panes out afresh).
-class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public IOptionTargets {
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public IMainFrame, public IOptionTargets {
 public:
     // Section and names of the saved layouts.
     static constexpr char kLayoutSection[] = "DockingPaneLayouts";
@@ -54,8 +55,11 @@ public:
     int EnablePanels(int enable);
     void SetNoDocumentState(int state);
     int GetNoDocumentState(MainFramePanes::Area area) const;
-    std::pair<int, int> SetPropertiesPage(std::pair<int, int> pair);
-    std::pair<int, int> GetPropertiesPage() const { return {m_pageKind, m_tabSet}; }
+    // Stores the pair (read it first to keep the one it replaces).
+    void SetPropertiesPage(std::pair<int, int> pair) override;
+    std::pair<int, int> GetPropertiesPage() const override { return {m_pageKind, m_tabSet}; }
+    // Shows the stored pair's pages and tabs.
+    void ShowPropertiesPages() override { OnDockingPaneNotify(6, nullptr); }
     // Stores the pair and rebuilds the bottom area when it differs from the present one.
     void ShowPropertiesPages(int pageKind, int tabSet);
     void ShowOutputPane(int setFocus);
@@ -66,7 +70,18 @@ public:
     wxWindow* GetActionPanel() { return Panel(PanelDialogs::kActions); }
     int IsToolsPaneActive();
     // The Actions panel's context changed: it reloads the script of the selection.
-    void NotifyActionContextChanged();
+    void NotifyActionContextChanged() override;
+
+    // IMainFrame: the panes the editing operations reach (null while a pane is no more than a placeholder).
+    IShapePane* GetShapePane() override;
+    ILibraryPane* GetLibraryPane() override;
+    IScenePane* GetScenePane() override;
+    IMoviePropertiesPane* GetMoviePropertiesPane() override;
+    IFramePane* GetFramePane() override;
+    IMovieExplorer* GetMovieExplorer() override;
+    IToolsPanel* GetToolsPanel() override;
+    void ApplyDesignOptions() override;
+    void EnablePanels(bool enable) override { EnablePanels(enable ? 1 : 0); }
 
     // The docking-pane notification: 1 a pane is about to show (its window is attached), 6 the property
     // page pair changed (the bottom tabs are rebuilt). 1 when handled.

@@ -7,7 +7,8 @@ class CUntitledFrame;
 class InfsMgr;
 
 // What the main frame and the movie document frame ask of the panels and views that their own code
-// brings. A panel window implements the interfaces of what it answers; the frames find them with
+// brings, beyond what the editing operations ask (editor/stage/operations: main_frame_panes.h,
+// active_views.h). A panel window implements the interfaces of what it answers; the frames find them with
 // dynamic_cast and skip a window that has none (a placeholder answers none).
 
 // Every panel: its controls enabled or disabled as a whole.
@@ -60,10 +61,11 @@ public:
     virtual void ShowFolder() = 0;
 };
 
-// The tools panel (dialog 169): its buttons 1088 to 1102 and commands.
-class IToolsPanel {
+// The tools panel (dialog 169): its buttons 1088 to 1102 and commands, as the toolbar and the tool keys
+// use them (the editing operations' side is IToolsPanel of editor/stage/operations).
+class IToolButtons {
 public:
-    virtual ~IToolsPanel() = default;
+    virtual ~IToolButtons() = default;
     virtual bool IsToolButtonEnabled(int buttonId) const = 0;
     // The button's own click (a command notification with the button as the control).
     virtual void PressButton(int buttonId) = 0;
@@ -82,11 +84,10 @@ public:
     virtual void ShowMessages(InfsMgr& messages) = 0;
 };
 
-// The movie properties page (dialog 159).
+// The movie properties page (dialog 159), beside IMoviePropertiesPane of the editing operations.
 class IMoviePropertiesPanel {
 public:
     virtual ~IMoviePropertiesPanel() = default;
-    virtual void RefreshSound() = 0;
     virtual void ClearSoundList() = 0;
 };
 

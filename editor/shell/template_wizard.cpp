@@ -4,8 +4,9 @@
 #include "editor/document/text_layout.h"
 #include "editor/document/untitled_doc.h"
 #include "editor/shell/document_router.h"
-#include "editor/shell/editing_services.h"
 #include "editor/shell/shell_strings.h"
+#include "editor/stage/operations/current_objects.h"
+#include "editor/stage/operations/scene_ops.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "model/template_context.h"
@@ -123,8 +124,8 @@ int RunTemplateWizard(const std::filesystem::path& pluginFile, ITemplateDocument
                 if (context.m_templateType != 2 && context.m_templateType != 3)
                     MergeScenesAfterOpen(*doc);
                 doc->ResetHistory();
-                GetEditingServices().RefreshAllViews();
-                GetEditingServices().SetActionTarget(0);
+                RefreshAllViews();
+                SetActionTarget(0);
             }
         }
     }

@@ -85,7 +85,7 @@ inline std::unique_ptr<CMovieModel> BuildSource(SourceIds* idsOut = nullptr) {
     auto placed = std::make_unique<CInstance>();
     placed->m_refs.emplace_back(ElementKind::Text, ids.text);
     placed->m_positionX = 1980;
-    texts->GetFrame(1)->AddInstance(std::move(placed), &m);
+    texts->GetFrame(1)->AddInstance(std::move(placed), m);
     texts->RefreshSpans();
 
     GetEditorState().SetMovie(previous);

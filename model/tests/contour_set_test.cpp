@@ -277,7 +277,7 @@ TEST_F(ContourTest, SymbolOutlinesAreCopiesInTheOuterCoordinates) {
     inner->m_refs.emplace_back(ElementKind::Shape, shape->m_id);
     inner->m_positionX = 2000 + 5; // the symbol's registration point sits at 2000, 2000
     inner->m_positionY = 2000;
-    clip->m_layers.front()->GetFrame(1)->AddInstance(std::move(inner), &M());
+    clip->m_layers.front()->GetFrame(1)->AddInstance(std::move(inner), M());
     CInstance* outer = Place(M(), f.FirstFrame(), ElementKind::MovieClip, clip->m_id, 100, 50);
     outer->m_originX = outer->m_originY = 2000;
     outer->m_scaleX = 2;

@@ -146,7 +146,7 @@ TEST_F(MovieTest, ShapeChangesReachTheInstancesThatShowItThroughSymbols) {
     CTimeline* graphic = movie->CreateTimeline(TimelineKind::Graphic, "");
     CTimeline* clip = movie->CreateTimeline(TimelineKind::MovieClip, "");
     auto place = [&](CTimeline* t, int32_t kind, int32_t id) {
-        CInstance* inst = t->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(kind, id), movie.get());
+        CInstance* inst = t->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(kind, id), *movie);
         inst->m_outlineValid = true;
         return inst;
     };
@@ -287,7 +287,7 @@ TEST(Geometry, MoveEffectRangeRefusesRangesThatWouldTurnOver) {
 TEST_F(MovieTest, LocationsResolveByIdsEveryTime) {
     CTimeline* scene = AddScene();
     CLayer* layer = scene->m_layers.front().get();
-    CInstance* inst = layer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), movie.get());
+    CInstance* inst = layer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
     CElementLocation where(movie.get(), scene, layer, layer->GetFrame(1), inst);
     EXPECT_EQ(where.GetInstance(), inst);
     EXPECT_EQ(where.GetFrame(), layer->GetFrame(1));

@@ -106,7 +106,7 @@ protected:
         shape->m_fillStyleId = 1;
         shape->m_lineStyleId = 1;
         shapeId = movie->AddShape(std::move(shape));
-        CInstance* placed = scene->m_layers[0]->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId));
+        CInstance* placed = scene->m_layers[0]->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId), *movie);
         CSelectionItem entry;
         entry.m_layerId = scene->m_layers[0]->m_id;
         entry.m_frameNumber = 1;
@@ -190,7 +190,7 @@ TEST_F(EditorStyles, ASolidFillRecoloursSelectedTextsAndSkipsOpenShapes) {
     text->m_runs.push_back(std::make_unique<CTextRun>());
     const int32_t textId = movie->AddLibraryObject(std::move(text));
     CLayer* layer = scene->CreateLayer("", 0, true);
-    CInstance* placed = layer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Text, textId));
+    CInstance* placed = layer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Text, textId), *movie);
     CSelectionItem entry;
     entry.m_layerId = layer->m_id;
     entry.m_frameNumber = 1;

@@ -173,18 +173,18 @@ TEST_F(MovieTest, AnEditedEffectShapeGoesBackIntoItsEffect) {
     shape->m_regions.back().m_points.back().m_end = CPoint2D(3, -2);
     int32_t shapeId = movie->AddShape(std::move(shape));
 
-    CInstance* object = owner->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, 1), movie.get());
+    CInstance* object = owner->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, 1), *movie);
     EffectEntry entry;
     entry.m_shape = std::make_unique<CShapeElement>();
     entry.m_shape->m_id = shapeId;
     object->m_effects.push_back(std::move(entry));
     CInstance* piece =
-        effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, shapeId), movie.get());
+        effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, shapeId), *movie);
     piece->m_scaleX = 2;
     piece->m_transformKind = 1;
     piece->m_b = 0.5; // x also moves y
 
-    piece->StoreEffectShape(effectLayer);
+    piece->StoreEffectShape(effectLayer, movie.get());
     const CShapeElement* stored = object->m_effects[0].m_shape.get();
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->m_id, shapeId);
@@ -199,9 +199,9 @@ TEST_F(MovieTest, AnEditedEffectShapeGoesBackIntoItsEffect) {
     EXPECT_DOUBLE_EQ(movie->FindShape(shapeId)->m_right, 10);
 
     // An instance that does not show the effect's shape changes nothing.
-    CInstance* other = effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, 99), movie.get());
+    CInstance* other = effectLayer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::EffectShape, 99), *movie);
     other->m_scaleX = 5;
-    other->StoreEffectShape(effectLayer);
+    other->StoreEffectShape(effectLayer, movie.get());
     EXPECT_EQ(object->m_effects[0].m_shape.get(), stored);
 }
 
@@ -209,7 +209,7 @@ TEST_F(MovieTest, AGroupHandsItsTransformToItsContents) {
     AddScene();
     CTimeline* group = movie->CreateTimeline(TimelineKind::Group, "");
     // A 10 × 10 object whose registration point sits at (10, 20) of the group.
-    CInstance* inner = group->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1));
+    CInstance* inner = group->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
     inner->m_positionX = 10;
     inner->m_positionY = 20;
     inner->m_boundsMin = CPoint2D(-5, -5);

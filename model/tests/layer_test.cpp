@@ -30,7 +30,7 @@ protected:
             f->m_changed = f->m_keyWord;
             f->m_frameNumber = static_cast<int32_t>(target->m_frames.size() + 1);
             if (c == 'K')
-                f->AddInstance(MakeInstance(ElementKind::MovieClip, 1), movie.get());
+                f->AddInstance(MakeInstance(ElementKind::MovieClip, 1), *movie);
             target->m_frames.push_back(std::move(f));
         }
         target->m_nextFrameNumber = static_cast<int32_t>(pattern.size() + 1);

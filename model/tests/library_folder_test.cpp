@@ -35,7 +35,7 @@ protected:
         AddScene();
         shapeId = movie->AddShape(std::make_unique<CShapeElement>());
         graphic = movie->CreateTimeline(TimelineKind::Graphic, "");
-        graphic->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId), movie.get());
+        graphic->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId), *movie);
         movie->AssignSymbolName(MakeInstance(ElementKind::Graphic, graphic->m_id));
     }
     CFrame* Frame() { return graphic->m_layers.front()->GetFrame(1); }
@@ -63,7 +63,7 @@ TEST_F(UnwrapTest, AnythingMoreThanTheShapeKeepsTheGraphic) {
     const Case cases[] = {
         {"frame script", [this] { Frame()->m_script = "stop();"; }},
         {"frame sound", [this] { Frame()->m_sound.m_soundId = 1; }},
-        {"second instance", [this] { Frame()->AddInstance(MakeInstance(ElementKind::Shape, shapeId), movie.get()); }},
+        {"second instance", [this] { Frame()->AddInstance(MakeInstance(ElementKind::Shape, shapeId), *movie); }},
         {"second frame", [this] { graphic->m_layers.front()->InsertFrame(2); }},
         {"second layer", [this] { graphic->CreateLayer("", 0, true); }},
         {"instance script", [this] { Shown()->m_instanceScript = "x"; }},

@@ -161,7 +161,7 @@ inline CInstance* Place(CMovieModel& movie, CFrame* frame, int32_t kindIndex, in
     inst->m_refs.emplace_back(kindIndex, id);
     inst->m_positionX = x;
     inst->m_positionY = y;
-    return frame->AddInstance(std::move(inst), &movie);
+    return frame->AddInstance(std::move(inst), movie);
 }
 
 inline CLibraryFolder* AddFolder(CMovieModel& movie, const std::string& name, CLibraryFolder* parent) {

@@ -368,13 +368,13 @@ protected:
         int32_t shapeId = m.AddShape(std::move(shape));
         m.m_lineStyles.AddLineStyle(3.0f, 0xFF, 100);
         CFrame* frame = scene->m_layers.front()->GetFrame(1);
-        CInstance* placed = frame->AddInstance(MakeInstance(ElementKind::MovieClip, clip->m_id), &m);
+        CInstance* placed = frame->AddInstance(MakeInstance(ElementKind::MovieClip, clip->m_id), m);
         EffectEntry effect;
         effect.m_shape = std::make_unique<CShapeElement>();
         placed->m_effects.push_back(effect);
         placed->m_refs.emplace_back(ElementKind::Shape, shapeId);
         placed->m_refs.back().m_shape = std::make_unique<CShapeElement>();
-        clip->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId), &m);
+        clip->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId), m);
         clip->m_layers.front()->AddFrame(4);
 
         auto item = MakeInstance(ElementKind::MovieClip, clip->m_id);

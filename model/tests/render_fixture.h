@@ -105,7 +105,7 @@ inline CInstance* Place(CMovieModel& m, CFrame* frame, int32_t kindIndex, int32_
     inst->m_refs.emplace_back(kindIndex, id);
     inst->m_positionX = kOriginX + x;
     inst->m_positionY = kOriginY + y;
-    return frame->AddInstance(std::move(inst), &m);
+    return frame->AddInstance(std::move(inst), m);
 }
 
 // A movie with a w × h stage and one scene, current, its view at 100 % with the stage's top-left corner at

@@ -253,16 +253,16 @@ TEST(StyleTables, StylesLikeAnotherAreFoundOrAdded) {
     CFillStyle blue;
     blue.m_type = FillType::Solid;
     blue.m_colour = 0x64FF0000;
-    EXPECT_EQ(fills.FindFillStyleLike(&blue, nullptr), 1);
+    EXPECT_EQ(fills.FindFillStyleLike(&blue, nullptr, nullptr), 1);
     EXPECT_EQ(fills.AddSolidFillLike(blue), 2);
     CFillStyle ramp = Gradient(FillType::RadialGradient, {{0, 5}, {255, 6}});
-    int32_t gradient = fills.FindFillStyleLike(&ramp, nullptr);
+    int32_t gradient = fills.FindFillStyleLike(&ramp, nullptr, nullptr);
     EXPECT_EQ(gradient, 3);
     EXPECT_EQ(fills.GetFillStyle(gradient)->m_colour, 0x64FFFFFFu);
-    EXPECT_EQ(fills.FindFillStyleLike(&ramp, nullptr), gradient);
+    EXPECT_EQ(fills.FindFillStyleLike(&ramp, nullptr, nullptr), gradient);
     CFillStyle unknown;
-    EXPECT_EQ(fills.FindFillStyleLike(&unknown, nullptr), 0);
-    EXPECT_EQ(fills.FindFillStyleLike(nullptr, nullptr), 0);
+    EXPECT_EQ(fills.FindFillStyleLike(&unknown, nullptr, nullptr), 0);
+    EXPECT_EQ(fills.FindFillStyleLike(nullptr, nullptr, nullptr), 0);
 
     // The parallel-array form makes the same gradient.
     const int32_t colours[] = {5, 6}, ratios[] = {0, 255};
@@ -277,19 +277,19 @@ TEST_F(MovieTest, BitmapFillsLikeAnotherFindTheSamePictureOrBringACopy) {
     auto picture = NewBitmapElementFromImage(quarnel::Image(4, 4, 0xFF00FF00));
     ASSERT_TRUE(picture);
     picture->m_name = "photo";
-    int32_t id = movie->m_fillStyles.FindFillStyleLike(&tiled, picture.get());
+    int32_t id = movie->m_fillStyles.FindFillStyleLike(&tiled, picture.get(), movie.get());
     ASSERT_EQ(movie->m_images.size(), 1u);
     EXPECT_EQ(movie->m_images[0]->m_name, "photo");
     EXPECT_NE(movie->m_images[0].get(), picture.get());
     EXPECT_EQ(movie->m_fillStyles.GetFillStyle(id)->m_bitmapRef, movie->m_images[0]->m_id);
     // The same picture again finds that style; another picture brings its own.
-    EXPECT_EQ(movie->m_fillStyles.FindFillStyleLike(&tiled, picture.get()), id);
+    EXPECT_EQ(movie->m_fillStyles.FindFillStyleLike(&tiled, picture.get(), movie.get()), id);
     auto other = NewBitmapElementFromImage(quarnel::Image(4, 4, 0xFFFF0000));
-    EXPECT_NE(movie->m_fillStyles.FindFillStyleLike(&tiled, other.get()), id);
+    EXPECT_NE(movie->m_fillStyles.FindFillStyleLike(&tiled, other.get(), movie.get()), id);
     EXPECT_EQ(movie->m_images.size(), 2u);
 
     GetEditorState().SetMovie(nullptr);
     CFillStyleTable loose;
-    EXPECT_EQ(loose.AddBitmapFillForImage(std::make_unique<CBitmapElement>()), 0);
+    EXPECT_EQ(loose.AddBitmapFillForImage(std::make_unique<CBitmapElement>(), nullptr), 0);
     EXPECT_EQ(loose.GetStyles().size(), 1u);
 }

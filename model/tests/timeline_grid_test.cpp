@@ -19,7 +19,7 @@ protected:
         scene = AddScene();
         owner = scene->m_layers[0].get();
         owner->AddFrame(20);
-        CInstance* object = owner->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1));
+        CInstance* object = owner->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
         object->m_effects.resize(2);
         SetRange(object->m_effects[0], 3, 10);
         SetRange(object->m_effects[1], 5, 20);
@@ -30,9 +30,9 @@ protected:
         sound5 = AddSoundLayer(5, 10000); // 12 frames a second × 10000 / 12000 Hz: 10 frames
         sound3 = AddSoundLayer(3, 4000);  // 4 frames
         plain = AddLayer(LayerKind::Normal);
-        plain->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1));
+        plain->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
         guide = AddLayer(LayerKind::Guide);
-        guide->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1));
+        guide->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
         scene->RenumberLayers();
 
         grid().SetLayerPaneRect(scene, 10, 40, 150);
@@ -340,19 +340,19 @@ TEST_F(TimelineGridTest, NeededLengthsAndSoundLengths) {
         {"one frame before a sound of 10.5", halfFrame, 12},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.layer->GetNeededLength(), c.needed) << c.what;
-    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(), 10);
-    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(true), 11);
-    EXPECT_EQ(scene->GetNeededLength(), 20);
+        EXPECT_EQ(c.layer->GetNeededLength(movie.get()), c.needed) << c.what;
+    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(movie.get()), 10);
+    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(movie.get(), true), 11);
+    EXPECT_EQ(scene->GetNeededLength(movie.get()), 20);
 
     // A sound that the library does not hold needs nothing; without a current movie neither sounds nor
     // bars have a length.
     halfFrame->GetFrame(2)->m_sound.m_soundId = 999;
-    EXPECT_EQ(halfFrame->GetNeededLength(), 0);
-    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(), 0);
+    EXPECT_EQ(halfFrame->GetNeededLength(movie.get()), 0);
+    EXPECT_EQ(halfFrame->GetFrame(2)->GetSoundLength(movie.get()), 0);
     GetEditorState().Clear();
     int32_t first = 0, last = 0, kind = -1;
-    EXPECT_FALSE(sound5->GetBarRange(first, last, kind));
-    EXPECT_EQ(sound5->GetFrame(5)->GetSoundLength(), 0);
-    EXPECT_EQ(sound5->GetNeededLength(), 0);
+    EXPECT_FALSE(sound5->GetBarRange(GetCurrentMovie(), first, last, kind));
+    EXPECT_EQ(sound5->GetFrame(5)->GetSoundLength(GetCurrentMovie()), 0);
+    EXPECT_EQ(sound5->GetNeededLength(GetCurrentMovie()), 0);
 }

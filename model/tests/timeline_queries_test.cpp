@@ -10,7 +10,7 @@ protected:
         shapeId = movie->AddShape(std::make_unique<CShapeElement>());
     }
     CInstance* Put(CLayer* layer, int frame, int32_t kind, int32_t id) {
-        return layer->GetFrame(frame)->AddInstance(MakeInstance(kind, id), movie.get());
+        return layer->GetFrame(frame)->AddInstance(MakeInstance(kind, id), *movie);
     }
 
     CTimeline* scene = nullptr;
@@ -128,7 +128,7 @@ TEST_F(QueryTest, ImageFillSearches) {
 TEST_F(QueryTest, SameSettingsComparesTheTimelinesOwnFields) {
     CTimeline* a = movie->CreateTimeline(TimelineKind::Graphic, "");
     CTimeline* b = movie->CreateTimeline(TimelineKind::Graphic, "");
-    a->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId), movie.get());
+    a->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, shapeId), *movie);
     EXPECT_TRUE(a->SameSettings(*b)); // contents play no part
     b->m_zoom = 2.0;
     EXPECT_FALSE(a->SameSettings(*b));

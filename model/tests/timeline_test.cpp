@@ -153,9 +153,9 @@ TEST_F(TimelineTest, GuideLinesRefuseLinesBehindTheScrollAndDuplicates) {
 TEST_F(TimelineTest, UsesElementFollowsNestedSymbolsAndSurvivesCycles) {
     CTimeline* outer = movie->CreateTimeline(TimelineKind::MovieClip, "");
     CTimeline* inner = movie->CreateTimeline(TimelineKind::Graphic, "");
-    outer->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Graphic, inner->m_id), movie.get());
-    inner->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 5), movie.get());
-    scene->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, outer->m_id), movie.get());
+    outer->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Graphic, inner->m_id), *movie);
+    inner->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 5), *movie);
+    scene->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, outer->m_id), *movie);
     EXPECT_TRUE(scene->UsesElement(ElementKind::Shape, 5, movie.get()));
     EXPECT_TRUE(inner->UsesElement(ElementKind::Graphic, inner->m_id, movie.get())); // itself
     EXPECT_FALSE(scene->UsesElement(ElementKind::Shape, 6, movie.get()));
@@ -163,7 +163,7 @@ TEST_F(TimelineTest, UsesElementFollowsNestedSymbolsAndSurvivesCycles) {
     scene->m_layers.front()->m_excluded = true;
     EXPECT_FALSE(scene->UsesElement(ElementKind::Shape, 5, movie.get()));
     // A damaged file whose symbols contain each other answers instead of recursing forever.
-    inner->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, outer->m_id), movie.get());
+    inner->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::MovieClip, outer->m_id), *movie);
     EXPECT_FALSE(outer->UsesElement(ElementKind::Shape, 6, movie.get()));
 
     CElementLocation where;
@@ -177,12 +177,12 @@ TEST_F(TimelineTest, UsesElementFollowsNestedSymbolsAndSurvivesCycles) {
 TEST_F(TimelineTest, CountTimelinesCountsToTheEndOfItsKindsList) {
     CTimeline* second = movie->CreateScene("");
     CTimeline* clip = movie->CreateTimeline(TimelineKind::MovieClip, "");
-    EXPECT_EQ(CountTimelines(scene), 2);
-    EXPECT_EQ(CountTimelines(second), 1);
+    EXPECT_EQ(CountTimelines(scene, movie.get()), 2);
+    EXPECT_EQ(CountTimelines(second, movie.get()), 1);
     EXPECT_EQ(CountTimelines(clip, movie.get()), 1);
     std::unique_ptr<CTimeline> loose = scene->Clone(); // in no list
-    EXPECT_EQ(CountTimelines(loose.get()), 0);
-    EXPECT_EQ(CountTimelines(nullptr), 0);
+    EXPECT_EQ(CountTimelines(loose.get(), movie.get()), 0);
+    EXPECT_EQ(CountTimelines(nullptr, movie.get()), 0);
 }
 
 TEST_F(TimelineTest, CloneKeepsEveryStoredFieldAndSharesNothing) {
@@ -193,7 +193,7 @@ TEST_F(TimelineTest, CloneKeepsEveryStoredFieldAndSharesNothing) {
     scene->m_selection.back().m_layerId = 1;
     scene->m_selection.back().m_primary = true;
     scene->AddGuideLine(0, 40);
-    scene->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), movie.get());
+    scene->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
     auto copy = scene->Clone();
     EXPECT_EQ(StoreBytes(*copy), StoreBytes(*scene));
     EXPECT_EQ(copy->m_currentLayer, nullptr);

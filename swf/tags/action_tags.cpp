@@ -1,5 +1,6 @@
 #include "swf/tags/action_tags.h"
 
+#include "decompiler/scriptlens.h"
 #include "swf/action_text.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "swf/tags/button_tags.h"
 
+#include "decompiler/scriptlens.h"
 #include "swf/action_text.h"
 #include "swf/character_builder.h"
 #include "swf/record_codecs.h"

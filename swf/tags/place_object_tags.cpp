@@ -1,5 +1,6 @@
 #include "swf/tags/place_object_tags.h"
 
+#include "decompiler/scriptlens.h"
 #include "swf/action_text.h"
 #include "swf/record_codecs.h"
 #include "swf/swf_strings.h"

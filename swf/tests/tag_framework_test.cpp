@@ -1,3 +1,4 @@
+#include "decompiler/scriptlens.h"
 #include "swf/action_text.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/bitmap_tags.h"

@@ -4,15 +4,16 @@
 // script's own folder) and go into the movie as the init actions of "__Packages." sprites, as in a movie
 // the editor builds.
 #include "compiler/swf_compiler.h"
-#include "compiler/syntax/parser.h"
-#include "compiler/syntax/source_file.h"
+#include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "swf/bit_stream.h"
 #include "swf/record_codecs.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/control_tags.h"
-#include "tools/quarnel_tool/class_path.h"
+#include "swf/tags/sprite_tags.h"
+#include "tools/quarnel_tool/compiler_messages.h"
+#include "tools/quarnel_tool/script_folders.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <cmath>
@@ -24,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quarnel::tool::PrintMessages;
+using quarnel::tool::PrintCompilerMessages;
 
 const char* kName = "as2swf";
 
@@ -50,9 +51,9 @@ std::vector<uint8_t> Movie(int version, int frames, double fps, const std::vecto
     Append(tags, background);
     uint16_t id = 1;
     for (const auto& c : classes) {
-        // DefineSprite (39), short header: id UI16, frame count UI16 0, End.
-        const uint8_t sprite[] = {static_cast<uint8_t>((39 << 6) | 6),
-                                  static_cast<uint8_t>(39 >> 2),
+        // DefineSprite, short header: id UI16, frame count UI16 0, End.
+        const uint8_t sprite[] = {static_cast<uint8_t>((TagDefineSprite::kCode << 6) | 6),
+                                  static_cast<uint8_t>(TagDefineSprite::kCode >> 2),
                                   static_cast<uint8_t>(id),
                                   static_cast<uint8_t>(id >> 8),
                                   0,
@@ -112,7 +113,7 @@ bool Compile(SWFCompiler& compiler, _CODE_TYPE type, const std::string& path, st
     BinCode bin;
     InfsMgr infs;
     int result = compiler.Build(type, path.c_str(), bin, infs, 1, nullptr);
-    PrintMessages(infs, shownPath);
+    PrintCompilerMessages(infs, shownPath);
     if (result == SWFCompiler::RESULT_FAILED)
         return false;
     out.assign(bin.getBin(), bin.getBin() + bin.binSize());
@@ -125,29 +126,13 @@ bool CompileClasses(SWFCompiler& compiler, std::vector<ClassSprite>& classes) {
     for (void* pos = compiler.GetFirstClassPosition(); pos;) {
         SWFClassInf record;
         compiler.GetNextClass(record, pos);
-        PrintMessages(record.infs, record.className);
+        PrintCompilerMessages(record.infs, record.className);
         if (record.status == SWFClassInf::STATUS_FAILED)
             ok = false;
         else if (record.hasCode)
             classes.push_back({record.className, record.bin.bytes()});
     }
     return ok;
-}
-
-// The name of the class a class file defines, or empty for a plain script.
-std::string ClassOfFile(const std::string& path) {
-    std::string bytes;
-    if (!scriptloom::ReadScriptFile(path, bytes))
-        return {};
-    scriptloom::ParseOptions options;
-    options.codeType = CODE_SCRIPT_FILE;
-    auto result = scriptloom::ParseScript(scriptloom::WithoutByteOrderMark(bytes), options);
-    if (!result.script || !result.script->isClassFile)
-        return {};
-    for (const auto& s : result.script->statements)
-        if (s->kind == scriptloom::StmtKind::Class)
-            return s->as<scriptloom::ClassStmt>().decl->name;
-    return {};
 }
 
 int As2Swf(const std::vector<std::string>& args) {
@@ -189,32 +174,22 @@ int As2Swf(const std::vector<std::string>& args) {
         }
     }
     if (files.size() != 2)
-        return quarnel::tool::Fail(kName, "give the script and the movie to write: IN.as OUT.swf");
+        return quarnel::tool::FailUsage(kName);
     const std::string in = fs::absolute(files[0], error).string();
     const std::string& out = files[1];
 
-    // The program's own declarations first, then the folders given, then the script's folder.
-    std::vector<fs::path> classFolders;
+    std::vector<std::string> classFolders;
     try {
-        classFolders.push_back(quarnel::ProgramFolder() / "Classes" / "FP7");
+        classFolders = quarnel::tool::ScriptClassPath(in, classPath);
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(kName, std::string("cannot find the program folder: ") + e.what());
     }
-    classFolders.insert(classFolders.end(), classPath.begin(), classPath.end());
-    classFolders.push_back(".");
-    const std::string className = ClassOfFile(in);
-    // A class file in its package's folders: the folder above them holds the classes it names.
-    fs::path root = fs::path(in).parent_path();
-    for (size_t dot = className.find('.'); dot != std::string::npos; dot = className.find('.', dot + 1))
-        root = root.parent_path();
-    if (root != fs::path(in).parent_path())
-        classFolders.push_back(root);
-    quarnel::tool::SetClassPath(std::move(classFolders));
+    const std::string className = quarnel::tool::ClassOfFile(in);
+    SetClassPath(std::move(classFolders));
 
     // A release build that keeps trace() as the trace action; the actions are those of SWF 7 at most.
     SWFCompiler compiler(version, 2, false, false, in.c_str());
-    compiler.initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
-                        nullptr);
+    compiler.initialize(nullptr, nullptr, nullptr, ClassFileCallback, IncludeFileCallback, nullptr);
     std::vector<std::vector<uint8_t>> frame1(1);
     if (className.empty()) {
         if (!Compile(compiler, CODE_FRAME_ACTIONS, in, frame1[0], files[0]))

@@ -1,14 +1,12 @@
 // quarnel-tool build: builds a project file into a SWF file as Export Movie does, with trace kept, and
 // prints the compiler's messages with their places.
-#include "editor/document/build/build_job.h"
-#include "editor/document/build/build_messages.h"
+#include "editor/document/builder/build_job.h"
 #include "editor/document/project_header.h"
-#include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <filesystem>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,20 +20,11 @@ struct Report {
     std::shared_ptr<InfsMgr> messages;
 };
 
-void PrintMessages(const Report& report) {
-    const auto* build = dynamic_cast<const CBuildMessages*>(report.messages.get());
-    for (const CompilationInf& m : *report.messages) {
-        std::string place = build && !m.isIncludedFile() ? build->m_placeText : std::string();
-        if (m.isIncludedFile() || place.empty())
-            place += m.file + ", ";
-        std::cerr << place << "Line " << m.line << ": "
-                  << (m.kind == CompilationInf::KIND_WARNING ? "warning" : "error") << ": " << m.description << "\n";
-    }
-}
-
-int Build(const std::vector<std::string>& args) {
+int Build(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    const bool userSettings = quarnel::tool::TakeFlag(args, "--user-settings");
     if (args.size() != 2)
-        return quarnel::tool::Fail(kName, "usage: build IN.qnp OUT.swf");
+        return quarnel::tool::FailUsage(kName);
     std::unique_ptr<CMovieModel> movie;
     try {
         movie = LoadProjectFile(args[0]);
@@ -51,15 +40,14 @@ int Build(const std::vector<std::string>& args) {
     };
     std::error_code ec;
     context.documentPath = std::filesystem::absolute(args[0], ec).string();
+    context.classPathEntries = quarnel::tool::ClassPathEntries(userSettings);
 
-    GetEditorState().RegisterMovie(movie.get());
     // Export Movie's build, but with trace kept: the setting "Omit Trace While Release" off.
     const bool written = BuildMovieWithProgress(movie.get(), args[1], 0, 0, 0, context);
-    GetEditorState().UnregisterMovie(movie.get());
 
     bool errors = false;
     for (const Report& report : reports) {
-        PrintMessages(report);
+        quarnel::tool::PrintBuildMessages(*report.messages);
         errors = errors || report.result < 0;
     }
     if (!written)
@@ -71,4 +59,7 @@ int Build(const std::vector<std::string>& args) {
 
 } // namespace
 
-QUARNEL_TOOL_COMMAND(build, "build", "build IN.qnp OUT.swf  (the movie as Export Movie builds it, trace kept)", Build);
+QUARNEL_TOOL_COMMAND(build, "build",
+                     "[--user-settings] IN.qnp OUT.swf  (the movie as Export Movie builds it, trace kept; the "
+                     "user's class path with --user-settings)",
+                     Build);

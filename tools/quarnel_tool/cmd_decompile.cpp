@@ -1,6 +1,6 @@
 // quarnel-tool decompile: prints the ActionScript of every action block of a movie, each under a header
 // line naming its timeline, frame and owner.
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 #include "decompiler/scriptlens.h"
 #include "tools/quarnel_tool/tool_command.h"
 

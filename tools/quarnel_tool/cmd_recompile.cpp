@@ -4,12 +4,15 @@
 // initialisation blocks, which decompile to class text, are compiled again as class files: written on a
 // temporary class path, queued with LoadClass, and taken from the class walk by their "__Packages." name.
 #include "compiler/swf_compiler.h"
-#include "decompiler/blocks/action_block_walker.h"
 #include "decompiler/scriptlens.h"
+#include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "swf/action_block_walker.h"
+#include "swf/tags/control_tags.h"
+#include "swf/tags/sprite_tags.h"
 #include "swf/tags/tag_catalogue.h"
-#include "tools/quarnel_tool/class_path.h"
+#include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <zlib.h>
@@ -29,9 +32,6 @@ namespace fs = std::filesystem;
 
 const char* kName = "recompile";
 
-constexpr uint32_t kEnd = 0;
-constexpr uint32_t kExportAssets = 56;
-constexpr uint32_t kDefineSprite = 39;
 // As deep as the block walker follows sprites.
 constexpr int kMaxNesting = 8;
 
@@ -55,11 +55,11 @@ std::map<uint16_t, std::string> ExportedNames(const std::vector<uint8_t>& d, siz
     std::map<uint16_t, std::string> names;
     for (size_t at = start; at < d.size();) {
         TagRecord r;
-        if (!ReadTagRecord(d.data() + start, d.size() - start, at - start, r) || r.code == kEnd)
+        if (!ReadTagRecord(d.data() + start, d.size() - start, at - start, r) || r.code == TagEnd::kCode)
             break;
         const size_t body = static_cast<size_t>(r.Body() - d.data());
         const size_t next = body + r.length;
-        if (r.code == kExportAssets && r.length >= 2) {
+        if (r.code == TagExportAssets::kCode && r.length >= 2) {
             size_t p = body + 2;
             for (uint16_t n = U16At(d, body); n > 0 && p + 2 < next; --n) {
                 const uint16_t id = U16At(d, p);
@@ -120,7 +120,7 @@ void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const 
                        d.begin() + static_cast<std::ptrdiff_t>(next));
         } else {
             std::vector<uint8_t> newBody;
-            if (r.code == kDefineSprite && r.length >= 4 && nesting < kMaxNesting) {
+            if (r.code == TagDefineSprite::kCode && r.length >= 4 && nesting < kMaxNesting) {
                 newBody.assign(d.begin() + static_cast<std::ptrdiff_t>(body),
                                d.begin() + static_cast<std::ptrdiff_t>(body + 4));
                 RewriteTags(d, body + 4, next, replaced, newBody, nesting + 1);
@@ -138,7 +138,7 @@ void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const 
             AppendTag(out, r.code, r.headerSize > 2, newBody.data(), newBody.size());
         }
         at = next;
-        if (r.code == kEnd)
+        if (r.code == TagEnd::kCode)
             break;
     }
     out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(at), d.begin() + static_cast<std::ptrdiff_t>(end));
@@ -169,15 +169,6 @@ bool Assemble(const scriptlens::CActionBlockWalker& walker, bool compressed, con
 // "main timeline, frame 1, DoAction": how messages name a block.
 std::string BlockName(const scriptlens::ActionBlock& b) {
     return b.timeline + ", frame " + std::to_string(b.frame) + ", " + b.owner;
-}
-
-void PrintBlockMessages(const InfsMgr& infs, const std::string& shown) {
-    for (CompilationInf* m = infs.begin(); m != infs.end(); m = m->next) {
-        std::fprintf(stderr, "%s:%d: %s: %s\n", shown.c_str(), m->line,
-                     m->kind == CompilationInf::KIND_WARNING ? "warning" : "error", m->description.c_str());
-        if (!m->source.empty())
-            std::fprintf(stderr, "    %s\n", m->source.c_str());
-    }
 }
 
 // The name in the header of class text as the decompiler writes a class or interface initialisation
@@ -235,7 +226,7 @@ int Recompile(const std::vector<std::string>& args) {
         files.push_back(a);
     }
     if (files.size() != 2)
-        return quarnel::tool::Fail(kName, "give the movie to read and the movie to write: IN.swf OUT.swf");
+        return quarnel::tool::FailUsage(kName);
     std::ifstream in(files[0], std::ios::binary);
     if (!in)
         return quarnel::tool::Fail(kName, "cannot open '" + files[0] + "'");
@@ -250,7 +241,7 @@ int Recompile(const std::vector<std::string>& args) {
     quarnel::ScopedTempFolder temp("recompile-");
     const fs::path classRoot = temp.Path() / "classes";
     fs::create_directory(classRoot);
-    quarnel::tool::SetClassPath({quarnel::ProgramFolder() / "Classes" / "FP7", classRoot});
+    SetClassPath(MakeClassPath({classRoot.string()}, {}));
     const std::map<uint16_t, std::string> exported = ExportedNames(d, walker.FirstTag());
     Replacements replaced;
     // The class blocks by class name: where their bytes go.
@@ -305,7 +296,7 @@ int Recompile(const std::vector<std::string>& args) {
     SWFCompiler compiler(static_cast<int>(walker.Version()), 1, false, false, document.c_str());
     SWFCompiler classCompiler(static_cast<int>(walker.Version()), 2, false, false, document.c_str());
     for (SWFCompiler* c : {&compiler, &classCompiler})
-        c->initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile, nullptr);
+        c->initialize(nullptr, nullptr, nullptr, ClassFileCallback, IncludeFileCallback, nullptr);
     const fs::path script = temp.Path() / "block.as";
     for (size_t i = 0; i < walker.Blocks().size(); ++i) {
         const auto& block = walker.Blocks()[i];
@@ -317,7 +308,7 @@ int Recompile(const std::vector<std::string>& args) {
         BinCode bin;
         InfsMgr infs;
         const int result = compiler.Build(CodeTypeOf(block.kind), script.c_str(), bin, infs, 1, nullptr);
-        PrintBlockMessages(infs, name);
+        quarnel::tool::PrintCompilerMessages(infs, name, true);
         std::vector<uint8_t> bytes = bin.bytes();
         if (result == SWFCompiler::RESULT_FAILED) {
             failed = true;
@@ -341,7 +332,7 @@ int Recompile(const std::vector<std::string>& args) {
         SWFClassInf record;
         classCompiler.GetNextClass(record, pos);
         const auto c = classBlocks.find(record.className);
-        PrintBlockMessages(record.infs, "class " + record.className);
+        quarnel::tool::PrintCompilerMessages(record.infs, "class " + record.className, true);
         if (record.status == SWFClassInf::STATUS_FAILED) {
             failed = true;
             continue;

@@ -16,7 +16,7 @@ const char* const kName = "render";
 
 int Render(const std::vector<std::string>& args) {
     if (args.size() != 3)
-        return quarnel::tool::Fail(kName, "usage: render IN.qnp FRAME OUT.png");
+        return quarnel::tool::FailUsage(kName);
     int frame = 0;
     try {
         frame = std::stoi(args[1]);
@@ -54,5 +54,4 @@ int Render(const std::vector<std::string>& args) {
 
 } // namespace
 
-QUARNEL_TOOL_COMMAND(render, "render", "render IN.qnp FRAME OUT.png  (frame FRAME of the first scene at 100 %)",
-                     Render);
+QUARNEL_TOOL_COMMAND(render, "render", "IN.qnp FRAME OUT.png  (frame FRAME of the first scene at 100 %)", Render);

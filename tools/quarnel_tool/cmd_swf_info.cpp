@@ -66,7 +66,7 @@ std::string Placement(const SWFMovieData::PlaceRecord& p, const SWFMovieData::CM
 
 int Run(const std::vector<std::string>& args) {
     if (args.size() != 1)
-        return quarnel::tool::Fail(kName, "usage: swf-info IN");
+        return quarnel::tool::FailUsage(kName);
     SWFMovieData::CMovie* raw = nullptr;
     const int result = ParseSWF(&raw, args[0].c_str(), nullptr, 1);
     std::unique_ptr<SWFMovieData::CMovie, MovieDeleter> movie(raw);
@@ -124,5 +124,4 @@ int Run(const std::vector<std::string>& args) {
 
 } // namespace
 
-QUARNEL_TOOL_COMMAND(swf_info, "swf-info", "swf-info IN   print the header, symbols and frames of a SWF or projector",
-                     Run);
+QUARNEL_TOOL_COMMAND(swf_info, "swf-info", "IN  (the header, symbols and frames of a SWF or projector)", Run);

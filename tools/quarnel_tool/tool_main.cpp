@@ -1,6 +1,9 @@
 #include "tools/quarnel_tool/tool_command.h"
 
+#include "editor/document/class_path.h"
+
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -20,6 +23,25 @@ const std::vector<Command>& Commands() { return Registry(); }
 
 int Fail(const char* name, const std::string& message) {
     std::fprintf(stderr, "quarnel-tool %s: %s\n", name, message.c_str());
+    return 1;
+}
+
+std::vector<std::string> ClassPathEntries(bool userSettings) {
+    return userSettings ? ReadClassPathSetting() : SplitClassPathSetting(kClassPathDefault);
+}
+
+bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
+    const auto at = std::find(args.begin(), args.end(), flag);
+    if (at == args.end())
+        return false;
+    args.erase(at);
+    return true;
+}
+
+int FailUsage(const char* name) {
+    for (const Command& c : Registry())
+        if (std::strcmp(c.name, name) == 0)
+            std::fprintf(stderr, "usage: quarnel-tool %s %s\n", c.name, c.usage);
     return 1;
 }
 

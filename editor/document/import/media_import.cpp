@@ -1,6 +1,7 @@
 // Pictures, sounds and buttons from a parsed SWF movie.
 #include "editor/document/import/swf_importer.h"
 
+#include "editor/document/swf_mapping/button_mapping.h"
 #include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "swf/bitmap_pixels.h"
@@ -114,26 +115,26 @@ void CSwfImporter::BuildButton(const SWFMovieData::CBtn& button, int32_t id, int
             continue;
         const int32_t kindIndex = PlacedKindOf(*symbol, record.characterId);
         std::string script;
-        if (kindIndex == 3)
+        if (kindIndex == ElementKind::Button)
             script = static_cast<const SWFMovieData::CBtn&>(*symbol).m_actionScript;
         if (kindIndex == 0)
             continue;
-        for (int state = 0; state < 4; ++state) {
-            if (!(record.stateFlags & (1u << state)))
+        for (int32_t n = 1; n <= 4; ++n) {
+            if (!FromSwfButtonShowsFrame(record.stateFlags, n))
                 continue;
-            CFrame* frame = layer->GetFrame(state + 1);
+            CFrame* frame = layer->GetFrame(n);
             if (!frame)
                 continue;
             frame->m_keyWord = 1;
             auto instance = std::make_unique<CInstance>();
-            instance->m_frameNumber = state + 1;
+            instance->m_frameNumber = n;
             instance->m_layerId = frame->m_layerId;
             instance->m_refs.emplace_back(kindIndex, record.characterId);
             instance->m_instanceId = record.characterId;
             instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, record.characterId);
             instance->m_instanceScript = script;
             ApplyMatrix(*instance, &record.matrix);
-            if (kindIndex == 7)
+            if (kindIndex == ElementKind::Text)
                 AddTextOffset(*instance, record.characterId);
             ApplyColorTransform(*instance, record.colorTransform);
             frame->m_instances.clear();
@@ -157,8 +158,7 @@ void CSwfImporter::BuildButton(const SWFMovieData::CBtn& button, int32_t id, int
             if (sound.soundIndex == 0)
                 continue;
             if (CFrame* frame = layer->GetFrame(entry + 1))
-                frame->m_sound.Set(sound.soundIndex, sound.noMultiple ? CFrameSound::Start : CFrameSound::Event,
-                                   sound.loopCount, 0);
+                frame->m_sound.Set(sound.soundIndex, FromSwfNoMultiple(sound.noMultiple), sound.loopCount, 0);
         }
     }
     int32_t nextId = 1;

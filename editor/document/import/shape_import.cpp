@@ -2,16 +2,15 @@
 // fill on their right become shape elements of one style each, with closed outlines and their holes.
 #include "editor/document/import/swf_importer.h"
 
+#include "editor/document/swf_mapping/style_mapping.h"
 #include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "platform/region.h"
 #include "swf/model/shape.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <optional>
 
 using SWFMovieData::CShape;
@@ -21,8 +20,6 @@ using SWFMovieData::ShapePoint;
 namespace {
 
 constexpr double kTwipsToPixels = 0.05;
-// Half the side of the SWF gradient square (32768 twips), in pixels.
-constexpr double kGradientHalfSide = 819.2;
 constexpr double kJoinTolerance = 1e-10;
 
 CPoint2D PixelsOf(const ShapePoint& p) {
@@ -51,34 +48,6 @@ CPathPoint MakePoint(bool straight, const CPoint2D& control, const CPoint2D& end
     p.m_control = straight ? end : control;
     p.m_end = end;
     return p;
-}
-
-// A quotient that stays finite: a degenerate (zero-scale) matrix has no skew to speak of.
-double SafeRatio(double num, double den) {
-    const double r = den != 0.0 ? num / den : 0.0;
-    return std::isfinite(r) ? r : 0.0;
-}
-
-uint8_t AlphaPercent(uint8_t alpha) {
-    return static_cast<uint8_t>(alpha * 100 / 255);
-}
-
-uint32_t RgbOf(uint8_t r, uint8_t g, uint8_t b) {
-    return r | (uint32_t(g) << 8) | (uint32_t(b) << 16);
-}
-
-// The sixteen points of an ellipse about (cx, cy): on-curve points at even indices from the leftmost one
-// round through the top, the quadratic controls between them at odd ones.
-void BuildEllipseOutline(double cx, double cy, double rx, double ry, std::array<double, 16>& xs,
-                         std::array<double, 16>& ys) {
-    const double t = std::tan(std::numbers::pi / 8), k = std::sin(std::numbers::pi / 4);
-    // Unit offsets from the leftmost point round through the top (y grows downwards).
-    const double ux[16] = {-1, -1, -k, -t, 0, t, k, 1, 1, 1, k, t, 0, -t, -k, -1};
-    const double uy[16] = {0, -t, -k, -1, -1, -1, -k, -t, 0, t, k, 1, 1, 1, k, t};
-    for (size_t i = 0; i < 16; ++i) {
-        xs[i] = cx + ux[i] * rx;
-        ys[i] = cy + uy[i] * ry;
-    }
 }
 
 // One open piece of an edge run. A right-fill piece keeps its edges in drawing order and is reversed when
@@ -198,7 +167,7 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
             instance->m_refs.emplace_back(ElementKind::Shape, m_elementCount);
             instance->m_positionX = instance->m_positionY = 2000.0;
             instance->m_originX = instance->m_originY = 2000.0;
-            target->AddInstance(std::move(instance), &m_movie);
+            target->AddInstance(std::move(instance), m_movie);
         }
         if (index >= n)
             break;
@@ -461,105 +430,19 @@ void CSwfImporter::NestHoles(ImportOutlines& list) {
 int32_t CSwfImporter::ConvertLineStyle(const CShape& shape, int i) {
     if (i < 0 || size_t(i) >= shape.m_lineStyles.size())
         return 0;
-    const auto& s = shape.m_lineStyles[size_t(i)];
-    return m_movie.m_lineStyles.AddLineStyle(float(s.width * kTwipsToPixels), RgbOf(s.red, s.green, s.blue),
-                                             AlphaPercent(s.alpha));
+    const CLineStyle style = FromSwfLineStyle(shape.m_lineStyles[size_t(i)]);
+    return m_movie.m_lineStyles.AddLineStyle(style.m_width, style.m_colour & 0xFFFFFF, uint8_t(style.m_colour >> 24));
 }
 
 int32_t CSwfImporter::ConvertFillStyle(CShapeElement& e, const CShape& shape, int i) {
-    FillGeometry& g = e.m_fill;
-    const double width = e.m_right - e.m_left, height = e.m_bottom - e.m_top;
     if (i < 0 || size_t(i) >= shape.m_fillStyles.size()) {
-        g.m_fillXHandle = CPoint2D(e.m_right, 0);
-        g.m_fillYHandle = CPoint2D(0, e.m_top);
-        BuildEllipseOutline(0, 0, width / 2, height / 2, g.m_radialX, g.m_radialY);
+        FromSwfNoFill(e);
         return 0;
     }
     const FillStyleRecord& f = shape.m_fillStyles[size_t(i)];
-    const double a = f.matrix.scaleX, b = f.matrix.rotateSkew0, c = f.matrix.rotateSkew1, d = f.matrix.scaleY;
-    g.m_fillCentre = CPoint2D(f.matrix.translateX * kTwipsToPixels, f.matrix.translateY * kTwipsToPixels);
-    g.m_cornerX = {e.m_left, e.m_right, e.m_right, e.m_left};
-    g.m_cornerY = {e.m_top, e.m_top, e.m_bottom, e.m_bottom};
-    g.m_fillXHandle = CPoint2D(e.m_right, 0);
-    g.m_fillYHandle = CPoint2D(0, -e.m_bottom);
-
     auto fs = std::make_unique<CFillStyle>();
-    const bool bitmap =
-        f.type >= FillStyleRecord::kRepeatingBitmap && f.type <= FillStyleRecord::kClippedBitmapNoSmoothing;
-    // atan(b / a); a quarter turn when a is 0.
-    const auto rotation = [&] {
-        if (b == 0.0)
-            return 0;
-        const double angle = a != 0.0 ? std::atan(b / a) : std::copysign(std::numbers::pi / 2, b);
-        return int32_t(std::trunc(angle * 10000));
-    };
-    if (!bitmap) {
-        fs->m_colour = MakeColourWord(RgbOf(f.red, f.green, f.blue), AlphaPercent(f.alpha));
-        fs->m_gradient.m_modeA = f.gradient.spreadMode;
-        fs->m_gradient.m_modeB = f.gradient.interpolationMode;
-        if (f.gradient.stops.size() > size_t(CGradient::kMaxStops))
-            return 0;
-        fs->m_gradient.m_stopCount = uint8_t(f.gradient.stops.size());
-        for (size_t k = 0; k < f.gradient.stops.size(); ++k) {
-            const auto& s = f.gradient.stops[k];
-            fs->m_gradient.m_stops[k].m_ratio = s.ratio;
-            fs->m_gradient.m_stops[k].m_colour = MakeColourWord(RgbOf(s.red, s.green, s.blue), AlphaPercent(s.alpha));
-        }
-        switch (f.type) {
-        case FillStyleRecord::kSolid:
-            fs->m_type = FillType::Solid;
-            g.m_fillXHandle = std::abs(e.m_left - e.m_right) <= std::abs(e.m_top - e.m_bottom) ? CPoint2D(0, e.m_bottom)
-                                                                                               : CPoint2D(e.m_right, 0);
-            g.m_fillYHandle = CPoint2D(0, e.m_top);
-            break;
-        case FillStyleRecord::kLinearGradient:
-            fs->m_type = FillType::LinearGradient;
-            g.m_fillXHandle =
-                CPoint2D(a * kGradientHalfSide + g.m_fillCentre.x, b * kGradientHalfSide + g.m_fillCentre.y);
-            g.m_fillYHandle = CPoint2D(0, e.m_top);
-            g.m_fillRotation = rotation();
-            break;
-        case FillStyleRecord::kRadialGradient:
-            fs->m_type = FillType::RadialGradient;
-            g.m_fillXHandle = CPoint2D(e.m_right, 0);
-            g.m_fillScale = 10000;
-            g.m_fillYHandle = CPoint2D(0, -e.m_bottom);
-            g.m_fillRotation = rotation();
-            break;
-        default: // focal gradients and unknown kinds: no fill kind the editor draws
-            break;
-        }
-    } else if (const CBitmapElement* image = m_movie.FindImage(f.bitmap)) {
-        const double w = image->GetWidth() * kTwipsToPixels, h = image->GetHeight() * kTwipsToPixels;
-        g.m_fillCentre.x += (c * h + a * w) / 2;
-        g.m_fillCentre.y += (d * h + b * w) / 2;
-        fs->m_type = FillType::Bitmap;
-        double sx = kTwipsToPixels, sy = kTwipsToPixels;
-        if (f.type == FillStyleRecord::kRepeatingBitmap || f.type == FillStyleRecord::kRepeatingBitmapNoSmoothing) {
-            fs->m_bitmapRef = -int32_t(f.bitmap);
-        } else {
-            fs->m_bitmapRef = f.bitmap;
-            // A shape without width or height shows nothing; its scale only has to stay finite.
-            if (width > 0)
-                sx = w / width;
-            if (height > 0)
-                sy = h / height;
-        }
-        e.m_matrix[0] = 1.0;
-        e.m_matrix[1] = SafeRatio(b, a);
-        e.m_matrix[2] = SafeRatio(-c, d);
-        e.m_matrix[3] = 1.0;
-        e.m_bitmapScaleX = a * sx;
-        e.m_bitmapScaleY = d * sy;
-        e.m_bitmapMatrixFlag = 1;
-    }
-
-    double rx = width / 2, ry = height / 2;
-    if (f.type == FillStyleRecord::kLinearGradient || f.type == FillStyleRecord::kRadialGradient) {
-        rx = std::hypot(a, b) * kGradientHalfSide;
-        ry = std::hypot(c, d) * kGradientHalfSide;
-    }
-    BuildEllipseOutline(0, 0, rx, ry, g.m_radialX, g.m_radialY);
+    if (!FromSwfFill(f, m_movie.FindImage(f.bitmap), *fs, e))
+        return 0;
     const int32_t id = m_movie.m_fillStyles.AddFillStyle(std::move(fs));
     return id > 0 ? id : 0;
 }

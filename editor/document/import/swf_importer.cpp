@@ -194,7 +194,7 @@ void CSwfImporter::BuildLibrary() {
             continue;
         switch (symbol->GetKind()) {
         case SWFMovieData::kShape:
-            AddLibraryItem(m_movie, 8, id);
+            AddLibraryItem(m_movie, ElementKind::Graphic, id);
             BuildShapeSymbol(static_cast<const SWFMovieData::CShape&>(*symbol), id, share);
             break;
         case SWFMovieData::kMovieClip:
@@ -202,7 +202,7 @@ void CSwfImporter::BuildLibrary() {
             later.push_back(id);
             break;
         case SWFMovieData::kTextField:
-            AddLibraryItem(m_movie, 7, id);
+            AddLibraryItem(m_movie, ElementKind::Text, id);
             BuildText(static_cast<const SWFMovieData::CTextField&>(*symbol), id, half);
             break;
         case SWFMovieData::kSound:
@@ -224,14 +224,14 @@ void CSwfImporter::BuildLibrary() {
             if (IsClassClip(symbol))
                 continue;
             const auto& clip = static_cast<const SWFMovieData::CMovieClip&>(*symbol);
-            CInstance* item = AddLibraryItem(m_movie, 4, id);
+            CInstance* item = AddLibraryItem(m_movie, ElementKind::MovieClip, id);
             CTimeline* timeline = BuildMovieClip(clip, id, share2);
             item->m_linkage.ParseFrom(clip.m_exportName);
             if (timeline)
                 ApplyClassRegistration(*item, *timeline);
         } else {
             const auto& button = static_cast<const SWFMovieData::CBtn&>(*symbol);
-            CInstance* item = AddLibraryItem(m_movie, 3, id);
+            CInstance* item = AddLibraryItem(m_movie, ElementKind::Button, id);
             BuildButton(button, id, share2);
             item->m_linkage.ParseFrom(button.m_exportName);
         }
@@ -257,7 +257,15 @@ void SwfImportWorker(CSwfImportJob& job) {
     }
 }
 
-int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog) {
+std::optional<std::string> AskFolderPrompt(const std::string& baseFolder) {
+    IFolderPrompt* prompt = GetFolderPrompt();
+    if (!prompt)
+        return std::nullopt;
+    return prompt->SelectFolder(baseFolder);
+}
+
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
+                        const ProgressJobRunner& runDialog) {
     CSwfImportJob job(0, 2000, movie, path);
     const bool ok = runDialog(SwfImportStrings::kTitleId, job,
                               [](CProgressJob& j) { SwfImportWorker(static_cast<CSwfImportJob&>(j)); });
@@ -266,10 +274,7 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Progr
     CSwfImporter& importer = *job.m_importer;
     if (!importer.HasClassClips())
         return 1;
-    IFolderPrompt* prompt = GetFolderPrompt();
-    if (!prompt)
-        return 0;
-    std::optional<std::string> folder = prompt->SelectFolder(GetParentDirectory(path));
+    std::optional<std::string> folder = classFolder ? classFolder(GetParentDirectory(path)) : std::nullopt;
     if (!folder)
         return 0;
     importer.SetClassFolder(*folder);
@@ -277,6 +282,10 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Progr
     return 1;
 }
 
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog) {
+    return ImportSwfToDocument(movie, path, AskFolderPrompt, runDialog);
+}
+
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path) {
-    return ImportSwfToDocument(movie, path, RunProgressJob);
+    return ImportSwfToDocument(movie, path, AskFolderPrompt, RunProgressJob);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "editor/document/import_file_job.h"
+#include "editor/document/progress_job_runner.h"
 #include "model/path_point.h"
 #include "platform/progress_job.h"
 #include "swf/model/movie.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,8 +95,8 @@ public:
     std::unique_ptr<CInstance> CreateInstance(const SWFMovieData::FrameRecord& record, int32_t layerId,
                                               int32_t frameNumber);
     void ApplyMatrix(CInstance& instance, const MatrixRecord* matrix);
-    // The element kind index an instance of the symbol gets: 8 graphic (when its graphic exists), 4 movie
-    // clip, 3 button, 7 text; 0 when the symbol cannot be placed.
+    // The element kind an instance of the symbol gets: a graphic (when its graphic exists), a movie clip, a
+    // button or a text; 0 when the symbol cannot be placed.
     int32_t PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const;
     // A text's box is moved to (0, 0) after the import, so its instances carry the box's offset.
     void AddTextOffset(CInstance& instance, int32_t id) const;
@@ -190,16 +192,18 @@ public:
 // The worker: parse and build; success finishes the job, a failure ends it as cancelled.
 void SwfImportWorker(CSwfImportJob& job);
 
+// Where the ActionScript classes of an imported file go: asked only for a file that carries classes, with
+// the file's folder; the folder, or nothing when none is chosen.
+using ClassFolderChoice = std::function<std::optional<std::string>(const std::string& baseFolder)>;
+// The choice of the installed folder prompt (none without one).
+std::optional<std::string> AskFolderPrompt(const std::string& baseFolder);
+
 // Fills the movie from the SWF or projector file behind the progress dialog "Import SWF", then, when
-// the file carries ActionScript classes, asks for their folder and writes them. 1 when the movie was
-// filled; 0 when the file was refused, the import cancelled or the folder prompt declined (the caller
+// the file carries ActionScript classes, takes their folder from the choice and writes them there. 1 when
+// the movie was filled; 0 when the file was refused, the import cancelled or no folder chosen (the caller
 // closes the document then).
+int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
+                        const ProgressJobRunner& runDialog);
+// The same with the installed folder prompt, as opening a file in the editor does.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog);
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path);
-
-// Alignment of an imported text: the editor's value for the text kind and the SWF alignment code.
-int32_t MapTextAlignment(int32_t kind, int32_t code);
-// The alignment of an HTML "align" value; -1 when unknown.
-int32_t AlignIndexFromName(std::string_view name);
-// The link target of an HTML "target" value; -1 when unknown.
-int32_t TargetIndexFromName(std::string_view name);

@@ -2,6 +2,8 @@
 // become text elements with one run per character, each carrying its whole format.
 #include "editor/document/import/swf_importer.h"
 
+#include "editor/document/swf_mapping/style_mapping.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "editor/document/text_layout.h"
 #include "model/movie_model.h"
 #include "platform/text.h"
@@ -16,18 +18,6 @@ namespace {
 
 constexpr std::string_view kDefaultFont = "Arial";
 constexpr int32_t kDefaultSize = 31;
-
-int32_t Pixels(double twips) {
-    return static_cast<int32_t>(std::trunc(twips * 0.05));
-}
-
-int32_t RgbOf(uint8_t r, uint8_t g, uint8_t b) {
-    return int32_t(r | (uint32_t(g) << 8) | (uint32_t(b) << 16));
-}
-
-uint8_t AlphaPercent(uint8_t alpha) {
-    return static_cast<uint8_t>(alpha * 100 / 255);
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -70,23 +60,10 @@ std::vector<std::string_view> QuoteTokens(std::string_view s) {
     return tokens;
 }
 
-// The characters of UTF-8 text as the runs hold them: one UTF-16 code unit each, characters beyond the
-// Basic Multilingual Plane (which runs cannot hold) as U+FFFD.
+// The characters of UTF-8 text as the runs hold them: one UTF-16 code unit each, characters beyond the Basic
+// Multilingual Plane (which runs cannot hold) as U+FFFD.
 std::u16string CharactersOf(std::string_view utf8) {
-    const std::u16string units = quarnel::Utf8ToUtf16(utf8);
-    std::u16string out;
-    out.reserve(units.size());
-    for (size_t k = 0; k < units.size(); ++k) {
-        const char16_t c = units[k];
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && k + 1 < units.size() && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF)
-                ++k;
-            out += u'\uFFFD';
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return quarnel::Utf8ToBmpUnits(utf8);
 }
 
 // The runs of one text: a current run that takes a format and a character, then is finished (its glyph
@@ -115,44 +92,6 @@ void SetBreak(CTextRun& run) {
 }
 
 } // namespace
-
-int32_t MapTextAlignment(int32_t kind, int32_t code) {
-    if (kind == CTextField::kStatic)
-        return code == 1 ? 2 : code == 2 ? 4 : 1;
-    if (kind == CTextField::kEdit) {
-        switch (code) {
-        case 0:
-            return 1;
-        case 1:
-            return 4;
-        case 2:
-            return 2;
-        case 3:
-            return 1;
-        default:
-            return -1;
-        }
-    }
-    return -1;
-}
-
-int32_t AlignIndexFromName(std::string_view name) {
-    if (quarnel::EqualsNoCase(name, "left") || quarnel::EqualsNoCase(name, "justify"))
-        return 1;
-    if (quarnel::EqualsNoCase(name, "center"))
-        return 2;
-    if (quarnel::EqualsNoCase(name, "right"))
-        return 4;
-    return -1;
-}
-
-int32_t TargetIndexFromName(std::string_view name) {
-    static constexpr std::string_view kTargets[] = {"_blank", "_parent", "_self", "_top"};
-    for (int32_t k = 0; k < 4; ++k)
-        if (name == kTargets[k])
-            return k;
-    return -1;
-}
 
 void CSwfImporter::ParseParagraphAttributes(CTextRun& format, std::string_view attributes) {
     const auto tokens = QuoteTokens(attributes);
@@ -194,91 +133,55 @@ void CSwfImporter::ParseAnchorAttributes(CTextRun& format, std::string_view attr
 }
 
 void CSwfImporter::EntityToChar(CTextRun& run, std::string_view name) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {{"apos", '\''}, {"quot", '"'}, {"amp", '&'},
-                                                                      {"lt", '<'},    {"gt", '>'},   {"nbsp", ' '}};
     run.m_charKind = RunCharKind::SingleByte;
     run.m_char = {0, 0, 0};
-    for (const auto& [entity, c] : kEntities)
-        if (quarnel::EqualsNoCase(name, entity))
-            run.m_char[0] = static_cast<uint8_t>(c);
+    run.m_char[0] = static_cast<uint8_t>(CharOfHtmlEntity(name));
 }
 
-void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
-    SetJobText(std::string(SwfImportStrings::kBuildText));
-    if (m_movie.FindLibraryObject(id))
-        return;
-    auto owned = std::make_unique<CTextElement>();
-    CTextElement& text = *owned;
-    m_movie.m_texts.insert(m_movie.m_texts.begin(), std::move(owned));
-    text.m_id = id;
-    text.m_left = Pixels(field.m_bounds.xMin);
-    text.m_top = Pixels(field.m_bounds.yMin);
-    text.m_right = Pixels(field.m_bounds.xMax);
-    text.m_bottom = Pixels(field.m_bounds.yMax);
-    text.m_textType = field.m_textKind;
+namespace {
 
-    const bool edit = field.m_textKind == CTextField::kEdit || field.m_textKind == CTextField::kHtmlEdit;
-    if (edit) {
-        text.SetMaxChars(field.m_maxLength);
-        text.SetOption2(field.m_border);
-        text.SetOption3(field.m_editable);
-        text.SetLineType(field.m_lineMode);
-        text.SetVariableName(field.m_variableName);
-        text.m_embeddedChars = field.m_embeddedChars;
-        text.m_fontName = field.m_fontName;
-        // The reader keeps the SWF NoSelect bit in the selectable byte.
-        text.SetOption1(field.m_selectable ? 0 : 1);
-        text.m_fontWeight = (field.m_fontStyle & 1) ? 700 : 400;
-        text.m_italic = (field.m_fontStyle & 2) ? 1 : 0;
-        text.m_colour = RgbOf(field.m_red, field.m_green, field.m_blue);
-        text.m_fontSize = Pixels(field.m_fontHeight);
-        text.m_alignment = MapTextAlignment(field.m_textKind, field.m_alignment);
-        text.m_indent = Pixels(field.m_indent);
-        text.m_leftMargin = Pixels(field.m_leftMargin);
-        text.m_rightMargin = Pixels(field.m_rightMargin);
-        text.m_lineSpacing = Pixels(field.m_leading);
+// The box of the text, in pixels.
+void SetTextBox(const CTextField& field, CTextElement& text) {
+    text.m_left = FromSwfTwips(field.m_bounds.xMin);
+    text.m_top = FromSwfTwips(field.m_bounds.yMin);
+    text.m_right = FromSwfTwips(field.m_bounds.xMax);
+    text.m_bottom = FromSwfTwips(field.m_bounds.yMax);
+}
+
+// A plain edit text: every character up to the first NUL in the text's one format.
+void AddEditRuns(const CTextField& field, const CTextElement& text, RunChain& chain) {
+    for (char16_t c : CharactersOf(field.m_initialText)) {
+        if (c == 0)
+            break;
+        CTextRun& run = chain.Current();
+        run.SetFontName(field.m_fontName);
+        run.m_fontSize = text.m_fontSize;
+        run.m_indent = text.m_indent;
+        run.m_leftMargin = text.m_leftMargin;
+        run.m_rightMargin = text.m_rightMargin;
+        run.m_lineSpacing = text.m_lineSpacing;
+        run.m_colour = text.m_colour;
+        run.m_opacity = FromSwfAlpha(field.m_alpha);
+        run.m_alignment = static_cast<uint8_t>(text.m_alignment);
+        run.m_fontWeight = text.m_fontWeight;
+        run.m_italic = static_cast<uint8_t>(text.m_italic);
+        run.SetCharacter(c);
+        chain.Finish();
     }
+}
 
-    RunChain chain;
-    // The first run tells the text engine how the text is edited.
-    chain.Current().m_wholeText = field.m_textKind;
+// An HTML edit text: tags between < and > change the format (p align, font face, color and size, a href
+// and target, b and i); "</p>" ends a paragraph with a break, except at the very end; the text between
+// tags becomes characters, entities among them.
+class HtmlRuns {
+public:
+    HtmlRuns(CSwfImporter& importer, const CTextElement& text, RunChain& chain)
+        : m_importer(importer), m_text(text), m_chain(chain), m_format(kDefaultFont, kDefaultSize) {}
 
-    if (field.m_textKind == CTextField::kEdit) {
-        for (char16_t c : CharactersOf(field.m_initialText)) {
-            if (c == 0)
-                break;
-            CTextRun& run = chain.Current();
-            run.SetFontName(field.m_fontName);
-            run.m_fontSize = text.m_fontSize;
-            run.m_indent = text.m_indent;
-            run.m_leftMargin = text.m_leftMargin;
-            run.m_rightMargin = text.m_rightMargin;
-            run.m_lineSpacing = text.m_lineSpacing;
-            run.m_colour = text.m_colour;
-            run.m_opacity = AlphaPercent(field.m_alpha);
-            run.m_alignment = static_cast<uint8_t>(text.m_alignment);
-            run.m_fontWeight = text.m_fontWeight;
-            run.m_italic = static_cast<uint8_t>(text.m_italic);
-            run.SetCharacter(c);
-            chain.Finish();
-        }
-    } else if (field.m_textKind == CTextField::kHtmlEdit) {
-        const std::u16string html = CharactersOf(Trim(field.m_initialText));
+    void Add(std::string_view source) {
+        const std::u16string html = CharactersOf(Trim(source));
         const size_t n = html.size();
         const auto isDelimiter = [](char16_t c) { return c == u'<' || c == u'>'; };
-        CTextRun format(kDefaultFont, kDefaultSize);
-        bool bold = false, italic = false;
-        const auto takeFormat = [&](CTextRun& run) {
-            run.m_alignment = format.m_alignment;
-            run.m_fontSize = format.m_fontSize;
-            run.m_colour = format.m_colour;
-            run.m_fontWeight = format.m_fontWeight;
-            run.m_italic = format.m_italic;
-            run.m_indent = text.m_indent;
-            run.m_leftMargin = text.m_leftMargin;
-            run.m_rightMargin = text.m_rightMargin;
-            run.SetFontName(format.GetFontName());
-        };
         size_t pos = 0;
         while (true) {
             while (pos < n && isDelimiter(html[pos]))
@@ -288,91 +191,149 @@ void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
             size_t tagEnd = pos;
             while (tagEnd < n && !isDelimiter(html[tagEnd]))
                 ++tagEnd;
-            const std::string tagText = quarnel::Utf16ToUtf8(html.substr(pos, tagEnd - pos));
-            const std::string_view tag = Trim(tagText);
+            const std::string tag = quarnel::Utf16ToUtf8(html.substr(pos, tagEnd - pos));
             pos = tagEnd;
             while (pos < n && html[pos] == u'>')
                 ++pos;
-            if (StartsWithNoCase(tag, "p ")) {
-                ParseParagraphAttributes(format, TrimLeft(tag.substr(1)));
-            } else if (StartsWithNoCase(tag, "font")) {
-                ParseFontAttributes(format, TrimLeft(tag.substr(4)));
-            } else if (StartsWithNoCase(tag, "a ")) {
-                ParseAnchorAttributes(format, TrimLeft(tag.substr(1)));
-            } else if (quarnel::EqualsNoCase(tag, "b")) {
-                bold = true;
-            } else if (quarnel::EqualsNoCase(tag, "i")) {
-                italic = true;
-            } else if (quarnel::EqualsNoCase(tag, "/b")) {
-                bold = false;
-            } else if (quarnel::EqualsNoCase(tag, "/i")) {
-                italic = false;
-            } else if (quarnel::EqualsNoCase(tag, "/p")) {
-                if (pos >= n)
-                    break;
-                CTextRun& run = chain.Current();
-                takeFormat(run);
-                SetBreak(run);
-                chain.Finish();
-            }
+            if (!ApplyTag(Trim(tag), pos >= n))
+                break;
             if (pos >= n || html[pos] == u'<')
                 continue;
             const size_t textEnd = std::min(html.find(u'<', pos), n);
-            while (pos < textEnd) {
-                CTextRun& run = chain.Current();
-                const char16_t c = html[pos];
-                const size_t semicolon = c == u'&' ? html.find(u';', pos) : std::u16string::npos;
-                if (semicolon != std::u16string::npos && semicolon < textEnd) {
-                    EntityToChar(run, quarnel::Utf16ToUtf8(html.substr(pos + 1, semicolon - pos - 1)));
-                    pos = semicolon + 1;
-                } else {
-                    run.SetCharacter(c);
-                    ++pos;
-                }
-                format.m_fontWeight = bold ? 700 : 400;
-                format.m_italic = italic ? 1 : 0;
-                takeFormat(run);
-                run.SetUrl(format.m_url);
-                run.SetTarget(format.m_target);
-                chain.Finish();
-            }
+            AddCharacters(html, pos, textEnd);
+            pos = textEnd;
             // A link covers only the text right after its tag.
-            format.m_url.clear();
-            format.SetTarget(-1);
+            m_format.m_url.clear();
+            m_format.SetTarget(-1);
         }
-    } else if (field.m_textKind == CTextField::kStatic) {
-        for (size_t line = 0; line < field.m_paragraphs.size(); ++line) {
-            const SWFMovieData::TextParagraph& paragraph = field.m_paragraphs[line];
-            if (line > 0) {
-                // The break takes the format of the character before it, so that it keeps that line's height.
-                CTextRun& run = chain.Current();
-                if (const CTextRun* previous = chain.LastFinished())
-                    run.CopyFrom(*previous);
-                SetBreak(run);
-                chain.Finish();
+    }
+
+private:
+    // False when the tag ends the text.
+    bool ApplyTag(std::string_view tag, bool atEnd) {
+        if (StartsWithNoCase(tag, "p ")) {
+            m_importer.ParseParagraphAttributes(m_format, TrimLeft(tag.substr(1)));
+        } else if (StartsWithNoCase(tag, "font")) {
+            m_importer.ParseFontAttributes(m_format, TrimLeft(tag.substr(4)));
+        } else if (StartsWithNoCase(tag, "a ")) {
+            m_importer.ParseAnchorAttributes(m_format, TrimLeft(tag.substr(1)));
+        } else if (quarnel::EqualsNoCase(tag, "b")) {
+            m_bold = true;
+        } else if (quarnel::EqualsNoCase(tag, "i")) {
+            m_italic = true;
+        } else if (quarnel::EqualsNoCase(tag, "/b")) {
+            m_bold = false;
+        } else if (quarnel::EqualsNoCase(tag, "/i")) {
+            m_italic = false;
+        } else if (quarnel::EqualsNoCase(tag, "/p")) {
+            if (atEnd)
+                return false;
+            CTextRun& run = m_chain.Current();
+            TakeFormat(run);
+            SetBreak(run);
+            m_chain.Finish();
+        }
+        return true;
+    }
+
+    void AddCharacters(const std::u16string& html, size_t pos, size_t end) {
+        while (pos < end) {
+            CTextRun& run = m_chain.Current();
+            const char16_t c = html[pos];
+            const size_t semicolon = c == u'&' ? html.find(u';', pos) : std::u16string::npos;
+            if (semicolon != std::u16string::npos && semicolon < end) {
+                m_importer.EntityToChar(run, quarnel::Utf16ToUtf8(html.substr(pos + 1, semicolon - pos - 1)));
+                pos = semicolon + 1;
+            } else {
+                run.SetCharacter(c);
+                ++pos;
             }
-            for (const SWFMovieData::TextRun& entry : paragraph.runs) {
-                for (char16_t c : CharactersOf(entry.text)) {
-                    CTextRun& run = chain.Current();
-                    run.m_x = Pixels(paragraph.indent);
-                    run.m_y = Pixels(paragraph.leading);
-                    run.m_leftMargin = Pixels(field.m_leftMargin);
-                    run.m_rightMargin = Pixels(field.m_rightMargin);
-                    run.m_fontSize = Pixels(entry.height);
-                    run.SetFontName(entry.fontName);
-                    run.m_colour = RgbOf(entry.red, entry.green, entry.blue);
-                    run.m_opacity = AlphaPercent(entry.alpha);
-                    run.m_alignment = paragraph.alignment == 1 ? 2 : paragraph.alignment == 2 ? 4 : 1;
-                    // The SWF marks raised characters 1 and lowered ones 2; the editor the other way round.
-                    run.m_charPosition = entry.verticalPosition == 1 ? 2 : entry.verticalPosition == 2 ? 1 : 0;
-                    run.m_fontWeight = (entry.style & 1) ? 700 : 400;
-                    run.m_italic = (entry.style & 2) ? 1 : 0;
-                    run.SetCharacter(c);
-                    chain.Finish();
-                }
+            m_format.m_fontWeight = m_bold ? 700 : 400;
+            m_format.m_italic = m_italic ? 1 : 0;
+            TakeFormat(run);
+            run.SetUrl(m_format.m_url);
+            run.SetTarget(m_format.m_target);
+            m_chain.Finish();
+        }
+    }
+
+    void TakeFormat(CTextRun& run) const {
+        run.m_alignment = m_format.m_alignment;
+        run.m_fontSize = m_format.m_fontSize;
+        run.m_colour = m_format.m_colour;
+        run.m_fontWeight = m_format.m_fontWeight;
+        run.m_italic = m_format.m_italic;
+        run.m_indent = m_text.m_indent;
+        run.m_leftMargin = m_text.m_leftMargin;
+        run.m_rightMargin = m_text.m_rightMargin;
+        run.SetFontName(m_format.GetFontName());
+    }
+
+    CSwfImporter& m_importer;
+    const CTextElement& m_text;
+    RunChain& m_chain;
+    CTextRun m_format;
+    bool m_bold = false, m_italic = false;
+};
+
+// A static text: its paragraphs' runs, character by character, a break between paragraphs.
+void AddStaticRuns(const CTextField& field, RunChain& chain) {
+    for (size_t line = 0; line < field.m_paragraphs.size(); ++line) {
+        const SWFMovieData::TextParagraph& paragraph = field.m_paragraphs[line];
+        if (line > 0) {
+            // The break takes the format of the character before it, so that it keeps that line's height.
+            CTextRun& run = chain.Current();
+            if (const CTextRun* previous = chain.LastFinished())
+                run.CopyFrom(*previous);
+            SetBreak(run);
+            chain.Finish();
+        }
+        for (const SWFMovieData::TextRun& entry : paragraph.runs) {
+            for (char16_t c : CharactersOf(entry.text)) {
+                CTextRun& run = chain.Current();
+                run.m_x = FromSwfTwips(paragraph.indent);
+                run.m_y = FromSwfTwips(paragraph.leading);
+                run.m_leftMargin = FromSwfTwips(field.m_leftMargin);
+                run.m_rightMargin = FromSwfTwips(field.m_rightMargin);
+                run.m_fontSize = FromSwfTwips(entry.height);
+                run.SetFontName(entry.fontName);
+                run.m_colour = int32_t(RgbWord(entry.red, entry.green, entry.blue));
+                run.m_opacity = FromSwfAlpha(entry.alpha);
+                run.m_alignment = static_cast<uint8_t>(MapTextAlignment(CTextField::kStatic, paragraph.alignment));
+                run.m_charPosition = FromSwfVerticalPosition(entry.verticalPosition);
+                run.m_fontWeight = FromSwfTextWeight(entry.style);
+                run.m_italic = FromSwfTextItalic(entry.style);
+                run.SetCharacter(c);
+                chain.Finish();
             }
         }
     }
+}
+
+} // namespace
+
+void CSwfImporter::BuildText(const CTextField& field, int32_t id, int step) {
+    SetJobText(std::string(SwfImportStrings::kBuildText));
+    if (m_movie.FindLibraryObject(id))
+        return;
+    auto owned = std::make_unique<CTextElement>();
+    CTextElement& text = *owned;
+    m_movie.m_texts.insert(m_movie.m_texts.begin(), std::move(owned));
+    text.m_id = id;
+    SetTextBox(field, text);
+    text.m_textType = field.m_textKind;
+    if (field.m_textKind == CTextField::kEdit || field.m_textKind == CTextField::kHtmlEdit)
+        FromSwfEditSettings(field, text);
+
+    RunChain chain;
+    // The first run tells the text engine how the text is edited.
+    chain.Current().m_wholeText = field.m_textKind;
+    if (field.m_textKind == CTextField::kEdit)
+        AddEditRuns(field, text, chain);
+    else if (field.m_textKind == CTextField::kHtmlEdit)
+        HtmlRuns(*this, text, chain).Add(field.m_initialText);
+    else if (field.m_textKind == CTextField::kStatic)
+        AddStaticRuns(field, chain);
     StepTo(JobMinimum() + step);
 
     text.m_runs = chain.Take();

@@ -1,29 +1,15 @@
 // Timelines, layers, frames and placed instances from a parsed SWF movie.
 #include "editor/document/import/swf_importer.h"
 
+#include "editor/document/swf_mapping/instance_mapping.h"
 #include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "swf/model/button.h"
 #include "swf/model/sound.h"
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 constexpr uint32_t kLockedLayerFlags = CLayer::kNewLayerFlags & ~CLayer::kEditable; // 0x101
-
-// A value of a record as a whole number, truncated toward zero; out-of-range values are clamped so
-// that a damaged record cannot overflow the conversion.
-int32_t TruncToInt(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (v <= std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 // The sample rate of a sound: the analysed one, else the one its SWF rate code names.
 uint32_t SoundRate(const SWFMovieData::CSound& sound) {
@@ -258,9 +244,9 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     if (kindIndex == 0)
         return nullptr;
     std::string script;
-    if (kindIndex == 4)
+    if (kindIndex == ElementKind::MovieClip)
         script = placement.clipActionScript;
-    else if (kindIndex == 3)
+    else if (kindIndex == ElementKind::Button)
         script = static_cast<const SWFMovieData::CBtn&>(*symbol).m_actionScript;
 
     auto instance = std::make_unique<CInstance>();
@@ -275,7 +261,7 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     instance->m_originY = 2000.0 - m_movie.m_stageHeight / 2;
 
     ApplyMatrix(*instance, placement.matrix ? &*placement.matrix : nullptr);
-    if (kindIndex == 7)
+    if (kindIndex == ElementKind::Text)
         AddTextOffset(*instance, id);
     if (placement.colorTransform)
         ApplyColorTransform(*instance, *placement.colorTransform);
@@ -285,13 +271,13 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
 int32_t CSwfImporter::PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const {
     switch (symbol.GetKind()) {
     case SWFMovieData::kShape:
-        return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? 8 : 0;
+        return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? ElementKind::Graphic : 0;
     case SWFMovieData::kMovieClip:
-        return 4;
+        return ElementKind::MovieClip;
     case SWFMovieData::kButton:
-        return 3;
+        return ElementKind::Button;
     case SWFMovieData::kTextField:
-        return 7;
+        return ElementKind::Text;
     default:
         return 0;
     }
@@ -307,56 +293,16 @@ void CSwfImporter::AddTextOffset(CInstance& instance, int32_t id) const {
 void CSwfImporter::ApplyMatrix(CInstance& instance, const MatrixRecord* matrix) {
     // No matrix is the identity: the object sits at the timeline's SWF origin.
     const MatrixRecord identity;
-    const MatrixRecord& m = matrix ? *matrix : identity;
-    const double x0 = m.translateX * 0.05;
-    const double y0 = m.translateY * 0.05;
     if (m_insideSymbol) {
-        instance.m_positionX = x0 + 2000.0;
-        instance.m_positionY = y0 + 2000.0;
+        FromSwfMatrix(matrix ? *matrix : identity, 2000.0, 2000.0, instance);
         instance.m_originX = instance.m_originY = 2000.0;
     } else {
-        instance.m_positionX = x0 + m_originX;
-        instance.m_positionY = y0 + m_originY;
+        FromSwfMatrix(matrix ? *matrix : identity, m_originX, m_originY, instance);
         instance.m_originX = 2000.0 - m_movie.m_stageWidth / 2;
         instance.m_originY = 2000.0 - m_movie.m_stageHeight / 2;
     }
-    const double a = m.scaleX, b = m.rotateSkew0, c = m.rotateSkew1, d = m.scaleY;
-    double sx = a, fx = 1.0;
-    if (a == 0.0) {
-        sx = b;
-        fx = 0.0;
-    }
-    double sy = d, fy = 1.0;
-    if (d == 0.0) {
-        sy = c;
-        fy = 0.0;
-    }
-    // A zero scale (both terms of an axis 0) leaves nothing to skew: the axis collapses either way.
-    const double kx = sx != 0.0 ? b / sx : 0.0;
-    const double ky = sy != 0.0 ? -c / sy : 0.0;
-    instance.m_scaleX = sx;
-    instance.m_scaleY = sy;
-    instance.m_a = fx;
-    instance.m_b = kx;
-    instance.m_c = ky;
-    instance.m_d = fy;
-    if (std::fabs(kx) > 0.0 || std::fabs(ky) > 0.0 || fx == 0.0 || fy == 0.0)
-        instance.m_transformKind = 1;
 }
 
 void CSwfImporter::ApplyColorTransform(CInstance& instance, const ColorTransformRecord& t) {
-    instance.m_redMultiply = TruncToInt(t.redMultiplier * 100.0);
-    instance.m_greenMultiply = TruncToInt(t.greenMultiplier * 100.0);
-    instance.m_blueMultiply = TruncToInt(t.blueMultiplier * 100.0);
-    instance.m_alphaMultiply = TruncToInt(t.alphaMultiplier * 100.0);
-    instance.m_redAdd = TruncToInt(t.redAdd);
-    instance.m_greenAdd = TruncToInt(t.greenAdd);
-    instance.m_blueAdd = TruncToInt(t.blueAdd);
-    instance.m_alphaAdd = TruncToInt(t.alphaAdd);
-    const double multipliers[4] = {t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier};
-    bool on = instance.m_redAdd != 0 || instance.m_greenAdd != 0 || instance.m_blueAdd != 0 || instance.m_alphaAdd != 0;
-    for (double mult : multipliers)
-        if (std::fabs(mult - 1.0) >= 0.01)
-            on = true;
-    instance.m_colourOn = on ? 1 : 0;
+    FromSwfColorTransform(t, instance);
 }

@@ -1,7 +1,7 @@
 #include "editor/document/font_substituter.h"
 
 #include "editor/document/document_shell.h"
-#include "editor/document/tests/document_test_support.h"
+#include "editor/document/tests/document_test_folders.h"
 #include "editor/document/text_layout.h"
 #include "model/fonts/system_font_list.h"
 #include "platform/message_sink.h"

@@ -38,7 +38,7 @@ protected:
         const double ys[4] = {-halfHeight, -halfHeight, halfHeight, halfHeight};
         std::copy(xs, xs + 4, instance->m_cornerX);
         std::copy(ys, ys + 4, instance->m_cornerY);
-        return frame->AddInstance(std::move(instance), m_movie);
+        return frame->AddInstance(std::move(instance), *m_movie);
     }
     CTimeline* Merge() {
         EXPECT_EQ(m_doc->MergeScenesIntoSymbol(), 1);

@@ -36,7 +36,7 @@ std::vector<std::function<void(CMovieModel&)>> TenEdits() {
             auto instance = std::make_unique<CInstance>();
             instance->m_refs.emplace_back(ElementKind::Shape, 1);
             instance->m_positionX = 120;
-            m.m_scenes.front()->m_layers.front()->GetFrame(1)->AddInstance(std::move(instance), &m);
+            m.m_scenes.front()->m_layers.front()->GetFrame(1)->AddInstance(std::move(instance), m);
         },
         [](CMovieModel& m) { m.CreateTimeline(TimelineKind::MovieClip, "walk"); },
         [](CMovieModel& m) {

@@ -55,7 +55,7 @@ public:
     std::vector<int> m_numberKeys;
 };
 
-class FakeToolsPanel : public wxPanel, public IToolsPanel {
+class FakeToolsPanel : public wxPanel, public IToolButtons {
 public:
     explicit FakeToolsPanel(wxWindow* parent) : wxPanel(parent) {}
     bool IsToolButtonEnabled(int) const override { return true; }

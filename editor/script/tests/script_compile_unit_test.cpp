@@ -27,7 +27,7 @@ protected:
         instance->m_refs.emplace_back(kind, 1);
         instance->m_instanceName = name;
         instance->m_instanceScript = script;
-        return m_frame->AddInstance(std::move(instance), &m_movie);
+        return m_frame->AddInstance(std::move(instance), m_movie);
     }
 
     TempFolderForTest m_root;

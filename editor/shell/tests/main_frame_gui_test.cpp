@@ -21,7 +21,7 @@ namespace {
 using namespace MainFramePanes;
 
 // Tools and stroke-and-fill panels that record what the toolbar asks of them.
-class FakeToolsPanel : public wxPanel, public IPanelControls, public IToolsPanel {
+class FakeToolsPanel : public wxPanel, public IPanelControls, public IToolButtons {
 public:
     explicit FakeToolsPanel(wxWindow* parent) : wxPanel(parent) {}
     int EnableControls(int enable) override {

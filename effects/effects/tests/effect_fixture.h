@@ -68,7 +68,7 @@ struct EffectMovie {
         CTimeline* group = movie->CreateTimeline(TimelineKind::Group, "");
         CFrame* frame = group->m_layers.front()->GetFrame(1);
         for (int k = 0; k < members; ++k)
-            frame->AddInstance(Shape(1900 + 100 * k, 2000, 30, 30), movie.get());
+            frame->AddInstance(Shape(1900 + 100 * k, 2000, 30, 30), *movie);
         auto instance = std::make_unique<CInstance>();
         instance->m_refs.emplace_back(ElementKind::Group, group->m_id);
         instance->m_positionX = 2100;

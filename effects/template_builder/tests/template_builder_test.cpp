@@ -105,11 +105,11 @@ struct NamedMovie {
         CFrame* frame = clip->m_layers.front()->GetFrame(1);
         auto g = std::make_unique<CInstance>();
         g->m_refs.emplace_back(ElementKind::Graphic, graphic->m_id);
-        graphicInClip = frame->AddInstance(std::move(g), &movie);
+        graphicInClip = frame->AddInstance(std::move(g), movie);
         graphicInClip->m_libraryName = "old";
         auto s = std::make_unique<CInstance>();
         s->m_refs.emplace_back(ElementKind::Shape, 1);
-        shapeInClip = frame->AddInstance(std::move(s), &movie);
+        shapeInClip = frame->AddInstance(std::move(s), movie);
     }
     void AddItem(int32_t kind, int32_t id, const std::string& name) {
         auto item = std::make_unique<CInstance>();

@@ -1,5 +1,5 @@
 // quarnel-tool as2swf: a class file becomes a movie that calls its main; a script with errors gives the
-// compiler's line and leaves no new file.
+// compiler's line and leaves no new file. quarnel-tool as-check finds classes and includes as as2swf does.
 #include "platform/file_io.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/support/tool_run.h"
@@ -41,6 +41,26 @@ TEST(As2SwfTool, ErrorsGiveTheLineAndLeaveTheOutputAsItWas) {
     }
     EXPECT_FALSE(fs::exists(dir.File("new.swf")));
     EXPECT_EQ(quarnel::ReadWholeFile(dir.File("old.swf")), "old");
+}
+
+TEST(AsCheckTool, ClassesAndIncludesAreFoundAsTheyAreForAMovie) {
+    ScratchDir dir;
+    fs::create_directories(dir.File("lib/shapes"));
+    quarnel::WriteFileAtomically(dir.File("lib/shapes/Sq.as"),
+                                 "class shapes.Sq {\n    function area():Number { return 4; }\n}\n");
+    quarnel::WriteFileAtomically(dir.File("part.as"), "var fromInclude:Number = 1;\n");
+    quarnel::WriteFileAtomically(dir.File("ok.as"), "#include \"part.as\"\nvar n:Number = new shapes.Sq().area();\n");
+    quarnel::WriteFileAtomically(dir.File("typo.as"), "var s:String = new shapes.Sq().area();\n");
+    const std::string lib = " --classpath " + Quoted(dir.File("lib")) + " ";
+    const auto ok = RunTool("as-check" + lib + Quoted(dir.File("ok.as")));
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_EQ(ok.output, "");
+    const auto typo = RunTool("as-check" + lib + Quoted(dir.File("typo.as")));
+    EXPECT_EQ(typo.exitCode, 1) << typo.output;
+    EXPECT_NE(
+        typo.output.find("typo.as:1:16: error: Type mismatch in assignment: found Number where String is required"),
+        std::string::npos)
+        << typo.output;
 }
 
 } // namespace

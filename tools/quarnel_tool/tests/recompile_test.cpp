@@ -2,9 +2,9 @@
 // compiler makes of its decompiled text, everything else stays byte for byte; classes go through the class
 // walk; unsafe class names and compile errors fail without writing a movie.
 #include "compiler/swf_compiler.h"
-#include "decompiler/blocks/action_block_walker.h"
+#include "swf/action_block_walker.h"
 #include "decompiler/scriptlens.h"
-#include "tools/quarnel_tool/class_path.h"
+#include "editor/document/class_path.h"
 #include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +140,7 @@ protected:
         m_dir = fs::temp_directory_path() / ("quarnel-recompile-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir / "classes");
-        quarnel::tool::SetClassPath({fs::path(QUARNEL_PROGRAM_DIR) / "Classes" / "FP7", m_dir / "classes"});
+        SetClassPath({(fs::path(QUARNEL_PROGRAM_DIR) / "Classes" / "FP7").string(), (m_dir / "classes").string()});
         FreshCompiler();
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -150,8 +150,7 @@ protected:
         m_compiler = std::make_unique<SWFCompiler>(7, 1, false, false, (m_dir / "movie.fla").c_str());
         m_classCompiler = std::make_unique<SWFCompiler>(7, 2, false, false, (m_dir / "movie.fla").c_str());
         for (SWFCompiler* c : {m_compiler.get(), m_classCompiler.get()})
-            c->initialize(nullptr, nullptr, nullptr, quarnel::tool::FindClassFile, quarnel::tool::FindIncludeFile,
-                          nullptr);
+            c->initialize(nullptr, nullptr, nullptr, ClassFileCallback, IncludeFileCallback, nullptr);
     }
 
     std::string File(const std::string& name) const { return (m_dir / name).string(); }

@@ -3,8 +3,8 @@
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/import/swf_rebuild.h"
 
-#include "editor/document/build/movie_builder.h"
-#include "editor/document/build/tests/fixture_projects.h"
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"

@@ -1,5 +1,6 @@
 // SWF static, plain edit and HTML edit texts into text elements with one formatted run per character.
 #include "editor/document/import/swf_importer.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "swf/model/text_field.h"
 

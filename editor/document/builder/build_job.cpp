@@ -1,0 +1,167 @@
+#include "editor/document/builder/build_job.h"
+
+#include "editor/document/builder/movie_builder.h"
+#include "model/movie_model.h"
+#include "platform/message_sink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr double kPreviewOriginX = 1800.0;
+constexpr double kPreviewOriginY = 1850.0;
+
+std::string Format(std::string_view pattern, const std::string& value) {
+    const int n = std::snprintf(nullptr, 0, std::string(pattern).c_str(), value.c_str());
+    std::string text(size_t(std::max(n, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, std::string(pattern).c_str(), value.c_str());
+    return text;
+}
+
+// The built-in measure: a shape by its outline corners (the shape's box, scaled, while the instance has
+// none yet); a symbol by the boxes of its frame-1 instances, each centred on its position; a text by
+// the right and bottom of its box.
+void MeasureBox(const CMovieModel& movie, const CInstance& instance, double& width, double& height, int depth) {
+    width = height = 0;
+    switch (instance.FirstKind()) {
+    case ElementKind::Shape: {
+        const auto [minX, maxX] = std::minmax_element(std::begin(instance.m_cornerX), std::end(instance.m_cornerX));
+        const auto [minY, maxY] = std::minmax_element(std::begin(instance.m_cornerY), std::end(instance.m_cornerY));
+        width = *maxX - *minX;
+        height = *maxY - *minY;
+        if (width == 0 && height == 0)
+            if (const CShapeElement* shape = movie.FindShape(instance.FirstElementId())) {
+                width = std::fabs((shape->m_right - shape->m_left) * instance.m_scaleX);
+                height = std::fabs((shape->m_bottom - shape->m_top) * instance.m_scaleY);
+            }
+        break;
+    }
+    case ElementKind::Group:
+    case ElementKind::Button:
+    case ElementKind::MovieClip:
+    case ElementKind::Graphic: {
+        const CTimeline* timeline = movie.FindTimeline(instance.FirstElementId());
+        if (!timeline || depth > 64)
+            break;
+        double left = std::numeric_limits<double>::max(), top = left, right = -left, bottom = -left;
+        for (const auto& layer : timeline->m_layers) {
+            const CFrame* frame = layer->GetFrame(1);
+            if (!frame)
+                continue;
+            for (const auto& child : frame->m_instances) {
+                double w, h;
+                MeasureBox(movie, *child, w, h, depth + 1);
+                left = std::min(left, child->m_positionX - w / 2);
+                right = std::max(right, child->m_positionX + w / 2);
+                top = std::min(top, child->m_positionY - h / 2);
+                bottom = std::max(bottom, child->m_positionY + h / 2);
+            }
+        }
+        // A symbol that shows nothing in frame 1 measures nothing.
+        if (right >= left && bottom >= top) {
+            width = right - left;
+            height = bottom - top;
+        }
+        break;
+    }
+    case ElementKind::Text:
+        if (const CTextElement* text = movie.FindLibraryObject(instance.FirstElementId())) {
+            width = text->m_right;
+            height = text->m_bottom;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+ElementExtentFunction& ExtentFunction() {
+    static ElementExtentFunction function;
+    return function;
+}
+
+int BuildInstancePreview(CMovieModel* movie, const CInstance* instance, const std::string& outputPath) {
+    auto copy = instance->Clone();
+    double w = 0, h = 0;
+    GetElementExtent(*movie, *copy, w, h);
+    const int32_t kind = copy->FirstKind();
+    double x = kPreviewOriginX, y = kPreviewOriginY;
+    if (kind != ElementKind::Text) {
+        x += w / 2;
+        y += h / 2;
+        if (kind == ElementKind::Shape) {
+            x -= (copy->m_boundsMin.x + copy->m_boundsMax.x) / 2;
+            y -= (copy->m_boundsMin.y + copy->m_boundsMax.y) / 2;
+        } else {
+            copy->m_instanceName = "symbol";
+        }
+    }
+    copy->m_positionX = copy->m_originX = x;
+    copy->m_positionY = copy->m_originY = y;
+    // The editor's previews compile with the user's class path.
+    MovieBuildOptions options;
+    options.classPath = MakeClassPath({}, ReadClassPathSetting());
+    CMovieBuilder builder(movie, nullptr, std::move(options));
+    builder.BuildPreview(copy.get(), w, h);
+    return builder.WriteSwf(outputPath);
+}
+
+} // namespace
+
+void CMovieBuildJob::ReportCompilerMessages(int result, std::shared_ptr<InfsMgr> messages) {
+    if (m_reportTarget)
+        m_reportTarget(result, std::move(messages));
+}
+
+void BuildMovieWorker(CMovieBuildJob& job) {
+    int written;
+    {
+        CMovieBuilder builder(job.m_movie, &job, job.m_options);
+        builder.BuildMovie();
+        written = builder.WriteSwf(job.m_outputPath);
+    }
+    job.m_writeResult = written;
+    if (written == 1) {
+        job.Finish();
+        return;
+    }
+    quarnel::ShowMessage(Format(BuildJobStrings::kWriteFailed, job.m_outputPath), quarnel::MessageKind::Error);
+    job.PostCancelled();
+}
+
+bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, int /*scene: always the whole movie*/,
+                            int testFlag, int omitTrace, const MovieBuildContext& context,
+                            const ProgressJobRunner& runDialog) {
+    CMovieBuildJob job(0, 200, movie, outputPath, testFlag, omitTrace);
+    job.m_reportTarget = context.reportTarget;
+    job.m_options.documentPath = context.documentPath;
+    job.m_options.classPath = MakeClassPath(
+        context.extraClassFolders, context.classPathEntries ? *context.classPathEntries : ReadClassPathSetting());
+    const bool ok = runDialog(BuildJobStrings::kTitleId, job,
+                              [](CProgressJob& j) { BuildMovieWorker(static_cast<CMovieBuildJob&>(j)); });
+    return ok && job.m_writeResult == 1;
+}
+
+ElementExtentFunction SetElementExtentFunction(ElementExtentFunction function) {
+    ElementExtentFunction previous = std::move(ExtentFunction());
+    ExtentFunction() = std::move(function);
+    return previous;
+}
+
+void GetElementExtent(const CMovieModel& movie, const CInstance& instance, double& width, double& height) {
+    if (const ElementExtentFunction& function = ExtentFunction())
+        function(movie, instance, width, height);
+    else
+        MeasureBox(movie, instance, width, height, 0);
+}
+
+int BuildEffectPreview(CMovieModel* movie, const CInstance* instance, const std::string& outputPath) {
+    return BuildInstancePreview(movie, instance, outputPath);
+}
+
+int BuildSymbolPreviewSwf(CMovieModel* movie, const CInstance* instance, const std::string& outputPath) {
+    return BuildInstancePreview(movie, instance, outputPath);
+}

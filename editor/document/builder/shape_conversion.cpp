@@ -1,0 +1,107 @@
+// Drawn shapes into the SWF library's shapes: one fill and one stroke per shape, each region a sub-path
+// list under its own style set.
+#include "editor/document/builder/movie_builder.h"
+
+#include "editor/document/swf_mapping/style_mapping.h"
+#include "model/movie_model.h"
+#include "model/symbol_bundle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int32_t Twips(double pixels) {
+    return int32_t(std::trunc(pixels * 20));
+}
+
+const CFillStyle* FindFill(const CMovieModel& movie, const CSymbolBundle* bundle, int32_t id) {
+    const CFillStyle* style = movie.m_fillStyles.GetFillStyle(id);
+    return style || !bundle ? style : bundle->FindFillStyle(id);
+}
+
+const CLineStyle* FindLine(const CMovieModel& movie, const CSymbolBundle* bundle, int32_t id) {
+    const CLineStyle* style = movie.m_lineStyles.GetLineStyle(id);
+    return style || !bundle ? style : bundle->FindLineStyle(id);
+}
+
+} // namespace
+
+int CMovieBuilder::SymbolIdForShape(int32_t id, bool create, CSymbolBundle* bundle) {
+    if (int found = FindSymbol(ElementKind::Shape, id))
+        return found;
+    if (!create)
+        return 0;
+    CShapeElement* shape = m_movie->FindShape(id);
+    if (!shape && bundle)
+        shape = bundle->FindShape(id);
+    if (!shape)
+        return 0;
+    const int swfId = AppendSymbol(BuildShape(shape, bundle));
+    RecordSymbol(ElementKind::Shape, id, swfId);
+    return swfId;
+}
+
+std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildShape(CShapeElement* shape, CSymbolBundle* bundle) {
+    using SWFMovieData::FillStyleRecord;
+    using SWFMovieData::ShapePoint;
+    auto out = std::make_unique<SWFMovieData::CShape>();
+    // The one fill and the one stroke of the shape, converted on first use.
+    uint16_t fillIndex = 0, lineIndex = 0;
+    bool fillDone = false, lineDone = false;
+    for (const CFillRegion& region : shape->m_regions) {
+        if (!fillDone && shape->m_fillStyleId != 0) {
+            fillDone = true;
+            if (const CFillStyle* style = FindFill(*m_movie, bundle, shape->m_fillStyleId)) {
+                FillStyleRecord record = ConvertFillStyle(*style, *shape);
+                if (record.type == FillStyleRecord::kLinearGradient || record.type == FillStyleRecord::kRadialGradient)
+                    record.matrix = ToSwfGradientMatrix(record.type, *shape);
+                out->m_fillStyles.push_back(record);
+                fillIndex = uint16_t(out->m_fillStyles.size());
+            }
+        }
+        if (!lineDone && shape->m_lineStyleId != 0) {
+            lineDone = true;
+            const CLineStyle* style = FindLine(*m_movie, bundle, shape->m_lineStyleId);
+            if (style && Twips(style->m_width) != 0) {
+                out->m_lineStyles.push_back(ConvertLineStyle(*style));
+                lineIndex = uint16_t(out->m_lineStyles.size());
+            }
+        }
+        out->m_styleSets.push_back({lineIndex, 0, fillIndex});
+        const uint16_t styleSet = uint16_t(out->m_styleSets.size());
+
+        ShapePoint start{Twips(region.m_start.x), Twips(region.m_start.y), styleSet, ShapePoint::kMoveTo};
+        out->m_points.push_back(start);
+        ShapePoint subPathStart = start;
+        for (const CPathPoint& point : region.m_points) {
+            if (point.IsMove()) {
+                subPathStart = {Twips(point.m_end.x), Twips(point.m_end.y), 0, ShapePoint::kMoveTo};
+                out->m_points.push_back(subPathStart);
+                continue;
+            }
+            if (point.m_straight == 0)
+                out->m_points.push_back({Twips(point.m_control.x), Twips(point.m_control.y), 0, ShapePoint::kControl});
+            out->m_points.push_back({Twips(point.m_end.x), Twips(point.m_end.y), 0, 0});
+        }
+        const ShapePoint& last = out->m_points.back();
+        if (region.m_closed == 1 && (last.x != subPathStart.x || last.y != subPathStart.y))
+            out->m_points.push_back({subPathStart.x, subPathStart.y, 0, 0});
+    }
+    if (const CInstance* item = m_movie->FindLibraryItemOf(ElementKind::Shape, shape->m_id))
+        ApplyLinkage(*out, item->m_linkage);
+    return out;
+}
+
+SWFMovieData::FillStyleRecord CMovieBuilder::ConvertFillStyle(const CFillStyle& style, const CShapeElement& shape) {
+    if (style.m_type != FillType::Bitmap)
+        return ToSwfFill(style, shape, 0, 0, 0);
+    const int32_t imageId = style.m_bitmapRef < 0 ? -style.m_bitmapRef : style.m_bitmapRef;
+    const uint16_t bitmap = uint16_t(SymbolIdForPicture(imageId, true));
+    const CBitmapElement* image = m_movie->FindImage(imageId);
+    return ToSwfFill(style, shape, bitmap, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0);
+}
+
+SWFMovieData::LineStyleRecord CMovieBuilder::ConvertLineStyle(const CLineStyle& style) {
+    return ToSwfLineStyle(style);
+}

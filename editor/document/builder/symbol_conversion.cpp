@@ -1,0 +1,224 @@
+// Symbol timelines, pictures, sounds and linkage of the movie builder.
+#include "editor/document/builder/movie_builder.h"
+
+#include "editor/document/builder/build_job.h"
+#include "model/movie_model.h"
+#include "model/symbol_bundle.h"
+#include "swf/bitmap_pixels.h"
+#include "swf/sound/sound_impl.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kSymbolOrigin = 2000.0;
+
+// A movie clip of the movie, or of the bundle when the movie has none with that id.
+CTimeline* FindSymbolTimeline(const CMovieModel& movie, TimelineKind kind, int32_t id, const CSymbolBundle* bundle) {
+    CTimeline* timeline = movie.FindTimelineOfKind(kind, id);
+    if (!timeline && bundle)
+        timeline = bundle->FindTimeline(kind, id);
+    return timeline;
+}
+
+} // namespace
+
+std::unique_ptr<SWFMovieData::CMovieClip> CMovieBuilder::BuildSymbolTimeline(CTimeline* timeline, bool isGroupOrGraphic,
+                                                                             CSymbolBundle* bundle) {
+    m_timelines.push_back(timeline);
+    auto clip = std::make_unique<SWFMovieData::CMovieClip>();
+    clip->m_isSprite = true;
+    clip->m_name = timeline->m_name;
+
+    const CInstance* item =
+        m_movie->FindLibraryItemOf(isGroupOrGraphic ? ElementKind::Group : ElementKind::MovieClip, timeline->m_id);
+    // Adds a movie clip's registerClass line itself.
+    CompileInitScript(timeline, timeline->m_timelineScript, clip->m_initAction);
+
+    for (const auto& layer : timeline->m_layers)
+        if (auto record = BuildLayer(layer.get(), 0, bundle))
+            InsertLayerRecord(clip->m_layers, std::move(record));
+
+    if (item)
+        ApplyLinkage(*clip, item->m_linkage);
+    m_timelines.pop_back();
+    return clip;
+}
+
+int CMovieBuilder::SymbolIdForGroup(int32_t id, bool create) {
+    if (int found = FindSymbol(ElementKind::Group, id))
+        return found;
+    if (!create)
+        return 0;
+    CTimeline* timeline = m_movie->FindTimelineOfKind(TimelineKind::Group, id);
+    if (!timeline)
+        return 0;
+    const int swfId = AppendSymbol(BuildSymbolTimeline(timeline, true, nullptr));
+    RecordSymbol(ElementKind::Group, id, swfId);
+    return swfId;
+}
+
+int CMovieBuilder::SymbolIdForMovieClip(int32_t id, bool create, CSymbolBundle* bundle) {
+    if (int found = FindSymbol(ElementKind::MovieClip, id))
+        return found;
+    if (!create)
+        return 0;
+    CTimeline* timeline = FindSymbolTimeline(*m_movie, TimelineKind::MovieClip, id, bundle);
+    if (!timeline)
+        return 0;
+    const int swfId = AppendSymbol(BuildSymbolTimeline(timeline, false, bundle));
+    RecordSymbol(ElementKind::MovieClip, id, swfId);
+    return swfId;
+}
+
+int CMovieBuilder::SymbolIdForGraphic(int32_t id, bool create, CSymbolBundle* bundle) {
+    if (int found = FindSymbol(ElementKind::Graphic, id))
+        return found;
+    if (!create)
+        return 0;
+    CTimeline* timeline = FindSymbolTimeline(*m_movie, TimelineKind::Graphic, id, bundle);
+    if (!timeline)
+        return 0;
+    const int swfId = AppendSymbol(BuildSymbolTimeline(timeline, true, bundle));
+    RecordSymbol(ElementKind::Graphic, id, swfId);
+    return swfId;
+}
+
+int CMovieBuilder::BuildWrapperSprite(CTimeline* timeline) {
+    return AppendSymbol(BuildSymbolTimeline(timeline, false, nullptr));
+}
+
+int CMovieBuilder::BuildSpriteFromBundle(CSymbolBundle* bundle) {
+    return AppendSymbol(BuildSymbolTimeline(bundle->GetRootTimeline(), false, bundle));
+}
+
+int CMovieBuilder::BuildWrapperSpriteFor(const CInstance& instance) {
+    auto copy = instance.Clone();
+    copy->m_scaleX = copy->m_scaleY = 1.0;
+    copy->m_a = 1.0;
+    copy->m_b = 0.0;
+    copy->m_c = 0.0;
+    copy->m_d = 1.0;
+    copy->m_positionX = copy->m_positionY = kSymbolOrigin;
+    copy->m_pivotX = (copy->m_boundsMin.x + copy->m_boundsMax.x) / 2;
+    copy->m_pivotY = (copy->m_boundsMin.y + copy->m_boundsMax.y) / 2;
+    copy->m_colourOn = 0;
+    copy->m_redMultiply = copy->m_greenMultiply = copy->m_blueMultiply = copy->m_alphaMultiply = 100;
+    copy->m_redAdd = copy->m_greenAdd = copy->m_blueAdd = copy->m_alphaAdd = 0;
+    copy->m_instanceName.clear();
+    copy->m_instanceScript.clear();
+    copy->m_effects.clear();
+
+    CTimeline timeline;
+    timeline.m_kind = TimelineKind::MovieClip;
+    timeline.m_viewSet = true;
+    timeline.m_originX = timeline.m_originY = kSymbolOrigin;
+    auto layer = std::make_unique<CLayer>();
+    auto frame = std::make_unique<CFrame>();
+    frame->m_frameNumber = 1;
+    frame->m_keyWord = 1;
+    frame->m_instances.push_back(std::move(copy));
+    layer->m_frames.push_back(std::move(frame));
+    timeline.InsertLayerAt(0, std::move(layer));
+    return BuildWrapperSprite(&timeline);
+}
+
+int CMovieBuilder::SymbolIdForPicture(CBitmapElement* element) {
+    if (int found = FindSymbol(kPictureKey, element->m_id))
+        return found;
+    const int swfId = AppendSymbol(BuildPictureSymbol(element));
+    RecordSymbol(kPictureKey, element->m_id, swfId);
+    return swfId;
+}
+
+int CMovieBuilder::SymbolIdForPicture(int32_t id, bool create) {
+    if (int found = FindSymbol(kPictureKey, id))
+        return found;
+    CBitmapElement* element = create ? m_movie->FindImage(id) : nullptr;
+    return element ? SymbolIdForPicture(element) : 0;
+}
+
+int CMovieBuilder::SymbolIdForSound(CSoundElement* element) {
+    if (int found = FindSymbol(kSoundKey, element->m_id))
+        return found;
+    const int swfId = AppendSymbol(BuildSoundSymbol(element));
+    RecordSymbol(kSoundKey, element->m_id, swfId);
+    return swfId;
+}
+
+int CMovieBuilder::SymbolIdForSound(int32_t id, bool create) {
+    if (int found = FindSymbol(kSoundKey, id))
+        return found;
+    CSoundElement* element = create ? m_movie->FindSound(id) : nullptr;
+    return element ? SymbolIdForSound(element) : 0;
+}
+
+std::unique_ptr<SWFMovieData::CPicture> CMovieBuilder::BuildPictureSymbol(CBitmapElement* element) {
+    auto picture = std::make_unique<SWFMovieData::CPicture>();
+    const CBitmapCompression& settings = element->m_compression;
+    picture->m_jpegQuality = settings.m_useDefaultQuality ? m_movie->m_jpegQuality : settings.m_quality;
+    picture->m_compression = settings.m_mode == CBitmapCompression::Lossless ? SWFMovieData::CPicture::kLossless
+                                                                             : SWFMovieData::CPicture::kJpeg;
+    picture->m_hasAlpha = element->HasAlpha();
+    // A picture that does not decode stays without bitmap; the writer leaves it out.
+    if (const quarnel::Image* image = element->GetImage(); image && !image->IsEmpty())
+        picture->m_image = swfpixels::FromImage(*image, picture->m_hasAlpha);
+    ApplyLinkage(*picture, element->m_linkage);
+    return picture;
+}
+
+std::unique_ptr<CSoundImpl> CMovieBuilder::BuildSoundSymbol(CSoundElement* element) {
+    SoundFormat target;
+    const CSoundImpl* source = element->GetSound();
+    const SoundFormat* own = element->GetFormat();
+    switch (element->m_exportMode) {
+    case SourceQuality:
+        if (source) {
+            target.m_sampleRate = source->m_rateCode == 1 ? 11025 : source->m_rateCode == 2 ? 22050 : 44100;
+            target.m_channels = source->m_isStereo + 1;
+            target.m_bitRate = source->m_formatCode == 2 ? source->m_bitRate / 1000
+                               : own                     ? own->m_bitRate
+                                                         : target.m_bitRate;
+        }
+        break;
+    case CustomQuality:
+        if (own)
+            target = *own;
+        break;
+    default:
+        target.m_sampleRate = m_movie->m_soundSampleRate;
+        target.m_bitRate = m_movie->m_soundBitRate;
+        target.m_channels = m_movie->m_soundStereo ? 2 : 1;
+        break;
+    }
+    std::unique_ptr<CSoundImpl> sound(CreateSoundIns());
+    if (!sound)
+        throw std::bad_alloc();
+    sound->SetProgress(m_job);
+    // A sound that cannot be converted stays without data; the build goes on.
+    if (CSoundImpl* from = element->GetSound())
+        from->ConvertTo(*sound, target);
+    sound->SetProgress(nullptr);
+    ApplyLinkage(*sound, element->m_linkage);
+    return sound;
+}
+
+std::unique_ptr<SWFMovieData::SoundInfo> CMovieBuilder::BuildFrameSoundInfo(const CFrameSound& frameSound) {
+    auto info = std::make_unique<SWFMovieData::SoundInfo>();
+    const int id = SymbolIdForSound(frameSound.m_soundId, true);
+    info->soundIndex = uint16_t(id);
+    if (id > 0) {
+        const auto* sound =
+            static_cast<const SWFMovieData::CSound*>(m_result->m_property->m_symbols[size_t(id - 1)].get());
+        frameSound.ToSoundInfo(*info, sound->m_sampleCount, uint32_t(CSoundImpl::RateOfCode(sound->m_rateCode)));
+    }
+    return info;
+}
+
+void CMovieBuilder::ApplyLinkage(SWFMovieData::CSymbol& symbol, const CLinkage& linkage) {
+    if (linkage.m_type != CLinkage::Export)
+        return;
+    symbol.m_exportName = (linkage.m_exportInFirstFrame ? "1" : "0") + linkage.m_identifier;
+    if (!linkage.m_className.empty())
+        LoadClass(linkage.m_className);
+}

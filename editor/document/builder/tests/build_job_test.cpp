@@ -1,0 +1,195 @@
+#include "editor/document/builder/build_job.h"
+
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/fixture_projects.h"
+#include "platform/message_sink.h"
+#include "platform/tests/temp_folder.h"
+#include "swf/swf_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using build_fixtures::FixtureMovie;
+using build_fixtures::Rgb;
+
+// A movie of many frames, so that a build passes many cancel points.
+void Fill(FixtureMovie& f, int frames) {
+    CTimeline* scene = f.Scene();
+    CLayer* layer = FixtureMovie::Layer(scene);
+    const int32_t box = f.RectShape(10, 10, f.SolidFill(Rgb(255, 0, 0)));
+    for (int n = 1; n <= frames; ++n)
+        f.Place(scene, f.Keyframe(layer, n), ElementKind::Shape, box, n % 90, 50);
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Acts as the user of the progress dialog: cancels once the position has reached a value.
+class CancellingProgress : public CHeadlessProgress {
+public:
+    explicit CancellingProgress(int at) : m_at(at) {}
+
+protected:
+    void OnProgress(CProgressJob& job, int position) override {
+        if (position >= m_at)
+            job.RequestCancel();
+    }
+
+private:
+    int m_at;
+};
+
+ProgressJobRunner Runner(CHeadlessProgress& progress, int* lastPosition = nullptr) {
+    return [&progress, lastPosition](int, CProgressJob& job, quarnel::JobThread::Work work) {
+        quarnel::JobThread thread(job, std::move(work));
+        const bool ok = progress.Run(job);
+        thread.Join();
+        if (lastPosition)
+            *lastPosition = job.GetPos();
+        return ok;
+    };
+}
+
+TEST(BuildJob, ABuildWritesTheFileAndEndsAtTheRangesEnd) {
+    TempFolderForTest folder;
+    FixtureMovie fixture;
+    Fill(fixture, 30);
+    const auto path = folder.Path() / "movie.swf";
+    CHeadlessProgress progress;
+    int position = 0;
+    EXPECT_TRUE(BuildMovieWithProgress(&fixture.Movie(), path.string(), 0, 0, 1, {}, Runner(progress, &position)));
+    EXPECT_EQ(position, 200);
+    SWFMovieData::CMovie* read = nullptr;
+    ASSERT_EQ(ParseSWF(&read, path.string().c_str(), nullptr, 0), 1);
+    std::unique_ptr<SWFMovieData::CMovie> owned(read);
+    EXPECT_EQ(read->m_scenes.at(0)->FrameCount(), 30);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"movie.swf"});
+}
+
+TEST(BuildJob, TheBuilderUsesHalfTheRangeAndTheRestIsTheWriters) {
+    FixtureMovie fixture;
+    Fill(fixture, 7);
+    fixture.AddScene();
+    // Symbols are built with step 0: they never move the position.
+    CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
+    CLayer* clipLayer = FixtureMovie::Layer(clip);
+    for (int n = 1; n <= 40; ++n)
+        fixture.Place(clip, fixture.Keyframe(clipLayer, n), ElementKind::Shape, fixture.RectShape(2, 2, 0), 0, 0);
+    CTimeline* scene = fixture.Scene();
+    fixture.Place(scene, FixtureMovie::Layer(scene)->GetFrame(7), ElementKind::MovieClip, clip->m_id, 0, 0);
+    CMovieBuildJob job(0, 200, &fixture.Movie(), "", 0, 1);
+    CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);
+    builder.BuildMovie();
+    EXPECT_EQ(job.GetPos(), 100);
+    EXPECT_EQ(job.GetStatusText(), "Create Scene i completely");
+}
+
+TEST(BuildJob, CancellingLeavesNoFileBehind) {
+    TempFolderForTest folder;
+    // The scripts' temporary files go to this folder's temporary folder.
+    const auto tmp = folder.Path() / "tmp";
+    std::filesystem::create_directory(tmp);
+    ScopedEnv tmpdir("TMPDIR", tmp.string());
+    const auto out = folder.Path() / "out";
+    std::filesystem::create_directory(out);
+    FixtureMovie fixture;
+    Fill(fixture, 200);
+    for (auto& frame : FixtureMovie::Layer(fixture.Scene())->m_frames)
+        frame->m_script = "trace(_currentframe);";
+    // An earlier output stays as it was.
+    const auto path = out / "movie.swf";
+    std::ofstream(path) << "old";
+    for (int at : {1, 60, 150}) {
+        CancellingProgress progress(at);
+        EXPECT_FALSE(BuildMovieWithProgress(&fixture.Movie(), path.string(), 0, 0, 1, {}, Runner(progress))) << at;
+        EXPECT_EQ(FilesIn(out), std::vector<std::string>{"movie.swf"}) << at;
+        std::ifstream in(path);
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "old") << at;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp))
+            EXPECT_TRUE(entry.is_directory()) << entry.path() << " left behind, cancelled at " << at;
+    }
+}
+
+TEST(BuildJob, AFileThatCannotBeWrittenIsAFailedBuild) {
+    TempFolderForTest folder;
+    FixtureMovie fixture;
+    Fill(fixture, 3);
+    quarnel::RecordingMessageSink messages;
+    std::ofstream(folder.Path() / "plain") << "x";
+    std::vector<std::filesystem::path> targets{folder.Path() / "plain" / "movie.swf",
+                                               folder.Path() / "missing" / "m.swf"};
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(folder.Path() / "locked");
+        std::filesystem::permissions(folder.Path() / "locked",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        targets.push_back(folder.Path() / "locked" / "movie.swf");
+    }
+    for (const auto& target : targets) {
+        CHeadlessProgress progress;
+        EXPECT_FALSE(BuildMovieWithProgress(&fixture.Movie(), target.string(), 0, 0, 1, {}, Runner(progress)))
+            << target;
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    ASSERT_EQ(messages.Messages().size(), targets.size());
+    EXPECT_EQ(messages.Messages()[0].kind, quarnel::MessageKind::Error);
+    EXPECT_NE(messages.Texts()[0].find(targets[0].string()), std::string::npos);
+    if (::geteuid() != 0)
+        std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::owner_all);
+}
+
+TEST(BuildJob, APreviewFillsItsStageWithTheInstance) {
+    TempFolderForTest folder;
+    FixtureMovie fixture;
+    CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
+    const int32_t box = fixture.RectShape(30, 20, fixture.SolidFill(Rgb(0, 0, 255)));
+    fixture.Place(clip, FixtureMovie::Layer(clip)->GetFrame(1), ElementKind::Shape, box, 0, 0);
+    CInstance clipInstance;
+    clipInstance.m_refs.emplace_back(ElementKind::MovieClip, clip->m_id);
+    CInstance shapeInstance;
+    shapeInstance.m_refs.emplace_back(ElementKind::Shape, box);
+    shapeInstance.m_scaleX = 2;
+
+    struct Row {
+        const CInstance* instance;
+        int width, height;
+        const char* name;
+    };
+    for (const Row& row : {Row{&clipInstance, 30, 20, "symbol"}, Row{&shapeInstance, 60, 20, ""}}) {
+        const auto path = folder.Path() / "preview.swf";
+        ASSERT_EQ(BuildSymbolPreviewSwf(&fixture.Movie(), row.instance, path.string()), 1);
+        SWFMovieData::CMovie* read = nullptr;
+        ASSERT_EQ(ParseSWF(&read, path.string().c_str(), nullptr, 0), 1);
+        std::unique_ptr<SWFMovieData::CMovie> owned(read);
+        EXPECT_EQ(read->m_property->m_width, row.width * 20);
+        EXPECT_EQ(read->m_property->m_height, row.height * 20);
+        const auto& placement = *read->m_scenes.at(0)->m_layers.at(0)->frames.at(0)->placements.at(0);
+        EXPECT_EQ(placement.instanceName, row.name);
+        // The element's centre is the stage's centre.
+        EXPECT_EQ(placement.matrix->translateX, row.width * 10.0f);
+        EXPECT_EQ(placement.matrix->translateY, row.height * 10.0f);
+    }
+    // The stage's own measure takes over once installed.
+    auto previous = SetElementExtentFunction([](const CMovieModel&, const CInstance&, double& w, double& h) {
+        w = 7;
+        h = 9;
+    });
+    const auto path = folder.Path() / "measured.swf";
+    ASSERT_EQ(BuildEffectPreview(&fixture.Movie(), &clipInstance, path.string()), 1);
+    SetElementExtentFunction(previous);
+    SWFMovieData::CMovie* read = nullptr;
+    ASSERT_EQ(ParseSWF(&read, path.string().c_str(), nullptr, 0), 1);
+    std::unique_ptr<SWFMovieData::CMovie> owned(read);
+    EXPECT_EQ(read->m_property->m_width, 140);
+}
+
+} // namespace

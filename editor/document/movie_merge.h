@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+class CMovieModel;
+
+// Merging a movie's scenes into one movie-clip symbol, and the copy of a movie without its scenes that the
+// merge starts from.
+
+// Copies into the target everything of the movie except its scenes: the settings, the symbols, the library
+// items and elements, the folders, the style tables and the id counters.
+void CopyMovieSettings(const CMovieModel& from, CMovieModel& target);
+// A new movie whose single scene shows one new movie clip that holds every layer of the movie's scenes, one
+// scene after the other (guide and folder layers left out; guided layers of the movie become normal ones).
+std::unique_ptr<CMovieModel> MergeScenesIntoSymbol(CMovieModel& movie);

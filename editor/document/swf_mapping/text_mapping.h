@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class CTextElement;
+namespace SWFMovieData {
+class CTextField;
+}
+
+// The formats of texts in the SWF library's text fields, both ways: the builder writes with ToSwf*, the
+// import reads with FromSwf* (and the HTML names below). Colours go as in style_mapping.h.
+
+// Lengths: the model's pixels are twips / 20; written exactly, read truncated toward zero.
+inline int32_t ToSwfTwips(int32_t pixels) {
+    return pixels * 20;
+}
+inline int32_t FromSwfTwips(double twips) {
+    return static_cast<int32_t>(twips * 0.05);
+}
+
+// Style bits: bit 0 bold (the weight 700), bit 1 italic.
+uint8_t ToSwfTextStyle(int32_t weight, int32_t italic);
+int32_t FromSwfTextWeight(uint8_t style);
+uint8_t FromSwfTextItalic(uint8_t style);
+
+// Raised and lowered characters: the model counts 1 lowered, 2 raised, the SWF side the other way round.
+uint8_t ToSwfVerticalPosition(int32_t charPosition);
+uint8_t FromSwfVerticalPosition(uint8_t verticalPosition);
+
+// Alignment: the model's 1 left, 2 centre, 4 right (0 counts as left) are the text field's 0 left,
+// 1 centre, 2 right as the builder writes them, for paragraphs and edit texts. Read back, a static text's
+// paragraph says 1 centre, 2 right, anything else left; an edit text's field holds the file's code as read
+// (0 left, 1 right, 2 centre, 3 justify, which is left here): -1 for other codes or kinds.
+uint8_t ToSwfAlignment(int32_t alignment);
+int32_t MapTextAlignment(int32_t kind, int32_t code);
+
+// An edit text's settings and its one format (the box and the runs apart). Written: the character limit,
+// the selectable, border and editable options, the line mode, the embedded characters, the variable, the
+// colour (opaque), the size, alignment, indent, margins and leading. Read, the reader's field holds the
+// NoSelect bit where the writer takes "selectable", and the font and its style come back too.
+void ToSwfEditSettings(const CTextElement& text, SWFMovieData::CTextField& field);
+void FromSwfEditSettings(const SWFMovieData::CTextField& field, CTextElement& text);
+
+// HTML texts: the alignment of an "align" value (left and justify 1, center 2, right 4; -1 unknown); the
+// link targets "_blank", "_parent", "_self", "_top" by index (-1 unknown, empty beyond them); the entities
+// of the characters the HTML escapes (null for others; a space is "nbsp", which the writer uses only for a
+// space after a space) and the character of an entity name in any case (0 unknown).
+int32_t AlignIndexFromName(std::string_view name);
+int32_t TargetIndexFromName(std::string_view name);
+std::string_view TargetName(int32_t index);
+const char* HtmlEntityOf(char c);
+char CharOfHtmlEntity(std::string_view name);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+
+class CLayer;
+
+// The views of the active movie document frame as the editing operations see them. Each window implements
+// its interface; the operations reach them only through ActiveViews and do nothing where a view is missing.
+
+// The stage (CDrawView).
+class IStageView {
+public:
+    virtual ~IStageView() = default;
+
+    // Repaints the window at once; the repaint's result.
+    virtual int RedrawNow() = 0;
+    // The next paint re-collects the current timeline's elements and re-resolves the selection.
+    virtual void SetDisplayStale() = 0;
+    // 3: the next paint repaints the background too.
+    virtual void SetRepaintMode(int mode) = 0;
+    // Forgets that the view was fitted, so that a timeline without a view gets its default one at the next
+    // paint.
+    virtual void ClearViewFitted() = 0;
+    virtual void SetFocus() = 0;
+
+    // The in-place text editor.
+    virtual bool HasTextEditor() const = 0;
+    virtual void CommitTextEditor() = 0;
+    virtual void ResetDragState() = 0;
+
+    // Tools.
+    // Re-reads the tool settings and sets the tool's cursor.
+    virtual void UpdateToolCursor() = 0;
+    virtual void ClearFillTransformTarget() = 0;
+    virtual void SetLockTool(bool locked) = 0;
+    virtual void SetDrawAsMode(int32_t mode) = 0;
+};
+
+// The timeline view (CTimeLineView).
+class ITimelineView {
+public:
+    virtual ~ITimelineView() = default;
+    // Marks the view for a full repaint and repaints it at once.
+    virtual void Redraw() = 0;
+    // Updates the scroll bars from the grid, then repaints.
+    virtual void Refresh() = 0;
+};
+
+// The layer list (CLayerView).
+class ILayerView {
+public:
+    virtual ~ILayerView() = default;
+    virtual void Redraw() = 0;
+    // Selects on the stage what a shown and editable layer holds.
+    virtual void SelectLayerElements(CLayer* layer) = 0;
+};
+
+// The timeline button bar (CTMBTNDlg).
+class ITimelineButtonBar {
+public:
+    // The buttons a mask enables; 0x01 enables none and overrides the others.
+    enum : int {
+        kNone = 0x01,
+        kAddEffects = 0x02,
+        kAddSounds = 0x04,
+        kRemove = 0x08,
+        kMoveUp = 0x10,
+        kMoveDown = 0x20
+    };
+
+    virtual ~ITimelineButtonBar() = default;
+    // Queued: the bar disables its five buttons and enables those of the mask once the caller has returned.
+    virtual void PostEnableMask(int mask) = 0;
+};
+
+// The four views of the active movie document frame; null where there is none.
+struct ActiveViews {
+    IStageView* stage = nullptr;
+    ITimelineView* timeline = nullptr;
+    ILayerView* layers = nullptr;
+    ITimelineButtonBar* buttonBar = nullptr;
+};
+
+// The process-wide views: the document frame sets them when it becomes active (ActivateMovieDocument) and
+// clears them when it closes.
+const ActiveViews& GetActiveViews();
+void SetActiveViews(const ActiveViews& views);

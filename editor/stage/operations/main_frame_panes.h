@@ -1,0 +1,129 @@
+#pragma once
+
+#include "model/current_movie.h"
+
+#include <cstdint>
+#include <utility>
+
+class CFrameSound;
+class CMovieModel;
+
+// The docked panes and the main frame as the editing operations see them. The main frame implements
+// IMainFrame; a pane accessor gives null while that pane's window does not exist, and the operations then
+// pass it over.
+
+// The stroke and fill pane (CShape), so far its bitmap list.
+class IShapePane {
+public:
+    virtual ~IShapePane() = default;
+    // No image selected in the bitmap list.
+    virtual void ClearBitmapSelection() = 0;
+    // The bitmap list rebuilds its images at its next paint.
+    virtual void SetBitmapListReload() = 0;
+};
+
+// The library pane (CLibrary).
+class ILibraryPane {
+public:
+    virtual ~ILibraryPane() = default;
+    // Shows the movie's items (null: none); the pane's result.
+    virtual int SetMovie(CMovieModel* movie) = 0;
+};
+
+// The scene pane (CScene).
+class IScenePane {
+public:
+    virtual ~IScenePane() = default;
+    virtual void RefreshList() = 0;
+};
+
+// The movie properties pane (CProperties).
+class IMoviePropertiesPane {
+public:
+    virtual ~IMoviePropertiesPane() = default;
+    virtual void FillSoundList() = 0;
+    // Shows the current movie's settings.
+    virtual void UpdateFromMovie() = 0;
+};
+
+// The nine tween values of a keyframe as the frame pane shows them: the kinds are list positions, the eases
+// and the rotation count numbers.
+struct FrameTweenValues {
+    int32_t moveKind = 0, moveEase = 0;
+    int32_t rotateKind = 0, rotateEase = 0, rotateTimes = 0;
+    int32_t scaleKind = 0, scaleEase = 0;
+    int32_t colourKind = 0, colourEase = 0;
+};
+
+// The frame pane (CProperties2).
+class IFramePane {
+public:
+    virtual ~IFramePane() = default;
+    // The "Create motion twee&n" box.
+    virtual void SetTweenChecked(bool checked) = 0;
+    virtual FrameTweenValues GetTweenValues() const = 0;
+    // The element id of the sound chosen in the Sound list; 0 for None.
+    virtual int32_t GetSelectedSoundId() const = 0;
+    // Enables the tween controls when the current frame carries the tween mark, else disables them.
+    virtual void UpdateTweenControls() = 0;
+    virtual void EnableControls(bool enable) = 0;
+    // Neither changes the movie.
+    virtual void ShowTween(int32_t tweenMark, const FrameTweenValues& values) = 0;
+    virtual void ShowSound(const CFrameSound& sound) = 0;
+};
+
+// The movie explorer (CMovieexplorer).
+class IMovieExplorer {
+public:
+    virtual ~IMovieExplorer() = default;
+    virtual void SaveExpanded() = 0;
+    virtual void Rebuild() = 0;
+    virtual void RestoreExpanded() = 0;
+};
+
+// The tools panel (CGraphicsToolDlg).
+class IToolsPanel {
+public:
+    virtual ~IToolsPanel() = default;
+    // Presses the Transform button, as a click on it would.
+    virtual void PressTransformButton() = 0;
+    // The "Lock Current Tool" option button: stores the state and repaints the button.
+    virtual void SetToolButtonState(int32_t state) = 0;
+};
+
+// The main frame (CMainFrame).
+class IMainFrame {
+public:
+    virtual ~IMainFrame() = default;
+
+    virtual IShapePane* GetShapePane() = 0;
+    virtual ILibraryPane* GetLibraryPane() = 0;
+    virtual IScenePane* GetScenePane() = 0;
+    virtual IMoviePropertiesPane* GetMoviePropertiesPane() = 0;
+    virtual IFramePane* GetFramePane() = 0;
+    virtual IMovieExplorer* GetMovieExplorer() = 0;
+    virtual IToolsPanel* GetToolsPanel() = 0;
+
+    // The pair of page numbers the properties pane shows, and the stored one it shows next.
+    virtual std::pair<int, int> GetPropertiesPage() const = 0;
+    virtual void SetPropertiesPage(std::pair<int, int> pages) = 0;
+    // Shows the stored pages at once.
+    virtual void ShowPropertiesPages() = 0;
+
+    // Tells the Actions panel that the object it edits changed ("Action Context Changed Notify Message").
+    virtual void NotifyActionContextChanged() = 0;
+    // The design options of the settings applied to the active document frame.
+    virtual void ApplyDesignOptions() = 0;
+    virtual void EnablePanels(bool enable) = 0;
+};
+
+// The installed main frame, or null.
+IMainFrame* GetMainFrame();
+// Installs the main frame (null: none). Returns the previous one.
+IMainFrame* SetMainFrame(IMainFrame* frame);
+
+// A pane of the main frame while a movie is current: without one the panes keep what they show.
+template <typename Pane> Pane* GetMoviePane(Pane* (IMainFrame::*get)()) {
+    IMainFrame* frame = GetMainFrame();
+    return frame && GetCurrentMovie() ? (frame->*get)() : nullptr;
+}

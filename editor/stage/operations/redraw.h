@@ -1,0 +1,48 @@
+#pragma once
+
+#include <utility>
+
+struct DrawTarget;
+
+// Redraw and refresh after a change: there is no update broadcast, so the code that changed the data calls
+// the views and panes that show it. After a change of elements the order is: outlines marked stale where
+// transforms changed (InvalidateCurrentContours), layer list, timeline, stage with its element cache
+// rebuilt. Each does nothing where its view or pane is missing; what reaches the panes, the main frame or
+// the seams also without a current movie (no document open).
+
+// Views.
+// Repaints the stage now, its elements re-collected first when asked; the repaint's result, 0 without a
+// stage.
+int RedrawStage(bool rebuild);
+// The same with the background repainted too.
+int RedrawStageFull(bool rebuild);
+void MarkStageForFullRepaint();
+int RedrawTimeline();
+void RedrawLayerList();
+// Layer list, timeline, then the stage with its elements re-collected.
+void RedrawAllViews();
+// The timeline view's scroll bars from its grid, then a repaint.
+void RefreshTimelineScroll();
+// Draws the current timeline's frame (every layer but the effect layers) into the target; false without a
+// timeline.
+bool DrawCurrentTimeline(const DrawTarget& target);
+
+// Panes.
+void RefreshScenePanel();
+// The library pane shows the current movie; its result.
+int RefreshLibraryPanel();
+void RefreshPropertiesPanel();
+// Rebuilt from the current movie with the same folders open.
+void RefreshMovieExplorer();
+// Shows the pages of the properties pane unless they are shown already; whether the main frame was told.
+bool ShowPropertiesPages(std::pair<int, int> pages);
+// Deletes the scene at the head of the edit path (when the movie has another), then redraws the layer list,
+// the timeline and the stage; whether a scene was deleted.
+bool RemoveCurrentScene();
+
+// The stage's clipboard commands.
+void CutSelection();
+void CopySelection();
+// 1 in place, 0 centred on the stage view.
+void PasteSelection(int flag);
+void DeleteSelection();
