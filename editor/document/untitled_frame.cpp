@@ -47,13 +47,13 @@ constexpr int kRulerSize = 22;
 constexpr int kButtonBarHeight = 22;
 
 // The commands of the stage itself, which the frame hands on while a stage is active.
-constexpr int kStageCommands[] = {kCut,          kCopy,        kPaste,         kAlignLeft,     kAlignRight,
-                                  kAlignCenter,  kAlignMiddle, kBringToFront,  kSendToBack,    kBringForward,
-                                  kSendBackward, kInsertEffect};
+constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,        kAlignLeft,
+                                  kAlignRight, kAlignCenter,  kAlignMiddle,  kBringToFront,
+                                  kSendToBack, kBringForward, kSendBackward, kInsertEffect};
 // The test, export and publishing commands come with the test movie; the grid dialog with the stage.
-constexpr int kCommandsToCome[] = {kExportMovie, kExport,     kExportProjector, kFastExport,       kPreviewPlayer,
-                                   kPreview,     kPreviewBrowser, kPublish,     kTestMovie,        kSendEmail,
-                                   kProjectorFromSwf, kEditGrid};
+constexpr int kCommandsToCome[] = {kExportMovie,   kExport,    kExportProjector,  kFastExport,
+                                   kPreviewPlayer, kPreview,   kPreviewBrowser,   kPublish,
+                                   kTestMovie,     kSendEmail, kProjectorFromSwf, kEditGrid};
 
 CMainFrame* MainFrame() {
     return CMainFrame::Get();
@@ -119,8 +119,8 @@ void CUntitledFrame::CreateClient() {
 
     m_outer = new CCtrlSplitterWnd(0);
     m_outer->Create(this);
-    m_inner = new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   wxSP_LIVE_UPDATE | wxSP_NOBORDER);
+    m_inner =
+        new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_NOBORDER);
     m_inner->SetMinimumPaneSize(20);
     m_layerView = CreatePanel(FrameViews::kLayerList, m_inner, GetDocument());
     m_timelineView = CreatePanel(FrameViews::kTimeline, m_inner, GetDocument());
@@ -147,7 +147,8 @@ wxWindow* CUntitledFrame::ActiveStage() const {
 
 bool CUntitledFrame::FocusInViews() const {
     const wxWindow* focus = wxWindow::FindFocus();
-    return IsWindowWithin(m_stage, focus) || IsWindowWithin(m_layerView, focus) || IsWindowWithin(m_timelineView, focus);
+    return IsWindowWithin(m_stage, focus) || IsWindowWithin(m_layerView, focus) ||
+           IsWindowWithin(m_timelineView, focus);
 }
 
 // ---- Activation ----
@@ -238,33 +239,47 @@ void CUntitledFrame::BindCommands() {
 
     // The library's import.
     for (int id : {kImport, kImportItem}) {
-        Bind(wxEVT_MENU, [](wxCommandEvent&) {
-            if (auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary))
-                library->ImportFromDialog();
-        }, id);
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-            event.Enable(CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
-        }, id);
+        Bind(
+            wxEVT_MENU,
+            [](wxCommandEvent&) {
+                if (auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary))
+                    library->ImportFromDialog();
+            },
+            id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [](wxUpdateUIEvent& event) {
+                event.Enable(CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
+            },
+            id);
     }
     for (int id : kCommandsToCome)
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
     Bind(wxEVT_MENU, &CUntitledFrame::OnOptions, this, kOptions);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kOptions);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kOptions);
 
     // Undo and redo.
     for (int id : {kUndo, kUndoItem}) {
         Bind(wxEVT_MENU, &CUntitledFrame::OnUndo, this, id);
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-            CUntitledDoc* doc = GetUntitledDoc();
-            event.Enable(doc && doc->CanUndo());
-        }, id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& event) {
+                CUntitledDoc* doc = GetUntitledDoc();
+                event.Enable(doc && doc->CanUndo());
+            },
+            id);
     }
     for (int id : {kRedo, kRedoItem}) {
         Bind(wxEVT_MENU, &CUntitledFrame::OnRedo, this, id);
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-            CUntitledDoc* doc = GetUntitledDoc();
-            event.Enable(doc && doc->CanRedo());
-        }, id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& event) {
+                CUntitledDoc* doc = GetUntitledDoc();
+                event.Enable(doc && doc->CanRedo());
+            },
+            id);
     }
     Bind(wxEVT_MENU, &CUntitledFrame::OnUndoList, this, kUndoListFirst, kUndoListLast);
     Bind(wxEVT_MENU, &CUntitledFrame::OnRedoList, this, kRedoListFirst, kRedoListLast);
@@ -278,70 +293,106 @@ void CUntitledFrame::BindCommands() {
         Bind(wxEVT_MENU, &CUntitledFrame::OnSelectionCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &CUntitledFrame::OnUpdateSelectionCommand, this, id);
     }
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {
-        if (auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary))
-            library->NewSymbol();
-    }, kNewSymbol);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        event.Enable(GetMovie() && CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary));
-    }, kNewSymbol);
+    Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            if (auto* library = CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary))
+                library->NewSymbol();
+        },
+        kNewSymbol);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            event.Enable(GetMovie() && CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary));
+        },
+        kNewSymbol);
 
     // View switches.
     Bind(wxEVT_MENU, &CUntitledFrame::OnRulers, this, kRulers);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        CTimeline* timeline = GetCurrentTimeline();
-        event.Enable(true);
-        event.Check(timeline && timeline->m_border != 0);
-    }, kRulers);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {
-        GetEditorState().m_showGrid = !GetEditorState().m_showGrid;
-        ::RedrawStageFull(true);
-    }, kShowGrid);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        event.Enable(true);
-        event.Check(GetEditorState().m_showGrid);
-    }, kShowGrid);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {
-        uint8_t& mode = GetEditorState().m_snapMode;
-        mode = mode == 0 || mode == 1 ? 2 : 0;
-        ::RedrawStageFull(true);
-    }, kSnapToGrid);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        const uint8_t mode = GetEditorState().m_snapMode;
-        event.Enable(true);
-        event.Check(mode != 0 && mode != 1);
-    }, kSnapToGrid);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& event) {
+            CTimeline* timeline = GetCurrentTimeline();
+            event.Enable(true);
+            event.Check(timeline && timeline->m_border != 0);
+        },
+        kRulers);
+    Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            GetEditorState().m_showGrid = !GetEditorState().m_showGrid;
+            ::RedrawStageFull(true);
+        },
+        kShowGrid);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& event) {
+            event.Enable(true);
+            event.Check(GetEditorState().m_showGrid);
+        },
+        kShowGrid);
+    Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            uint8_t& mode = GetEditorState().m_snapMode;
+            mode = mode == 0 || mode == 1 ? 2 : 0;
+            ::RedrawStageFull(true);
+        },
+        kSnapToGrid);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& event) {
+            const uint8_t mode = GetEditorState().m_snapMode;
+            event.Enable(true);
+            event.Check(mode != 0 && mode != 1);
+        },
+        kSnapToGrid);
     Bind(wxEVT_MENU, &CUntitledFrame::OnTimeline, this, kTimeline);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        event.Enable(true);
-        event.Check(IsTimelineShown());
-    }, kTimeline);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) {
+            event.Enable(true);
+            event.Check(IsTimelineShown());
+        },
+        kTimeline);
 
     // Inserts.
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {
-        if (auto* scene = CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene))
-            scene->OnAddScene();
-    }, kInsertScene);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        event.Enable(CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene) != nullptr);
-    }, kInsertScene);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (auto* bar = PanelAs<ITimelineButtonsPanel>(m_buttonBar))
-            bar->OnAddSounds();
-    }, kInsertSound);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        event.Enable(PanelAs<ITimelineButtonsPanel>(m_buttonBar) != nullptr);
-    }, kInsertSound);
+    Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent&) {
+            if (auto* scene = CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene))
+                scene->OnAddScene();
+        },
+        kInsertScene);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& event) { event.Enable(CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene) != nullptr); },
+        kInsertScene);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (auto* bar = PanelAs<ITimelineButtonsPanel>(m_buttonBar))
+                bar->OnAddSounds();
+        },
+        kInsertSound);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& event) { event.Enable(PanelAs<ITimelineButtonsPanel>(m_buttonBar) != nullptr); },
+        kInsertSound);
     Bind(wxEVT_MENU, &CUntitledFrame::OnInsertImage, this, kInsertImage);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        event.Enable(CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
-    }, kInsertImage);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& event) {
+            event.Enable(CMainFrame::PanelOf<ILibraryPanel>(PanelDialogs::kLibrary) != nullptr);
+        },
+        kInsertImage);
 
     // The tool keys, and the ids the frame takes without doing anything.
     for (const ShellMenus::ToolKey& key : ShellMenus::ToolKeys())
         Bind(wxEVT_MENU, &CUntitledFrame::OnToolKey, this, key.command);
     for (int id : ShellMenus::InertFrameCommands())
-        Bind(wxEVT_MENU, [](wxCommandEvent&) {}, id);
+        Bind(
+            wxEVT_MENU, [](wxCommandEvent&) {}, id);
 }
 
 void CUntitledFrame::OnUndo(wxCommandEvent&) {

@@ -396,9 +396,9 @@ void CApp::BindCommands() {
     Bind(wxEVT_MENU, &CApp::OnSave, this, kSaveAs);
     Bind(wxEVT_MENU, &CApp::OnExit, this, kExit);
     for (int id : {kSave, kSaveAs})
-        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-            event.Enable(m_docManager && m_docManager->GetCurrentDocument());
-        }, id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& event) { event.Enable(m_docManager && m_docManager->GetCurrentDocument()); }, id);
     for (const DrawingToolCommand& tool : DrawingToolCommands()) {
         Bind(wxEVT_MENU, &CApp::OnDrawingTool, this, tool.command);
         if (tool.twinButton)

@@ -7,8 +7,9 @@ namespace CommandIds {
 // wx takes menu ids below 32767; the resource numbers of commands (32512 and up, and the framework's from
 // 57344) move into two free ranges, in their order.
 constexpr int Cmd(int resourceId) {
-    return resourceId >= 57344 ? resourceId - 57344 + 26000 : resourceId >= 32512 ? resourceId - 32512 + 20000
-                                                                                    : resourceId;
+    return resourceId >= 57344   ? resourceId - 57344 + 26000
+           : resourceId >= 32512 ? resourceId - 32512 + 20000
+                                 : resourceId;
 }
 
 // Application: documents.

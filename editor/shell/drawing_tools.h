@@ -11,9 +11,9 @@ struct DrawingToolCommand {
     int command;
     std::string_view tooltip;
     Action action;
-    int mode;        // the shape tool's mode (1 Line ... 8 Pen) for ShapeMode
-    int toolValue;   // the current-tool value it stores; 0: unchanged (the Rectangle drop-down's variants)
-    int twinButton;  // the tools panel's button; 0: none (the variants have no update handler)
+    int mode;       // the shape tool's mode (1 Line ... 8 Pen) for ShapeMode
+    int toolValue;  // the current-tool value it stores; 0: unchanged (the Rectangle drop-down's variants)
+    int twinButton; // the tools panel's button; 0: none (the variants have no update handler)
 };
 
 const std::vector<DrawingToolCommand>& DrawingToolCommands();

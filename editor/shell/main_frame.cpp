@@ -173,22 +173,25 @@ bool CMainFrame::CreateParts() {
     Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, CommandIds::kHelp);
     Bind(wxEVT_MENU, &CMainFrame::OnWebPage, this, CommandIds::kWebPage);
     Bind(wxEVT_MENU, &CMainFrame::OnToggleToolbar, this, CommandIds::kToggleToolbar);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(IsToolbarShown()); },
-         CommandIds::kToggleToolbar);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Check(IsToolbarShown()); }, CommandIds::kToggleToolbar);
     for (int id : {CommandIds::kTabNew, CommandIds::kTabClose, CommandIds::kTabSave})
         Bind(wxEVT_MENU, &CMainFrame::OnTabCommand, this, id);
     Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
     // What only a movie document frame answers is off while none is active (an active one sees the
     // update first and decides).
     for (int id : ShellMenus::MovieFrameCommands())
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
     for (int id : kCommandsToCome)
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
-    Bind(wxEVT_UPDATE_UI,
-         [](wxUpdateUIEvent& event) {
-             event.Enable(!quarnel::Settings().GetProfileString(kWebPageSection, kWebPageKey).empty());
-         },
-         CommandIds::kWebPage);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [](wxUpdateUIEvent& event) {
+            event.Enable(!quarnel::Settings().GetProfileString(kWebPageSection, kWebPageKey).empty());
+        },
+        CommandIds::kWebPage);
     m_lockTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateLockIndicators(); });
     m_lockTimer.Start(500);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -334,8 +337,8 @@ int CMainFrame::EnablePanels(int enable) {
     enablePanel(PanelDialogs::kResourceGallery);
     for (int dialog : {PanelDialogs::kLayout, PanelDialogs::kTransform, PanelDialogs::kMovieExplorer,
                        PanelDialogs::kLibrary, PanelDialogs::kOutput, PanelDialogs::kMovieProperties,
-                       PanelDialogs::kInstanceProperties, PanelDialogs::kFrameProperties,
-                       PanelDialogs::kTextProperties, PanelDialogs::kStrokeFill, PanelDialogs::kTools})
+                       PanelDialogs::kInstanceProperties, PanelDialogs::kFrameProperties, PanelDialogs::kTextProperties,
+                       PanelDialogs::kStrokeFill, PanelDialogs::kTools})
         enablePanel(dialog);
     if (auto* compiler = PanelAs<ICompilerInfPanel>(FindPanel(PanelDialogs::kCompilerInf))) {
         compiler->EnableList(enable);
@@ -702,7 +705,8 @@ void CMainFrame::UpdateLockIndicators() {
     wxStatusBar* status = GetStatusBar();
     if (!status)
         return;
-    const std::pair<wxKeyCode, const char*> locks[] = {{WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}, {WXK_SCROLL, "SCRL"}};
+    const std::pair<wxKeyCode, const char*> locks[] = {
+        {WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}, {WXK_SCROLL, "SCRL"}};
     for (int i = 0; i < 3; ++i) {
         const wxString text = wxGetKeyState(locks[i].first) ? wxString(locks[i].second) : wxString();
         if (status->GetStatusText(i + 1) != text)

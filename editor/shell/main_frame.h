@@ -6,7 +6,6 @@
 #include "editor/stage/operations/main_frame_panes.h"
 
 #include <wx/aui/aui.h>
-#include <wx/aui/aui.h>
 #include <wx/docview.h>
 #include <wx/timer.h>
 

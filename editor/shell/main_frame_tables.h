@@ -50,15 +50,15 @@ inline constexpr PaneSize kBottomPaneSize{610, 170};
 
 // The panel windows of the main frame, by dialog id.
 namespace PanelDialogs {
-inline constexpr int kStrokeFill = 182;    // CShape
-inline constexpr int kScene = 183;         // CScene
-inline constexpr int kLibrary = 184;       // CLibrary
-inline constexpr int kMovieExplorer = 185; // CMovieexplorer
-inline constexpr int kActions = 187;       // CActionPanel
-inline constexpr int kOutput = 133;        // COutputPanel
-inline constexpr int kCompilerInf = 315;   // CCompilerInfPanel
-inline constexpr int kLayout = 134;        // CLayout
-inline constexpr int kTransform = 154;     // CTransform
+inline constexpr int kStrokeFill = 182;         // CShape
+inline constexpr int kScene = 183;              // CScene
+inline constexpr int kLibrary = 184;            // CLibrary
+inline constexpr int kMovieExplorer = 185;      // CMovieexplorer
+inline constexpr int kActions = 187;            // CActionPanel
+inline constexpr int kOutput = 133;             // COutputPanel
+inline constexpr int kCompilerInf = 315;        // CCompilerInfPanel
+inline constexpr int kLayout = 134;             // CLayout
+inline constexpr int kTransform = 154;          // CTransform
 inline constexpr int kMovieProperties = 159;    // CProperties
 inline constexpr int kInstanceProperties = 170; // CProperties1
 inline constexpr int kFrameProperties = 171;    // CProperties2
@@ -70,11 +70,10 @@ inline constexpr int kTimelineButtons = 444;    // CTMBTNDlg, in each movie docu
 
 // The panels the frame makes in its creation, in that order; the scene panel and the resource gallery
 // come when their panes first need them.
-inline constexpr int kCreationOrder[] = {kStrokeFill,          kTransform,       kLayout,          kLibrary,
-                                         kMovieExplorer,       kMovieProperties, kInstanceProperties,
-                                         kFrameProperties,     kTextProperties,  kSceneProperties,
-                                         kActions,             kCompilerInf,     kOutput,
-                                         kTools};
+inline constexpr int kCreationOrder[] = {
+    kStrokeFill,      kTransform,          kLayout,          kLibrary,        kMovieExplorer,
+    kMovieProperties, kInstanceProperties, kFrameProperties, kTextProperties, kSceneProperties,
+    kActions,         kCompilerInf,        kOutput,          kTools};
 } // namespace PanelDialogs
 
 // The page the Properties pane shows for a page kind: 1 movie properties, 2 scene properties, 3 stroke and
@@ -96,8 +95,8 @@ class CHidePanelsRule {
 public:
     // The command: which of the two side panes to show (when the byte was set) or to close (when clear).
     struct Action {
-        bool show;              // true: show the closed ones; false: close the open ones
-        bool scene, resources;  // which panes the action touches
+        bool show;             // true: show the closed ones; false: close the open ones
+        bool scene, resources; // which panes the action touches
     };
     Action Command(bool sceneOpen, bool resourcesOpen);
     // The item's text for the panes' present state; both closed or both open also set the byte.

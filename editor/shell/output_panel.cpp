@@ -78,7 +78,8 @@ COutputPanel::COutputPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     m_leftStrip = new wxWindow(this, kLeftStripId);
     m_rightStrip = new wxWindow(this, kRightStripId);
     Bind(wxEVT_SIZE, &COutputPanel::OnSize, this);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ClearCommand(); }, CommandIds::kOutputClear);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ClearCommand(); }, CommandIds::kOutputClear);
 }
 
 void COutputPanel::ClearCommand() {

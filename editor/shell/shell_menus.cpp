@@ -224,10 +224,8 @@ wxMenu* CreateDropDownMenu(int buttonId) {
         Add(menu, kPreviewBrowser, "&Internet Explorer");
         break;
     case kToolRectangle: {
-        const std::pair<int, int> variants[] = {{kToolRectangleItem, 578},
-                                                {kToolRoundRectangle, 575},
-                                                {kToolPolygon, 579},
-                                                {kToolStar, 580}};
+        const std::pair<int, int> variants[] = {
+            {kToolRectangleItem, 578}, {kToolRoundRectangle, 575}, {kToolPolygon, 579}, {kToolStar, 580}};
         const std::string_view texts[] = {"&Rectangle", "Roun&dRectangle", "Po&lygon", "&Star"};
         for (size_t i = 0; i < 4; ++i) {
             wxMenuItem* item = new wxMenuItem(menu, variants[i].first, wxString::FromUTF8(texts[i].data()));
@@ -245,11 +243,13 @@ wxMenu* CreateDropDownMenu(int buttonId) {
 
 const std::vector<ToolKey>& ToolKeys() {
     static const std::vector<ToolKey> kKeys = {
-        {'V', Cmd(33153), 1088}, {'A', Cmd(33154), 1089}, {'N', Cmd(33156), 1090}, {'Y', Cmd(33157), 1091},
-        {'O', Cmd(33158), 1092}, {'P', Cmd(33160), 1094}, {'T', Cmd(33161), 1095}, {'I', Cmd(33162), 1096},
-        {'K', Cmd(33163), 1097}, {'F', Cmd(33164), 1098}, {'B', Cmd(33226), 1099}, {'Z', Cmd(33165), 1100},
-        {'U', Cmd(33166), 1101}, {'H', Cmd(33167), 1102}, {'E', kLockCurrentToolKey, 0},
-        {'L', kShapeOptionsKey, 0}, {'S', kPolygonOptionsKey, 0}, {'R', Cmd(33159), 0}, {'D', Cmd(32366), 0},
+        {'V', Cmd(33153), 1088},    {'A', Cmd(33154), 1089},      {'N', Cmd(33156), 1090},
+        {'Y', Cmd(33157), 1091},    {'O', Cmd(33158), 1092},      {'P', Cmd(33160), 1094},
+        {'T', Cmd(33161), 1095},    {'I', Cmd(33162), 1096},      {'K', Cmd(33163), 1097},
+        {'F', Cmd(33164), 1098},    {'B', Cmd(33226), 1099},      {'Z', Cmd(33165), 1100},
+        {'U', Cmd(33166), 1101},    {'H', Cmd(33167), 1102},      {'E', kLockCurrentToolKey, 0},
+        {'L', kShapeOptionsKey, 0}, {'S', kPolygonOptionsKey, 0}, {'R', Cmd(33159), 0},
+        {'D', Cmd(32366), 0},
     };
     return kKeys;
 }
@@ -279,14 +279,52 @@ const std::vector<int>& InertFrameCommands() {
 
 const std::vector<int>& MovieFrameCommands() {
     static const std::vector<int> kCommands = {
-        kImport,      kImportItem,      kExportMovie,     kExport,       kExportProjector,   kFastExport,
-        kPreviewPlayer, kPreview,       kPreviewBrowser,  kPublish,      kTestMovie,         kSendEmail,
-        kProjectorFromSwf, kOptions,    kUndo,            kUndoItem,     kRedo,              kRedoItem,
-        kCut,         kCopy,            kPaste,           kAlignLeft,    kAlignTop,          kAlignBottom,
-        kAlignRight,  kAlignCenter,     kAlignMiddle,     kSpaceHorizontally, kSpaceVertically, kSameHeight,
-        kSameSize,    kSameWidth,       kBringToFront,    kSendToBack,   kBringForward,      kSendBackward,
-        kNewSymbol,   kRulers,          kShowGrid,        kSnapToGrid,   kEditGrid,          kTimeline,
-        kInsertScene, kInsertSound,     kInsertImage,     kInsertEffect,
+        kImport,
+        kImportItem,
+        kExportMovie,
+        kExport,
+        kExportProjector,
+        kFastExport,
+        kPreviewPlayer,
+        kPreview,
+        kPreviewBrowser,
+        kPublish,
+        kTestMovie,
+        kSendEmail,
+        kProjectorFromSwf,
+        kOptions,
+        kUndo,
+        kUndoItem,
+        kRedo,
+        kRedoItem,
+        kCut,
+        kCopy,
+        kPaste,
+        kAlignLeft,
+        kAlignTop,
+        kAlignBottom,
+        kAlignRight,
+        kAlignCenter,
+        kAlignMiddle,
+        kSpaceHorizontally,
+        kSpaceVertically,
+        kSameHeight,
+        kSameSize,
+        kSameWidth,
+        kBringToFront,
+        kSendToBack,
+        kBringForward,
+        kSendBackward,
+        kNewSymbol,
+        kRulers,
+        kShowGrid,
+        kSnapToGrid,
+        kEditGrid,
+        kTimeline,
+        kInsertScene,
+        kInsertSound,
+        kInsertImage,
+        kInsertEffect,
     };
     return kCommands;
 }

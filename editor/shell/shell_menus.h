@@ -26,10 +26,10 @@ wxMenu* CreateTabMenu();
 
 // A toolbar button: its command (0 for a separator), tooltip and control.
 enum class ButtonKind {
-    Plain,           // icon only
-    SplitButton,     // icon and a drop-down
-    SplitCaption,    // icon, caption and a drop-down
-    Caption,         // icon and caption
+    Plain,        // icon only
+    SplitButton,  // icon and a drop-down
+    SplitCaption, // icon, caption and a drop-down
+    Caption,      // icon and caption
 };
 struct ToolbarButton {
     int id;

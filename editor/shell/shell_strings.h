@@ -39,14 +39,14 @@ inline constexpr std::string_view kActionPaneTitle = "Action\nAction";          
 inline constexpr std::string_view kOutputPaneTitle = "Output\nOutput";             // 173
 inline constexpr std::string_view kResourcesPaneTitle = "Resources\nResources";    // 259
 inline constexpr std::string_view kFormatPaneTitle = "Format\nFormat";             // 261
-inline constexpr std::string_view kMenubarName = "Menubar";                         // 234
-inline constexpr std::string_view kToolbarName = "Toolbar";                         // 235
-inline constexpr std::string_view kHidePanels = "Hide Pa&nels";                     // 3099
-inline constexpr std::string_view kShowPanels = "Show Pa&nels";                     // 3100
+inline constexpr std::string_view kMenubarName = "Menubar";                        // 234
+inline constexpr std::string_view kToolbarName = "Toolbar";                        // 235
+inline constexpr std::string_view kHidePanels = "Hide Pa&nels";                    // 3099
+inline constexpr std::string_view kShowPanels = "Show Pa&nels";                    // 3100
 
 // Document routing.
 inline constexpr std::string_view kProjectFilter = "Quarnel Project(*.qnp)|*.qnp|All Files (*.*)|*.*||"; // 404
-inline constexpr std::string_view kSwfFilter = "Flash Movie(*.swf)|*.swf||";                              // 188
+inline constexpr std::string_view kSwfFilter = "Flash Movie(*.swf)|*.swf||";                             // 188
 // The template wizard's plug-in cannot be loaded, or lacks one of its three entries.
 inline constexpr std::string_view kWizardNotLoaded =
     "Because failed in loading wizard.so, Quarnel can not create movie from template."; // 191

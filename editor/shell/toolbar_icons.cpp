@@ -4,8 +4,8 @@
 
 #include <wx/brush.h>
 #include <wx/graphics.h>
-#include <wx/pen.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 
 #include <cmath>
 #include <functional>
@@ -197,8 +197,16 @@ Painter PainterFor(int id) {
         return [](wxGraphicsContext& gc) {
             Stroke(gc, kInk, 1.2);
             Fill(gc, kYellow);
-            Polygon(gc, {{12, 2}, {14.6, 9}, {22, 9}, {16, 13.6}, {18.2, 21}, {12, 16.6}, {5.8, 21}, {8, 13.6},
-                         {2, 9}, {9.4, 9}});
+            Polygon(gc, {{12, 2},
+                         {14.6, 9},
+                         {22, 9},
+                         {16, 13.6},
+                         {18.2, 21},
+                         {12, 16.6},
+                         {5.8, 21},
+                         {8, 13.6},
+                         {2, 9},
+                         {9.4, 9}});
         };
     case kToolPen:
         return [](wxGraphicsContext& gc) {
@@ -212,8 +220,22 @@ Painter PainterFor(int id) {
         return [](wxGraphicsContext& gc) {
             Stroke(gc, kInk, 1);
             Fill(gc, kInk);
-            Polygon(gc, {{4, 3}, {20, 3}, {20, 8}, {18, 8}, {17, 6}, {13.5, 6}, {13.5, 19}, {16, 20}, {16, 21},
-                         {8, 21}, {8, 20}, {10.5, 19}, {10.5, 6}, {7, 6}, {6, 8}, {4, 8}});
+            Polygon(gc, {{4, 3},
+                         {20, 3},
+                         {20, 8},
+                         {18, 8},
+                         {17, 6},
+                         {13.5, 6},
+                         {13.5, 19},
+                         {16, 20},
+                         {16, 21},
+                         {8, 21},
+                         {8, 20},
+                         {10.5, 19},
+                         {10.5, 6},
+                         {7, 6},
+                         {6, 8},
+                         {4, 8}});
         };
     case kTestMovie:
         return [](wxGraphicsContext& gc) {

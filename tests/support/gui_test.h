@@ -68,7 +68,8 @@ void Yield(int milliseconds = 0);
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // The user's input, with the loop running between steps: the pointer to the middle of the window (or a
-// screen point) and a click (left unless another button is given); a key with modifiers (wxMOD_*) to the window that has the focus; text.
+// screen point) and a click (left unless another button is given); a key with modifiers (wxMOD_*) to the window that
+// has the focus; text.
 void Click(wxWindow* window);
 void ClickAt(const wxPoint& screenPoint, int button = wxMOUSE_BTN_LEFT);
 void PressKey(int keyCode, int modifiers = 0);

@@ -176,12 +176,10 @@ TEST_F(MovieFrameTest, ToolbarUndoAndRedoMoveTheHistoryByTheirStepsByteForByte) 
 TEST_F(MovieFrameTest, KeysTypedIntoAPanelReachItsControlsAndTheFramesKeysNeedItsViews) {
     EditPanel* panel = nullptr;
     FakeToolsPanel* tools = nullptr;
-    ScopedPanelFactory scene(PanelDialogs::kScene, [&](wxWindow* parent, wxDocument*) {
-        return panel = new EditPanel(parent);
-    });
-    ScopedPanelFactory toolsFactory(PanelDialogs::kTools, [&](wxWindow* parent, wxDocument*) {
-        return tools = new FakeToolsPanel(parent);
-    });
+    ScopedPanelFactory scene(PanelDialogs::kScene,
+                             [&](wxWindow* parent, wxDocument*) { return panel = new EditPanel(parent); });
+    ScopedPanelFactory toolsFactory(PanelDialogs::kTools,
+                                    [&](wxWindow* parent, wxDocument*) { return tools = new FakeToolsPanel(parent); });
     Start();
     Edit("edited");
     const int index = Doc().GetHistoryIndex();

@@ -96,5 +96,4 @@ protected:
         App().GetDocManager()->CloseDocument(doc, true);
         guitest::Yield(20);
     }
-
 };

@@ -111,11 +111,11 @@ TEST_F(MainFrameTest, AFreshStartShowsSceneLeftResourcesRightAndPropertiesAndOut
         tools.push_back(bar->FindToolByIndex(static_cast<int>(i))->GetId());
     using namespace CommandIds;
     const int separator = wxID_SEPARATOR;
-    const std::vector<int> expected = {
-        kNew,       kOpen,       kSave,       kSaveAll,  separator, kImport,         separator, kCut,
-        kCopy,      kPaste,      separator,   kUndo,     kRedo,     separator,       kToolTransform,
-        kToolReshape, kToolLine, kToolPencil, kToolOval, kToolRectangle, kToolPen,   kToolText, separator,
-        kTestMovie, kPreview,    kExport,     kPublish,  separator, kAbout};
+    const std::vector<int> expected = {kNew,      kOpen,          kSave,          kSaveAll,     separator, kImport,
+                                       separator, kCut,           kCopy,          kPaste,       separator, kUndo,
+                                       kRedo,     separator,      kToolTransform, kToolReshape, kToolLine, kToolPencil,
+                                       kToolOval, kToolRectangle, kToolPen,       kToolText,    separator, kTestMovie,
+                                       kPreview,  kExport,        kPublish,       separator,    kAbout};
     for (int& id : tools)
         if (id == -1)
             id = separator;
@@ -225,16 +225,15 @@ TEST_F(MainFrameTest, CloseWritesTheFourLayoutsAndARestartLaysThePanesOutAfresh)
 TEST_F(MainFrameTest, WithoutADocumentTheToolButtonsAreOffAndAVariantKeepsTheRadioMark) {
     FakeToolsPanel* tools = nullptr;
     FakeStrokeFillPanel* shape = nullptr;
-    ScopedPanelFactory toolsFactory(PanelDialogs::kTools, [&](wxWindow* parent, wxDocument*) {
-        return tools = new FakeToolsPanel(parent);
-    });
+    ScopedPanelFactory toolsFactory(PanelDialogs::kTools,
+                                    [&](wxWindow* parent, wxDocument*) { return tools = new FakeToolsPanel(parent); });
     ScopedPanelFactory shapeFactory(PanelDialogs::kStrokeFill, [&](wxWindow* parent, wxDocument*) {
         return shape = new FakeStrokeFillPanel(parent);
     });
     Start();
     using namespace CommandIds;
-    const int eight[] = {kToolTransform, kToolReshape, kToolLine,      kToolPencil,
-                         kToolOval,      kToolRectangle, kToolPen,     kToolText};
+    const int eight[] = {kToolTransform, kToolReshape,   kToolLine, kToolPencil,
+                         kToolOval,      kToolRectangle, kToolPen,  kToolText};
     wxAuiToolBar* bar = Frame().GetAuiToolBar();
     UpdateToolbar();
     for (int id : eight)
@@ -344,8 +343,10 @@ class CuttingPage : public wxPanel {
 public:
     explicit CuttingPage(wxWindow* parent) : wxPanel(parent) {
         m_edit = new wxTextCtrl(this, wxID_ANY, "", wxPoint(4, 4), wxSize(120, -1));
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_cuts; }, CommandIds::kCut);
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandIds::kCut);
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { ++m_cuts; }, CommandIds::kCut);
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandIds::kCut);
     }
     wxTextCtrl* m_edit;
     int m_cuts = 0;
@@ -353,9 +354,8 @@ public:
 
 TEST_F(MainFrameTest, CommandsGoFirstToTheBottomPaneThatHasTheFocusAndOutputTextShowsItsPane) {
     CuttingPage* page = nullptr;
-    ScopedPanelFactory factory(PanelDialogs::kMovieProperties, [&](wxWindow* parent, wxDocument*) {
-        return page = new CuttingPage(parent);
-    });
+    ScopedPanelFactory factory(PanelDialogs::kMovieProperties,
+                               [&](wxWindow* parent, wxDocument*) { return page = new CuttingPage(parent); });
     Start();
     CMainFrame& frame = Frame();
     const auto cutEnabled = [&] {

@@ -124,11 +124,10 @@ TEST(ShellMenus, CommandIdsAreValidMenuIdsAndKeepTheirOrder) {
     for (const ShellMenus::ToolbarButton& button : ShellMenus::ToolbarButtons())
         if (button.id)
             buttons.push_back(button.id);
-    const std::vector<int> expected = {kNew,        kOpen,       kSave,        kSaveAll,   kImport,      kCut,
-                                       kCopy,       kPaste,      kUndo,        kRedo,      kToolTransform,
-                                       kToolReshape, kToolLine,  kToolPencil,  kToolOval,  kToolRectangle,
-                                       kToolPen,    kToolText,   kTestMovie,   kPreview,   kExport,
-                                       kPublish,    kAbout};
+    const std::vector<int> expected = {kNew,       kOpen,       kSave,     kSaveAll,       kImport,        kCut,
+                                       kCopy,      kPaste,      kUndo,     kRedo,          kToolTransform, kToolReshape,
+                                       kToolLine,  kToolPencil, kToolOval, kToolRectangle, kToolPen,       kToolText,
+                                       kTestMovie, kPreview,    kExport,   kPublish,       kAbout};
     EXPECT_EQ(buttons, expected);
 }
 
@@ -168,16 +167,11 @@ TEST(DocumentRouting, QuotesAreDroppedAndNothingIsCut) {
 
 TEST(DocumentRouting, TheExtensionChoosesTheRouteInAnyCase) {
     const std::pair<std::string, DocumentRoute> cases[] = {
-        {"/p/movie.qnp", DocumentRoute::Project},
-        {"/p/MOVIE.QNP", DocumentRoute::Project},
-        {"/p/old.jwp", DocumentRoute::Project},
-        {"/p/script.txt", DocumentRoute::Script},
-        {"/p/script.as", DocumentRoute::Refused},
-        {"/p/movie.Swf", DocumentRoute::Swf},
-        {"/p/noextension", DocumentRoute::Refused},
-        {"/p/dotted.folder/file", DocumentRoute::Refused},
-        {"/p/movie.qnp.bak", DocumentRoute::Refused},
-        {"/p/shortcut.lnk", DocumentRoute::Refused},
+        {"/p/movie.qnp", DocumentRoute::Project},     {"/p/MOVIE.QNP", DocumentRoute::Project},
+        {"/p/old.jwp", DocumentRoute::Project},       {"/p/script.txt", DocumentRoute::Script},
+        {"/p/script.as", DocumentRoute::Refused},     {"/p/movie.Swf", DocumentRoute::Swf},
+        {"/p/noextension", DocumentRoute::Refused},   {"/p/dotted.folder/file", DocumentRoute::Refused},
+        {"/p/movie.qnp.bak", DocumentRoute::Refused}, {"/p/shortcut.lnk", DocumentRoute::Refused},
     };
     for (const auto& [path, route] : cases)
         EXPECT_EQ(RouteForPath(path), route) << path;
