@@ -46,7 +46,6 @@ namespace {
 // Set when a second start has handed its arguments over: it then ends with success.
 int s_exitCode = -1;
 
-constexpr char kSocketName[] = "Quarnel-Ostrevan.socket";
 constexpr int kSplashTextX = 18;
 constexpr int kSplashTextY = 327;
 
@@ -186,7 +185,7 @@ int CApp::CheckSingleInstance(const std::vector<std::string>& args) {
     std::vector<HandOverRecord> records;
     for (const std::string& arg : args)
         records.push_back({kHandOverPathRecord, arg});
-    HandOverToRunningInstance(folder / kSocketName, records);
+    HandOverToRunningInstance(folder / kHandOverSocketName, records);
     s_exitCode = 0;
     return 0;
 }
@@ -212,7 +211,7 @@ void CApp::StartHandOverServer() {
             return CallOnMainThread([this, path] { return OpenDocumentFile(path) ? 1 : 0; });
         });
     try {
-        m_handOver->Listen(quarnel::TempFolder() / kSocketName);
+        m_handOver->Listen(quarnel::TempFolder() / kHandOverSocketName);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quarnel: another start cannot hand its files to this editor: %s\n", e.what());
         m_handOver.reset();

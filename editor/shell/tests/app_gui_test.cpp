@@ -15,7 +15,9 @@
 #include <wx/snglinst.h>
 #include <wx/webview.h>
 
+#include <chrono>
 #include <clocale>
+#include <future>
 
 // The window tests of the shell run with the editor's own application object, started but not initialised:
 // each test calls what it needs of it.
@@ -95,6 +97,8 @@ TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
     SaveProject(a);
     SaveProject(b);
     SaveProject(deep);
+    const fs::path other = m_root.Path() / "other.qnp";
+    SaveProject(other);
     ASSERT_GT(deep.string().size(), 259u);
     App().GetDocManager()->CloseDocuments(true);
     ASSERT_TRUE(OpenFiles().empty());
@@ -110,6 +114,15 @@ TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
     // A switch is a path like any other: the first editor refuses it.
     EXPECT_EQ(RunSecondStart({"/p"}), 0);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(ShellStrings::kUnknownExtension)});
+    EXPECT_EQ(OpenFiles().size(), 3u);
+    // Only a record of kind 1 is a path: another kind opens nothing and is answered 0.
+    std::vector<int> replies;
+    std::future<HandOverResult> sent = std::async(std::launch::async, [&] {
+        return HandOverToRunningInstance(quarnel::TempFolder() / kHandOverSocketName, {{2, other.string()}}, &replies);
+    });
+    ASSERT_TRUE(guitest::WaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(sent.get(), HandOverResult::HandedOver);
+    EXPECT_EQ(replies, std::vector<int>{0});
     EXPECT_EQ(OpenFiles().size(), 3u);
 }
 
