@@ -1,5 +1,7 @@
 #include "editor/shell/ctrl_splitter_wnd.h"
 
+#include "editor/shell/dock_pane.h"
+
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/renderer.h>
@@ -84,8 +86,12 @@ void CCtrlSplitterWnd::HideRow(int row) {
     m_keptSize = GetSashPosition();
     m_hiddenRow = row;
     m_hiddenPane = GetWindow1();
+    // Keys typed next go to the pane that stays, not to one nobody sees.
+    const bool hadFocus = IsWindowWithin(m_hiddenPane, wxWindow::FindFocus());
     Unsplit(m_hiddenPane);
     m_button->Hide();
+    if (hadFocus)
+        GetWindow1()->SetFocus();
 }
 
 void CCtrlSplitterWnd::ShowRow(bool recalculate) {

@@ -144,9 +144,12 @@ TEST_F(MovieFrameTest, TheTimelineAreaStartsHiddenAndComesBack130PixelsHigh) {
     simulator.MouseUp();
     guitest::Yield(50);
     EXPECT_NEAR(frame->GetOuterSplitter()->GetFirstPaneSize(), 170, 3);
-    // The command hides the area again; shown, it has its last height.
+    // The command hides the area again, and the stage takes the focus the timeline had; shown, the area
+    // has its last height.
+    FocusAndWait(frame->GetTimelineView());
     Send(kTimeline);
     EXPECT_FALSE(frame->IsTimelineShown());
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == frame->GetStage(); }, 2000));
     Send(kTimeline);
     EXPECT_NEAR(frame->GetOuterSplitter()->GetFirstPaneSize(), 170, 3);
 }
