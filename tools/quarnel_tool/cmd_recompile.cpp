@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <span>
 
 namespace {
 
@@ -35,7 +36,7 @@ const char* kName = "recompile";
 // As deep as the block walker follows sprites.
 constexpr int kMaxNesting = 8;
 
-uint16_t U16At(const std::vector<uint8_t>& d, size_t at) {
+uint16_t U16At(std::span<const uint8_t> d, size_t at) {
     return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
 }
 
@@ -51,7 +52,7 @@ bool WriteText(const fs::path& path, const std::string& text) {
 
 // The names ExportAssets gives the characters of the main timeline: Count UI16, then Tag UI16 and a
 // NUL-terminated name for each.
-std::map<uint16_t, std::string> ExportedNames(const std::vector<uint8_t>& d, size_t start) {
+std::map<uint16_t, std::string> ExportedNames(std::span<const uint8_t> d, size_t start) {
     std::map<uint16_t, std::string> names;
     for (size_t at = start; at < d.size();) {
         TagRecord r;
@@ -105,7 +106,7 @@ using Replacements = std::map<size_t, Replacement>;
 // The tags of [start, end) of d again with the replaced ranges swapped in. A tag holding no replaced range
 // is copied as it was; a sprite is rebuilt from its own tags; bytes after the End tag or past a tag that
 // cannot be read stay as they were.
-void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const Replacements& replaced,
+void RewriteTags(std::span<const uint8_t> d, size_t start, size_t end, const Replacements& replaced,
                  std::vector<uint8_t>& out, int nesting) {
     size_t at = start;
     while (at < end) {
@@ -148,7 +149,7 @@ void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const 
 // the original was.
 bool Assemble(const scriptlens::CActionBlockWalker& walker, bool compressed, const Replacements& replaced,
               std::vector<uint8_t>& file) {
-    const std::vector<uint8_t>& d = walker.Data();
+    const std::span<const uint8_t> d = walker.Data();
     std::vector<uint8_t> plain(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(walker.FirstTag()));
     RewriteTags(d, walker.FirstTag(), d.size(), replaced, plain, 0);
     PutU32(plain, 4, static_cast<uint32_t>(plain.size()));
@@ -236,7 +237,7 @@ int Recompile(const std::vector<std::string>& args) {
         return quarnel::tool::Fail(kName, "'" + files[0] + "': " + walker.Error());
     if (!walker.Skipped().empty())
         return quarnel::tool::Fail(kName, "the actions of " + walker.Skipped().front() + " cannot be read");
-    const std::vector<uint8_t>& d = walker.Data();
+    const std::span<const uint8_t> d = walker.Data();
 
     quarnel::ScopedTempFolder temp("recompile-");
     const fs::path classRoot = temp.Path() / "classes";
@@ -350,7 +351,7 @@ int Recompile(const std::vector<std::string>& args) {
         return quarnel::tool::Fail(kName, "'" + files[0] + "' did not compile again; nothing written");
 
     std::vector<uint8_t> file;
-    if (!Assemble(walker, original[0] == 'C', replaced, file))
+    if (!Assemble(walker, walker.Data()[0] == 'C', replaced, file))
         return quarnel::tool::Fail(kName, "cannot compress the movie");
     try {
         quarnel::WriteFileAtomically(files[1],

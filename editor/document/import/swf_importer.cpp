@@ -112,7 +112,13 @@ int CSwfImporter::Parse() {
     case 1:
         return 1;
     case -2:
-        ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
+        if (m_swfMovie && !m_swfMovie->m_readProblem.empty())
+            quarnel::ShowMessage(DocumentStrings::FormatText(SwfImportStrings::kNotAMovie, m_path) + "\n" +
+                                     DocumentStrings::FormatText(SwfImportStrings::kBeyondLimits,
+                                                                 m_swfMovie->m_readProblem),
+                                 quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
+        else
+            ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
         return 0;
     case -1:
         ShowPathMessage(SwfImportStrings::kCannotRead, m_path);

@@ -40,6 +40,8 @@ inline constexpr int kTitleId = 146;
 inline constexpr std::string_view kTitle = "Import SWF";                                 // 146
 inline constexpr std::string_view kNotAMovie = "'%s' is not a valid flash movie.";       // 200
 inline constexpr std::string_view kCannotRead = "Failed to read the file '%s'.";         // 201
+// Why the reader refused a file that holds more than the format can.
+inline constexpr std::string_view kBeyondLimits = "It is refused: %s.";
 // A class name of the file that would put its class file outside the chosen folder.
 inline constexpr std::string_view kUnsafeClassName =
     "The class '%s' was not saved: its name leads outside the selected folder.";
