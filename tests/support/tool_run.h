@@ -33,13 +33,18 @@ inline ToolRun RunTool(const std::string& arguments) {
 
 // A run of the tool that tells what it took: its peak resident memory, and the signal that ended it (0
 // when it exited). The child is held to `cpuSeconds` of processor time, so that a run out of all
-// proportion ends (SIGXCPU) rather than holding up the test.
+// proportion ends (SIGXCPU) rather than holding up the test, and to files of `fileBytes` (ulimit -f).
 struct MeasuredRun : ToolRun {
     long peakKiB = 0;
     int signal = 0;
 };
 
-inline MeasuredRun RunToolMeasured(const std::vector<std::string>& arguments, int cpuSeconds) {
+struct ToolLimits {
+    int cpuSeconds = 60;
+    rlim_t fileBytes = RLIM_INFINITY;
+};
+
+inline MeasuredRun RunToolMeasured(const std::vector<std::string>& arguments, ToolLimits limits = {}) {
     MeasuredRun run;
     int out[2];
     if (::pipe(out) != 0)
@@ -51,8 +56,10 @@ inline MeasuredRun RunToolMeasured(const std::vector<std::string>& arguments, in
     argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds)};
+        const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds)};
         ::setrlimit(RLIMIT_CPU, &cpu);
+        const rlimit files{limits.fileBytes, limits.fileBytes};
+        ::setrlimit(RLIMIT_FSIZE, &files);
         ::dup2(out[1], 1);
         ::dup2(out[1], 2);
         ::close(out[0]);

@@ -8,6 +8,7 @@
 #include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "swf/action_block_walker.h"
 #include "swf/tags/control_tags.h"
 #include "swf/tags/sprite_tags.h"
@@ -270,7 +271,8 @@ int Recompile(const std::vector<std::string>& args) {
         if (e != exported.end() && e->second.starts_with(prefix))
             className = e->second.substr(prefix.size());
         if (classBlocks.count(className)) {
-            std::fprintf(stderr, "%s: error: a second block defines class %s\n", name.c_str(), className.c_str());
+            std::fprintf(stderr, "%s: error: a second block defines class %s\n", name.c_str(),
+                         quarnel::EscapeControls(className).c_str());
             failed = true;
             continue;
         }
@@ -279,7 +281,7 @@ int Recompile(const std::vector<std::string>& args) {
             std::fprintf(stderr,
                          "%s: error: the class name \"%s\" is refused: its file would lie outside the "
                          "class folder\n",
-                         name.c_str(), className.c_str());
+                         name.c_str(), quarnel::EscapeControls(className).c_str());
             failed = true;
             continue;
         }
@@ -344,7 +346,8 @@ int Recompile(const std::vector<std::string>& args) {
         classBlocks.erase(c);
     }
     for (const auto& [className, offset] : classBlocks) {
-        std::fprintf(stderr, "class %s: error: the class walk gave no code for it\n", className.c_str());
+        std::fprintf(stderr, "class %s: error: the class walk gave no code for it\n",
+                     quarnel::EscapeControls(className).c_str());
         failed = true;
     }
     if (failed)

@@ -1,8 +1,10 @@
 #include "editor/document/builder/build_job.h"
 
 #include "editor/document/builder/movie_builder.h"
+#include "editor/document/document_strings.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
+#include "swf/output_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +114,7 @@ int BuildInstancePreview(CMovieModel* movie, const CInstance* instance, const st
 } // namespace
 
 void CMovieBuildJob::ReportCompilerMessages(int result, std::shared_ptr<InfsMgr> messages) {
+    m_compilerFailed = m_compilerFailed || result < 0;
     if (m_reportTarget)
         m_reportTarget(result, std::move(messages));
 }
@@ -121,6 +124,10 @@ void BuildMovieWorker(CMovieBuildJob& job) {
     {
         CMovieBuilder builder(job.m_movie, &job, job.m_options);
         builder.BuildMovie();
+        if (job.m_writeOnlyWithoutErrors && job.m_compilerFailed) {
+            job.PostCancelled();
+            return;
+        }
         written = builder.WriteSwf(job.m_outputPath);
     }
     job.m_writeResult = written;
@@ -128,7 +135,9 @@ void BuildMovieWorker(CMovieBuildJob& job) {
         job.Finish();
         return;
     }
-    quarnel::ShowMessage(Format(BuildJobStrings::kWriteFailed, job.m_outputPath), quarnel::MessageKind::Error);
+    quarnel::ShowMessage(
+        DocumentStrings::WithReason(Format(BuildJobStrings::kWriteFailed, job.m_outputPath), LastOutputFileProblem()),
+        quarnel::MessageKind::Error);
     job.PostCancelled();
 }
 
@@ -137,6 +146,7 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
                             const ProgressJobRunner& runDialog) {
     CMovieBuildJob job(0, 200, movie, outputPath, testFlag, omitTrace);
     job.m_reportTarget = context.reportTarget;
+    job.m_writeOnlyWithoutErrors = context.writeOnlyWithoutErrors;
     job.m_options.documentPath = context.documentPath;
     job.m_options.classPath = MakeClassPath(
         context.extraClassFolders, context.classPathEntries ? *context.classPathEntries : ReadClassPathSetting());

@@ -5,6 +5,7 @@
 #include "platform/image_codec.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/support/tool_run.h"
+#include "tools/quarnel_tool/tests/swf_test_bytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarnel::test::RunToolMeasured;
-using Bytes = std::vector<uint8_t>;
+using namespace tool_test;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -28,35 +29,6 @@ constexpr bool kSanitized = false;
 #endif
 // The bound of the readers on these files; the sanitizer build's shadow memory is not counted against it.
 constexpr long kPeakKiB = 64 * 1024;
-
-void Put16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-Bytes Tag(uint32_t code, const Bytes& body) {
-    Bytes t;
-    if (body.size() < 63) {
-        Put16(t, code << 6 | uint32_t(body.size()));
-    } else {
-        Put16(t, code << 6 | 0x3F);
-        Put32(t, uint32_t(body.size()));
-    }
-    t.insert(t.end(), body.begin(), body.end());
-    return t;
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 const Bytes kShowFrame = Tag(1, {});
 const Bytes kEnd = Tag(0, {});
@@ -98,9 +70,6 @@ Bytes Deflated(const Parts& parts) {
     return out;
 }
 
-// The frame RECT (550 x 400 px), rate 12 and the frame count in front of the tags.
-const Bytes kFields = {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00, 0x00, 0x0C, 0xFF, 0xFF};
-
 // A "CWS" file of the tags (each part repeated), its length field as declared (0: the true length).
 Bytes Compressed(const Parts& tags, uint32_t declared = 0) {
     uint64_t length = 8 + kFields.size();
@@ -122,11 +91,7 @@ Bytes Lossless(uint16_t width, uint16_t height) {
     Put16(body, height);
     const Bytes pixels = Deflated({{Bytes(4096, 0), size_t(width) * height * 4 / 4096}});
     body.insert(body.end(), pixels.begin(), pixels.end());
-    Bytes t;
-    Put16(t, 20 << 6 | 0x3F);
-    Put32(t, uint32_t(body.size()));
-    t.insert(t.end(), body.begin(), body.end());
-    return t;
+    return Tag(20, body, true);
 }
 
 // DefineBitsJPEG2 of character 1: a JPEG of 8 x 8 pixels whose frame header claims the size.
@@ -190,18 +155,18 @@ TEST_F(HostileInput, FilesBeyondTheFormatsLimitsAreRefusedByEveryReader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path in = Write("in.swf", c.file);
-        const auto info = RunToolMeasured({"swf-info", in}, 60);
+        const auto info = RunToolMeasured({"swf-info", in});
         EXPECT_EQ(info.exitCode, 1);
         EXPECT_NE(info.output.find(c.problem), std::string::npos) << info.output;
         ExpectBounded(info);
 
-        const auto rebuild = RunToolMeasured({"rebuild", in, Out()}, 60);
+        const auto rebuild = RunToolMeasured({"rebuild", in, Out()});
         EXPECT_EQ(rebuild.exitCode, 1);
         EXPECT_NE(rebuild.output.find(c.problem), std::string::npos) << rebuild.output;
         EXPECT_FALSE(fs::exists(Out()));
         ExpectBounded(rebuild);
 
-        const auto decompile = RunToolMeasured({"decompile", in}, 60);
+        const auto decompile = RunToolMeasured({"decompile", in});
         EXPECT_EQ(decompile.exitCode, c.walked ? 1 : 0) << decompile.output;
         if (c.walked)
             EXPECT_NE(decompile.output.find(c.problem), std::string::npos) << decompile.output;
@@ -213,11 +178,11 @@ TEST_F(HostileInput, AHeaderClaimingGigabytesTakesOnlyWhatTheDataHolds) {
     // trace("hi") in the first frame; the length field says 4 GB.
     const Bytes trace = {0x96, 0x04, 0x00, 0x00, 'h', 'i', 0x00, 0x26, 0x00};
     const fs::path in = Write("claims.swf", Compressed({{Tag(12, trace), 1}, {kShowFrame, 1}, {kEnd, 1}}, 0xFFFFFFFF));
-    const auto decompile = RunToolMeasured({"decompile", in}, 60);
+    const auto decompile = RunToolMeasured({"decompile", in});
     EXPECT_EQ(decompile.exitCode, 0) << decompile.output;
     EXPECT_NE(decompile.output.find("trace ( \"hi\" ) ;"), std::string::npos) << decompile.output;
     ExpectBounded(decompile);
-    const auto info = RunToolMeasured({"swf-info", in}, 60);
+    const auto info = RunToolMeasured({"swf-info", in});
     EXPECT_EQ(info.exitCode, 0) << info.output;
     ExpectBounded(info);
 }
@@ -227,7 +192,7 @@ TEST_F(HostileInput, EveryFrameTheFormatCountsIsListedInTimeInProportion) {
     // one per frame (which took minutes of processor time, beyond the child's limit). The memory is the
     // parsed records', in proportion to the frames.
     const fs::path in = Write("frames.swf", Compressed({{kPlace, 1}, {kMoveFrame, 65535}, {kEnd, 1}}));
-    const auto info = RunToolMeasured({"swf-info", in}, kSanitized ? 60 : 10);
+    const auto info = RunToolMeasured({"swf-info", in}, {kSanitized ? 60 : 10});
     ASSERT_EQ(info.exitCode, 0) << info.output.substr(0, 400);
     EXPECT_NE(info.output.find("\nframe 65535; Layer 1: place 1 (missing) at 0,0\n"), std::string::npos);
 }
