@@ -2,6 +2,7 @@
 
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/document_strings.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
 #include "swf/output_file.h"
@@ -107,7 +108,11 @@ int BuildInstancePreview(CMovieModel* movie, const CInstance* instance, const st
     MovieBuildOptions options;
     options.classPath = MakeClassPath({}, ReadClassPathSetting());
     CMovieBuilder builder(movie, nullptr, std::move(options));
-    builder.BuildPreview(copy.get(), w, h);
+    try {
+        builder.BuildPreview(copy.get(), w, h);
+    } catch (const ProjectRangeError&) {
+        return -1; // nothing a SWF file can show
+    }
     return builder.WriteSwf(outputPath);
 }
 
@@ -121,23 +126,30 @@ void CMovieBuildJob::ReportCompilerMessages(int result, std::shared_ptr<InfsMgr>
 
 void BuildMovieWorker(CMovieBuildJob& job) {
     int written;
+    std::string problem;
     {
         CMovieBuilder builder(job.m_movie, &job, job.m_options);
-        builder.BuildMovie();
-        if (job.m_writeOnlyWithoutErrors && job.m_compilerFailed) {
+        try {
+            builder.BuildMovie();
+        } catch (const ProjectRangeError& e) {
+            // A value the file cannot hold: no movie rather than one that shows something else.
+            problem = e.what();
+        }
+        if (problem.empty() && job.m_writeOnlyWithoutErrors && job.m_compilerFailed) {
             job.PostCancelled();
             return;
         }
-        written = builder.WriteSwf(job.m_outputPath);
+        written = problem.empty() ? builder.WriteSwf(job.m_outputPath) : -1;
+        if (written != 1 && problem.empty())
+            problem = LastOutputFileProblem();
     }
     job.m_writeResult = written;
     if (written == 1) {
         job.Finish();
         return;
     }
-    quarnel::ShowMessage(
-        DocumentStrings::WithReason(Format(BuildJobStrings::kWriteFailed, job.m_outputPath), LastOutputFileProblem()),
-        quarnel::MessageKind::Error);
+    quarnel::ShowMessage(DocumentStrings::WithReason(Format(BuildJobStrings::kWriteFailed, job.m_outputPath), problem),
+                         quarnel::MessageKind::Error);
     job.PostCancelled();
 }
 
