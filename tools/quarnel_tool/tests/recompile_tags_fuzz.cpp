@@ -1,14 +1,28 @@
 // The action-block walker and recompile's tag rewriting on any bytes: whatever the walker finds, writing
 // the movie again with every block unchanged gives its uncompressed bytes back (the file length apart),
 // and with every block grown the result is a movie the walker reads again.
+#include "swf/action_text.h"
 #include "tools/quarnel_tool/tag_rewriting.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+namespace {
+
+// Stands in for the decompiler, which the placement reader would load and unload for clip actions,
+// taking its coverage counters with it.
+std::string NoText(const uint8_t*, uint32_t, int, int, int) {
+    return {};
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool installed = (SetActionDecompiler(NoText), true);
+    (void)installed;
     const std::vector<uint8_t> file(data, data + size);
     scriptlens::CActionBlockWalker walker;
     if (!walker.Open(file))
