@@ -117,9 +117,8 @@ void CheckBitmapSize(uint32_t id, int64_t width, int64_t height) {
     if (width <= kMaxBitmapSide && height <= kMaxBitmapSide && width * height <= kMaxBitmapPixels)
         return;
     throw SwfLimitError("the bitmap of character " + std::to_string(id) + " is " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels; a SWF file shows at most " +
-                        std::to_string(kMaxBitmapSide) + " a side and " + std::to_string(kMaxBitmapPixels) +
-                        " in all");
+                        std::to_string(height) + " pixels; a SWF file shows at most " + std::to_string(kMaxBitmapSide) +
+                        " a side and " + std::to_string(kMaxBitmapPixels) + " in all");
 }
 
 SwfFileSource BufferSource(const uint8_t* data, size_t size) {

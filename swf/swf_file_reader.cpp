@@ -122,8 +122,8 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     SpriteParseShared shared;
     bool ended = false;
     try {
-        ended = ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget,
-                            quiet);
+        ended =
+            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, quiet);
     } catch (const SwfLimitError& e) {
         // The tags read so far may point into the timeline: the movie keeps it.
         movie.m_supersededSymbols.push_back(std::move(root));

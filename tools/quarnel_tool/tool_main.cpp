@@ -2,9 +2,9 @@
 
 #include "editor/document/class_path.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <exception>
 

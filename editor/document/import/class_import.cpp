@@ -118,8 +118,9 @@ bool CSwfImporter::SaveClassFile(const SWFMovieData::CSymbol* symbol) {
 std::string CSwfImporter::ClassFilePath(const std::string& name) {
     // The name comes from the file: it must not lead the class file out of the chosen folder.
     if (!IsSafeClassName(name)) {
-        quarnel::ShowMessage(DocumentStrings::FormatText(SwfImportStrings::kUnsafeClassName, quarnel::EscapeControls(name)),
-                             quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
+        quarnel::ShowMessage(
+            DocumentStrings::FormatText(SwfImportStrings::kUnsafeClassName, quarnel::EscapeControls(name)),
+            quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
         return {};
     }
     std::string relative = name;
@@ -143,10 +144,10 @@ bool CSwfImporter::WriteClassFile(const std::string& name, const std::string& te
         quarnel::WriteFileAtomically(path, text);
     } catch (const quarnel::FileError& e) {
         // A name too long for the file system, a full disk: the movie would lack the class.
-        quarnel::ShowMessage(DocumentStrings::WithReason(DocumentStrings::FormatText(SwfImportStrings::kClassNotSaved,
-                                                                                     quarnel::EscapeControls(name)),
-                                                         e.what()),
-                             quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
+        quarnel::ShowMessage(
+            DocumentStrings::WithReason(
+                DocumentStrings::FormatText(SwfImportStrings::kClassNotSaved, quarnel::EscapeControls(name)), e.what()),
+            quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
         return false;
     }
     return true;

@@ -114,9 +114,9 @@ int CSwfImporter::Parse() {
     case -2:
         if (m_swfMovie && !m_swfMovie->m_readProblem.empty())
             quarnel::ShowMessage(
-                DocumentStrings::WithReason(DocumentStrings::FormatText(SwfImportStrings::kNotAMovie, m_path),
-                                            DocumentStrings::FormatText(SwfImportStrings::kBeyondLimits,
-                                                                        m_swfMovie->m_readProblem)),
+                DocumentStrings::WithReason(
+                    DocumentStrings::FormatText(SwfImportStrings::kNotAMovie, m_path),
+                    DocumentStrings::FormatText(SwfImportStrings::kBeyondLimits, m_swfMovie->m_readProblem)),
                 quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
         else
             ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);

@@ -1,8 +1,8 @@
 // A project file of any bytes: its header's version rule and the movie body behind it either refuse the
 // file with an error or give a movie.
 #include "editor/document/project_header.h"
-#include "tests/support/fuzz_support.h"
 #include "model/movie_model.h"
+#include "tests/support/fuzz_support.h"
 
 #include <exception>
 
