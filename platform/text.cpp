@@ -171,6 +171,16 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
+std::u16string Utf8ToBmpUnits(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = DecodeUtf8(utf8, i);
+        out += cp >= 0x10000 ? static_cast<char16_t>(kReplacement) : static_cast<char16_t>(cp);
+    }
+    return out;
+}
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());

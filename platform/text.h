@@ -11,6 +11,9 @@ namespace quarnel {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::string CodePointToUtf8(char32_t cp);
+// One UTF-16 code unit per character, as text runs hold them: characters beyond the Basic Multilingual
+// Plane (which a run cannot hold) and malformed sequences become U+FFFD.
+std::u16string Utf8ToBmpUnits(std::string_view utf8);
 
 // Legacy code page (iconv name, e.g. "WINDOWS-1252") to and from UTF-8. Unconvertible bytes become
 // U+FFFD (to UTF-8) or '?' (from UTF-8); with a code page iconv does not know, so does every non-ASCII

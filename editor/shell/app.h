@@ -3,6 +3,7 @@
 #include "editor/shell/shell_document_services.h"
 #include "editor/shell/startup_sequence.h"
 #include "editor/shell/wx_message_sink.h"
+#include "editor/stage/text/text_engine_layout.h"
 
 #include <wx/app.h>
 
@@ -103,6 +104,8 @@ private:
     quarnel::IMessageSink* m_previousSink = nullptr;
     CShellDocumentServices m_documentServices;
     IDocumentShell* m_previousShell = nullptr;
+    // Imported texts and texts with substituted fonts are laid out by the stage's text engine.
+    CTextEngineInstaller m_textEngine;
 };
 
 wxDECLARE_APP(CApp);

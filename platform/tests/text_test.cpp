@@ -9,6 +9,9 @@ TEST(Text, Utf8AndUtf16RoundTripIncludingSurrogates) {
     std::u16string w = Utf8ToUtf16(s);
     EXPECT_EQ(w, (std::u16string{u'A', 0xE9, 0x416, 0x4E2D, 0xD83D, 0xDE00}));
     EXPECT_EQ(Utf16ToUtf8(w), s);
+    // As text runs hold them: one unit per character, none beyond the Basic Multilingual Plane.
+    EXPECT_EQ(Utf8ToBmpUnits(s + "\xED\xA0\x80"),
+              (std::u16string{u'A', 0xE9, 0x416, 0x4E2D, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}));
 }
 
 TEST(Text, EachMalformedSequenceBecomesOneReplacementCharacter) {

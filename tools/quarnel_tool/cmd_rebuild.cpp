@@ -1,6 +1,7 @@
 // quarnel-tool rebuild: imports a SWF or projector file into a new movie, as opening it in the editor
 // does, and builds that movie into a SWF file again.
 #include "editor/document/import/swf_rebuild.h"
+#include "editor/stage/text/text_engine_layout.h"
 #include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/tool_command.h"
 
@@ -27,6 +28,8 @@ int Rebuild(const std::vector<std::string>& arguments) {
     context.classPathEntries = quarnel::tool::ClassPathEntries(userSettings);
     // A movie lacking a script that did not compile is no movie rebuilt: an earlier output stays.
     context.writeOnlyWithoutErrors = true;
+    // The editor's text engine lays the imported texts out, as in the editor.
+    const CTextEngineInstaller textEngine;
     std::string problem;
     const int rebuilt = RebuildSwfFile(args[0], args[1], problem, context);
     if (errors)

@@ -60,23 +60,10 @@ std::vector<std::string_view> QuoteTokens(std::string_view s) {
     return tokens;
 }
 
-// The characters of UTF-8 text as the runs hold them: one UTF-16 code unit each, characters beyond the
-// Basic Multilingual Plane (which runs cannot hold) as U+FFFD.
+// The characters of UTF-8 text as the runs hold them: one UTF-16 code unit each, characters beyond the Basic
+// Multilingual Plane (which runs cannot hold) as U+FFFD.
 std::u16string CharactersOf(std::string_view utf8) {
-    const std::u16string units = quarnel::Utf8ToUtf16(utf8);
-    std::u16string out;
-    out.reserve(units.size());
-    for (size_t k = 0; k < units.size(); ++k) {
-        const char16_t c = units[k];
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && k + 1 < units.size() && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF)
-                ++k;
-            out += u'\uFFFD';
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return quarnel::Utf8ToBmpUnits(utf8);
 }
 
 // The runs of one text: a current run that takes a format and a character, then is finished (its glyph
