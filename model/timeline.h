@@ -178,6 +178,11 @@ public:
     bool FindImageFillUse(const CBitmapElement* image, const CMovieModel* movie) const;
     // This timeline is the element, or shows it somewhere, directly or through nested symbols.
     bool UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* movie) const;
+    // The same asked of a symbol: whether placing this timeline's symbol into the one of that kind index
+    // and id would nest a symbol in itself.
+    bool ContainsTimeline(int32_t kindIndex, int32_t id, const CMovieModel* movie = nullptr) const {
+        return UsesElement(kindIndex, id, movie);
+    }
 
     // Guide lines, newest first.
     const CGuideLine* AddGuideLine(int32_t horizontal, int32_t vertical);

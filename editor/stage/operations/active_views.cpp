@@ -17,6 +17,7 @@ public:
     void ShowDefaultStylesInShapePane() override {}
     void ShowSelectionStyleInShapePane() override {}
     void RefreshShapePane() override {}
+    bool ReadTextPaneOptions(TextPaneOptions&) override { return false; }
 };
 
 NoEditingSeams s_noSeams;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CInstance;
 class CLayer;
 
 // The views of the active movie document frame as the editing operations see them. Each window implements
@@ -34,6 +35,14 @@ public:
     virtual void ClearFillTransformTarget() = 0;
     virtual void SetLockTool(bool locked) = 0;
     virtual void SetDrawAsMode(int32_t mode) = 0;
+
+    // Drawing. The instance whose effect the next drawn shape becomes the path of (null: none), set from
+    // the timeline button bar's Motion Path menu.
+    virtual CInstance* GetMotionPathTarget() const = 0;
+    virtual void ClearMotionPathTarget() = 0;
+    // The shape the Draw tool makes: the DrawShapeKind of the tool settings, or its constrained kind while
+    // Shift is held.
+    virtual int32_t GetShapeKind() const = 0;
 };
 
 // The timeline view (CTimeLineView).
@@ -44,6 +53,8 @@ public:
     virtual void Redraw() = 0;
     // Updates the scroll bars from the grid, then repaints.
     virtual void Refresh() = 0;
+    // The vertical scroll bar from the rows shown, the rows that fit and the first row shown.
+    virtual void UpdateVScroll() = 0;
 };
 
 // The layer list (CLayerView).
@@ -53,6 +64,8 @@ public:
     virtual void Redraw() = 0;
     // Selects on the stage what a shown and editable layer holds.
     virtual void SelectLayerElements(CLayer* layer) = 0;
+    // The current timeline's current layer becomes the only selected row.
+    virtual void SelectCurrentLayer() = 0;
 };
 
 // The timeline button bar (CTMBTNDlg).

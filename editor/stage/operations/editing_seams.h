@@ -1,14 +1,26 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class CMovieModel;
 class CSelectionItem;
 class IUndoHistory;
 
+// The options of a Dynamic or HTML text as the text properties pane holds them.
+struct TextPaneOptions {
+    uint8_t selectable = 0;
+    uint8_t showBorder = 0;
+    uint8_t editable = 0;
+    uint8_t lineType = 0; // 0 Single Line, 1 Multiline, 2 Multiline no wrap, 3 Password
+    int32_t maxChars = 0;
+    std::string variableName;
+};
+
 // Steps of other editing operations that these call: the stage's clipboard steps, the panels brought in
-// step with the selection, and the stroke and fill pane's refreshes. Their owners install them; without
-// one installed they do nothing.
+// step with the selection, the stroke and fill pane's refreshes and the text pane's options. Their owners
+// install them; without one installed they do nothing.
 class IEditingSeams {
 public:
     virtual ~IEditingSeams() = default;
@@ -26,6 +38,9 @@ public:
     virtual void ShowDefaultStylesInShapePane() = 0;
     virtual void ShowSelectionStyleInShapePane() = 0;
     virtual void RefreshShapePane() = 0;
+
+    // The text properties pane's options; false (the options untouched) without the pane.
+    virtual bool ReadTextPaneOptions(TextPaneOptions& options) = 0;
 };
 
 IEditingSeams& GetEditingSeams();

@@ -139,6 +139,30 @@ bool ToggleLayerFolderAt(const CPoint2D* point) {
 
 // ---- Frames and keyframes ----
 
+void MarkFrameContentChanged(CLayer& layer, CFrame& frame) {
+    frame.m_keyWord = 1;
+    frame.m_changed = 1;
+    CFrame* leading = nullptr;
+    for (const auto& f : layer.m_frames) {
+        if (f.get() == &frame)
+            break;
+        if (f->IsKeyframe())
+            leading = f.get();
+    }
+    if (!leading)
+        leading = layer.m_frames.front().get();
+    if (leading->m_tweenMark != 0)
+        leading->m_changed = 1;
+    layer.RefreshSpans();
+}
+
+void MarkFrameContentChanged(int32_t layerId, int32_t frameNumber) {
+    CLayer* layer = FindCurrentLayer(layerId);
+    CFrame* frame = layer ? layer->GetFrame(frameNumber) : nullptr;
+    if (frame)
+        MarkFrameContentChanged(*layer, *frame);
+}
+
 void MarkCurrentFrameChanged() {
     CLayer* layer = GetCurrentLayer();
     CFrame* frame = GetCurrentFrame(true);
@@ -316,6 +340,20 @@ void PlaceEffectOnLayer() {
     if (ILayerView* layers = GetActiveViews().layers)
         layers->SelectLayerElements(layer);
     SetActionTarget(2);
+}
+
+CLayer* LastLayerOfFolder(CLayer* layer) {
+    if (!layer)
+        return nullptr;
+    CLayer* last = nullptr;
+    if (layer->m_kind == LayerKind::Effect) {
+        last = layer;
+        for (CLayer* next = layer->NextLayer(); next && next->m_kind == LayerKind::Effect; next = next->NextLayer())
+            last = next;
+        return last;
+    }
+    ForEachOwnEffectLayer(*layer, [&](CLayer& effect) { last = &effect; });
+    return last;
 }
 
 CLayer* GetFirstLayerWithElements() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CFrame;
 class CLayer;
 class CPoint2D;
 class CSelectionItem;
@@ -22,6 +23,11 @@ bool ToggleLayerLockAt(int32_t x, int32_t y, int& state);
 bool ToggleLayerFolderAt(const CPoint2D* point);
 
 // Frames and keyframes.
+// The frame becomes a keyframe with its content changed, and so does the keyframe whose tween led into it
+// (the last keyframe before it, or the layer's first frame); the layer's spans are refilled.
+void MarkFrameContentChanged(CLayer& layer, CFrame& frame);
+// The same for the current timeline's layer and frame with those numbers; nothing when either is missing.
+void MarkFrameContentChanged(int32_t layerId, int32_t frameNumber);
 // The current layer's displayed frame, when it is a plain frame, becomes a keyframe.
 void MarkCurrentFrameChanged();
 // The sound of the keyframe that governs the current layer's displayed frame (its options kept); message
@@ -44,6 +50,9 @@ bool SelectLayerOfItem(const int32_t* soundId);
 // The first selected layer (its owner for an effect layer) rebuilt to its first element's effect range: a
 // keyframe at the start holding a copy of the element, frames to the end; its elements then selected.
 void PlaceEffectOnLayer();
+// For a layer that is not an effect layer, the last of the effect layers right after it that belong to
+// it (null when none); for an effect layer, the last layer of the run of effect layers it starts.
+CLayer* LastLayerOfFolder(CLayer* layer);
 CLayer* GetFirstLayerWithElements();
 // The last one that is not an effect layer.
 CLayer* GetLastLayerWithElements();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The editing operations' own texts, kept together. A taken scene name is the model's
@@ -9,7 +10,33 @@ namespace StageStrings {
 // String 162.
 inline constexpr std::string_view kNoCurrentFrame =
     "There is no current frame to draw into. Please insert a frame or some frames first.";
+// String 233.
+inline constexpr std::string_view kNoFrameToDrawInto =
+    "There is no current frame to draw into. Also check that current frame is not an interpolated frame.";
+// String 179; "%s" takes the symbol's name.
+inline constexpr std::string_view kInstanceInsideItself = "Can not create instance of '%s' inside itself.";
+inline constexpr std::string_view kFailedToCreateImage = "Failed to create image!";
+inline constexpr std::string_view kNotEnoughMemoryForGraph = "not enough memory to create graph!";
 // A duplicated scene's name: the source's name and this, then, while that is taken, a space and 1, 2, 3...
 inline constexpr std::string_view kCopySuffix = " copy";
+
+// The names of the motion paths the drawing tools make, by the tool that drew them.
+inline constexpr std::string_view kPathLine = "Line";
+inline constexpr std::string_view kPathPencil = "Pencil";
+inline constexpr std::string_view kPathPen = "Pen";
+inline constexpr std::string_view kPathOval = "Oval";
+
+// The name of the frames of an animated picture: the picture's base name and the frame number from 1;
+// the files written for them add kPngExtension.
+inline constexpr std::string_view kFrameNamePattern = "%s %d";
+inline constexpr std::string_view kPngExtension = ".png";
+
+// The pattern with its first "%s" replaced by the text.
+inline std::string FormatText(std::string_view pattern, std::string_view text) {
+    std::string out(pattern);
+    if (const size_t at = out.find("%s"); at != std::string::npos)
+        out.replace(at, 2, text);
+    return out;
+}
 
 } // namespace StageStrings

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,17 @@ public:
         Call("stage.SetLockTool " + std::to_string(locked));
     }
     void SetDrawAsMode(int32_t mode) override { Call("stage.SetDrawAsMode " + std::to_string(mode)); }
+    CInstance* GetMotionPathTarget() const override { return m_motionPathTarget; }
+    void ClearMotionPathTarget() override {
+        Call("stage.ClearMotionPathTarget");
+        m_motionPathTarget = nullptr;
+    }
+    int32_t GetShapeKind() const override { return m_shapeKind; }
 
     bool m_editor = false;
     bool m_locked = false;
+    CInstance* m_motionPathTarget = nullptr;
+    int32_t m_shapeKind = 0;
 
 private:
     void Call(const std::string& s) { m_log.push_back(s); }
@@ -55,6 +64,7 @@ public:
     explicit FakeTimelineView(CallLog& log) : m_log(log) {}
     void Redraw() override { m_log.push_back("timeline.Redraw"); }
     void Refresh() override { m_log.push_back("timeline.Refresh"); }
+    void UpdateVScroll() override { m_log.push_back("timeline.UpdateVScroll"); }
 
 private:
     CallLog& m_log;
@@ -67,6 +77,7 @@ public:
     void SelectLayerElements(CLayer* layer) override {
         m_log.push_back("layers.SelectLayerElements " + std::to_string(layer ? layer->m_id : 0));
     }
+    void SelectCurrentLayer() override { m_log.push_back("layers.SelectCurrentLayer"); }
 
 private:
     CallLog& m_log;
@@ -166,8 +177,15 @@ public:
     void ShowDefaultStylesInShapePane() override { m_log.push_back("seams.ShowDefaultStylesInShapePane"); }
     void ShowSelectionStyleInShapePane() override { m_log.push_back("seams.ShowSelectionStyleInShapePane"); }
     void RefreshShapePane() override { m_log.push_back("seams.RefreshShapePane"); }
+    bool ReadTextPaneOptions(TextPaneOptions& options) override {
+        m_log.push_back("seams.ReadTextPaneOptions");
+        if (m_textPane)
+            options = *m_textPane;
+        return m_textPane.has_value();
+    }
 
     std::function<void()> m_onDelete;
+    std::optional<TextPaneOptions> m_textPane;
 
 private:
     CallLog& m_log;
@@ -214,6 +232,18 @@ private:
     }
     CMovieModel& m_movie;
 };
+
+// The last recorded step undone gives the movie of the step before it, byte for byte, and redone the movie
+// as it is now.
+inline void ExpectUndoAndRedoRestore(FakeDocument& document, CMovieModel& movie, const std::string& what) {
+    ASSERT_GE(document.m_index, 1) << what;
+    const Bytes after = StoredMovieBytes(movie);
+    const Bytes before = document.m_snapshots[static_cast<size_t>(document.m_index) - 1];
+    document.Undo(1);
+    EXPECT_EQ(StoredMovieBytes(movie), before) << what << ": undone";
+    document.Redo(1);
+    EXPECT_EQ(StoredMovieBytes(movie), after) << what << ": redone";
+}
 
 // A current movie (one 200 × 150 scene, its view at 100 % with the stage at view pixel 0, 0), the fakes
 // installed as the active views, the main frame and the seams, and a recording message sink.
