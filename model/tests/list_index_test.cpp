@@ -37,7 +37,8 @@ size_t Walk(const List& list, int key) {
     return Index::npos;
 }
 
-// Each change of the list made behind the index's back; after it the index answers as a walk would.
+// Each change of the list made behind the index's back; after it the index answers as a walk would. (A key
+// given in place is the owner's to announce: the next test.)
 TEST(ListIndex, FollowsItsListThroughEachKindOfChange) {
     struct Case {
         const char* name;
@@ -50,8 +51,8 @@ TEST(ListIndex, FollowsItsListThroughEachKindOfChange) {
         {"erased in the middle", [](List& l) { l.erase(l.begin() + 1); }},
         {"middle swapped", [](List& l) { std::swap(l[1], l[2]); }},
         {"reversed", [](List& l) { std::reverse(l.begin(), l.end()); }},
-        {"key changed in place", [](List& l) { l[1]->key = 9; }},
-        {"key taken away", [](List& l) { l[0]->key = -1; }},
+        {"key taken from the first of two", [](List& l) { l[1]->key = -1; }},
+        {"key taken from the front", [](List& l) { l[0]->key = -1; }},
         {"emptied", [](List& l) { l.clear(); }},
         {"emptied and refilled", [](List& l) { l = Make({5, 6}); }},
     };
