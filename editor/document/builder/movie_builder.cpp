@@ -182,15 +182,21 @@ int CMovieBuilder::AppendSymbol(std::unique_ptr<SWFMovieData::CSymbol> symbol) {
     return int(m_result->m_property->AddSymbol(std::move(symbol)));
 }
 
+namespace {
+
+int64_t SymbolKey(int32_t kind, int32_t modelId) {
+    return int64_t(uint64_t(uint32_t(kind)) << 32 | uint32_t(modelId));
+}
+
+} // namespace
+
 int CMovieBuilder::FindSymbol(int32_t kind, int32_t modelId) const {
-    for (const SymbolEntry& entry : m_symbolTable)
-        if (entry.kind == kind && entry.modelId == modelId)
-            return entry.swfId;
-    return 0;
+    auto it = m_symbolTable.find(SymbolKey(kind, modelId));
+    return it == m_symbolTable.end() ? 0 : it->second;
 }
 
 void CMovieBuilder::RecordSymbol(int32_t kind, int32_t modelId, int swfId) {
-    m_symbolTable.push_back({kind, modelId, swfId});
+    m_symbolTable.emplace(SymbolKey(kind, modelId), swfId);
 }
 
 void CMovieBuilder::InsertLayerRecord(std::vector<std::unique_ptr<SWFMovieData::LayerRecord>>& layers,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CBitmapElement;
@@ -174,12 +175,6 @@ public:
     bool BuildEffectInstance(SWFMovieData::PlaceRecord& record, CInstance* instance);
 
 private:
-    struct SymbolEntry {
-        int32_t kind;
-        int32_t modelId;
-        int swfId;
-    };
-
     // Progress position helpers (no job: nothing).
     int JobPosition() const;
     void SetStatus(int position, const std::string& text);
@@ -188,7 +183,7 @@ private:
 
     CMovieModel* m_movie;                           // not owned
     std::unique_ptr<SWFMovieData::CMovie> m_result; // until the builder goes
-    std::vector<SymbolEntry> m_symbolTable;         // searched from the start
+    std::unordered_map<int64_t, int> m_symbolTable; // (kind, model id) → the SWF id first recorded
     std::map<const CInstance*, int> m_buttonTable;
     CProgressJob* m_job;
     MovieBuildOptions m_options;
