@@ -5,12 +5,17 @@
 #include "editor/stage/operations/layer_ops.h"
 #include "editor/stage/operations/selection_geometry.h"
 #include "editor/stage/operations/shape_factory.h"
+#include "model/box_handles.h"
 #include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
+#include "platform/draw_context.h"
+#include "platform/draw_paint.h"
+#include "platform/draw_path.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -96,7 +101,122 @@ void DragPointsToModel(const ViewTransform& view, double positionX, double posit
     my[4] = -ys[4] / zoom;
 }
 
+// Where the drag's points put the item's box: through the transform they give, back to stage pixels.
+void DraggedCorners(const CContourSet& item, int handleType, const double xs[5], const double ys[5], double cx[4],
+                    double cy[4]) {
+    const double* v = item.m_values;
+    const ViewTransform view = item.LastView();
+    CInstance scratch;
+    scratch.m_positionX = v[CContourSet::kPositionX];
+    scratch.m_positionY = v[CContourSet::kPositionY];
+    double mx[5], my[5];
+    DragPointsToModel(view, scratch.m_positionX, scratch.m_positionY, xs, ys, mx, my);
+    ComputeTransformFromBox(handleType, mx, my, v[CContourSet::kBoxWidth], v[CContourSet::kBoxHeight], scratch);
+    const double half = v[CContourSet::kStrokeWidth] / 2.0 + 0.1;
+    const double left = v[CContourSet::kBoundsMinX] - half, top = v[CContourSet::kBoundsMinY] - half;
+    const double right = v[CContourSet::kBoundsMaxX] + half, bottom = v[CContourSet::kBoundsMaxY] + half;
+    const double lx[4] = {left, right, right, left}, ly[4] = {top, top, bottom, bottom};
+    for (int k = 0; k < 4; ++k) {
+        double x = lx[k] * scratch.m_scaleX, y = ly[k] * scratch.m_scaleY;
+        if (scratch.m_transformKind != 0) {
+            const double tx = scratch.m_a * x - scratch.m_c * y;
+            y = scratch.m_b * x + scratch.m_d * y;
+            x = tx;
+        }
+        cx[k] = view.ToViewX(x + scratch.m_positionX);
+        cy[k] = view.ToViewY(y + scratch.m_positionY);
+    }
+}
+
 } // namespace
+
+void ConstrainCornerDrag(const CContourSet& item, int handleType, double xs[5], double ys[5], double& outX,
+                         double& outY) {
+    if (handleType < 1 || handleType > 4)
+        return;
+    // Dragged, opposite and the two other corners of each corner handle.
+    static constexpr int kCorners[4][4] = {{0, 2, 1, 3}, {1, 3, 0, 2}, {2, 0, 3, 1}, {3, 1, 2, 0}};
+    const int* corners = kCorners[handleType - 1];
+    const int dragged = corners[0], opposite = corners[1], other = corners[2], next = corners[3];
+    const double* ax = item.m_values + CContourSet::kBoxX;
+    const double* ay = item.m_values + CContourSet::kBoxY;
+    double cx[4], cy[4];
+    DraggedCorners(item, handleType, xs, ys, cx, cy);
+    auto length = [](double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); };
+    const double side3 = length(ax[0], ay[0], ax[3], ay[3]);
+    const double side1 = length(ax[0], ay[0], ax[1], ay[1]);
+    if (side1 == 0.0 && side3 == 0.0)
+        return;
+    const double r3 = side3 != 0.0 ? length(cx[0], cy[0], cx[3], cy[3]) / side3 : 0.0;
+    const double r1 = side1 != 0.0 ? length(cx[0], cy[0], cx[1], cy[1]) / side1 : 0.0;
+    const bool byWidth = side1 != 0.0 && (side3 == 0.0 || r1 >= r3);
+    const double ratio = byWidth ? r1 : r3;
+    const int adjusted = byWidth ? other : next;
+    // The adjusted corner moves along its edge from the opposite corner, on the side the drag put it.
+    auto along = [&](const double* a, double* c) {
+        const double before = a[adjusted] - a[opposite];
+        const double now = c[adjusted] - c[opposite];
+        const bool sameSide = before == 0.0 || now == 0.0 || (before > 0) == (now > 0);
+        c[adjusted] = sameSide ? a[opposite] + ratio * before : a[opposite] - ratio * before;
+    };
+    along(ax, cx);
+    along(ay, cy);
+    cx[dragged] = cx[next] + cx[other] - cx[opposite];
+    cy[dragged] = cy[next] + cy[other] - cy[opposite];
+    outX = cx[dragged];
+    outY = cy[dragged];
+    for (int k = 0; k < 4; ++k) {
+        xs[k] = cx[k] - ax[k];
+        ys[k] = cy[k] - ay[k];
+    }
+}
+
+void DrawHandleDragPreview(const CContourSet& item, int handleType, quarnel::DrawContext& dc, const double xs[5],
+                           const double ys[5]) {
+    double cx[4], cy[4];
+    DraggedCorners(item, handleType, xs, ys, cx, cy);
+    dc.Save();
+    dc.SetAntialias(quarnel::Antialias::None);
+    quarnel::DrawPath box;
+    box.MoveTo(std::trunc(cx[0]) + 0.5, std::trunc(cy[0]) + 0.5);
+    for (int k = 1; k < 4; ++k)
+        box.LineTo(std::trunc(cx[k]) + 0.5, std::trunc(cy[k]) + 0.5);
+    box.Close();
+    dc.Stroke(box, quarnel::Paint::Solid({0, 0, 0, 255}), quarnel::StrokeStyle(1.0));
+    const quarnel::Paint yellow = quarnel::Paint::Solid({255, 255, 0, 255});
+    const double x = std::trunc(item.m_values[CContourSet::kCentreX]) + 0.5;
+    const double y = std::trunc(item.m_values[CContourSet::kCentreY]) + 0.5;
+    if (handleType >= 9 && handleType <= 12) {
+        if (!PointInBox(cx, cy, x, y)) {
+            int nearest = 0;
+            double best = std::numeric_limits<double>::max();
+            for (int k = 0; k < 4; ++k) {
+                const double d = (cx[k] - x) * (cx[k] - x) + (cy[k] - y) * (cy[k] - y);
+                if (d < best) {
+                    best = d;
+                    nearest = k;
+                }
+            }
+            quarnel::DrawPath line;
+            line.MoveTo(x, y);
+            line.LineTo(std::trunc(cx[nearest]) + 0.5, std::trunc(cy[nearest]) + 0.5);
+            dc.Stroke(line, quarnel::Paint::Solid({0x80, 0x80, 0x80, 255}),
+                      quarnel::StrokeStyle(1.0, quarnel::LineCap::Butt, quarnel::LineJoin::Miter, 10, {1.0, 1.0}));
+        }
+        quarnel::DrawPath circle;
+        circle.AddEllipse(x - 3, y - 3, 6, 6);
+        dc.Fill(circle, quarnel::Paint::Solid({0, 0, 0, 255}));
+        dc.Stroke(circle, yellow, quarnel::StrokeStyle(1.0));
+    } else {
+        quarnel::DrawPath cross;
+        cross.MoveTo(x, y - 4);
+        cross.LineTo(x, y + 5);
+        cross.MoveTo(x - 4, y);
+        cross.LineTo(x + 5, y);
+        dc.Stroke(cross, yellow, quarnel::StrokeStyle(1.0));
+    }
+    dc.Restore();
+}
 
 void GetSelectedLayers(std::vector<CLayer*>& layers) {
     CollectSelectionLayers(true, layers);

@@ -4,6 +4,11 @@
 #include <memory>
 #include <vector>
 
+namespace quarnel {
+class DrawContext;
+}
+
+class CContourSet;
 class CInstance;
 class CLayer;
 
@@ -27,6 +32,17 @@ void SendSelectionToBack();
 void MoveSelection(double dx, double dy);
 // The box each selected entry carries (m_dragX, m_dragY) becomes its instance's transform.
 void ApplyHandleDrag(int handleType);
+// A Shift corner drag (handles 1-4) kept proportional: the drag's corners (stage pixels, the centre's
+// movement fifth) are rewritten as offsets from the item's box, the larger of the two side ratios winning,
+// and the dragged corner's new place goes out. A box without size is left as it is.
+void ConstrainCornerDrag(const CContourSet& item, int handleType, double xs[5], double ys[5], double& outX,
+                         double& outY);
+// The box the drag's corners give, outlined in black; a turning handle (9-12) marks the transformation
+// centre with a circle, and with a dotted grey line to the nearest corner when the centre lies outside the
+// box; any other handle marks it with a yellow cross.
+void DrawHandleDragPreview(const CContourSet& item, int handleType, quarnel::DrawContext& dc, const double xs[5],
+                           const double ys[5]);
+
 // A new effect layer of the owner for the pasted effect at that index of its instance's effects; the
 // owner's frames then span its effects. The layer, or null.
 CLayer* InsertEffectLayer(CLayer* owner, const int* index);

@@ -1,6 +1,8 @@
 #include "editor/stage/operations/selection_moves.h"
 
 #include "editor/stage/operations/tests/transform_fixture.h"
+#include "platform/draw_context.h"
+#include "platform/pixel_buffer.h"
 
 namespace {
 
@@ -156,6 +158,106 @@ TEST_F(SelectionMovesTest, HandleDragApplied) {
     std::fill(std::begin(entry.m_dragY), std::end(entry.m_dragY), 0.0);
     ApplyHandleDrag(6);
     EXPECT_EQ(item->m_scaleX, scale);
+}
+
+// A Shift drag of the bottom-right corner that doubles the width and stretches the height by 1.2 doubles
+// the height too; the arrays come back as offsets from the box.
+TEST_F(SelectionMovesTest, ProportionalCornerDrag) {
+    CInstance* item = Stack(1).front();
+    Select({item});
+    const CContourSet* set = DisplayItemOf(Scene().m_selection.front());
+    ASSERT_TRUE(set);
+    const double* ax = set->m_values + CContourSet::kBoxX;
+    const double* ay = set->m_values + CContourSet::kBoxY;
+    const double w = ax[1] - ax[0], h = ay[3] - ay[0];
+    double dx[5], dy[5], angle = 0;
+    set->DragHandle(3, w, 0.2 * h, 0, 0, dx, dy, angle);
+    double xs[5], ys[5];
+    for (int k = 0; k < 4; ++k) {
+        xs[k] = ax[k] + dx[k];
+        ys[k] = ay[k] + dy[k];
+    }
+    xs[4] = dx[4];
+    ys[4] = dy[4];
+    double outX = 0, outY = 0;
+    ConstrainCornerDrag(*set, 3, xs, ys, outX, outY);
+    EXPECT_NEAR(outX, ax[0] + 2 * w, 1e-6);
+    EXPECT_NEAR(outY, ay[0] + 2 * h, 1e-6);
+    const double expected[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(xs[k], expected[k][0], 1e-6) << k;
+        EXPECT_NEAR(ys[k], expected[k][1], 1e-6) << k;
+    }
+}
+
+// The preview marks the centre: a cross for a stretch, a circle for a turn, and a dotted grey line to the
+// nearest corner only while the centre lies outside the box.
+TEST_F(SelectionMovesTest, DragPreviewMarksTheCentre) {
+    const quarnel::Rgba yellow{255, 255, 0, 255}, grey{0x80, 0x80, 0x80, 255};
+    const struct Case {
+        int handle;
+        double centreDx; // the centre moved off the box's middle, pixels
+        bool line;
+    } cases[] = {{6, 0, false}, {9, 0, false}, {9, 30, true}};
+    for (const Case& c : cases) {
+        f = render_fixture::Movie();
+        GetEditorState().SetMovie(f.movie.get());
+        CInstance* item = Rect(50, 50, 20, 20);
+        item->m_pivotX = c.centreDx;
+        Select({item});
+        const CContourSet* set = DisplayItemOf(Scene().m_selection.front());
+        ASSERT_TRUE(set);
+        double xs[5] = {}, ys[5] = {};
+        for (int k = 0; k < 4; ++k) {
+            xs[k] = set->m_values[CContourSet::kBoxX + k];
+            ys[k] = set->m_values[CContourSet::kBoxY + k];
+        }
+        quarnel::PixelBuffer pixels(200, 150, quarnel::PremultipliedFrom({255, 255, 255, 255}));
+        {
+            quarnel::DrawContext dc(pixels);
+            DrawHandleDragPreview(*set, c.handle, dc, xs, ys);
+        }
+        const int x = static_cast<int>(set->m_values[CContourSet::kCentreX]);
+        const int y = static_cast<int>(set->m_values[CContourSet::kCentreY]);
+        if (c.handle == 6) {
+            EXPECT_EQ(pixels.PixelRgba(x + 4, y), yellow);
+            EXPECT_EQ(pixels.PixelRgba(x, y - 4), yellow);
+        } else {
+            EXPECT_EQ(pixels.PixelRgba(x, y), (quarnel::Rgba{0, 0, 0, 255})) << c.centreDx;
+        }
+        int greys = 0;
+        for (int py = 0; py < 150; ++py)
+            for (int px = 0; px < 200; ++px)
+                greys += pixels.PixelRgba(px, py) == grey;
+        EXPECT_EQ(greys > 0, c.line) << c.handle << " " << c.centreDx;
+    }
+}
+
+// A pasted instance lands below the script-only layers at the top; with effects its frames span them and
+// an empty effect layer per effect follows it.
+TEST_F(SelectionMovesTest, PastedInstancePlacement) {
+    f.FirstFrame()->m_script = "stop();";
+    auto instance = std::make_unique<CInstance>();
+    instance->m_refs.emplace_back(ElementKind::Shape, render_fixture::AddRect(M(), 10, 10, 1, 0)->m_id);
+    for (int k = 0; k < 2; ++k) {
+        EffectEntry entry;
+        entry.m_startFrame = 3;
+        entry.m_endFrame = 8;
+        instance->m_effects.push_back(std::move(entry));
+    }
+    int32_t frame = 0, id = 0;
+    const int32_t layerId = PlacePastedInstance(std::move(instance), frame, id);
+    ASSERT_NE(layerId, 0);
+    const CLayer* layer = Scene().FindLayer(layerId);
+    EXPECT_EQ(layer->m_position, 2);
+    EXPECT_EQ(frame, 3);
+    EXPECT_EQ(layer->GetFrame(3)->FirstInstance()->m_instanceId, id);
+    EXPECT_EQ(layer->GetFrameCount(), 8);
+    ASSERT_EQ(Scene().m_layers.size(), 4u);
+    for (size_t k = 2; k < 4; ++k) {
+        EXPECT_EQ(Scene().m_layers[k]->m_kind, LayerKind::Effect);
+        EXPECT_EQ(Scene().m_layers[k]->m_ownerId, layerId);
+    }
 }
 
 } // namespace
