@@ -1,13 +1,23 @@
 #include "editor/stage/operations/symbol_ops.h"
 
 #include "editor/stage/operations/layer_ops.h"
+#include "editor/stage/operations/library_ops.h"
+#include "editor/stage/operations/selection_moves.h"
 #include "editor/stage/operations/tests/transform_fixture.h"
 #include "model/text_element.h"
 #include "model/text_run.h"
 
+#include <functional>
+
 namespace {
 
 class SymbolOpsTest : public TransformTest {
+public:
+    using TransformTest::M;
+    using TransformTest::Select;
+    using TransformTest::Show;
+    using TransformTest::stage;
+
 protected:
     // A w × h rectangle whose centre is at the model point (x, y).
     CInstance* At(double x, double y, double w, double h) {
@@ -175,6 +185,77 @@ TEST_F(SymbolOpsTest, BreakApartTextSkipsSpaces) {
     // Without a stage there is no Break Apart of a text.
     SetActiveViews({});
     EXPECT_EQ(BreakApartSelection(layers, frames, ids), 0);
+}
+
+// Each operation recorded as one undo step: undone gives the movie before it byte for byte, redone the
+// movie after it.
+TEST_F(SymbolOpsTest, UndoAndRedoRestoreEachOperation) {
+    const struct Case {
+        const char* what;
+        std::function<void(SymbolOpsTest&, std::vector<CInstance*>&)> run;
+    } cases[] = {
+        {"group",
+         [](SymbolOpsTest& t, std::vector<CInstance*>& items) {
+             double cx = 0, cy = 0;
+             t.Select(items);
+             PlaceItemAboveSelection(GroupSelection(ElementKind::Group, "", cx, cy), cx, cy);
+         }},
+        {"convert",
+         [](SymbolOpsTest& t, std::vector<CInstance*>& items) {
+             double cx = 0, cy = 0;
+             t.Select(items);
+             CInstance* group = PlaceItemAboveSelection(GroupSelection(ElementKind::Group, "", cx, cy), cx, cy);
+             t.Select({group});
+             ConvertSelectionToSymbol(ElementKind::Graphic, "G");
+         }},
+        {"break apart",
+         [](SymbolOpsTest& t, std::vector<CInstance*>& items) {
+             double cx = 0, cy = 0;
+             t.Select(items);
+             CInstance* group = PlaceItemAboveSelection(GroupSelection(ElementKind::Group, "", cx, cy), cx, cy);
+             t.Show();
+             t.Select({group});
+             std::vector<int32_t> layers, frames, ids;
+             BreakApartSelection(layers, frames, ids);
+         }},
+        {"send to back",
+         [](SymbolOpsTest& t, std::vector<CInstance*>& items) {
+             t.Select({items[1]});
+             SendSelectionToBack();
+         }},
+        {"move",
+         [](SymbolOpsTest& t, std::vector<CInstance*>& items) {
+             t.Select(items);
+             MoveSelection(4, 7);
+         }},
+        {"copy by a move",
+         [](SymbolOpsTest& t, std::vector<CInstance*>& items) {
+             t.Select(items);
+             t.stage.m_copyKey = true;
+             MoveSelection(4, 7);
+             t.stage.m_copyKey = false;
+         }},
+        {"unused shapes", [](SymbolOpsTest& t, std::vector<CInstance*>&) {
+             render_fixture::AddRect(t.M(), 5, 5, 1, 0);
+             DeleteUnusedShapes();
+         }},
+    };
+    for (const Case& c : cases) {
+        f = render_fixture::Movie();
+        GetEditorState().SetMovie(f.movie.get());
+        std::vector<CInstance*> items = {At(150, 75, 100, 50), At(250, 125, 100, 50)};
+        FakeDocument document(M());
+        SetUndoHistory(&document);
+        c.run(*this, items);
+        // The stored outline mark is the outline cache's state, which every load clears: it is not what the
+        // step changed.
+        for (const auto* list : M().AllTimelineLists())
+            for (const auto& timeline : *list)
+                timeline->InvalidateContours();
+        AddUndoStep(0);
+        ExpectUndoAndRedoRestore(document, M(), c.what);
+        SetUndoHistory(nullptr);
+    }
 }
 
 } // namespace
