@@ -8,10 +8,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 CNumberEditTip::CNumberEditTip(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_NONE), m_timer(this) {
     SetSize(kWidth, kHeight);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetTransparent(200);
+    // No transparency: without a compositing manager an X window set translucent is not shown at all.
     Bind(wxEVT_PAINT, &CNumberEditTip::OnPaint, this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseTip(); });
     Bind(wxEVT_LEFT_DOWN, &CNumberEditTip::OnMouse, this);
@@ -26,7 +28,10 @@ void CNumberEditTip::ShowMessage(const std::string& message, const wxPoint& lowe
         CloseTip();
     m_message = message;
     m_buttonState = 0;
-    Move(lowerRight.x - kWidth, lowerRight.y - kHeight);
+    // Kept on the screen: a box near the screen's top-left corner would put the tip out of sight.
+    const wxSize screen = wxGetDisplaySize();
+    Move(std::clamp(lowerRight.x - kWidth, 0, std::max(0, screen.x - kWidth)),
+         std::clamp(lowerRight.y - kHeight, 0, std::max(0, screen.y - kHeight)));
     Show();
     Refresh();
     m_timer.StartOnce(kShowMs);
@@ -114,6 +119,7 @@ CNumberEdit::CNumberEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     : wxTextCtrl(parent, id, "0", pos, size, wxTE_PROCESS_ENTER), m_core(*this) {
     Bind(wxEVT_CHAR, &CNumberEdit::OnChar, this);
     Bind(wxEVT_TEXT_ENTER, &CNumberEdit::OnEnter, this);
+    Bind(wxEVT_CHAR_HOOK, &CNumberEdit::OnCharHook, this);
     Bind(wxEVT_KILL_FOCUS, &CNumberEdit::OnKillFocus, this);
 }
 
@@ -140,17 +146,20 @@ void CNumberEdit::NotifyParent() {
     target->GetEventHandler()->ProcessEvent(event);
 }
 
-int CNumberEdit::RangeMessageKind() const {
-    const wxWindow* focus = m_leaving ? m_focusTarget : wxWindow::FindFocus();
+int CNumberEdit::KindForFocus(const wxWindow* focus) const {
     if (!focus || !GetParent())
         return kNumberMessageTip;
     return focus->GetParent() == GetParent() ? kNumberMessageBox : kNumberMessageTip;
 }
 
+int CNumberEdit::RangeMessageKind() const { return KindForFocus(m_leaving ? m_focusTarget : wxWindow::FindFocus()); }
+
 void CNumberEdit::ShowRangeMessage(const std::string& text, int kind) {
-    // Shown once the key or focus change that caused it is handled, then the box takes the focus back.
-    CallAfter([this, text, kind] {
-        ShowMessage(kind, text);
+    // Shown once the key or focus change that caused it is handled, then the box takes the focus back. GTK
+    // does not always say where the focus goes as it leaves: then the window that has it afterwards decides.
+    const bool askFocusLater = m_leaving && !m_focusTarget;
+    CallAfter([this, text, kind, askFocusLater] {
+        ShowMessage(askFocusLater ? KindForFocus(wxWindow::FindFocus()) : kind, text);
         SetFocus();
         SelectAll();
         ShowPosition(GetInsertionPoint());
@@ -189,6 +198,15 @@ void CNumberEdit::OnChar(wxKeyEvent& event) {
     key.ctrlDown = event.ControlDown();
     if (m_core.AcceptsKey(key))
         event.Skip();
+}
+
+void CNumberEdit::OnCharHook(wxKeyEvent& event) {
+    // Enter is committed here, before the pane or the dialog around it could take it, and goes no further.
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+        m_core.Commit(true, true);
+        return;
+    }
+    event.Skip();
 }
 
 void CNumberEdit::OnEnter(wxCommandEvent&) {

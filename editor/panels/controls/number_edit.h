@@ -77,10 +77,12 @@ private:
     std::string GetWindowText() const override;
     void SetWindowText(const std::string& text) override;
     int RangeMessageKind() const override;
+    int KindForFocus(const wxWindow* focus) const;
     void ShowRangeMessage(const std::string& text, int kind) override;
     void ShowMessage(int kind, const std::string& text);
 
     void OnChar(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnEnter(wxCommandEvent& event);
     void OnKillFocus(wxFocusEvent& event);
 
