@@ -17,7 +17,8 @@ struct MessageBoxType {
 };
 
 // The text of a string id formatted with the arguments, in the editor's message box; the button pressed.
-template <typename... Args> quarnel::MessageAnswer ShowMessageFormat(MessageBoxType type, int textId, const Args&... args) {
+template <typename... Args>
+quarnel::MessageAnswer ShowMessageFormat(MessageBoxType type, int textId, const Args&... args) {
     return quarnel::ShowMessage(LoadAndFormatString(textId, args...), type.kind, type.buttons);
 }
 

@@ -16,7 +16,7 @@ const void* CLibraryItem::Element() const {
     case kFolder:
         return m_folder;
     default:
-        return m_symbol ? static_cast<const void*>(m_symbol)
+        return m_symbol    ? static_cast<const void*>(m_symbol)
                : m_picture ? static_cast<const void*>(m_picture)
                : m_sound   ? static_cast<const void*>(m_sound)
                            : static_cast<const void*>(m_folder);

@@ -56,7 +56,9 @@ void CSplitterBar::Fill(bool hot) {
     dc.DrawRectangle(wxRect(GetClientSize()));
 }
 
-void CSplitterBar::DrawNormal() { Fill(false); }
+void CSplitterBar::DrawNormal() {
+    Fill(false);
+}
 
 void CSplitterBar::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);

@@ -27,11 +27,12 @@ TEST(StringTable, PlaceholdersTakeTheirArgumentsSafely) {
         std::string expected;
     };
     const Case cases[] = {
-        {"Symbol = %s, Layer = %s, Frame = %d, Instance = %s, ", "Symbol = Ball, Layer = 2, Frame = 7, Instance = -1, "},
-        {"%d%%", "Ball%"},           // a text for %d is written as it stands
+        {"Symbol = %s, Layer = %s, Frame = %d, Instance = %s, ",
+         "Symbol = Ball, Layer = 2, Frame = 7, Instance = -1, "},
+        {"%d%%", "Ball%"}, // a text for %d is written as it stands
         {"%s %x %X %u", "Ball 2 7 18446744073709551615"},
         {"%s|%.2f|%f", "Ball|2.00|7.000000"},
-        {"%q %", "%q %"},            // not ours: kept
+        {"%q %", "%q %"},             // not ours: kept
         {"%s%s%s%s%s%s", "Ball27-1"}, // more placeholders than arguments: the rest empty
     };
     for (const Case& c : cases)

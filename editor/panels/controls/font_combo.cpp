@@ -55,7 +55,7 @@ void CFontComboEx::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags)
     // The outline-font mark: a small "T" in a box, then the face name.
     const wxRect mark(rect.x + 2, rect.y + (rect.height - 14) / 2, 14, 14);
     const wxColour text = (flags & wxODCB_PAINTING_SELECTED) ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
-                                                              : GetForegroundColour();
+                                                             : GetForegroundColour();
     dc.SetPen(wxPen(wxColour(0x80, 0x80, 0x80)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(mark);

@@ -8,7 +8,8 @@
 class CSystemFontList;
 
 // The installed faces that the font library can load (those the system font list knows), in the given order.
-std::vector<std::string> LoadableFontFaces(const std::vector<std::string>& installedFaces, const CSystemFontList& fonts);
+std::vector<std::string> LoadableFontFaces(const std::vector<std::string>& installedFaces,
+                                           const CSystemFontList& fonts);
 
 // The installed faces as the platform lists them, sorted ignoring case.
 std::vector<std::string> InstalledFontFaces();

@@ -130,7 +130,9 @@ CNumberEdit::~CNumberEdit() {
     }
 }
 
-std::string CNumberEdit::GetWindowText() const { return GetValue().utf8_string(); }
+std::string CNumberEdit::GetWindowText() const {
+    return GetValue().utf8_string();
+}
 
 void CNumberEdit::SetWindowText(const std::string& text) {
     // No text event: only the commit tells the owner.
@@ -152,7 +154,9 @@ int CNumberEdit::KindForFocus(const wxWindow* focus) const {
     return focus->GetParent() == GetParent() ? kNumberMessageBox : kNumberMessageTip;
 }
 
-int CNumberEdit::RangeMessageKind() const { return KindForFocus(m_leaving ? m_focusTarget : wxWindow::FindFocus()); }
+int CNumberEdit::RangeMessageKind() const {
+    return KindForFocus(m_leaving ? m_focusTarget : wxWindow::FindFocus());
+}
 
 void CNumberEdit::ShowRangeMessage(const std::string& text, int kind) {
     // Shown once the key or focus change that caused it is handled, then the box takes the focus back. GTK

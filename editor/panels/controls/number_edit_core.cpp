@@ -11,10 +11,16 @@
 
 namespace {
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char32_t c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char32_t c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
-bool HasSelection(const NumberEditKey& key) { return key.selectionStart < key.selectionEnd; }
+bool HasSelection(const NumberEditKey& key) {
+    return key.selectionStart < key.selectionEnd;
+}
 
 // A sign or "#" goes only in front, once; or over a selection that starts in front.
 bool AcceptsLeading(const NumberEditKey& key, std::u32string_view leaders) {
@@ -126,10 +132,12 @@ int NumberTextToInt(std::string_view text) {
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-double NumberTextToDouble(std::string_view text) { return quarnel::LeadingDouble(text); }
+double NumberTextToDouble(std::string_view text) {
+    return quarnel::LeadingDouble(text);
+}
 
-void CNumberEditCore::Setup(const std::string& text, double minimum, double maximum, int decimals,
-                            NumberEditMode mode, bool isSigned) {
+void CNumberEditCore::Setup(const std::string& text, double minimum, double maximum, int decimals, NumberEditMode mode,
+                            bool isSigned) {
     m_minimum = minimum;
     m_maximum = maximum;
     m_decimals = decimals;
@@ -162,9 +170,13 @@ std::string CNumberEditCore::GetText() {
     return m_text;
 }
 
-int CNumberEditCore::GetInt() { return NumberTextToInt(GetText()); }
+int CNumberEditCore::GetInt() {
+    return NumberTextToInt(GetText());
+}
 
-double CNumberEditCore::GetDouble() { return NumberTextToDouble(GetText()); }
+double CNumberEditCore::GetDouble() {
+    return NumberTextToDouble(GetText());
+}
 
 bool CNumberEditCore::MatchesPattern(const std::string& text) const {
     return Pattern(m_mode, m_signed).FirstMatchIsWhole(text);

@@ -18,8 +18,10 @@ CResizePane::CResizePane(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     Bind(wxEVT_SIZE, &CResizePane::OnSize, this);
     Bind(wxEVT_CHAR_HOOK, &CResizePane::OnCharHook, this);
     // A pane's OK and Cancel do nothing (a dialog would close on them).
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) {}, wxID_CANCEL);
 }
 
 void CResizePane::AddAnchor(wxWindow* control, PaneAnchor topLeft, PaneAnchor bottomRight) {

@@ -10,7 +10,9 @@
 
 namespace ShapeFlyout {
 
-Rect RowRect(int index, int clientWidth) { return {2, 22 * index + 2, clientWidth - 4, 22 * index + 22}; }
+Rect RowRect(int index, int clientWidth) {
+    return {2, 22 * index + 2, clientWidth - 4, 22 * index + 22};
+}
 
 int RowAt(int x, int y, int clientWidth) {
     for (int i = 0; i < kRowCount; ++i)
@@ -67,7 +69,8 @@ wxBitmap ShapeToolIcon(int row) {
         for (int i = 0; i < corners; ++i) {
             const double angle = -M_PI / 2 + 2 * M_PI * i / corners;
             const double radius = row == 4 && i % 2 ? 3.0 : 7.0;
-            points[i] = wxPoint(8 + int(std::lround(radius * std::cos(angle))), 8 + int(std::lround(radius * std::sin(angle))));
+            points[i] =
+                wxPoint(8 + int(std::lround(radius * std::cos(angle))), 8 + int(std::lround(radius * std::sin(angle))));
         }
         dc.DrawPolygon(corners, points);
         break;
@@ -88,7 +91,9 @@ CToolsPopMenuPane::CToolsPopMenuPane(wxWindow* parent, IShapeToolHost& host)
     Bind(wxEVT_CHAR_HOOK, &CToolsPopMenuPane::OnKey, this);
 }
 
-CToolsPopMenuPane::~CToolsPopMenuPane() { m_host.OnShapeFlyoutDestroyed(); }
+CToolsPopMenuPane::~CToolsPopMenuPane() {
+    m_host.OnShapeFlyoutDestroyed();
+}
 
 void CToolsPopMenuPane::ShowAt(int x, int y) {
     const wxSize screen = wxGetDisplaySize(); // the desktop's resolution

@@ -8,7 +8,9 @@
 
 namespace {
 
-wxColour RefColour(unsigned colour) { return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+wxColour RefColour(unsigned colour) {
+    return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
 
 const wxColour kFace = RefColour(0xD8E9EC);
 const wxColour kShadow = RefColour(0x99A8AC);
@@ -77,9 +79,13 @@ private:
 
 CSliderTrack::CSliderTrack() = default;
 
-CSliderTrack::~CSliderTrack() { EndDrag(); }
+CSliderTrack::~CSliderTrack() {
+    EndDrag();
+}
 
-wxPopupWindow* CSliderTrack::GetWindow() const { return m_popup; }
+wxPopupWindow* CSliderTrack::GetWindow() const {
+    return m_popup;
+}
 
 void CSliderTrack::SetSize(int left, int top, int right, int bottom) {
     m_width = std::abs(right - left);
@@ -103,7 +109,8 @@ void CSliderTrack::Place(int x, int y, bool place) {
     if (place) {
         // An empty range puts the thumb at its start (the division would have no divisor).
         const long long range = static_cast<long long>(m_maximum) - m_minimum;
-        const int d = range == 0 ? 0 : static_cast<int>((static_cast<long long>(m_value) - m_minimum) * m_trackLength / range);
+        const int d =
+            range == 0 ? 0 : static_cast<int>((static_cast<long long>(m_value) - m_minimum) * m_trackLength / range);
         if (m_horizontal) {
             const int a = x - d;
             m_body = {a - 7, y - 15, a - 7 + m_width, y - 15 + m_height};
@@ -151,8 +158,8 @@ void CSliderTrack::UpdateThumb(int x, int y) {
     m_value = static_cast<int>(std::clamp<long long>(value, m_minimum, m_maximum));
 }
 
-void CSliderTrack::BeginDrag(int left, int top, int right, int bottom, int bound1, int bound2, int value,
-                             int screenX, int screenY, bool place, wxWindow* windowParent) {
+void CSliderTrack::BeginDrag(int left, int top, int right, int bottom, int bound1, int bound2, int value, int screenX,
+                             int screenY, bool place, wxWindow* windowParent) {
     SetSize(left, top, right, bottom);
     m_minimum = std::min(bound1, bound2);
     m_maximum = std::max(bound1, bound2);

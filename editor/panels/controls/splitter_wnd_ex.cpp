@@ -25,8 +25,8 @@ void CSplitterWndEx::DrawSash(wxDC& dc) {
     const int position = GetSashPosition();
     const int sash = GetSashSize();
     const wxSize size = GetClientSize();
-    const wxRect bar = GetSplitMode() == wxSPLIT_VERTICAL ? wxRect(position, 0, sash, size.y)
-                                                          : wxRect(0, position, size.x, sash);
+    const wxRect bar =
+        GetSplitMode() == wxSPLIT_VERTICAL ? wxRect(position, 0, sash, size.y) : wxRect(0, position, size.x, sash);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ColourFromColorRef(0xFCEBD2)));
     dc.DrawRectangle(bar);

@@ -6,8 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-CTextStatic::CTextStatic(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
-                         const wxSize& size)
+CTextStatic::CTextStatic(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos, const wxSize& size)
     : wxControl(parent, id, pos, size, wxBORDER_NONE) {
     SetLabel(label);
     m_font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);

@@ -111,7 +111,8 @@ TEST(NumberEditWindow, OutOfRangeGivesTheBoxInThePaneAndTheTipElsewhere) {
 
     // Tab to the next box of the same pane: the message box, and the focus comes back.
     p.TypeInto(p.integer, "0");
-    p.integer->Navigate(); // the focus moves on as Tab moves it (the simulated Tab does not reach GTK's focus chain here)
+    p.integer
+        ->Navigate(); // the focus moves on as Tab moves it (the simulated Tab does not reach GTK's focus chain here)
     ASSERT_TRUE(guitest::WaitFor([&] { return sink.Messages().size() == 2; }));
     EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == p.integer; }));
     EXPECT_EQ(p.integer->GetValue(), "7");

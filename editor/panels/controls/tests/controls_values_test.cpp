@@ -61,15 +61,15 @@ TEST(ColorSwatch, TheSquareShowsTheColourRedInTheLowByte) {
     swatch.colour = 0x0000FF;
     DrawColorSwatch(image, swatch, wxColour(0xF0, 0xF0, 0xF0));
     auto rgb = [&](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
-    EXPECT_EQ(rgb(8, 8), wxColour(255, 0, 0));     // inside the square
-    EXPECT_EQ(rgb(1, 1), *wxWHITE);               // outer frame, top left
+    EXPECT_EQ(rgb(8, 8), wxColour(255, 0, 0));          // inside the square
+    EXPECT_EQ(rgb(1, 1), *wxWHITE);                     // outer frame, top left
     EXPECT_EQ(rgb(21, 18), wxColour(0xAC, 0xA8, 0x99)); // outer frame, bottom right
     EXPECT_EQ(rgb(3, 3), wxColour(0xAC, 0xA8, 0x99));   // inner frame, top left
     // The arrow in the lower-right corner: the square's right is 22, its bottom 19.
-    EXPECT_EQ(rgb(17, 14), *wxBLACK);              // the triangle's top row, centred on 17
-    EXPECT_EQ(rgb(17, 16), *wxBLACK);              // its point
+    EXPECT_EQ(rgb(17, 14), *wxBLACK);                   // the triangle's top row, centred on 17
+    EXPECT_EQ(rgb(17, 16), *wxBLACK);                   // its point
     EXPECT_EQ(rgb(18, 16), wxColour(0xF0, 0xF0, 0xF0)); // the patch around it
-    EXPECT_EQ(rgb(13, 12), *wxWHITE);              // the white line's corner
+    EXPECT_EQ(rgb(13, 12), *wxWHITE);                   // the white line's corner
     EXPECT_EQ(rgb(30, 10), wxColour(0xF0, 0xF0, 0xF0)); // beyond the swatch: untouched
 }
 

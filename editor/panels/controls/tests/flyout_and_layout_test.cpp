@@ -13,10 +13,8 @@ TEST(ShapeFlyout, ShowAtKeepsTheFlyoutOnTheScreen) {
         int expectedX, expectedY;
     };
     const Case cases[] = {
-        {100, 100, 100, 100},
-        {1000, 740, 1024 - 160, 768 - 92 - 32}, // bottom right: 32 pixels above the bottom
-        {-1, 500, 0, 0},
-        {500, -1, 0, 0},
+        {100, 100, 100, 100}, {1000, 740, 1024 - 160, 768 - 92 - 32}, // bottom right: 32 pixels above the bottom
+        {-1, 500, 0, 0},      {500, -1, 0, 0},
         {864, 644, 864, 644}, // exactly fits
         {865, 645, 864, 644},
     };

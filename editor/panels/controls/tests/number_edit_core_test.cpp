@@ -23,7 +23,9 @@ public:
     std::vector<std::string> messages;
 };
 
-std::u32string U(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+std::u32string U(const std::string& s) {
+    return std::u32string(s.begin(), s.end());
+}
 
 TEST(NumberEditFilter, KeysByModeTextSelectionAndCaret) {
     using M = NumberEditMode;
@@ -43,7 +45,7 @@ TEST(NumberEditFilter, KeysByModeTextSelectionAndCaret) {
         {M::Integer, false, "12", 2, 2, 2, U'.', false, false},
         {M::Integer, false, "", 0, 0, 0, U'-', false, false}, // unsigned
         {M::Integer, true, "", 0, 0, 0, U'-', false, true},
-        {M::Integer, true, "5", 1, 1, 1, U'-', false, false}, // only in front
+        {M::Integer, true, "5", 1, 1, 1, U'-', false, false},  // only in front
         {M::Integer, true, "-5", 0, 0, 0, U'+', false, false}, // only once
         {M::Integer, true, "-5", 0, 1, 1, U'+', false, true},  // over a selection from the front
         {M::Integer, false, "1", 1, 1, 1, 8, false, true},     // backspace
@@ -216,13 +218,16 @@ TEST(NumberEditCore, ReadersClampWhatTheCLibraryWouldWrap) {
 
 TEST(NumberEditText, TrimAndHexForms) {
     const std::pair<std::string, std::string> trims[] = {
-        {"+007", "7"}, {"007", "7"}, {"00.5", "0.5"}, {"0", "0"}, {"1.500", "1.5"},
-        {"2.000", "2"}, {"-0", "0"}, {"-0.00", "0"}, {"-007.10", "-7.1"}, {"100", "100"},
+        {"+007", "7"},  {"007", "7"}, {"00.5", "0.5"}, {"0", "0"},          {"1.500", "1.5"},
+        {"2.000", "2"}, {"-0", "0"},  {"-0.00", "0"},  {"-007.10", "-7.1"}, {"100", "100"},
     };
     for (const auto& [in, out] : trims)
         EXPECT_EQ(TrimNumber(in), out) << in;
     const std::pair<std::string, std::string> hexes[] = {
-        {"ff", "#0000ff"}, {"#ABCDEF", "#ABCDEF"}, {"1234567", "#234567"}, {"#", "#000000"},
+        {"ff", "#0000ff"},
+        {"#ABCDEF", "#ABCDEF"},
+        {"1234567", "#234567"},
+        {"#", "#000000"},
     };
     for (const auto& [in, out] : hexes)
         EXPECT_EQ(FormatHexText(in), out) << in;

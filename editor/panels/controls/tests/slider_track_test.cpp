@@ -39,15 +39,15 @@ TEST(SliderTrack, ThePressedValueLiesUnderThePointerAndDragsMapToTheRange) {
         int expected;
     };
     const Case cases[] = {
-        {0, 255, 255, 0, 255},    // R = 255: the thumb at the top, under the pointer
-        {0, 255, 255, -50, 255},  // above the groove keeps the maximum
-        {0, 255, 255, 200, 0},    // below it gives the minimum
-        {0, 255, 0, 0, 2},        // at the bottom (the thumb's centre is one pixel above the groove's end)
-        {0, 40, 40, 0, 40},       // the stroke width: 10 at the top in quarter steps
-        {40, 0, 40, 0, 40},       // bounds in reverse order
-        {0, 40, 20, -24, 30},     // 24 pixels up from the middle
-        {0, 40, 99, 0, 40},       // a value beyond the range is clamped
-        {5, 5, 5, 0, 5},          // an empty range: no division, the thumb at the start
+        {0, 255, 255, 0, 255},   // R = 255: the thumb at the top, under the pointer
+        {0, 255, 255, -50, 255}, // above the groove keeps the maximum
+        {0, 255, 255, 200, 0},   // below it gives the minimum
+        {0, 255, 0, 0, 2},       // at the bottom (the thumb's centre is one pixel above the groove's end)
+        {0, 40, 40, 0, 40},      // the stroke width: 10 at the top in quarter steps
+        {40, 0, 40, 0, 40},      // bounds in reverse order
+        {0, 40, 20, -24, 30},    // 24 pixels up from the middle
+        {0, 40, 99, 0, 40},      // a value beyond the range is clamped
+        {5, 5, 5, 0, 5},         // an empty range: no division, the thumb at the start
         {5, 5, 5, 300, 5},
     };
     for (const Case& c : cases) {
