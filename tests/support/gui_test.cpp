@@ -234,8 +234,11 @@ wxImage GrabWindow(wxWindow* window) {
     window->Refresh();
     window->Update();
     Yield(100);
+    return GrabScreen(window->GetScreenRect());
+}
+
+wxImage GrabScreen(const wxRect& rect) {
     // Read straight from the X server's screen: what is shown there, whoever drew it.
-    const wxRect rect = window->GetScreenRect();
     wxImage image(rect.width, rect.height);
     Display* display = OpenDisplay();
     XImage* pixels =

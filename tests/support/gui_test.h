@@ -84,6 +84,8 @@ int RunModal(wxDialog& dialog, const std::function<void()>& script);
 std::filesystem::path OutputFolder();
 // The window as it is on the screen, after its pending paints; saved as <name>.png in the output folder.
 wxImage GrabWindow(wxWindow* window);
+// A rectangle of the screen (screen coordinates) as it is now.
+wxImage GrabScreen(const wxRect& rect);
 std::filesystem::path SaveScreenshot(wxWindow* window, const std::string& name);
 
 // What the X server knows of a top-level window, for what no window manager shows here: the names of
