@@ -131,7 +131,8 @@ void SaveButton(const fs::path& file, const std::string& name, const std::functi
 void SaveArrowButton(const fs::path& file, const std::string& name, const Style& style, int direction) {
     SaveButton(file, name, [&](SymbolMaker& m) {
         const double w = style.buttonW, h = style.buttonH, s = std::min(w, h) * 0.3;
-        std::vector<int32_t> shapes;
+        // The first shape is placed first and so drawn lowest.
+        std::vector<int32_t> shapes = {m.Rect(w, h, style.button)};
         const uint32_t white = Rgb(255, 255, 255);
         switch (direction) {
         case -1: shapes.push_back(m.Triangle({-s, 0}, {s, -s}, {s, s}, white)); break;
@@ -141,7 +142,6 @@ void SaveArrowButton(const fs::path& file, const std::string& name, const Style&
         case 3: shapes.push_back(m.Rect(2 * s, s / 2, white)); break;
         default: shapes.push_back(m.Rect(s, s, white)); break;
         }
-        shapes.push_back(m.Rect(w, h, style.button));
         return shapes;
     });
 }
