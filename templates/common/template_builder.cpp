@@ -1,4 +1,4 @@
-#include "effects/template_builder/template_builder.h"
+#include "templates/common/template_builder.h"
 
 #include "model/bitmap_element.h"
 #include "model/editor_state.h"
