@@ -32,7 +32,7 @@ double CpuSeconds() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("tests/corpus/player-tests");
+    const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path(QUARNEL_SOURCE_DIR) / "tests/corpus/player-tests";
     if (!fs::is_directory(root)) {
         std::fprintf(stderr, "usage: bench_decompiler [FOLDER]  (FOLDER holds .swf files; default %s)\n", root.c_str());
         return 2;

@@ -1,7 +1,10 @@
-// Throughput of the SWF file writer and reader: a movie of 10,000 shapes of 20 curved edges with a
-// gradient fill and a line, ten new ones a frame over 1,000 frames, written uncompressed and
-// compressed by BuildSWF, compared with zlib alone on the same bytes at the same level, and read back
-// by ParseSWF.
+// Throughput of the SWF file writer and reader on two movies of 10,000 shapes of 20 curved edges, ten
+// new ones a frame over 1,000 frames: random curves with a gradient fill and a line, and circles of one
+// solid fill: written uncompressed and compressed by BuildSWF, compared with zlib alone on the same
+// bytes at the same level, and read back by ParseSWF. Medians of processor time (a busy machine
+// disturbs it far less than the clock on the wall).
+//
+//   bench_swf_file [RUNS]   timed runs a figure (5)
 #include "swf/model/movie.h"
 #include "swf/model/shape.h"
 #include "swf/swf_file_reader.h"
@@ -11,6 +14,8 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +30,24 @@ constexpr int kFrames = 1000;
 constexpr int kPerFrame = 10;
 constexpr int kEdges = 20;
 
-std::unique_ptr<CMovie> MakeMovie() {
+enum class Kind { GradientCurves, SolidCircles };
+
+// A circle of kEdges quadratic curves about the origin: each control point lies on the tangents' meeting
+// point of its two anchors.
+void AddCircle(CShape& shape, double radius) {
+    const double step = 2 * M_PI / kEdges;
+    for (int e = 0; e < kEdges; ++e) {
+        const double a = step * (e + 1), mid = a - step / 2, far = radius / std::cos(step / 2);
+        ShapePoint control, anchor;
+        control.flags = ShapePoint::kControl;
+        control.x = int32_t(std::lround(far * std::cos(mid))), control.y = int32_t(std::lround(far * std::sin(mid)));
+        anchor.x = int32_t(std::lround(radius * std::cos(a))), anchor.y = int32_t(std::lround(radius * std::sin(a)));
+        shape.m_points.push_back(control);
+        shape.m_points.push_back(anchor);
+    }
+}
+
+std::unique_ptr<CMovie> MakeMovie(Kind kind) {
     auto movie = std::make_unique<CMovie>();
     movie->m_property = std::make_unique<CMovieProperty>();
     CMovieProperty& property = *movie->m_property;
@@ -41,23 +63,34 @@ std::unique_ptr<CMovie> MakeMovie() {
         for (int i = 0; i < kPerFrame; ++i) {
             auto shape = std::make_unique<CShape>();
             FillStyleRecord fill;
-            fill.type = FillStyleRecord::kLinearGradient;
-            fill.matrix.scaleX = fill.matrix.scaleY = 0.05f;
-            fill.gradient.stops = {{0, 255, 0, 0, 255}, {255, 0, 0, 255, 128}};
-            shape->m_fillStyles = {fill};
-            shape->m_lineStyles = {{40, 0, 0, 0, 255}};
-            shape->m_styleSets = {{1, 0, 1}};
             ShapePoint start;
             start.flags = ShapePoint::kMoveTo;
             start.styleSet = 1;
-            shape->m_points.push_back(start);
-            for (int e = 0; e < kEdges; ++e) {
-                ShapePoint control, anchor;
-                control.x = coordinate(rng), control.y = coordinate(rng);
-                control.flags = ShapePoint::kControl;
-                anchor.x = coordinate(rng), anchor.y = coordinate(rng);
-                shape->m_points.push_back(control);
-                shape->m_points.push_back(anchor);
+            if (kind == Kind::GradientCurves) {
+                fill.type = FillStyleRecord::kLinearGradient;
+                fill.matrix.scaleX = fill.matrix.scaleY = 0.05f;
+                fill.gradient.stops = {{0, 255, 0, 0, 255}, {255, 0, 0, 255, 128}};
+                shape->m_fillStyles = {fill};
+                shape->m_lineStyles = {{40, 0, 0, 0, 255}};
+                shape->m_styleSets = {{1, 0, 1}};
+                shape->m_points.push_back(start);
+                for (int e = 0; e < kEdges; ++e) {
+                    ShapePoint control, anchor;
+                    control.x = coordinate(rng), control.y = coordinate(rng);
+                    control.flags = ShapePoint::kControl;
+                    anchor.x = coordinate(rng), anchor.y = coordinate(rng);
+                    shape->m_points.push_back(control);
+                    shape->m_points.push_back(anchor);
+                }
+            } else {
+                fill.type = FillStyleRecord::kSolid;
+                fill.red = uint8_t(f * 7), fill.green = uint8_t(i * 25), fill.blue = 200;
+                shape->m_fillStyles = {fill};
+                shape->m_styleSets = {{1, 0, 0}};
+                const double radius = 200 + (f * kPerFrame + i) % 800;
+                start.x = int32_t(radius);
+                shape->m_points.push_back(start);
+                AddCircle(*shape, radius);
             }
             auto placement = std::make_unique<PlaceRecord>();
             placement->symbolIndex = int32_t(property.AddSymbol(std::move(shape)));
@@ -78,59 +111,59 @@ std::vector<uint8_t> Read(const std::filesystem::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// Writes and reads one movie, printing its figures.
+bool Measure(const char* title, Kind kind, int runs, const std::filesystem::path& folder) {
+    const std::filesystem::path plainPath = folder / "bench_swf_file_plain.swf";
+    const std::filesystem::path packedPath = folder / "bench_swf_file_packed.swf";
+    std::unique_ptr<CMovie> movie = MakeMovie(kind);
+    bool ok = true;
+    auto write = [&](int compress, const std::filesystem::path& path) {
+        movie->m_property->m_compress = compress;
+        return bench::MedianCpuMs(runs, [&] { ok = ok && BuildSWF(movie.get(), path.c_str(), nullptr, 0) == 1; });
+    };
+    const double plainMs = write(0, plainPath), packedMs = write(1, packedPath);
+    if (!ok)
+        return false;
+    const std::vector<uint8_t> plain = Read(plainPath);
+    uLongf packedLength = 0;
+    const double zlibMs = bench::MedianCpuMs(runs, [&] {
+        packedLength = compressBound(uLong(plain.size()));
+        std::vector<uint8_t> out(packedLength);
+        compress2(out.data(), &packedLength, plain.data() + 8, uLong(plain.size() - 8), Z_DEFAULT_COMPRESSION);
+    });
+    size_t symbols = 0;
+    const double readMs = bench::MedianCpuMs(runs, [&] {
+        CMovie* read = nullptr;
+        const int result = ParseSWF(&read, plainPath.c_str(), nullptr, 1);
+        symbols = result == 1 ? read->m_property->m_symbols.size() : 0;
+        DeleteMovie(read);
+    });
+
+    std::printf("%s: %d shapes of %d curved edges, %d new a frame over %d frames (median of %d runs)\n", title,
+                kFrames * kPerFrame, kEdges, kPerFrame, kFrames, runs);
+    std::printf("  %zu bytes; %zu bytes compressed by BuildSWF, %lu by zlib alone\n", plain.size(),
+                size_t(std::filesystem::file_size(packedPath)), static_cast<unsigned long>(packedLength + 8));
+    bench::Report("  BuildSWF uncompressed (FWS)", plain.size(), plainMs / 1e3);
+    bench::Report("  BuildSWF compressed (CWS)", plain.size(), packedMs / 1e3);
+    bench::Report("  zlib alone on the same bytes, same level", plain.size(), zlibMs / 1e3);
+    std::printf("  %-44s %8.2f  (at most 0.25)\n", "writer's own work / zlib time (FWS)", plainMs / zlibMs);
+    std::printf("  %-44s %8.2f  (at most 1.0)\n", "CWS time / zlib time", packedMs / zlibMs);
+    bench::Report("  ParseSWF uncompressed", plain.size(), readMs / 1e3);
+    std::printf("  %-44s %8zu\n", "symbols read", symbols);
+    std::filesystem::remove(plainPath);
+    std::filesystem::remove(packedPath);
+    return true;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     // A memory-backed folder where there is one, so that the disk does not enter the figures.
     const std::filesystem::path folder =
         std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    const std::filesystem::path plainPath = folder / "bench_swf_file_plain.swf";
-    const std::filesystem::path packedPath = folder / "bench_swf_file_packed.swf";
-    std::unique_ptr<CMovie> movie = MakeMovie();
-
-    double best[3] = {1e9, 1e9, 1e9};
-    for (int round = 0; round < 3; ++round) {
-        movie->m_property->m_compress = 0;
-        auto t = std::chrono::steady_clock::now();
-        if (BuildSWF(movie.get(), plainPath.c_str(), nullptr, 0) != 1)
-            return 1;
-        best[0] = std::min(best[0], bench::Seconds(t));
-        movie->m_property->m_compress = 1;
-        t = std::chrono::steady_clock::now();
-        if (BuildSWF(movie.get(), packedPath.c_str(), nullptr, 0) != 1)
-            return 1;
-        best[1] = std::min(best[1], bench::Seconds(t));
-    }
-    const std::vector<uint8_t> plain = Read(plainPath);
-    for (int round = 0; round < 3; ++round) {
-        auto t = std::chrono::steady_clock::now();
-        uLongf packed = compressBound(uLong(plain.size()));
-        std::vector<uint8_t> out(packed);
-        compress2(out.data(), &packed, plain.data() + 8, uLong(plain.size() - 8), Z_DEFAULT_COMPRESSION);
-        best[2] = std::min(best[2], bench::Seconds(t));
-    }
-    double readBest = 1e9;
-    size_t symbols = 0;
-    for (int round = 0; round < 3; ++round) {
-        auto t = std::chrono::steady_clock::now();
-        CMovie* read = nullptr;
-        const int result = ParseSWF(&read, plainPath.c_str(), nullptr, 1);
-        readBest = std::min(readBest, bench::Seconds(t));
-        symbols = result == 1 ? read->m_property->m_symbols.size() : 0;
-        DeleteMovie(read);
-    }
-
-    std::printf("%d shapes of %d curved edges, %d new a frame over %d frames: %zu bytes, %zu bytes compressed\n",
-                kFrames * kPerFrame, kEdges, kPerFrame, kFrames, plain.size(),
-                size_t(std::filesystem::file_size(packedPath)));
-    bench::Report("BuildSWF uncompressed (FWS)", plain.size(), best[0]);
-    bench::Report("BuildSWF compressed (CWS)", plain.size(), best[1]);
-    bench::Report("zlib alone on the same bytes, same level", plain.size(), best[2]);
-    std::printf("%-46s %8.2f  (at most 0.25)\n", "writer's own work / zlib time (FWS)", best[0] / best[2]);
-    std::printf("%-46s %8.2f\n", "(CWS time - zlib time) / zlib time", (best[1] - best[2]) / best[2]);
-    bench::Report("ParseSWF uncompressed", plain.size(), readBest);
-    std::printf("%-46s %8zu\n", "symbols read", symbols);
-    std::filesystem::remove(plainPath);
-    std::filesystem::remove(packedPath);
+    if (!Measure("gradient curves", Kind::GradientCurves, runs, folder) ||
+        !Measure("solid circles", Kind::SolidCircles, runs, folder))
+        return 1;
     return 0;
 }

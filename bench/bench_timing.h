@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 // What the benchmark programs share: the time since a start and a throughput line.
@@ -28,6 +29,24 @@ template <class F> double MedianMs(int runs, F&& f) {
         const auto start = std::chrono::steady_clock::now();
         f();
         t.push_back(Ms(std::chrono::steady_clock::now() - start));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// The same in processor time of the whole process (every thread), which a busy machine disturbs far less
+// than the clock on the wall.
+template <class F> double MedianCpuMs(int runs, F&& f) {
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const double start = now();
+        f();
+        t.push_back(now() - start);
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];

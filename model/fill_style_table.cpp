@@ -3,7 +3,6 @@
 #include "model/current_movie.h"
 #include "model/model_strings.h"
 #include "model/movie_model.h"
-#include "model/style_ids.h"
 #include "platform/message_sink.h"
 
 #include <algorithm>
@@ -30,16 +29,13 @@ CFillStyleTable::CFillStyleTable() {
 }
 
 CFillStyle* CFillStyleTable::GetFillStyle(int32_t id) const {
-    for (const auto& s : m_styles)
-        if (s->m_id == id)
-            return s.get();
-    return nullptr;
+    return m_ids.Find(m_styles, id);
 }
 
 int32_t CFillStyleTable::AddFillStyle(std::unique_ptr<CFillStyle>&& style) {
     if (!style)
         return -1;
-    int32_t id = SmallestFreeStyleId(m_styles);
+    int32_t id = m_ids.SmallestFree(m_styles);
     if (id == 0) {
         quarnel::ShowMessage(std::string(ModelStrings::kTooManyFillStyles), quarnel::MessageKind::Warning);
         return 1;
@@ -180,14 +176,17 @@ void CFillStyleTable::RemoveFillStyle(int32_t id) {
     if (id < 1)
         return;
     auto it = std::find_if(m_styles.begin(), m_styles.end(), [&](const auto& s) { return s->m_id == id; });
-    if (it != m_styles.end())
+    if (it != m_styles.end()) {
         m_styles.erase(it);
+        m_ids.Removed(id);
+    }
 }
 
 void CFillStyleTable::CopyFrom(const CFillStyleTable& other) {
     m_styles.clear();
     for (const auto& s : other.m_styles)
         m_styles.push_back(s->Clone());
+    m_ids.Forget();
     m_lastId = other.m_lastId;
 }
 
@@ -195,4 +194,6 @@ void CFillStyleTable::Serialize(CArchive& ar, int schema) {
     if (ar.IsLoading())
         m_styles.clear();
     SerializeChain(ar, schema, m_styles);
+    if (ar.IsLoading())
+        m_ids.Forget();
 }

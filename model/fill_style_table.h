@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/fill_style.h"
+#include "model/style_ids.h"
 
 #include <vector>
 
@@ -50,4 +51,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<CFillStyle>> m_styles;
+    CStyleIds<CFillStyle> m_ids;
 };

@@ -2,7 +2,6 @@
 
 #include "model/gradient.h"
 #include "model/model_strings.h"
-#include "model/style_ids.h"
 #include "platform/message_sink.h"
 
 #include <algorithm>
@@ -16,14 +15,11 @@ CLineStyleTable::CLineStyleTable() {
 }
 
 CLineStyle* CLineStyleTable::GetLineStyle(int32_t id) const {
-    for (const auto& s : m_styles)
-        if (s->m_id == id)
-            return s.get();
-    return nullptr;
+    return m_ids.Find(m_styles, id);
 }
 
 int32_t CLineStyleTable::AddLineStyle(float width, uint32_t rgb, uint8_t alphaPercent) {
-    int32_t id = SmallestFreeStyleId(m_styles);
+    int32_t id = m_ids.SmallestFree(m_styles);
     if (id == 0) {
         quarnel::ShowMessage(std::string(ModelStrings::kTooManyLineStyles), quarnel::MessageKind::Warning);
         return 1;
@@ -72,14 +68,17 @@ void CLineStyleTable::RemoveLineStyle(int32_t id) {
     if (id <= 0)
         return;
     auto it = std::find_if(m_styles.begin(), m_styles.end(), [&](const auto& s) { return s->m_id == id; });
-    if (it != m_styles.end())
+    if (it != m_styles.end()) {
         m_styles.erase(it);
+        m_ids.Removed(id);
+    }
 }
 
 void CLineStyleTable::CopyFrom(const CLineStyleTable& other) {
     m_styles.clear();
     for (const auto& s : other.m_styles)
         m_styles.push_back(s->Clone());
+    m_ids.Forget();
     m_lastId = other.m_lastId;
 }
 
@@ -87,4 +86,6 @@ void CLineStyleTable::Serialize(CArchive& ar, int schema) {
     if (ar.IsLoading())
         m_styles.clear();
     SerializeChain(ar, schema, m_styles);
+    if (ar.IsLoading())
+        m_ids.Forget();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/line_style.h"
+#include "model/style_ids.h"
 
 #include <vector>
 
@@ -34,4 +35,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<CLineStyle>> m_styles;
+    CStyleIds<CLineStyle> m_ids;
 };

@@ -19,13 +19,6 @@ void ShowError(const std::string& text) {
     quarnel::ShowMessage(text, quarnel::MessageKind::Error);
 }
 
-template <typename T> T* FindById(const std::vector<std::unique_ptr<T>>& list, int32_t id) {
-    for (const auto& item : list)
-        if (item->m_id == id)
-            return item.get();
-    return nullptr;
-}
-
 template <typename T> int32_t RemoveById(std::vector<std::unique_ptr<T>>& list, int32_t id) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item->m_id == id; });
     if (it == list.end())
@@ -79,6 +72,32 @@ template <typename Taken> std::string FreeName(std::string_view pattern, int64_t
 
 } // namespace
 
+namespace movie_index {
+
+std::optional<int32_t> ItemIdOf(const CInstance& item) {
+    return item.m_instanceId;
+}
+
+int64_t ShownElementKey(int32_t kindIndex, int32_t elementId) {
+    return int64_t(uint64_t(uint32_t(kindIndex)) << 32 | uint32_t(elementId));
+}
+
+std::optional<int64_t> ShownElementOf(const CInstance& item) {
+    if (item.m_refs.empty())
+        return std::nullopt;
+    return ShownElementKey(item.FirstKind(), item.FirstElementId());
+}
+
+std::optional<std::string> ItemNameOf(const CInstance& item) {
+    return quarnel::FoldCase(item.m_libraryName);
+}
+
+template <typename T> std::optional<std::string> NameOf(const T& element) {
+    return quarnel::FoldCase(element.m_name);
+}
+
+} // namespace movie_index
+
 CMovieModel::CMovieModel() {
     const CEditorState& state = GetEditorState();
     m_showEffectAndSoundNames = state.m_showEffectAndSoundNames;
@@ -104,6 +123,21 @@ void CMovieModel::DeleteContents() {
     m_snapshots.clear();
     m_currentSnapshot = nullptr;
     m_texts.clear();
+    ForgetIndexes();
+}
+
+void CMovieModel::ForgetIndexes() {
+    m_shapeIndex.Forget();
+    m_textIndex.Forget();
+    m_imageIndex.Forget();
+    m_soundIndex.Forget();
+    for (auto& index : m_timelineIndexes)
+        index.Forget();
+    m_itemIndex.Forget();
+    m_shownIndex.Forget();
+    m_itemNameIndex.Forget();
+    m_imageNameIndex.Forget();
+    m_soundNameIndex.Forget();
 }
 
 // ---- Ids and names ----
@@ -227,7 +261,7 @@ CTimeline* CMovieModel::CreateTimeline(TimelineKind kind, const std::string& nam
     auto* list = TimelinesOfKind(kind);
     if (!list)
         return nullptr;
-    if (FindById(*list, id)) {
+    if (FindTimelineOfKind(kind, id)) {
         ShowError(ModelStrings::FormatPattern(ModelStrings::kSameIdExists, id));
         return nullptr;
     }
@@ -323,19 +357,23 @@ CTimeline* CMovieModel::SelectScene(int32_t sceneId) {
     if (m_scenes.empty())
         return nullptr;
     CTimeline* previous = m_currentTimeline;
-    CTimeline* scene = FindById(m_scenes, sceneId);
+    CTimeline* scene = FindTimelineOfKind(TimelineKind::Scene, sceneId);
     SetCurrentTimelineRef(scene ? scene : m_scenes.front().get());
     return previous;
 }
 
 CTimeline* CMovieModel::FindTimelineOfKind(TimelineKind kind, int32_t id) const {
-    const auto* list = TimelinesOfKind(kind);
-    return list ? FindById(*list, id) : nullptr;
+    const auto lists = AllTimelineLists();
+    for (size_t k = 0; k < lists.size(); ++k)
+        if (lists[k] == TimelinesOfKind(kind))
+            return m_timelineIndexes[k].FindElement(*lists[k], id);
+    return nullptr;
 }
 
 CTimeline* CMovieModel::FindTimeline(int32_t id) const {
-    for (const auto* list : AllTimelineLists())
-        if (CTimeline* t = FindById(*list, id))
+    const auto lists = AllTimelineLists();
+    for (size_t k = 0; k < lists.size(); ++k)
+        if (CTimeline* t = m_timelineIndexes[k].FindElement(*lists[k], id))
             return t;
     return nullptr;
 }
@@ -383,7 +421,7 @@ void CMovieModel::SetCurrentTimelineRef(CTimeline* timeline) {
 // ---- The library ----
 
 CShapeElement* CMovieModel::FindShape(int32_t id) const {
-    return FindById(m_shapes, id);
+    return m_shapeIndex.FindElement(m_shapes, id);
 }
 
 int32_t CMovieModel::RemoveShape(int32_t id) {
@@ -391,7 +429,7 @@ int32_t CMovieModel::RemoveShape(int32_t id) {
 }
 
 CTextElement* CMovieModel::FindLibraryObject(int32_t id) const {
-    return FindById(m_texts, id);
+    return m_textIndex.FindElement(m_texts, id);
 }
 
 int32_t CMovieModel::RemoveLibraryObject(int32_t id) {
@@ -399,7 +437,7 @@ int32_t CMovieModel::RemoveLibraryObject(int32_t id) {
 }
 
 CBitmapElement* CMovieModel::FindImage(int32_t id) const {
-    return FindById(m_images, id);
+    return m_imageIndex.FindElement(m_images, id);
 }
 
 int32_t CMovieModel::RemoveImage(int32_t id) {
@@ -416,14 +454,12 @@ int32_t CMovieModel::GetImageIdAt(int index) const {
 }
 
 int CMovieModel::GetImageIndex(int32_t id) const {
-    for (size_t k = 0; k < m_images.size(); ++k)
-        if (m_images[k]->m_id == id)
-            return static_cast<int>(k);
-    return -1;
+    const size_t k = m_imageIndex.Find(m_images, id);
+    return k == m_imageIndex.npos ? -1 : static_cast<int>(k);
 }
 
 CSoundElement* CMovieModel::FindSound(int32_t id) const {
-    return FindById(m_sounds, id);
+    return m_soundIndex.FindElement(m_sounds, id);
 }
 
 int32_t CMovieModel::RemoveSound(int32_t id) {
@@ -431,17 +467,11 @@ int32_t CMovieModel::RemoveSound(int32_t id) {
 }
 
 CInstance* CMovieModel::FindLibraryItem(int32_t itemId) const {
-    for (const auto& item : m_libraryItems)
-        if (item->m_instanceId == itemId)
-            return item.get();
-    return nullptr;
+    return m_itemIndex.FindElement(m_libraryItems, itemId);
 }
 
 CInstance* CMovieModel::FindLibraryItemOf(int32_t kindIndex, int32_t elementId) const {
-    for (const auto& item : m_libraryItems)
-        if (item->ShowsElement(kindIndex, elementId))
-            return item.get();
-    return nullptr;
+    return m_shownIndex.FindElement(m_libraryItems, movie_index::ShownElementKey(kindIndex, elementId));
 }
 
 CInstance* CMovieModel::FindLibraryItemOfInstance(const CInstance* instance) const {
@@ -495,6 +525,7 @@ int CMovieModel::SetItemName(int32_t kindIndex, int32_t elementId, const std::st
         if (!sound)
             return 0;
         sound->m_name = name;
+        m_soundNameIndex.Forget();
         return 1;
     }
     if (kindIndex == ElementKind::Image) {
@@ -502,12 +533,14 @@ int CMovieModel::SetItemName(int32_t kindIndex, int32_t elementId, const std::st
         if (!image)
             return 0;
         image->m_name = name;
+        m_imageNameIndex.Forget();
         return 1;
     }
     CInstance* item = FindLibraryItemOf(kindIndex, elementId);
     if (!item)
         return 0;
     item->m_libraryName = name;
+    m_itemNameIndex.Forget();
     return 1;
 }
 
@@ -517,11 +550,10 @@ bool CMovieModel::SceneNameExists(const std::string& name) const {
 }
 
 bool CMovieModel::LibraryNameExists(const std::string& name) const {
-    auto same = [&](const std::string& other) { return quarnel::EqualsNoCase(other, name); };
-    return std::any_of(m_libraryItems.begin(), m_libraryItems.end(),
-                       [&](const auto& i) { return same(i->m_libraryName); }) ||
-           std::any_of(m_images.begin(), m_images.end(), [&](const auto& i) { return same(i->m_name); }) ||
-           std::any_of(m_sounds.begin(), m_sounds.end(), [&](const auto& s) { return same(s->m_name); });
+    const std::string folded = quarnel::FoldCase(name);
+    return m_itemNameIndex.Find(m_libraryItems, folded) != m_itemNameIndex.npos ||
+           m_imageNameIndex.Find(m_images, folded) != m_imageNameIndex.npos ||
+           m_soundNameIndex.Find(m_sounds, folded) != m_soundNameIndex.npos;
 }
 
 bool CMovieModel::SetProperties(const std::string& name, int32_t stageWidth, int32_t stageHeight, float frameRate,

@@ -5,6 +5,7 @@
 #include "model/instance.h"
 #include "model/library_folder.h"
 #include "model/line_style_table.h"
+#include "model/list_index.h"
 #include "model/shape_element.h"
 #include "model/sound_element.h"
 #include "model/text_element.h"
@@ -13,6 +14,20 @@
 #include <array>
 #include <string>
 #include <vector>
+
+// The keys the movie's look-ups index its lists by (list_index.h).
+namespace movie_index {
+template <typename T> std::optional<int32_t> IdOf(const T& element) {
+    return element.m_id;
+}
+std::optional<int32_t> ItemIdOf(const CInstance& item);
+// The element an item shows: its first reference's kind and id.
+std::optional<int64_t> ShownElementOf(const CInstance& item);
+int64_t ShownElementKey(int32_t kindIndex, int32_t elementId);
+// Names compare without case: the key is the folded name.
+std::optional<std::string> ItemNameOf(const CInstance& item);
+template <typename T> std::optional<std::string> NameOf(const T& element);
+} // namespace movie_index
 
 // The root of the document model: settings, scenes and symbols, the library, the style tables, the id
 // counters and the nested-editing path of one movie project.
@@ -30,6 +45,9 @@ public:
     // Deletes the folders below the root, the timelines, the library and the snapshots; settings, counters,
     // style tables and the pending instance stay.
     virtual void DeleteContents();
+    // The look-up indexes are rebuilt from the lists: for code that replaces whole lists or gives elements,
+    // in place, keys they are then looked up by (list_index.h).
+    void ForgetIndexes();
 
     // Ids and names.
     // Takes the timeline into its kind's list under the next timeline id; its instances take new ids of
@@ -209,6 +227,21 @@ private:
     void SerializeEditPath(CArchive& ar, int schema);
     std::unique_ptr<CTimeline> TakeTimeline(int32_t id);
     void ForgetTimeline(const CTimeline* timeline);
+
+    // Every list that look-ups search by id, shown element or name has an index beside it, which follows
+    // the list; the operations that change keys in place or replace lists tell it.
+    template <typename T> using IdIndex = CListIndex<T, int32_t, &movie_index::IdOf<T>>;
+    template <typename T> using NameIndex = CListIndex<T, std::string, &movie_index::NameOf<T>>;
+    IdIndex<CShapeElement> m_shapeIndex;
+    IdIndex<CTextElement> m_textIndex;
+    IdIndex<CBitmapElement> m_imageIndex;
+    IdIndex<CSoundElement> m_soundIndex;
+    std::array<IdIndex<CTimeline>, 5> m_timelineIndexes; // in the order of AllTimelineLists
+    CListIndex<CInstance, int32_t, &movie_index::ItemIdOf> m_itemIndex;
+    CListIndex<CInstance, int64_t, &movie_index::ShownElementOf> m_shownIndex;
+    CListIndex<CInstance, std::string, &movie_index::ItemNameOf> m_itemNameIndex;
+    NameIndex<CBitmapElement> m_imageNameIndex;
+    NameIndex<CSoundElement> m_soundNameIndex;
 
     CTimeline* m_currentTimeline = nullptr;
     CTimeline* m_editPathFirst = nullptr;

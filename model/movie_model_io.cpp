@@ -91,6 +91,7 @@ void CMovieModel::Serialize(CArchive& ar, int schema) {
     if (ar.IsLoading()) {
         m_snapshots.clear();
         m_currentSnapshot = nullptr;
+        ForgetIndexes();
     }
 }
 

@@ -1,20 +1,42 @@
 #pragma once
 
+#include "model/list_index.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Style ids run from 1 to this value in a table.
 constexpr int32_t kMaxStyleId = 9999998;
 
-// The smallest id from 1 that no style of the table bears; 0 when every id up to kMaxStyleId is taken.
-template <typename Style> int32_t SmallestFreeStyleId(const std::vector<std::unique_ptr<Style>>& styles) {
-    std::vector<bool> taken(styles.size() + 2, false);
-    for (const auto& s : styles)
-        if (s->m_id >= 1 && static_cast<size_t>(s->m_id) < taken.size())
-            taken[static_cast<size_t>(s->m_id)] = true;
-    for (size_t id = 1; id < taken.size(); ++id)
-        if (!taken[id])
-            return id <= static_cast<size_t>(kMaxStyleId) ? static_cast<int32_t>(id) : 0;
-    return 0;
+template <typename Style> std::optional<int32_t> StyleIdOf(const Style& style) {
+    return style.m_id;
 }
+
+// The ids of a style table's styles: which style bears an id (the first in the table's order), and the
+// smallest id that none bears, without a walk over the table for each.
+template <typename Style> class CStyleIds {
+public:
+    using List = std::vector<std::unique_ptr<Style>>;
+
+    Style* Find(const List& styles, int32_t id) const { return m_index.FindElement(styles, id); }
+    // The smallest id from 1 that no style of the table bears; 0 when every id up to kMaxStyleId is taken.
+    int32_t SmallestFree(const List& styles) {
+        while (m_freeFrom <= kMaxStyleId && Find(styles, m_freeFrom))
+            ++m_freeFrom;
+        return m_freeFrom <= kMaxStyleId ? m_freeFrom : 0;
+    }
+    // A style with the id left the table.
+    void Removed(int32_t id) { m_freeFrom = std::clamp(id, 1, m_freeFrom); }
+    // The table's styles were replaced.
+    void Forget() {
+        m_index.Forget();
+        m_freeFrom = 1;
+    }
+
+private:
+    CListIndex<Style, int32_t, &StyleIdOf<Style>> m_index;
+    int32_t m_freeFrom = 1; // every id below is taken
+};

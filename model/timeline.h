@@ -39,6 +39,10 @@ public:
     int32_t m_instanceId = 0;
     uint8_t m_contentBits = 0; // not stored
     bool m_primary = false;    // the main entry of the selection
+    // The box a handle drag computed for the object: four corners and the transformation centre, stage
+    // pixels; not stored. All zero while no drag gave one.
+    double m_dragX[5] = {};
+    double m_dragY[5] = {};
     // Not stored, and not copied with the timeline: it points into this timeline's display results.
     std::weak_ptr<CContourSet> m_resolved;
 };

@@ -18,6 +18,7 @@
 #include "swf/transform_tests.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace SWFMovieData;
 
@@ -134,6 +135,9 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
     const int32_t frames = t.frameCount;
     const int share = frames > 0 ? budget / frames : 0;
     const int extra = frames > 0 ? budget % frames : 0;
+    // Each layer's current record only moves forwards as the frames do, so the search goes on from where it
+    // stopped a frame before.
+    std::vector<size_t> current(clip.m_layers.size(), 0);
     for (int32_t k = 0; k < frames; ++k) {
         if (job)
             job->SetText(kTextStartFrame);
@@ -143,7 +147,7 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
                 layer.frames.front()->startFrame - 1 > k || layer.frameCount < k)
                 continue;
             // R: the last record that has started; P before it, N after it.
-            size_t r = 0;
+            size_t& r = current[i];
             while (r + 1 < layer.frames.size() && layer.frames[r + 1]->startFrame - 1 <= k)
                 ++r;
             const FrameRecord& record = *layer.frames[r];

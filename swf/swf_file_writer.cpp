@@ -13,17 +13,19 @@
 #include "swf/tags/sprite_tags.h"
 #include "swf/tags/video_tags.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 
 using namespace SWFMovieData;
 
 namespace {
-
-constexpr size_t kSlice = 16384;
 
 // Lets the library's copy of the font library use the editor's list of installed fonts. A list that
 // some module registered already serves everyone; a module never registers a second one.
@@ -139,14 +141,16 @@ int WriteFile(SwfFileContext& context, const CMovieProperty& property, COutputFi
     context.pieces.Release();
 
     std::FILE* file = output.File();
+    errno = 0;
     bool ok = std::fwrite(context.header, 1, 8, file) == 8;
     if (ok && property.m_compress)
         ok = DeflateToFile(context.body.get(), context.bodyLength, file, Z_DEFAULT_COMPRESSION) == 0;
     else if (ok)
         ok = std::fwrite(context.body.get(), 1, context.bodyLength, file) == context.bodyLength;
+    const int error = errno;
     context.body.reset();
     if (!ok) {
-        output.Discard();
+        output.Fail(error);
         return -1;
     }
     return output.Commit() ? 1 : -1;
@@ -155,35 +159,22 @@ int WriteFile(SwfFileContext& context, const CMovieProperty& property, COutputFi
 } // namespace
 
 int DeflateToFile(const uint8_t* data, size_t length, std::FILE* file, int level) {
-    z_stream z{};
-    const int started = deflateInit(&z, level);
-    if (started != Z_OK)
-        return started;
-    uint8_t window[kSlice];
-    int result = 0;
-    size_t done = 0;
-    for (;;) {
-        const size_t slice = std::min(kSlice, length - done);
-        const bool last = done + slice == length;
-        z.next_in = const_cast<Bytef*>(data + done);
-        z.avail_in = uInt(slice);
-        done += slice;
-        int rc;
-        do {
-            z.next_out = window;
-            z.avail_out = kSlice;
-            rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            const size_t produced = kSlice - z.avail_out;
-            if (produced && std::fwrite(window, 1, produced, file) != produced)
-                result = -1;
-            if (std::ferror(file))
-                result = -1;
-        } while (result == 0 && z.avail_out == 0);
-        if (result != 0 || last || rc == Z_STREAM_END)
-            break;
-    }
-    deflateEnd(&z);
-    return result;
+    // The whole body is in memory already: one pass of the whole-buffer compressor writes the same kind
+    // of zlib stream as zlib's own deflate, in well under its time.
+    if (level < 0)
+        level = 6;
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(std::clamp(level, 0, 12));
+    if (!compressor)
+        return Z_MEM_ERROR;
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, length);
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bound]);
+    const size_t packed = out ? libdeflate_zlib_compress(compressor, data, length, out.get(), bound) : 0;
+    libdeflate_free_compressor(compressor);
+    if (!packed)
+        return Z_MEM_ERROR;
+    if (std::fwrite(out.get(), 1, packed, file) != packed || std::ferror(file))
+        return -1;
+    return 0;
 }
 
 extern "C" int BuildSWF(CMovie* movie, const char* outPath, CProgressJob* progress, int mode) {

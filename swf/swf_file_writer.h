@@ -28,6 +28,6 @@ int BuildScene(SWFMovieData::CMovie* movie, SWFMovieData::CMovieClip* clip, cons
                CProgressJob* progress);
 }
 
-// Compresses length bytes into the file as one zlib stream at the level (-1 zlib's default): 0, -1 when
-// a write fell short or the file reports an error, or zlib's code when the compressor cannot start.
+// Compresses length bytes into the file as one zlib stream at the level (-1 the default, 6): 0, -1 when
+// a write fell short or the file reports an error, or Z_MEM_ERROR when there is no memory to compress in.
 int DeflateToFile(const uint8_t* data, size_t length, std::FILE* file, int level);

@@ -114,6 +114,8 @@ void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
     CloneInto(from.m_texts, target.m_texts);
     CloneInto(from.m_images, target.m_images);
     CloneInto(from.m_sounds, target.m_sounds);
+    // New elements may sit where the old ones were freed: the indexes cannot tell the lists apart.
+    target.ForgetIndexes();
     CopyFolders(from, target);
     target.m_fillStyles.CopyFrom(from.m_fillStyles);
     target.m_lineStyles.CopyFrom(from.m_lineStyles);

@@ -2,8 +2,29 @@
 
 #include "editor/document/document_strings.h"
 #include "editor/document/untitled_doc.h"
+#include "editor/document/untitled_frame.h"
+#include "editor/shell/main_frame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CUntitledView, wxView);
+
+bool CUntitledView::OnCreate(wxDocument* doc, long) {
+    if (CMainFrame* parent = CMainFrame::Get()) {
+        auto* frame = new CUntitledFrame(doc, this, parent);
+        frame->Show();
+    }
+    return true;
+}
+
+bool CUntitledView::OnClose(bool deleteWindow) {
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    if (deleteWindow && GetFrame()) {
+        GetFrame()->Destroy();
+        SetFrame(nullptr);
+    }
+    return true;
+}
 
 namespace {
 

@@ -1,19 +1,40 @@
 #include "editor/shell/app.h"
 
+#include "editor/document/import/swf_importer.h"
+#include "editor/document/path_utils.h"
+#include "editor/document/plugin_checks.h"
+#include "editor/document/untitled_doc.h"
+#include "editor/document/untitled_frame.h"
 #include "editor/document/untitled_view.h"
+#include "editor/shell/command_ids.h"
+#include "editor/shell/document_router.h"
+#include "editor/shell/drawing_tools.h"
+#include "editor/shell/file_chooser.h"
 #include "editor/shell/hand_over_channel.h"
-#include "editor/shell/plain_main_frame.h"
+#include "editor/shell/main_frame.h"
+#include "editor/shell/panel_seams.h"
 #include "editor/shell/recent_file_list.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/splash_screen.h"
+#include "editor/shell/template_wizard.h"
 #include "editor/shell/web_view_language.h"
+#include "editor/stage/operations/active_views.h"
+#include "editor/stage/operations/editing_seams.h"
+#include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/tools.h"
 #include "model/fonts/font_objects.h"
+#include "model/model_object.h"
+#include "model/movie_model.h"
 #include "platform/paths.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/config.h>
 #include <wx/docview.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
 #include <wx/webview.h>
 
 #include <chrono>
@@ -25,7 +46,6 @@ namespace {
 // Set when a second start has handed its arguments over: it then ends with success.
 int s_exitCode = -1;
 
-constexpr char kSocketName[] = "Quarnel-Ostrevan.socket";
 constexpr int kSplashTextX = 18;
 constexpr int kSplashTextY = 327;
 
@@ -36,14 +56,23 @@ public:
     wxFileHistory* OnCreateFileHistory() override { return new CRecentFileList; }
 };
 
-// The text after the last dot of the path, in lower case; empty when there is no dot.
-std::string LowerExtension(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return extension;
+// The main frame while it exists (it may be destroyed behind the application's back, as tests do).
+CMainFrame* EditorFrame() {
+    return CMainFrame::Get();
+}
+
+// The frame of the document's first view becomes the active one, and with it the main window.
+void ActivateFrameOf(wxDocument& doc) {
+    wxView* view = doc.GetFirstView();
+    wxWindow* frame = view ? view->GetFrame() : nullptr;
+    if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(frame)) {
+        child->Activate();
+        if (wxWindow* main = child->GetMDIParentFrame())
+            if (main->IsShown()) // start-up shows the main window itself, maximised
+                main->Raise();
+    }
+    if (auto* movie = dynamic_cast<CUntitledFrame*>(frame))
+        movie->OnChildActivate();
 }
 
 bool SameFile(const wxString& a, const std::string& b) {
@@ -71,12 +100,19 @@ wxDocument* CreateWithTemplate(wxDocManager& manager, wxDocTemplate& tmpl, const
     if (!(flags & wxDOC_NEW))
         manager.AddFileToHistory(file);
     doc->Activate();
+    ActivateFrameOf(*doc);
     return doc;
+}
+
+CApp::TemplateFactory& ScriptTemplateFactory() {
+    static CApp::TemplateFactory factory;
+    return factory;
 }
 
 } // namespace
 
 CApp::CApp() {
+    BindCommands();
     SetAppName(wxString::FromUTF8(std::string(ShellStrings::kProductName)));
     SetVendorName(quarnel::kMakerName);
     // The settings are quarnel::Settings alone: no wx configuration object may appear and write its copy.
@@ -128,7 +164,7 @@ int CApp::ProcessExitCode(int result) {
 }
 
 wxFrame* CApp::GetMainFrame() const {
-    return m_mainFrame ? m_mainFrame->GetFrame() : nullptr;
+    return CMainFrame::Get();
 }
 
 // ---- Single instance and hand-over ----
@@ -149,7 +185,7 @@ int CApp::CheckSingleInstance(const std::vector<std::string>& args) {
     std::vector<HandOverRecord> records;
     for (const std::string& arg : args)
         records.push_back({kHandOverPathRecord, arg});
-    HandOverToRunningInstance(folder / kSocketName, records);
+    HandOverToRunningInstance(folder / kHandOverSocketName, records);
     s_exitCode = 0;
     return 0;
 }
@@ -175,7 +211,7 @@ void CApp::StartHandOverServer() {
             return CallOnMainThread([this, path] { return OpenDocumentFile(path) ? 1 : 0; });
         });
     try {
-        m_handOver->Listen(quarnel::TempFolder() / kSocketName);
+        m_handOver->Listen(quarnel::TempFolder() / kHandOverSocketName);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quarnel: another start cannot hand its files to this editor: %s\n", e.what());
         m_handOver.reset();
@@ -208,20 +244,86 @@ void CApp::RaiseMainWindow() {
 
 // ---- Documents ----
 
-wxDocument* CApp::OpenDocumentFile(const std::string& path) {
+CApp::TemplateFactory CApp::SetScriptTemplateFactory(TemplateFactory factory) {
+    std::swap(ScriptTemplateFactory(), factory);
+    return factory;
+}
+
+wxDocument* CApp::OpenDocumentFile(const std::string& given) {
     if (!m_docManager)
         return nullptr;
+    const std::string path = ResolveRoutePath(CleanDocumentPath(given));
     for (wxDocument* doc : m_docManager->GetDocumentsVector()) {
-        if (SameFile(doc->GetFilename(), path)) {
-            doc->Activate();
+        if (doc->GetDocumentSaved() && SameFile(doc->GetFilename(), path)) {
+            ActivateFrameOf(*doc);
             return doc;
         }
     }
-    const std::string extension = LowerExtension(path);
-    if ((extension == "qnp" || extension == "jwp") && m_movieTemplate)
-        return CreateWithTemplate(*m_docManager, *m_movieTemplate, path, wxDOC_SILENT);
+    return OpenByExtension(path);
+}
+
+wxDocument* CApp::OpenByExtension(const std::string& path) {
+    switch (RouteForPath(path)) {
+    case DocumentRoute::Script:
+        if (m_scriptTemplate)
+            return CreateWithTemplate(*m_docManager, *m_scriptTemplate, path, wxDOC_SILENT);
+        break;
+    case DocumentRoute::Project: {
+        if (!m_movieTemplate)
+            break;
+        wxDocument* opened = CreateWithTemplate(*m_docManager, *m_movieTemplate, path, wxDOC_SILENT);
+        if (auto* doc = dynamic_cast<CUntitledDoc*>(opened)) {
+            CheckMissingFonts(*doc);
+            if (doc->GetSchema() < 4 && GetOldFormatFlag())
+                MergeScenesAfterOpen(*doc);
+            doc->ResetHistory();
+        }
+        return opened;
+    }
+    case DocumentRoute::Swf: {
+        auto* doc = dynamic_cast<CUntitledDoc*>(OpenSwfAsDocument(path));
+        if (!doc)
+            return nullptr;
+        CheckMissingFonts(*doc);
+        RedrawLayerList();
+        RedrawTimeline();
+        CMovieModel* movie = doc->GetMovie();
+        if (CTimeline* timeline = movie->FindTimeline(movie->m_currentTimelineId))
+            timeline->BuildDisplay(1, false, movie, false);
+        RedrawStage(true);
+        RefreshLibraryPanel();
+        if (EditorFrame())
+            if (auto* shape = PanelAs<IStrokeFillPanel>(EditorFrame()->Panel(PanelDialogs::kStrokeFill)))
+                shape->ReloadBitmapList(*movie);
+        RefreshScenePanel();
+        doc->ResetHistory();
+        return doc;
+    }
+    case DocumentRoute::Refused:
+        break;
+    }
     quarnel::ShowMessage(std::string(ShellStrings::kUnknownExtension), quarnel::MessageKind::Warning);
     return nullptr;
+}
+
+wxDocument* CApp::OpenSwfAsDocument(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return nullptr;
+    auto* doc = dynamic_cast<CUntitledDoc*>(NewMovieDocument());
+    if (!doc)
+        return nullptr;
+    doc->SetTitle(wxString::FromUTF8("~" + GetFileBaseName(path)));
+    if (!ImportSwfToDocument(*doc->GetMovie(), path)) {
+        doc->Modify(false);
+        m_docManager->CloseDocument(doc, true);
+        return nullptr;
+    }
+    MergeScenesAfterOpen(*doc);
+    if (EditorFrame())
+        EditorFrame()->NotifyActionContextChanged();
+    GetEditingSeams().ShowDefaultStylesInShapePane();
+    return doc;
 }
 
 wxDocument* CApp::NewMovieDocument() {
@@ -230,19 +332,199 @@ wxDocument* CApp::NewMovieDocument() {
     return CreateWithTemplate(*m_docManager, *m_movieTemplate, {}, wxDOC_NEW);
 }
 
+wxDocument* CApp::NewProjectDocument() {
+    m_newProjectFlag = 1;
+    wxDocument* doc = NewMovieDocument();
+    ResetToolsForNewMovie();
+    GetDocumentShell().ShowPropertiesPages(1, 1);
+    if (auto* scene = CMainFrame::PanelOf<IScenePanel>(PanelDialogs::kScene))
+        scene->UpdateButtons();
+    return doc;
+}
+
+bool CApp::SaveDocument(wxDocument& doc) {
+    const std::string file = doc.GetFilename().utf8_string();
+    std::error_code ec;
+    const bool hasPath = doc.GetDocumentSaved() && !file.empty();
+    const bool readOnly = hasPath && std::filesystem::exists(file, ec) && ::access(file.c_str(), W_OK) != 0;
+    if (!hasPath || readOnly)
+        return doc.SaveAs();
+    return doc.OnSaveDocument(doc.GetFilename());
+}
+
 bool CApp::OpenFile(const std::string& path) {
     return OpenDocumentFile(path) != nullptr;
 }
 
 bool CApp::NewProject() {
-    m_newProjectFlag = 1;
-    wxDocument* doc = NewMovieDocument();
-    GetDocumentShell().ShowPropertiesPages(1, 1);
-    return doc != nullptr;
+    return NewProjectDocument() != nullptr;
 }
 
 int CApp::CountOpenDocuments() {
     return m_docManager ? static_cast<int>(m_docManager->GetDocumentsVector().size()) : 0;
+}
+
+std::vector<wxDocument*> CApp::DocumentsOf(wxDocTemplate* tmpl) const {
+    std::vector<wxDocument*> docs;
+    if (!m_docManager || !tmpl)
+        return docs;
+    for (wxDocument* doc : m_docManager->GetDocumentsVector())
+        if (doc->GetDocumentTemplate() == tmpl)
+            docs.push_back(doc);
+    return docs;
+}
+
+void CApp::EnablePanelsForActiveFrame() {
+    if (EditorFrame() && EditorFrame()->ActiveMovieFrame())
+        EditorFrame()->EnablePanels(1);
+}
+
+// ---- Document commands ----
+
+void CApp::BindCommands() {
+    using namespace CommandIds;
+    Bind(wxEVT_MENU, &CApp::OnNewProject, this, kNewProject);
+    Bind(wxEVT_MENU, &CApp::OnNew, this, kNew);
+    Bind(wxEVT_MENU, &CApp::OnNewFromTemplate, this, kNewFromTemplate);
+    Bind(wxEVT_MENU, &CApp::OnOpen, this, kOpen);
+    Bind(wxEVT_MENU, &CApp::OnOpen, this, kDecompileSwf);
+    Bind(wxEVT_MENU, &CApp::OnOpenRecent, this, kRecentFirst, kRecentLast);
+    Bind(wxEVT_MENU, &CApp::OnCloseAll, this, kCloseAll);
+    Bind(wxEVT_MENU, &CApp::OnSaveAll, this, kSaveAll);
+    Bind(wxEVT_MENU, &CApp::OnSave, this, kSave);
+    Bind(wxEVT_MENU, &CApp::OnSave, this, kSaveAs);
+    Bind(wxEVT_MENU, &CApp::OnExit, this, kExit);
+    for (int id : {kSave, kSaveAs})
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& event) { event.Enable(m_docManager && m_docManager->GetCurrentDocument()); }, id);
+    for (const DrawingToolCommand& tool : DrawingToolCommands()) {
+        Bind(wxEVT_MENU, &CApp::OnDrawingTool, this, tool.command);
+        if (tool.twinButton)
+            Bind(wxEVT_UPDATE_UI, &CApp::OnUpdateDrawingTool, this, tool.command);
+    }
+}
+
+void CApp::OnNewProject(wxCommandEvent&) {
+    NewProjectDocument();
+}
+
+void CApp::OnNew(wxCommandEvent&) {
+    if (m_newProjectFlag == 1)
+        NewProjectDocument();
+}
+
+void CApp::OnNewFromTemplate(wxCommandEvent&) {
+    if (CheckTemplatesInstalled(true))
+        RunStartupWizard();
+}
+
+void CApp::OnOpen(wxCommandEvent& event) {
+    const bool swf = event.GetId() == CommandIds::kDecompileSwf;
+    const std::vector<std::string> files = ChooseFilesToOpen(
+        GetMainFrame(), {{}, std::string(swf ? ShellStrings::kSwfFilter : ShellStrings::kProjectFilter), true});
+    if (files.empty())
+        return;
+    {
+        wxBusyCursor wait;
+        for (const std::string& file : files)
+            OpenDocumentFile(file);
+    }
+    EnablePanelsForActiveFrame();
+}
+
+void CApp::OnOpenRecent(wxCommandEvent& event) {
+    wxFileHistory* history = m_docManager ? m_docManager->GetFileHistory() : nullptr;
+    const size_t entry = static_cast<size_t>(event.GetId() - CommandIds::kRecentFirst);
+    if (!history || entry >= history->GetCount())
+        return;
+    const std::string file = history->GetHistoryFile(entry).utf8_string();
+    if (!OpenDocumentFile(file)) {
+        // The list may have changed meanwhile: the entry that failed is the one removed.
+        for (size_t i = 0; i < history->GetCount(); ++i)
+            if (history->GetHistoryFile(i).utf8_string() == file) {
+                history->RemoveFileFromHistory(i);
+                break;
+            }
+    }
+    EnablePanelsForActiveFrame();
+}
+
+void CApp::OnCloseAll(wxCommandEvent&) {
+    for (wxDocTemplate* tmpl : {m_movieTemplate, m_scriptTemplate})
+        for (wxDocument* doc : DocumentsOf(tmpl))
+            m_docManager->CloseDocument(doc);
+    if (EditorFrame() && EditorFrame()->ActiveMovieFrame())
+        EditorFrame()->EnablePanels(1);
+    else
+        SetActiveViews(ActiveViews{});
+}
+
+void CApp::OnSaveAll(wxCommandEvent&) {
+    for (wxDocTemplate* tmpl : {m_movieTemplate, m_scriptTemplate})
+        for (wxDocument* doc : DocumentsOf(tmpl))
+            SaveDocument(*doc);
+}
+
+void CApp::OnSave(wxCommandEvent& event) {
+    wxDocument* doc = m_docManager ? m_docManager->GetCurrentDocument() : nullptr;
+    if (!doc)
+        return;
+    if (event.GetId() == CommandIds::kSaveAs)
+        doc->SaveAs();
+    else
+        SaveDocument(*doc);
+}
+
+void CApp::OnExit(wxCommandEvent&) {
+    if (wxFrame* frame = GetMainFrame())
+        frame->Close();
+}
+
+// ---- Drawing tools of the toolbar ----
+
+void CApp::OnDrawingTool(wxCommandEvent& event) {
+    const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
+    if (!tool)
+        return;
+    IToolButtons* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
+    switch (tool->action) {
+    case DrawingToolCommand::Action::Transform:
+        if (tools)
+            tools->OnTransform();
+        break;
+    case DrawingToolCommand::Action::Reshape:
+        if (tools)
+            tools->OnReshape();
+        break;
+    case DrawingToolCommand::Action::ShapeMode:
+        GetDocumentShell().ShowPropertiesPages(3, 1);
+        if (EditorFrame())
+            if (CDockPane* pane = EditorFrame()->FindDockPane(MainFramePanes::kProperties))
+                if (auto* shape = PanelAs<IStrokeFillPanel>(pane->GetChild()))
+                    shape->SetToolMode(tool->mode);
+        break;
+    case DrawingToolCommand::Action::Text:
+        GetDocumentShell().ShowPropertiesPages(4, 1);
+        SelectTool(kTextToolKind, kTextSubTool, true, true);
+        break;
+    }
+    if (tool->toolValue)
+        m_currentTool = tool->toolValue;
+}
+
+void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
+    const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
+    IToolButtons* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
+    const ToolButtonState state =
+        DrawingToolButtonState(*tool, tools && tools->IsToolButtonEnabled(tool->twinButton), m_currentTool);
+    event.Enable(state.enabled);
+    event.Check(state.checked);
+    // On the toolbar the radio mark shows as a button held down (the Rectangle button's drop-down leaves it
+    // a plain button, which cannot be checked).
+    if (auto* bar = wxDynamicCast(event.GetEventObject(), wxAuiToolBar))
+        if (bar->GetToolSticky(event.GetId()) != state.checked)
+            bar->SetToolSticky(event.GetId(), state.checked);
 }
 
 // ---- Start-up steps ----
@@ -287,6 +569,7 @@ void CApp::StopSplash() {
 }
 
 void CApp::LoadProfileSettings() {
+    m_docManager.reset(); // a manager of an earlier start goes first: the framework knows one at a time
     m_docManager = std::make_unique<CDocManager>();
     static_cast<CRecentFileList*>(m_docManager->GetFileHistory())->LoadFromSettings();
 }
@@ -296,13 +579,16 @@ void CApp::RegisterMovieTemplate() {
 }
 
 void CApp::RegisterScriptTemplate() {
-    // The script documents' template comes with the script editor; until then no template is registered
-    // and script files are refused like any unknown extension.
+    if (ScriptTemplateFactory())
+        m_scriptTemplate = ScriptTemplateFactory()(*m_docManager);
 }
 
 bool CApp::CreateMainFrame() {
-    auto* frame = new CPlainMainFrame(*m_docManager);
-    m_mainFrame = frame;
+    auto* frame = new CMainFrame(*m_docManager);
+    if (!frame->IsCreated()) {
+        frame->Destroy();
+        return false;
+    }
     SetTopWindow(frame);
     StartHandOverServer();
     return true;
@@ -311,7 +597,6 @@ bool CApp::CreateMainFrame() {
 void CApp::DestroyMainFrame() {
     if (wxFrame* frame = GetMainFrame())
         frame->Destroy();
-    m_mainFrame = nullptr;
 }
 
 void CApp::LoadSystemFonts() {
@@ -326,18 +611,30 @@ void CApp::ShowMainWindow() {
 }
 
 bool CApp::HasResourceGallery() {
-    return m_mainFrame && m_mainFrame->HasResourceGallery();
+    return CMainFrame::PanelOf<IResourceGalleryPanel>(PanelDialogs::kResourceGallery) != nullptr;
 }
 
 void CApp::LoadResources() {
-    if (m_mainFrame)
-        m_mainFrame->LoadResources();
+    if (auto* gallery = CMainFrame::PanelOf<IResourceGalleryPanel>(PanelDialogs::kResourceGallery))
+        gallery->LoadResources();
 }
 
+namespace {
+
+class CAppTemplateHost : public ITemplateDocumentHost {
+public:
+    explicit CAppTemplateHost(CApp& app) : m_app(app) {}
+    CUntitledDoc* NewMovieDocument() override { return dynamic_cast<CUntitledDoc*>(m_app.NewMovieDocument()); }
+
+private:
+    CApp& m_app;
+};
+
+} // namespace
+
 int CApp::RunStartupWizard() {
-    // The template wizard comes with the document routing of the main frame; until then start-up opens a
-    // new untitled movie in its place.
-    return 0;
+    CAppTemplateHost host(*this);
+    return RunTemplateWizard(quarnel::ProgramFolder() / kWizardPluginName, host);
 }
 
 void CApp::DestroyActionMenu() {
@@ -346,4 +643,8 @@ void CApp::DestroyActionMenu() {
 
 void CApp::DestroyPreviewWindow() {
     // The test-movie preview window comes with Test Movie.
+}
+
+CMainFrame* CApp::GetEditorFrame() const {
+    return CMainFrame::Get();
 }

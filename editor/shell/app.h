@@ -14,8 +14,11 @@
 #include <vector>
 
 class CHandOverServer;
+class CMainFrame;
 class CSplashScreen;
-class IMainFrame;
+class CUntitledDoc;
+class wxCommandEvent;
+class wxUpdateUIEvent;
 class wxDocManager;
 class wxDocTemplate;
 class wxDocument;
@@ -23,8 +26,9 @@ class wxFrame;
 class wxSingleInstanceChecker;
 
 // The editor's application object: starts the program as a single instance with its splash screen, owns
-// the document manager with its templates and the main frame, routes the files that reach the editor, and
-// shuts the program down.
+// the document manager with its templates and the main frame, routes the files that reach the editor to
+// their documents, carries the document commands and the toolbar's drawing tools, and shuts the program
+// down.
 class CApp : public wxApp, private IStartupHost {
 public:
     CApp();
@@ -41,14 +45,32 @@ public:
 
     // 1 in the first start; 0 in a second one, which has handed its arguments to the running editor.
     int CheckSingleInstance(const std::vector<std::string>& args);
-    // Opens a movie project ("qnp", "jwp"; already open: that document); any other extension gives
-    // message 131 and null.
+    // Every file that reaches the editor: the path cleaned of its quotes, a shortcut followed to its target;
+    // a document that has it open is only activated; otherwise OpenByExtension. Null after its message.
     wxDocument* OpenDocumentFile(const std::string& path);
-    // A new untitled movie, as New Project makes it.
+    // A project ("qnp", "jwp"), a script text ("txt"), an imported SWF ("swf"); anything else message 131.
+    wxDocument* OpenByExtension(const std::string& path);
+    // A new movie document titled "~" and the file's base name, filled by the SWF import; null (and no
+    // document) when the file is missing or the import fails.
+    wxDocument* OpenSwfAsDocument(const std::string& path);
+    // A new untitled movie document.
     wxDocument* NewMovieDocument();
+    // New Project: the new document, then the tools and the property pages of an empty selection.
+    wxDocument* NewProjectDocument();
+    // Saves the document to its path, or asks for one when it has none or the file is read-only (also when
+    // it is not modified).
+    static bool SaveDocument(wxDocument& doc);
+
+    // The template used for script texts ("txt"); the script editor installs its maker (without one,
+    // script texts are refused like any unknown file). Returns the previous maker.
+    using TemplateFactory = std::function<wxDocTemplate*(wxDocManager&)>;
+    static TemplateFactory SetScriptTemplateFactory(TemplateFactory factory);
 
     wxDocManager* GetDocManager() const { return m_docManager.get(); }
+    wxDocTemplate* GetMovieTemplate() const { return m_movieTemplate; }
+    wxDocTemplate* GetScriptTemplate() const { return m_scriptTemplate; }
     wxFrame* GetMainFrame() const;
+    CMainFrame* GetEditorFrame() const;
     const std::vector<std::string>& GetArguments() const { return m_arguments; }
 
     // The program's exit code: 0 after a second start handed its arguments over, else wx's.
@@ -83,6 +105,22 @@ private:
     void DestroyActionMenu() override;
     void DestroyPreviewWindow() override;
 
+    void BindCommands();
+    void OnNewProject(wxCommandEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnNewFromTemplate(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
+    void OnCloseAll(wxCommandEvent& event);
+    void OnSaveAll(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnDrawingTool(wxCommandEvent& event);
+    void OnUpdateDrawingTool(wxUpdateUIEvent& event);
+    // After Open, a recent file or Close All: the panels on when the active frame is a movie document's.
+    void EnablePanelsForActiveFrame();
+    std::vector<wxDocument*> DocumentsOf(wxDocTemplate* tmpl) const;
+
     void StartHandOverServer();
     void StopHandOverServer();
     void RaiseMainWindow();
@@ -97,8 +135,7 @@ private:
     std::unique_ptr<CSplashScreen> m_splash;
     std::unique_ptr<wxDocManager> m_docManager;
     wxDocTemplate* m_movieTemplate = nullptr;  // owned by the document manager
-    wxDocTemplate* m_scriptTemplate = nullptr; // none until the script documents come
-    IMainFrame* m_mainFrame = nullptr;         // a window: wx deletes it
+    wxDocTemplate* m_scriptTemplate = nullptr; // none without a script editor
     CStartupSequence m_startup{*this};
     CWxMessageSink m_messageSink;
     quarnel::IMessageSink* m_previousSink = nullptr;

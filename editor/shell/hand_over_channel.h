@@ -17,6 +17,8 @@
 // path, UTF-8). The reply: one byte, the handler's result (1 opened or activated, else 0).
 
 inline constexpr char kInstanceName[] = "Quarnel-Ostrevan";
+// The running editor's socket, in the user's temporary folder.
+inline constexpr char kHandOverSocketName[] = "Quarnel-Ostrevan.socket";
 inline constexpr uint32_t kHandOverPathRecord = 1;
 // Longer data ends the connection: no path comes near it.
 inline constexpr uint32_t kMaxHandOverData = 1 << 20;

@@ -1,5 +1,6 @@
 #include "editor/shell/recent_file_list.h"
 
+#include "editor/shell/command_ids.h"
 #include "platform/settings.h"
 
 namespace {
@@ -31,7 +32,7 @@ void WriteRecentFileList(const std::vector<std::string>& files) {
     }
 }
 
-CRecentFileList::CRecentFileList() : wxFileHistory(kRecentFileCount) {}
+CRecentFileList::CRecentFileList() : wxFileHistory(kRecentFileCount, CommandIds::kRecentFirst) {}
 
 void CRecentFileList::LoadFromSettings() {
     const std::vector<std::string> files = ReadRecentFileList();

@@ -120,8 +120,12 @@ void CStartupSequence::ReadTimelineOptions() {
 
 int IsWizardAutoShown(const std::filesystem::path& programFolder) {
     const std::filesystem::path folder = programFolder.empty() ? quarnel::ProgramFolder() : programFolder;
-    std::string value =
-        quarnel::IniFile(folder / "Templates" / "Wizard.ini").GetString("Wizard", "Auto Show Wizard At Startup", "1");
+    // The user's copy holds the changes the wizard made; without one the program's file counts.
+    std::filesystem::path file = quarnel::ConfigFolder() / "Templates" / "Wizard.ini";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        file = folder / "Templates" / "Wizard.ini";
+    std::string value = quarnel::IniFile(file).GetString("Wizard", "Auto Show Wizard At Startup", "1");
     value.resize(std::min<size_t>(value.size(), 9));
     return std::atoi(value.c_str());
 }

@@ -78,9 +78,9 @@ private:
     IStartupHost& m_host;
 };
 
-// The start-up wizard's switch: "Auto Show Wizard At Startup" of section "Wizard" in the program folder's
-// "Templates/Wizard.ini" (the folder given, or the program folder), default "1", read as a number (a text
-// that is none gives 0).
+// The start-up wizard's switch: "Auto Show Wizard At Startup" of section "Wizard" in "Templates/Wizard.ini",
+// the user's copy under the configuration folder when there is one, else the program folder's (the folder
+// given, or the program folder); default "1", read as a number (a text that is none gives 0).
 int IsWizardAutoShown(const std::filesystem::path& programFolder = {});
 
 // The C library's locale: the user's for everything but numbers, which stay in the C locale so that

@@ -3,7 +3,7 @@
 #include "effects/effects/effect_files.h"
 #include "effects/effects/effect_shapes.h"
 #include "effects/effects/effect_tween.h"
-#include "effects/template_builder/template_builder.h"
+#include "templates/common/template_builder.h"
 #include "model/effect_inf.h"
 #include "model/layer.h"
 #include "model/timeline.h"

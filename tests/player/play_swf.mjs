@@ -9,6 +9,9 @@
 //     "movies": [ { "swf": "/abs/a.swf", "frames": 3, "seconds": 0, "screenshot": "/abs/a.png",
 //                   "events": [ { "type": "move"|"down"|"up"|"click", "x": 10, "y": 20,
 //                                 "frame": 2 | "ms": 150 } ] } ] }
+// A movie's page is /movie/<index>/, the movie /movie/<index>/movie.swf and the files beside it are served
+// under their own names there, so that it loads them by relative names as a published movie finds the files
+// beside its page.
 // Results are lines of tab-separated fields (\\, \t, \n, \r escaped), one block per movie in request order:
 //   movie <index> / stage <width> <height> <frameRate> <frameCount> <version> / trace <line> /
 //   fscommand <command> <args> / screenshot <path> / problem <text> / error <text> / end
@@ -49,6 +52,8 @@ const RUFFLE_CONFIG = {
 const LOAD_TIMEOUT_MS = 30000;
 // After the last advance, console messages already sent by the page are still on their way to us.
 const SETTLE_MS = 50;
+// A file that arrived is decoded by the player on its own time, which a busy machine stretches.
+const FILE_SETTLE_MS = 250;
 const FSCOMMAND_MARK = 'quarnel-fscommand';
 // Ruffle 0.6.0's web log adapter writes each trace from its line 18 and each player warning (an uncaught
 // exception, say) from its line 25. The real player prints warnings among the traces as "Warning: <text>".
@@ -154,7 +159,7 @@ player.addEventListener("loadedmetadata", () => {
     player.style.height = m.height + "px";
     window.quarnel.meta = m;
 });
-player.ruffle().load("/movie/${index}.swf");
+player.ruffle().load(${JSON.stringify(`/movie/${index}/movie.swf`)});
 </script></body></html>`;
 }
 
@@ -162,6 +167,11 @@ const CONTENT_TYPES = {
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
     '.map': 'application/json',
+    '.jpg': 'image/jpeg',
+    '.jpeg': 'image/jpeg',
+    '.png': 'image/png',
+    '.gif': 'image/gif',
+    '.swf': 'application/x-shockwave-flash',
 };
 
 // One loopback server for the whole run: the page, Ruffle's files and the movies. A movie's bytes are held back
@@ -175,9 +185,9 @@ function startServer(ruffleDir, movies) {
             res.end(body);
         };
         let m;
-        if ((m = /^\/page\/(\d+)$/.exec(url.pathname)) && movies[+m[1]]) {
+        if ((m = /^\/movie\/(\d+)\/$/.exec(url.pathname)) && movies[+m[1]]) {
             send(200, 'text/html; charset=utf-8', pageHtml(+m[1]));
-        } else if ((m = /^\/movie\/(\d+)\.swf$/.exec(url.pathname)) && movies[+m[1]]) {
+        } else if ((m = /^\/movie\/(\d+)\/movie\.swf$/.exec(url.pathname)) && movies[+m[1]]) {
             const movie = movies[+m[1]];
             movie.requested();
             movie.release.then(() => {
@@ -186,6 +196,28 @@ function startServer(ruffleDir, movies) {
                     else send(200, 'application/x-shockwave-flash', data);
                 });
             });
+        } else if ((m = /^\/movie\/(\d+)\/([^/\\]+)$/.exec(url.pathname)) && movies[+m[1]] && !/^\.\.?$/.test(m[2])) {
+            // A file the movie loads by a relative name, as a published movie finds the files beside it:
+            // only plain names inside the movie's own folder.
+            let name = '';
+            try {
+                name = decodeURIComponent(m[2]);
+            } catch {
+                // a malformed escape names no file
+            }
+            const file = path.join(path.dirname(movies[+m[1]].swf), name);
+            if (!name || path.dirname(file) !== path.dirname(movies[+m[1]].swf)) {
+                send(404, 'text/plain', 'not found');
+            } else {
+                const movie = movies[+m[1]];
+                movie.filesRequested += 1;
+                movie.filesPending += 1;
+                res.on('close', () => (movie.filesPending -= 1));
+                fs.readFile(file, (err, data) => {
+                    if (err) send(404, 'text/plain', 'not found');
+                    else send(200, CONTENT_TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream', data);
+                });
+            }
         } else if (url.pathname.startsWith('/ruffle/') && ruffleFiles.has(url.pathname.slice(8))) {
             const file = path.join(ruffleDir, url.pathname.slice(8));
             send(200, CONTENT_TYPES[path.extname(file)] || 'application/octet-stream', fs.readFileSync(file));
@@ -265,7 +297,7 @@ async function playMovie(browser, port, movie, index) {
         });
         page.on('pageerror', (err) => result.problems.push(`page error: ${err.message}`));
 
-        await page.goto(`http://127.0.0.1:${port}/page/${index}`);
+        await page.goto(`http://127.0.0.1:${port}/movie/${index}/`);
         await withTimeout(movie.wasRequested, LOAD_TIMEOUT_MS, 'the player did not start');
         // Ruffle's animation loop is running once it asks for the movie; let it take a frame or two on the free clock.
         await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
@@ -301,8 +333,27 @@ async function playMovie(browser, port, movie, index) {
             }
         };
         const box = await page.locator('#player').boundingBox();
+        // Files the movie loads arrive in real time while its clock stands still: before each event and at the
+        // end, wait for them and let the player take them in.
+        const settleLoads = async () => {
+            if (movie.filesRequested === 0) return false;
+            // A load the movie has just asked for may not have reached the server yet.
+            await page.evaluate(() => 0);
+            await new Promise((r) => setTimeout(r, FILE_SETTLE_MS));
+            await withTimeout(
+                (async () => {
+                    while (movie.filesPending > 0) await new Promise((r) => setTimeout(r, 10));
+                })(),
+                LOAD_TIMEOUT_MS,
+                'a file the movie loads did not arrive',
+            );
+            await page.evaluate(() => 0);
+            await new Promise((r) => setTimeout(r, FILE_SETTLE_MS));
+            return true;
+        };
         for (const e of events) {
             await advanceTo(e.at);
+            await settleLoads();
             const p = stageToPage(box, meta, e.x, e.y);
             if (e.type === 'move') await page.mouse.move(p.x, p.y);
             else if (e.type === 'down') await page.mouse.move(p.x, p.y).then(() => page.mouse.down());
@@ -311,6 +362,13 @@ async function playMovie(browser, port, movie, index) {
             else throw new Error(`unknown event type ${e.type}`);
         }
         await advanceTo(end);
+        // A movie that loaded files gets two more animation frames (34 ms) to take in and show what arrived
+        // last; above about 24 frames a second that may run one more movie frame.
+        if (await settleLoads()) {
+            await context.clock.runFor(17);
+            await settleLoads();
+            await context.clock.runFor(17);
+        }
         await page.evaluate(() => 0);
         await new Promise((r) => setTimeout(r, SETTLE_MS));
 
@@ -385,6 +443,8 @@ async function main() {
             requested: requested.resolve,
             release: release.promise,
             doRelease: release.resolve,
+            filesRequested: 0,
+            filesPending: 0,
         };
     });
 

@@ -184,11 +184,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-void ClickAt(const wxPoint& screenPoint) {
+void ClickAt(const wxPoint& screenPoint, int button) {
     wxUIActionSimulator simulator;
     simulator.MouseMove(screenPoint);
     Yield(30);
-    simulator.MouseClick();
+    simulator.MouseClick(button);
     Yield(50);
 }
 
@@ -234,8 +234,11 @@ wxImage GrabWindow(wxWindow* window) {
     window->Refresh();
     window->Update();
     Yield(100);
+    return GrabScreen(window->GetScreenRect());
+}
+
+wxImage GrabScreen(const wxRect& rect) {
     // Read straight from the X server's screen: what is shown there, whoever drew it.
-    const wxRect rect = window->GetScreenRect();
     wxImage image(rect.width, rect.height);
     Display* display = OpenDisplay();
     XImage* pixels =

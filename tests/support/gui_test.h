@@ -68,9 +68,10 @@ void Yield(int milliseconds = 0);
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // The user's input, with the loop running between steps: the pointer to the middle of the window (or a
-// screen point) and a left click; a key with modifiers (wxMOD_*) to the window that has the focus; text.
+// screen point) and a click (left unless another button is given); a key with modifiers (wxMOD_*) to the window that
+// has the focus; text.
 void Click(wxWindow* window);
-void ClickAt(const wxPoint& screenPoint);
+void ClickAt(const wxPoint& screenPoint, int button = wxMOUSE_BTN_LEFT);
 void PressKey(int keyCode, int modifiers = 0);
 void TypeText(const std::string& text);
 
@@ -83,6 +84,8 @@ int RunModal(wxDialog& dialog, const std::function<void()>& script);
 std::filesystem::path OutputFolder();
 // The window as it is on the screen, after its pending paints; saved as <name>.png in the output folder.
 wxImage GrabWindow(wxWindow* window);
+// A rectangle of the screen (screen coordinates) as it is now.
+wxImage GrabScreen(const wxRect& rect);
 std::filesystem::path SaveScreenshot(wxWindow* window, const std::string& name);
 
 // What the X server knows of a top-level window, for what no window manager shows here: the names of

@@ -2,6 +2,7 @@
 
 #include "compiler/swf_compiler.h"
 #include "editor/document/swf_mapping/instance_mapping.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/fonts/font_objects.h"
 #include "model/movie_model.h"
 #include "platform/progress_job.h"
@@ -120,8 +121,8 @@ SWFMovieData::CMovie* CMovieBuilder::BuildMovie() {
     auto property = PropertyOf(*m_movie);
     property->m_version = uint8_t(m_movie->m_swfVersion == 6 || m_movie->m_swfVersion == 7 ? m_movie->m_swfVersion : 7);
     property->m_background = uint32_t(m_movie->m_background);
-    property->m_width = m_movie->m_stageWidth * 20;
-    property->m_height = m_movie->m_stageHeight * 20;
+    property->m_width = ToSwfTwipsWithin(m_movie->m_stageWidth, 0, kMaxSwfTwips, "the stage width");
+    property->m_height = ToSwfTwipsWithin(m_movie->m_stageHeight, 0, kMaxSwfTwips, "the stage height");
     m_result->m_property = std::move(property);
 
     const int budget = m_job ? (m_job->GetMax() - m_job->GetMin()) / 2 : 50;
@@ -142,8 +143,8 @@ SWFMovieData::CMovie* CMovieBuilder::BuildPreview(CInstance* instance, double wi
     auto property = PropertyOf(*m_movie);
     property->m_version = uint8_t(m_movie->m_swfVersion);
     property->m_background = 0xFFFFFF;
-    property->m_width = int32_t(width * 20);
-    property->m_height = int32_t(height * 20);
+    property->m_width = ToSwfTwipsWithin(width, 0, kMaxSwfTwips, "the preview's width");
+    property->m_height = ToSwfTwipsWithin(height, 0, kMaxSwfTwips, "the preview's height");
     m_result->m_property = std::move(property);
 
     auto scene = std::make_unique<CTimeline>();
@@ -204,15 +205,21 @@ int CMovieBuilder::AppendSymbol(std::unique_ptr<SWFMovieData::CSymbol> symbol) {
     return int(m_result->m_property->AddSymbol(std::move(symbol)));
 }
 
+namespace {
+
+int64_t SymbolKey(int32_t kind, int32_t modelId) {
+    return int64_t(uint64_t(uint32_t(kind)) << 32 | uint32_t(modelId));
+}
+
+} // namespace
+
 int CMovieBuilder::FindSymbol(int32_t kind, int32_t modelId) const {
-    for (const SymbolEntry& entry : m_symbolTable)
-        if (entry.kind == kind && entry.modelId == modelId)
-            return entry.swfId;
-    return 0;
+    auto it = m_symbolTable.find(SymbolKey(kind, modelId));
+    return it == m_symbolTable.end() ? 0 : it->second;
 }
 
 void CMovieBuilder::RecordSymbol(int32_t kind, int32_t modelId, int swfId) {
-    m_symbolTable.push_back({kind, modelId, swfId});
+    m_symbolTable.emplace(SymbolKey(kind, modelId), swfId);
 }
 
 void CMovieBuilder::InsertLayerRecord(std::vector<std::unique_ptr<SWFMovieData::LayerRecord>>& layers,

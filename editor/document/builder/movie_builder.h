@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CBitmapElement;
@@ -182,12 +183,6 @@ public:
     bool BuildEffectInstance(SWFMovieData::PlaceRecord& record, CInstance* instance);
 
 private:
-    struct SymbolEntry {
-        int32_t kind;
-        int32_t modelId;
-        int swfId;
-    };
-
     // The symbols being built or flattened, outermost first: entering one that is already open (a symbol
     // that contains itself), or one more than kMaxSymbolNesting deep, throws CBuildError.
     static constexpr size_t kMaxSymbolNesting = 256;
@@ -212,7 +207,7 @@ private:
 
     CMovieModel* m_movie;                           // not owned
     std::unique_ptr<SWFMovieData::CMovie> m_result; // until the builder goes
-    std::vector<SymbolEntry> m_symbolTable;         // searched from the start
+    std::unordered_map<int64_t, int> m_symbolTable; // (kind, model id) → the SWF id first recorded
     std::map<const CInstance*, int> m_buttonTable;
     CProgressJob* m_job;
     MovieBuildOptions m_options;

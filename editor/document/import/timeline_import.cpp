@@ -62,8 +62,12 @@ size_t IndexOfLayer(const CTimeline& timeline, const CLayer* layer) {
 } // namespace
 
 void CSwfImporter::BuildScenes() {
-    if (m_movie.m_scenes.empty())
+    if (m_movie.m_scenes.empty()) {
+        // The limit on new scenes counts timeline ids, which the symbols have taken from the characters and
+        // elements; the movie's one scene is never refused for them (the scene takes its id below).
+        m_movie.m_timelineIdCounter = 0;
         m_movie.CreateScene("");
+    }
     CTimeline* scene = m_movie.m_scenes.front().get();
     scene->m_currentFrame = 1;
     m_movie.SetCurrentTimelineRef(scene);

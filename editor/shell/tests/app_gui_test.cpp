@@ -2,6 +2,7 @@
 #include "editor/shell/hand_over_channel.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/splash_screen.h"
+#include "editor/shell/tests/app_test_support.h"
 #include "editor/shell/web_view_language.h"
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
@@ -14,11 +15,9 @@
 #include <wx/snglinst.h>
 #include <wx/webview.h>
 
+#include <chrono>
 #include <clocale>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <future>
 
 // The window tests of the shell run with the editor's own application object, started but not initialised:
 // each test calls what it needs of it.
@@ -27,77 +26,6 @@ QUARNEL_GUI_TEST_APP(CApp);
 namespace {
 
 namespace fs = std::filesystem;
-
-CApp& App() {
-    return *static_cast<CApp*>(wxTheApp);
-}
-
-// A program folder for one start: the built program's player, pictures and help, the templates installed
-// with the start-up wizard switched off, and the test's own settings and temporary folders.
-class AppTest : public ::testing::Test {
-protected:
-    AppTest() {
-        const fs::path built = QUARNEL_PROGRAM_DIR;
-        fs::create_directories(Program() / "Templates");
-        for (const char* item : {"Ruffle", "Images", "Help", "Classes"})
-            if (fs::exists(built / item))
-                fs::create_directory_symlink(built / item, Program() / item);
-        quarnel::WriteFileAtomically(Program() / "Wizard.so", "");
-        quarnel::WriteFileAtomically(Program() / "Templates/Wizard.ini", "[Wizard]\nAuto Show Wizard At Startup=0\n");
-        fs::create_directories(m_root.Path() / "tmp");
-    }
-    ~AppTest() override {
-        App().ExitInstance();
-        if (wxFrame* frame = App().GetMainFrame())
-            frame->Destroy();
-        guitest::Yield(50);
-    }
-
-    fs::path Program() const { return m_root.Path() / "program"; }
-
-    // Starts the built program with these arguments in this test's environment and waits for it while this
-    // editor's loop runs; its exit code, or -1 when it did not end within the time.
-    int RunSecondStart(const std::vector<std::string>& args, int timeoutMs = 10000) {
-        std::vector<std::string> argv = {(fs::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (auto& a : argv)
-            pointers.push_back(a.data());
-        pointers.push_back(nullptr);
-        pid_t pid;
-        if (::posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
-            return -2;
-        int status = 0;
-        const bool ended = guitest::WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-    }
-
-    std::vector<std::string> OpenFiles() const {
-        std::vector<std::string> files;
-        for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
-            files.push_back(doc->GetFilename().utf8_string());
-        return files;
-    }
-
-    // A saved project at that path (folders made).
-    void SaveProject(const fs::path& path) {
-        fs::create_directories(path.parent_path());
-        wxDocument* doc = App().NewMovieDocument();
-        ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(doc->OnSaveDocument(wxString::FromUTF8(path.string())));
-        doc->DeleteAllViews();
-    }
-
-    TempFolderForTest m_root;
-    ScopedEnv m_config{"XDG_CONFIG_HOME", (m_root.Path() / "config").string()};
-    ScopedEnv m_program{"QUARNEL_PROGRAM_DIR", Program().string()};
-    ScopedEnv m_tmp{"TMPDIR", (m_root.Path() / "tmp").string()};
-};
 
 TEST_F(AppTest, StartUpShowsEachStageOnTheSplashThenOneUntitledMovieInAMaximisedWindow) {
     ScopedEnv lang("LANG", "de_DE.UTF-8");
@@ -169,6 +97,8 @@ TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
     SaveProject(a);
     SaveProject(b);
     SaveProject(deep);
+    const fs::path other = m_root.Path() / "other.qnp";
+    SaveProject(other);
     ASSERT_GT(deep.string().size(), 259u);
     App().GetDocManager()->CloseDocuments(true);
     ASSERT_TRUE(OpenFiles().empty());
@@ -184,6 +114,15 @@ TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
     // A switch is a path like any other: the first editor refuses it.
     EXPECT_EQ(RunSecondStart({"/p"}), 0);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(ShellStrings::kUnknownExtension)});
+    EXPECT_EQ(OpenFiles().size(), 3u);
+    // Only a record of kind 1 is a path: another kind opens nothing and is answered 0.
+    std::vector<int> replies;
+    std::future<HandOverResult> sent = std::async(std::launch::async, [&] {
+        return HandOverToRunningInstance(quarnel::TempFolder() / kHandOverSocketName, {{2, other.string()}}, &replies);
+    });
+    ASSERT_TRUE(guitest::WaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(sent.get(), HandOverResult::HandedOver);
+    EXPECT_EQ(replies, std::vector<int>{0});
     EXPECT_EQ(OpenFiles().size(), 3u);
 }
 

@@ -317,6 +317,11 @@ TEST_F(StartupTest, TheWizardSwitchIsReadAsANumberOfAtMostNineCharacters) {
                                        std::string("[wizard]\nauto show wizard at startup=") + c.ini);
         EXPECT_EQ(IsWizardAutoShown(), c.value) << (c.ini ? c.ini : "no file");
     }
+    // The user's copy, where the wizard writes its changes, is read first.
+    m_folders.WriteProgramFile("Templates/Wizard.ini", "[Wizard]\nAuto Show Wizard At Startup=1\n");
+    quarnel::WriteFileAtomically(m_folders.Root() / "config/Dornwick/Quarnel/Templates/Wizard.ini",
+                                 "[Wizard]\nAuto Show Wizard At Startup=0\n");
+    EXPECT_EQ(IsWizardAutoShown(), 0);
 }
 
 TEST(ProgramLocale, NumbersStayInTheCLocaleWhateverTheUsersLocale) {

@@ -43,6 +43,8 @@ public:
     // The shape the Draw tool makes: the DrawShapeKind of the tool settings, or its constrained kind while
     // Shift is held.
     virtual int32_t GetShapeKind() const = 0;
+    // Ctrl is held down: a move copies.
+    virtual bool IsCopyKeyHeld() const = 0;
 };
 
 // The timeline view (CTimeLineView).
@@ -66,6 +68,10 @@ public:
     virtual void SelectLayerElements(CLayer* layer) = 0;
     // The current timeline's current layer becomes the only selected row.
     virtual void SelectCurrentLayer() = 0;
+    // The layer list's drop: the dragged layer (with its effect rows) goes above or below the target on the
+    // next MoveDraggedLayer, which gives whether the order changed.
+    virtual void SetDropTarget(CLayer* dragged, CLayer* target, bool above) = 0;
+    virtual bool MoveDraggedLayer() = 0;
 };
 
 // The timeline button bar (CTMBTNDlg).

@@ -393,6 +393,43 @@ bool SelectionItemLayerLess(const CSelectionItem& a, const CSelectionItem& b) {
     return la->m_position < lb->m_position;
 }
 
+CLayer* FindPreviousLayer(const CLayer* layer, const CLayer* start) {
+    CTimeline* timeline = GetCurrentTimeline();
+    if (!timeline || !layer || timeline->m_layers.empty())
+        return nullptr;
+    if (!start)
+        start = timeline->m_layers.front().get();
+    if (layer == start)
+        return nullptr;
+    bool searching = false;
+    for (size_t k = 0; k + 1 < timeline->m_layers.size(); ++k) {
+        searching = searching || timeline->m_layers[k].get() == start;
+        if (searching && timeline->m_layers[k + 1].get() == layer)
+            return timeline->m_layers[k].get();
+    }
+    return nullptr;
+}
+
+bool CollectSelectionLayers(bool skipEffectLayers, std::vector<CLayer*>& layers) {
+    layers.clear();
+    CTimeline* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return false;
+    for (const CSelectionItem& entry : timeline->m_selection) {
+        CLayer* layer = timeline->FindLayer(entry.m_layerId);
+        if (!layer) {
+            layers.clear();
+            return false;
+        }
+        if (skipEffectLayers && layer->m_kind == LayerKind::Effect)
+            continue;
+        // Several entries on one layer stand for that layer once.
+        if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+            layers.push_back(layer);
+    }
+    return true;
+}
+
 // ---- Opening timelines ----
 
 CTimeline* OpenTimeline(CTimeline* timeline) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CFrame;
 class CLayer;
@@ -60,6 +61,12 @@ bool LayerPositionLess(const CLayer* a, const CLayer* b);
 // By the positions of the entries' layers in the current timeline; an entry whose layer is missing sorts
 // after every other.
 bool SelectionItemLayerLess(const CSelectionItem& a, const CSelectionItem& b);
+// The layer whose next layer is the given one, searching from the start layer (null: the first layer);
+// null for a null layer, the start layer itself, or a layer not found after it.
+CLayer* FindPreviousLayer(const CLayer* layer, const CLayer* start = nullptr);
+// The layers of the selection entries, each once, in the entries' order (effect layers left out when
+// asked); false, and nothing collected, when an entry's layer is missing.
+bool CollectSelectionLayers(bool skipEffectLayers, std::vector<CLayer*>& layers);
 
 // Opening timelines.
 // The timeline (of the current movie) becomes current with its layer 1 (or first layer) and frame 1, and

@@ -20,6 +20,9 @@ public:
     virtual void ClearBitmapSelection() = 0;
     // The bitmap list rebuilds its images at its next paint.
     virtual void SetBitmapListReload() = 0;
+    // The image at that position of the movie's image list was deleted: the bitmap list drops it, reloads
+    // and repaints, and the fill swatch is redrawn.
+    virtual void OnImageDeleted(int index) = 0;
 };
 
 // The library pane (CLibrary).

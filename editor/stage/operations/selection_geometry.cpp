@@ -198,6 +198,14 @@ void DecomposeBoxCorners(const double xs[5], const double ys[5], double width, d
     instance.InvalidateContours();
 }
 
+void ComputeTransformFromBox(int, const double xs[5], const double ys[5], double width, double height,
+                             CInstance& instance) {
+    double down[5];
+    for (int k = 0; k < 5; ++k)
+        down[k] = -ys[k];
+    DecomposeBoxCorners(xs, down, width, height, instance);
+}
+
 void DragBoxHandle(const double xs[8], const double ys[8], int type, double dx, double dy, double centreX,
                    double centreY, double pointerX, double pointerY, double outX[8], double outY[8]) {
     std::copy(xs, xs + 8, outX);

@@ -54,6 +54,9 @@ bool GetSelectionTransformValues(const CSelectionItem* item, TransformValues& va
 // downwards, relative to the instance's translation), and adds the origin's value to its translation. A
 // plain scale (kind 0) keeps the direction entries; a zero width or height keeps the scale 1 on that axis.
 void DecomposeBoxCorners(const double xs[5], const double ys[5], double width, double height, CInstance& instance);
+// The same for a handle drag's box with y growing upwards (model units relative to the instance).
+void ComputeTransformFromBox(int handleType, const double xs[5], const double ys[5], double width, double height,
+                             CInstance& instance);
 
 // Where a handle drag (type 1-16) takes the box's corners: each corner's new position minus its old in
 // entries 0-3 of the outputs (the others are not meaningful). (dx, dy) is the drag for the corner, side and

@@ -15,6 +15,13 @@ inline constexpr std::string_view kNoFrameToDrawInto =
     "There is no current frame to draw into. Also check that current frame is not an interpolated frame.";
 // String 179; "%s" takes the symbol's name.
 inline constexpr std::string_view kInstanceInsideItself = "Can not create instance of '%s' inside itself.";
+inline constexpr std::string_view kSymbolDisplayListNotCreated = "Symbol DisplayList not created!";
+// Strings 175, 176 and 178; "%s" takes the item's name.
+inline constexpr std::string_view kDeleteSymbolCaption = "Delete Symbol";
+inline constexpr std::string_view kSymbolInUse =
+    "Can not delete this symbol '%s', because it is used in the movie or other symbols in the library.";
+inline constexpr std::string_view kImageUsedAsFill =
+    "Can not delete image '%s', because it is used by other symbol(s) as fill style.";
 inline constexpr std::string_view kFailedToCreateImage = "Failed to create image!";
 inline constexpr std::string_view kNotEnoughMemoryForGraph = "not enough memory to create graph!";
 // A duplicated scene's name: the source's name and this, then, while that is taken, a space and 1, 2, 3...

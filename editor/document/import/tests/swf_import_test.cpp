@@ -529,8 +529,8 @@ TEST(SwfImport, ClassFilesAndRegistrations) {
     EXPECT_EQ(files, 1u);
 }
 
-// Class files the disk refuses fail the import, each named with its path; the import of a movie whose
-// classes are written succeeds.
+// Class files the disk refuses fail the import, each named with its class and the path refused; the
+// import of a movie whose classes are written succeeds.
 TEST(SwfImport, ClassFilesThatCannotBeWrittenFailTheImport) {
     TempFolderForTest folder;
     const fs::path swf = CorpusFolder() / "movieclip_init_object" / "test.swf";
@@ -540,7 +540,7 @@ TEST(SwfImport, ClassFilesThatCannotBeWrittenFailTheImport) {
     const auto classFileTexts = [&] {
         std::vector<std::string> texts;
         for (const auto& text : messages.Texts())
-            if (text.rfind("The class file", 0) == 0)
+            if (text.rfind("The class '", 0) == 0)
                 texts.push_back(text);
         return texts;
     };
@@ -548,8 +548,8 @@ TEST(SwfImport, ClassFilesThatCannotBeWrittenFailTheImport) {
     EXPECT_EQ(ImportSwfToDocument(*movie, swf.string(), [&](const std::string&) { return blocked; }, RunHeadless), 0);
     ASSERT_FALSE(classFileTexts().empty());
     for (const auto& text : classFileTexts()) {
-        EXPECT_EQ(text.rfind("The class file '" + blocked + "/", 0), 0u) << text;
-        EXPECT_NE(text.find(".as' could not be written."), std::string::npos) << text;
+        EXPECT_NE(text.find("' was not saved.\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("'" + blocked), std::string::npos) << text;
     }
     const std::string open = (folder.Path() / "classes").string();
     messages.Clear();

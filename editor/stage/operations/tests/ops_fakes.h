@@ -48,11 +48,13 @@ public:
         m_motionPathTarget = nullptr;
     }
     int32_t GetShapeKind() const override { return m_shapeKind; }
+    bool IsCopyKeyHeld() const override { return m_copyKey; }
 
     bool m_editor = false;
     bool m_locked = false;
     CInstance* m_motionPathTarget = nullptr;
     int32_t m_shapeKind = 0;
+    bool m_copyKey = false;
 
 private:
     void Call(const std::string& s) { m_log.push_back(s); }
@@ -78,9 +80,62 @@ public:
         m_log.push_back("layers.SelectLayerElements " + std::to_string(layer ? layer->m_id : 0));
     }
     void SelectCurrentLayer() override { m_log.push_back("layers.SelectCurrentLayer"); }
+    void SetDropTarget(CLayer* dragged, CLayer* target, bool above) override {
+        m_dragged = dragged;
+        m_target = target;
+        m_above = above;
+    }
+    // As the layer list moves a layer that is not an effect row: its run (it and its effect rows) cut out
+    // and put before or after the target, then its mask membership taken from the layer now before it.
+    bool MoveDraggedLayer() override {
+        if (!m_dragged || !m_target || m_dragged == m_target || m_dragged->m_kind == LayerKind::Effect)
+            return false;
+        CTimeline& timeline = *m_dragged->m_owner;
+        auto& list = timeline.m_layers;
+        auto first = std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.get() == m_dragged; });
+        auto end = first + 1;
+        while (end != list.end() && (*end)->m_kind == LayerKind::Effect && (*end)->m_ownerId == m_dragged->m_id)
+            ++end;
+        std::vector<std::unique_ptr<CLayer>> run(std::make_move_iterator(first), std::make_move_iterator(end));
+        list.erase(first, end);
+        auto at = std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.get() == m_target; });
+        if (!m_above)
+            ++at;
+        list.insert(at, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+        timeline.RenumberLayers();
+        AdjustMaskRelation(timeline, *m_dragged);
+        m_log.push_back("layers.MoveDraggedLayer " + std::to_string(m_dragged->m_id) + (m_above ? " above " : " below ") +
+                        std::to_string(m_target->m_id));
+        return true;
+    }
 
 private:
+    static void AdjustMaskRelation(CTimeline& timeline, CLayer& moved) {
+        const size_t index = static_cast<size_t>(moved.m_position - 1);
+        const CLayer* previous = index > 0 ? timeline.m_layers[index - 1].get() : nullptr;
+        if (previous && previous->m_kind == LayerKind::Masked) {
+            moved.m_kind = LayerKind::Masked;
+            moved.m_maskId = previous->m_maskId;
+        } else if (previous && previous->m_kind == LayerKind::Mask) {
+            moved.m_kind = LayerKind::Masked;
+            moved.m_maskId = previous->m_id;
+        } else if (moved.m_kind == LayerKind::Masked) {
+            moved.m_kind = LayerKind::Normal;
+            moved.m_maskId = 0;
+        }
+        const int32_t mask = moved.m_kind == LayerKind::Mask ? moved.m_id : moved.m_maskId;
+        if (mask > 0)
+            for (size_t k = index + 1; k < timeline.m_layers.size(); ++k)
+                if (timeline.m_layers[k]->m_kind != LayerKind::Effect) {
+                    timeline.m_layers[k]->m_kind = LayerKind::Masked;
+                    timeline.m_layers[k]->m_maskId = mask;
+                }
+    }
+
     CallLog& m_log;
+    CLayer* m_dragged = nullptr;
+    CLayer* m_target = nullptr;
+    bool m_above = false;
 };
 
 class FakeButtonBar : public ITimelineButtonBar {
@@ -124,6 +179,7 @@ public:
 
     void ClearBitmapSelection() override { Call("shape.ClearBitmapSelection"); }
     void SetBitmapListReload() override { Call("shape.SetBitmapListReload"); }
+    void OnImageDeleted(int index) override { Call("shape.OnImageDeleted " + std::to_string(index)); }
     int SetMovie(CMovieModel*) override { return Call("library.SetMovie"), 1; }
     void RefreshList() override { Call("scenes.RefreshList"); }
     void FillSoundList() override { Call("properties.FillSoundList"); }

@@ -1,0 +1,34 @@
+#include "editor/library/shockwave_flash.h"
+
+#include <utility>
+
+namespace {
+
+MoviePlayerFactory& Factory() {
+    static MoviePlayerFactory factory;
+    return factory;
+}
+
+} // namespace
+
+MoviePlayerFactory SetMoviePlayerFactory(MoviePlayerFactory factory) {
+    return std::exchange(Factory(), std::move(factory));
+}
+
+int CShockwaveflash::Create(const std::string&, const std::string&, long, const wxRect& rect, wxWindow* parent,
+                            int controlId) {
+    m_view.reset();
+    if (Factory() && parent)
+        m_view = Factory()(parent, rect, controlId);
+    return m_view ? 1 : 0;
+}
+
+void CShockwaveflash::SetMovie(const std::string& path) {
+    if (m_view)
+        m_view->LoadMovie(path);
+}
+
+void CShockwaveflash::Stop() {
+    if (m_view)
+        m_view->StopMovie();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+// The file dialogs of the Open, Decompiling SWF and Insert Image commands: an open dialog with the title,
+// the filter (as the resources write it) and single or multiple selection, resizable and without a
+// read-only box.
+struct FileChooserRequest {
+    std::string title;
+    std::string filter;
+    bool multiple = false;
+};
+
+// The chosen paths in the dialog's order; none after Cancel.
+std::vector<std::string> ChooseFilesToOpen(wxWindow* parent, const FileChooserRequest& request);
+
+// Tests answer in the dialog's place; returns the previous answerer (empty: the dialog).
+using FileChooser = std::function<std::vector<std::string>(const FileChooserRequest&)>;
+FileChooser SetFileChooser(FileChooser chooser);

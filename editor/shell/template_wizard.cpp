@@ -1,0 +1,135 @@
+#include "editor/shell/template_wizard.h"
+
+#include "editor/document/document_shell.h"
+#include "editor/document/text_layout.h"
+#include "editor/document/untitled_doc.h"
+#include "editor/shell/document_router.h"
+#include "editor/shell/shell_strings.h"
+#include "editor/stage/operations/current_objects.h"
+#include "editor/stage/operations/scene_ops.h"
+#include "model/editor_state.h"
+#include "model/movie_model.h"
+#include "model/template_context.h"
+#include "model/undo_history.h"
+#include "platform/message_sink.h"
+#include "platform/plugin_library.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using InitializeEntry = void();
+using CreateTemplateEntry = int(CTemplateContext*);
+using UninitializeEntry = int();
+
+// The plug-in shares the editor's model library and so its process-wide state: whatever a call changes of
+// the current movie, the undo history or the list of open movies is put back when the call returns (a
+// movie the plug-in registered is its own and goes when it unloads).
+class PluginCallGuard {
+public:
+    PluginCallGuard()
+        : m_movie(GetEditorState().GetMovie()), m_history(GetUndoHistory()),
+          m_movies(GetEditorState().GetRegisteredMovies()) {}
+    ~PluginCallGuard() {
+        CEditorState& state = GetEditorState();
+        for (CMovieModel* movie : state.GetRegisteredMovies())
+            if (std::find(m_movies.begin(), m_movies.end(), movie) == m_movies.end())
+                state.UnregisterMovie(movie);
+        state.SetMovie(m_movie);
+        SetUndoHistory(m_history);
+    }
+    PluginCallGuard(const PluginCallGuard&) = delete;
+    PluginCallGuard& operator=(const PluginCallGuard&) = delete;
+
+private:
+    CMovieModel* m_movie;
+    IUndoHistory* m_history;
+    std::vector<CMovieModel*> m_movies;
+};
+
+// The wizard's three entries, all there or none.
+struct WizardEntries {
+    InitializeEntry* initialize;
+    CreateTemplateEntry* create;
+    UninitializeEntry* uninitialize;
+};
+
+std::optional<WizardEntries> FindEntries(const quarnel::PluginLibrary& plugin) {
+    WizardEntries entries{plugin.FindEntry<InitializeEntry>(1), plugin.FindEntry<CreateTemplateEntry>(4),
+                          plugin.FindEntry<UninitializeEntry>(3)};
+    if (!entries.initialize || !entries.create || !entries.uninitialize)
+        return std::nullopt;
+    return entries;
+}
+
+// The new document with a copy of the built movie, current in the editor; its path is the plug-in's save
+// folder when it gave one, but nothing is written.
+CUntitledDoc* AdoptTemplateMovie(const CTemplateContext& context, ITemplateDocumentHost& host) {
+    CMovieModel* built = context.GetMovie();
+    for (const auto& text : built->m_texts)
+        LayoutTextLines(*text);
+    std::unique_ptr<CMovieModel> clone = built->Clone();
+    CUntitledDoc* doc = host.NewMovieDocument();
+    if (!doc)
+        return nullptr;
+    CMovieModel* copy = clone.get();
+    std::unique_ptr<CMovieModel> replaced = doc->SetMovie(std::move(clone));
+    ReplaceMovieInEditorState(replaced.get(), copy, true);
+    replaced.reset();
+    GetEditorState().SetMovie(copy);
+    doc->InstallUndoHistory();
+    std::error_code ec;
+    if (context.m_savePathFlag && std::filesystem::is_directory(context.m_path, ec)) {
+        const std::filesystem::path file =
+            std::filesystem::path(context.m_path) / (doc->GetTitle().utf8_string() + ".qnp");
+        doc->SetFilename(wxString::FromUTF8(file.string()), true);
+    }
+    return doc;
+}
+
+} // namespace
+
+int RunTemplateWizard(const std::filesystem::path& pluginFile, ITemplateDocumentHost& host) {
+    int result = 0;
+    // The context outlives the plug-in: unloading lets the wizard clean up after a run it still holds.
+    CTemplateContext context(0, 0, std::string(ShellStrings::kEarlierProductName));
+    context.SetProductName(std::string(ShellStrings::kProductName));
+    std::unique_ptr<quarnel::PluginLibrary> plugin;
+    std::optional<WizardEntries> entries;
+    try {
+        plugin = std::make_unique<quarnel::PluginLibrary>(pluginFile);
+        entries = FindEntries(*plugin);
+    } catch (const quarnel::PluginError&) {
+    }
+    if (!entries) {
+        quarnel::ShowMessage(std::string(ShellStrings::kWizardNotLoaded), quarnel::MessageKind::Error);
+    } else {
+        int answer;
+        {
+            PluginCallGuard guard;
+            entries->initialize();
+            answer = entries->create(&context);
+        }
+        if (answer == 0 && context.GetMovie()) {
+            CUntitledDoc* doc = AdoptTemplateMovie(context, host);
+            {
+                PluginCallGuard guard;
+                entries->uninitialize();
+            }
+            if (doc) {
+                result = 1;
+                CheckMissingFonts(*doc);
+                if (context.m_templateType != 2 && context.m_templateType != 3)
+                    MergeScenesAfterOpen(*doc);
+                doc->ResetHistory();
+                RefreshAllViews();
+                SetActionTarget(0);
+            }
+        }
+    }
+    plugin.reset();
+    GetDocumentShell().ShowPropertiesPages(1, 1);
+    return result;
+}

@@ -1,0 +1,100 @@
+// The album's small computations: layout, fitting, names and the checked filling of action texts.
+#include "templates/album/album_builder.h"
+
+#include <algorithm>
+
+int AlbumLayout::PageClipFrame(int page) const {
+    if (page <= 1)
+        return 2;
+    return paged ? (page - 1) * (perPage + 1) + 2 : (page - 1) * perPage + 3;
+}
+
+std::pair<int, int> GridCell(int i, int columns) {
+    // A template without columns lays its items out in one column rather than dividing by zero.
+    const int c = std::max(columns, 1);
+    return {(i - 1) % c, int(double(i) / (c + 0.1))};
+}
+
+std::pair<int, int> FitIntoBox(int w, int h, int boxW, int boxH) {
+    if (boxW <= 0 || boxH <= 0 || (w < boxW && h < boxH))
+        return {w, h};
+    const double rw = double(w) / boxW;
+    const double rh = double(h) / boxH;
+    if (rw < rh)
+        return {int(w * (1.0 / rh)), boxH};
+    return {boxW, int(h * (1.0 / rw))};
+}
+
+std::vector<std::string> SplitInformation(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string rest = text;
+    for (int n = 0; n < 4; ++n) {
+        const size_t cut = rest.find('\n');
+        if (cut == std::string::npos) {
+            parts.emplace_back();
+            continue;
+        }
+        parts.push_back(rest.substr(0, cut));
+        rest = rest.substr(cut + 1);
+    }
+    parts.push_back(rest);
+    return parts;
+}
+
+std::optional<std::string> FormatActionText(std::string_view text, const std::vector<ActionValue>& values) {
+    std::string out;
+    size_t next = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        const char kind = k + 1 < text.size() ? text[k + 1] : '\0';
+        if (c != '%' || (kind != 'd' && kind != 's' && kind != 'f')) {
+            out += c;
+            continue;
+        }
+        if (next >= values.size())
+            return std::nullopt;
+        const ActionValue& value = values[next++];
+        if (kind == 'd' && std::holds_alternative<int>(value))
+            out += std::to_string(std::get<int>(value));
+        else if (kind == 's' && std::holds_alternative<std::string>(value))
+            out += std::get<std::string>(value);
+        else
+            return std::nullopt;
+        ++k;
+    }
+    if (next != values.size())
+        return std::nullopt;
+    return out;
+}
+
+std::string EscapeStringLiteral(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::optional<std::vector<std::string>> MakeUniqueNames(const std::vector<std::string>& input) {
+    std::vector<std::string> names = input;
+    auto taken = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    for (size_t i = 0; i < names.size(); ++i) {
+        int counter = 0;
+        for (size_t k = i + 1; k < names.size(); ++k) {
+            if (names[k] != names[i])
+                continue;
+            const size_t dot = names[k].rfind('.');
+            if (dot == std::string::npos)
+                return std::nullopt;
+            // A new name never lands on one that another photo already has, which would overwrite its copy.
+            std::string candidate;
+            do {
+                candidate = names[k].substr(0, dot) + "_" + std::to_string(++counter) + names[k].substr(dot);
+            } while (taken(candidate));
+            names[k] = candidate;
+        }
+    }
+    return names;
+}
