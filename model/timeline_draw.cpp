@@ -143,8 +143,12 @@ void CTimeline::Draw(const DrawTarget& target, int mode) const {
 }
 
 void CTimeline::DrawRegistrationCross(const DrawTarget& target) const {
-    const int x = ViewTransform::TruncToInt(m_border + (m_registrationX - m_scrollX) * m_zoom) - target.offsetX;
-    const int y = ViewTransform::TruncToInt(m_border + (m_registrationY - m_scrollY) * m_zoom) - target.offsetY;
+    // A point from a project may lie anywhere: far outside the tile the cross shows nothing, and the bound
+    // keeps the arms' arithmetic within int.
+    static constexpr double kFar = 1 << 30;
+    const auto place = [](double v) { return ViewTransform::TruncToInt(std::clamp(v, -kFar, kFar)); };
+    const int x = place(m_border + (m_registrationX - m_scrollX) * m_zoom - target.offsetX);
+    const int y = place(m_border + (m_registrationY - m_scrollY) * m_zoom - target.offsetY);
     // 0x007FFF as a Windows pen colour: red 255, green 127, blue 0, in XOR mode (the centre pixel, where
     // the two lines cross, is turned twice and keeps its colour).
     constexpr uint32_t kCrossRgb = 0xFF7F00;

@@ -75,6 +75,13 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return data;
 }
 
+std::string ReplaceProblem(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    return "it is not a regular file";
+}
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::error_code ec;
     std::filesystem::path target = path;
@@ -83,6 +90,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (ec)
             Fail("Cannot follow the link", path, ec.value());
     }
+    if (const std::string problem = ReplaceProblem(target); !problem.empty())
+        throw FileError("Cannot save '" + target.string() + "': " + problem + ".", target, 0);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::filesystem::create_directories(folder, ec);
     if (ec)

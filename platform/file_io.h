@@ -27,7 +27,12 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that a failed write (disk full, no permission) leaves the old file as it was. Missing
 // parent folders are created; a symbolic link is followed and its target replaced; an existing file
-// keeps its permissions. Throws FileError.
+// keeps its permissions. A target that is there but no regular file (a folder, device, FIFO or socket)
+// is refused: a rename would put a file in its place. Throws FileError.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Why no file may be renamed over the path (links followed): "it is not a regular file" for a folder,
+// device, FIFO or socket; empty when nothing is there or a regular file is.
+std::string ReplaceProblem(const std::filesystem::path& path);
 
 } // namespace quarnel

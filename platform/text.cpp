@@ -221,6 +221,23 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+std::string EscapeControls(std::string_view s) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string_view CutUtf8(std::string_view s, size_t maxBytes) {
     if (s.size() <= maxBytes)
         return s;

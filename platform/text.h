@@ -26,6 +26,10 @@ bool IsValidUtf8(std::string_view s);
 // The longest prefix of s of at most maxBytes bytes that ends on a character boundary.
 std::string_view CutUtf8(std::string_view s, size_t maxBytes);
 
+// A name from a file, fit for a message: each control character (below 0x20, and 0x7F) as "\xNN", so
+// that no name can break a line or steer a terminal.
+std::string EscapeControls(std::string_view s);
+
 // Case folding for name comparisons: the simple (one-to-one) Unicode case foldings, so lengths in
 // characters never change ("STRASSE" and "straße" stay different). Malformed bytes are kept as they are.
 std::string FoldCase(std::string_view utf8);

@@ -2,8 +2,8 @@
 
 #include "decompiler/scriptlens.h"
 #include "swf/bit_stream.h"
-#include "swf/inflate.h"
 #include "swf/record_codecs.h"
+#include "swf/swf_file_bytes.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/button_tags.h"
 #include "swf/tags/control_tags.h"
@@ -20,10 +20,7 @@ namespace {
 
 // Sprites inside sprites are invalid, but a hostile file may nest them: the walk stops there.
 constexpr int kMaxNesting = 8;
-// A compressed file never inflates beyond this, whatever its header claims.
-constexpr size_t kMaxFileSize = size_t{512} << 20;
-
-uint16_t U16At(const std::vector<uint8_t>& d, size_t at) {
+uint16_t U16At(const StreamBuffer& d, size_t at) {
     return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
 }
 
@@ -34,50 +31,34 @@ std::string Number(uint32_t n) {
 } // namespace
 
 bool CActionBlockWalker::Open(const std::vector<uint8_t>& file) {
-    m_data.clear();
+    m_data.reset();
+    m_length = 0;
     m_blocks.clear();
     m_skipped.clear();
     m_error.clear();
     m_version = 0;
     m_firstTag = 0;
-    if (file.size() < 8 || file[1] != 'W' || file[2] != 'S' || (file[0] != 'F' && file[0] != 'C')) {
-        m_error = file.size() >= 3 && file[0] == 'Z' && file[1] == 'W' && file[2] == 'S'
-                      ? "LZMA-compressed SWF files are not read"
-                      : "not a SWF file";
+    SwfFileBytes read;
+    if (ReadSwfFileBytes(BufferSource(file.data(), file.size()), read) != kSwfFileRead) {
+        m_error = read.problem;
         return false;
     }
-    m_version = file[3];
-    const uint32_t declared = static_cast<uint32_t>(file[4]) | (static_cast<uint32_t>(file[5]) << 8) |
-                              (static_cast<uint32_t>(file[6]) << 16) | (static_cast<uint32_t>(file[7]) << 24);
-    if (file[0] == 'F') {
-        m_data = file;
-    } else {
-        m_data.assign(file.begin(), file.begin() + 8);
-        const size_t wanted = declared > 8 ? std::min<size_t>(declared - 8, kMaxFileSize) : 0;
-        m_data.resize(8 + wanted);
-        size_t produced = 0;
-        const int result =
-            InflateInto(BufferInput(file.data() + 8, file.size() - 8), m_data.data() + 8, wanted, produced);
-        m_data.resize(8 + produced);
-        // A stream cut short keeps what it gave: the walk then stops at the first tag that is not whole.
-        if (result != kInflateDone && result != kInflateLimit && result != kInflateTruncated) {
-            m_error = "the compressed movie cannot be inflated";
-            return false;
-        }
-    }
+    m_data = std::move(read.bytes);
+    m_length = read.length;
+    m_version = m_data[3];
     // The frame size RECT: 5 bits of field width, four fields, then byte alignment.
-    if (m_data.size() < 9) {
+    if (m_length < 9) {
         m_error = "the movie header is cut short";
         return false;
     }
     const size_t rectBits = 5 + 4 * size_t{static_cast<uint8_t>(m_data[8] >> 3)};
     const size_t tags = 8 + (rectBits + 7) / 8 + 4;
-    if (tags > m_data.size()) {
+    if (tags > m_length) {
         m_error = "the movie header is cut short";
         return false;
     }
     m_firstTag = tags;
-    WalkTags(tags, m_data.size(), "main timeline", 0);
+    WalkTags(tags, m_length, "main timeline", 0);
     return true;
 }
 
@@ -98,9 +79,9 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
     size_t at = start;
     while (at < end) {
         TagRecord record;
-        if (!ReadTagRecord(m_data.data() + start, end - start, at - start, record))
+        if (!ReadTagRecord(m_data.get() + start, end - start, at - start, record))
             return;
-        const size_t body = static_cast<size_t>(record.Body() - m_data.data());
+        const size_t body = static_cast<size_t>(record.Body() - m_data.get());
         const size_t next = body + record.length;
         switch (record.code) {
         case TagEnd::kCode:
@@ -134,7 +115,7 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
         // DefineButton: ButtonId UI16, BUTTONRECORDs up to a zero flags byte, then the action records.
         // BUTTONRECORD: flags UI8, CharacterId UI16, PlaceDepth UI16, PlaceMatrix MATRIX.
         case TagDefineButton::kCode: {
-            BitStream s(m_data.data() + body, record.length);
+            BitStream s(m_data.get() + body, record.length);
             const uint16_t id = static_cast<uint16_t>(s.ReadUI16());
             while (!s.Failed() && s.ReadUI8() != 0) {
                 s.SkipBytes(4);
@@ -146,7 +127,7 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
                 m_skipped.push_back("DefineButton " + Number(id));
                 break;
             }
-            const size_t actions = static_cast<size_t>(s.ReadPosition() ? s.ReadPosition() - m_data.data() : next);
+            const size_t actions = static_cast<size_t>(s.ReadPosition() ? s.ReadPosition() - m_data.get() : next);
             AddBlock(kActionBlockButtonRelease, timeline, frame, "DefineButton " + Number(id), actions, next - actions);
             break;
         }
@@ -169,7 +150,7 @@ void CActionBlockWalker::WalkTags(size_t start, size_t end, const std::string& t
                 owner += " character " + Number(place->m_characterId);
             const auto actions = place->GetClipActions();
             AddBlock(kActionBlockClipActions, timeline, frame, std::move(owner),
-                     static_cast<size_t>(actions.data - m_data.data()), actions.length);
+                     static_cast<size_t>(actions.data - m_data.get()), actions.length);
             break;
         }
         default:

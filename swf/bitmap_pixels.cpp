@@ -1,6 +1,7 @@
 #include "swf/bitmap_pixels.h"
 
 #include "platform/image_codec.h"
+#include "swf/swf_file_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,13 +75,22 @@ std::unique_ptr<PictureBitmap> FromImage(const quarnel::Image& image, bool withA
 
 } // namespace swfpixels
 
-void LoadPictureFromMemory(const uint8_t* bytes, size_t length, SWFMovieData::CPicture& picture) {
+void LoadPictureFromMemory(const uint8_t* bytes, size_t length, SWFMovieData::CPicture& picture, uint32_t id) {
     picture.m_image.reset();
     if (!bytes || length == 0)
         return;
+    // A few bytes may name a huge image: its size is checked before a pixel is decoded.
+    quarnel::ImageInfo info;
+    try {
+        info = quarnel::ReadImageInfo({bytes, length});
+    } catch (const quarnel::ImageError&) {
+    }
+    CheckBitmapSize(id, info.width, info.height);
     try {
         quarnel::DecodeOptions options;
         options.allFrames = false;
+        options.limits.maxSide = int(kMaxBitmapSide);
+        options.limits.maxFramePixels = uint64_t(kMaxBitmapPixels);
         const quarnel::DecodedImage decoded = quarnel::DecodeImage({bytes, length}, options);
         picture.m_image = swfpixels::FromImage(decoded.First(), decoded.hasAlpha || decoded.hasTransparentColour);
     } catch (const quarnel::ImageError&) {

@@ -37,8 +37,9 @@ std::unique_ptr<SWFMovieData::PictureBitmap> FromImage(const quarnel::Image& ima
 } // namespace swfpixels
 
 // The image in the bytes (JPEG, PNG, GIF...) decoded into the picture's bitmap: 32-bit RGB, or ARGB when
-// the data carries alpha. A picture whose data cannot be decoded is left without bitmap.
-void LoadPictureFromMemory(const uint8_t* bytes, size_t length, SWFMovieData::CPicture& picture);
+// the data carries alpha. A picture whose data cannot be decoded is left without bitmap; one larger than a
+// SWF file shows throws SwfLimitError naming character `id` (swf_file_bytes.h).
+void LoadPictureFromMemory(const uint8_t* bytes, size_t length, SWFMovieData::CPicture& picture, uint32_t id);
 
 // Copies the JPEG bytes without any FF D9 FF D8 sequence (the "error header" some writers put in front)
 // and returns the new length.

@@ -7,10 +7,7 @@
 
 namespace {
 
-// The next room for output after `used` bytes; room 0 when the limit is reached.
-using OutputWindow = std::function<uint8_t*(size_t used, size_t& room)>;
-
-int Inflate(const InflateInput& input, const OutputWindow& window, size_t& produced) {
+int Inflate(const InflateInput& input, const InflateWindow& window, size_t& produced) {
     produced = 0;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
@@ -64,6 +61,10 @@ int Inflate(const InflateInput& input, const OutputWindow& window, size_t& produ
 }
 
 } // namespace
+
+int InflateThrough(const InflateInput& input, const InflateWindow& window, size_t& produced) {
+    return Inflate(input, window, produced);
+}
 
 InflateInput BufferInput(const uint8_t* data, size_t length) {
     return [data, length](std::span<const uint8_t>& slice) mutable {

@@ -27,6 +27,13 @@ using InflateInput = std::function<bool(std::span<const uint8_t>& slice)>;
 // The bytes of a buffer as input, in slices.
 InflateInput BufferInput(const uint8_t* data, size_t length);
 
+// Where the next output goes after `used` bytes, and how many bytes fit there (`room`); room 0 ends the
+// stream at that limit.
+using InflateWindow = std::function<uint8_t*(size_t used, size_t& room)>;
+// Inflates through the window, which may move or grow the output between its calls (a caller's buffer
+// that grows as the bytes come).
+int InflateThrough(const InflateInput& input, const InflateWindow& window, size_t& produced);
+
 // Inflates into [out, out + capacity); `produced` tells how many bytes came out, whatever the result.
 int InflateInto(const InflateInput& input, uint8_t* out, size_t capacity, size_t& produced);
 // Inflates length bytes at data into out (replaced), which grows in steps as the bytes come (a declared

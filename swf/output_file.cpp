@@ -1,10 +1,29 @@
 #include "swf/output_file.h"
 
+#include "platform/file_io.h"
+
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+
+namespace {
+
+thread_local std::string t_problem;
+
+bool Failed(int error) {
+    t_problem = error ? std::strerror(error) : "the write failed";
+    return false;
+}
+
+} // namespace
+
+std::string LastOutputFileProblem() {
+    return t_problem;
+}
 
 COutputFile::~COutputFile() {
     Discard();
@@ -12,20 +31,23 @@ COutputFile::~COutputFile() {
 
 bool COutputFile::Open(const std::filesystem::path& target) {
     Discard();
+    t_problem.clear();
     std::error_code ec;
     std::filesystem::path resolved = target;
     if (std::filesystem::is_symlink(target, ec)) {
         resolved = std::filesystem::weakly_canonical(target, ec);
         if (ec)
-            return false;
+            return Failed(ec.value());
     }
-    if (std::filesystem::is_directory(resolved, ec))
+    if (std::string problem = quarnel::ReplaceProblem(resolved); !problem.empty()) {
+        t_problem = std::move(problem);
         return false;
+    }
     const std::filesystem::path folder = resolved.has_parent_path() ? resolved.parent_path() : ".";
     std::string pattern = (folder / ("." + resolved.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        return false;
+        return Failed(errno);
     struct stat old {};
     mode_t mode = 0644;
     if (::stat(resolved.c_str(), &old) == 0) {
@@ -38,9 +60,10 @@ bool COutputFile::Open(const std::filesystem::path& target) {
     ::fchmod(fd, mode);
     m_file = ::fdopen(fd, "wb");
     if (!m_file) {
+        const int error = errno;
         ::close(fd);
         ::unlink(pattern.c_str());
-        return false;
+        return Failed(error);
     }
     m_target = resolved;
     m_temp = pattern;
@@ -50,18 +73,31 @@ bool COutputFile::Open(const std::filesystem::path& target) {
 bool COutputFile::Commit() {
     if (!m_file)
         return false;
-    bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file);
-    ok = ok && ::fsync(::fileno(m_file)) == 0;
-    ok = (std::fclose(m_file) == 0) && ok;
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && !error)
+            error = errno ? errno : EIO;
+        return done;
+    };
+    errno = 0;
+    bool ok = step(std::fflush(m_file) == 0 && !std::ferror(m_file));
+    ok = ok && step(::fsync(::fileno(m_file)) == 0);
+    ok = step(std::fclose(m_file) == 0) && ok;
     m_file = nullptr;
-    ok = ok && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    ok = ok && step(::rename(m_temp.c_str(), m_target.c_str()) == 0);
     if (!ok) {
         ::unlink(m_temp.c_str());
         m_temp.clear();
-        return false;
+        return Failed(error);
     }
     m_temp.clear();
+    t_problem.clear();
     return true;
+}
+
+void COutputFile::Fail(int error) {
+    Discard();
+    Failed(error);
 }
 
 void COutputFile::Discard() {

@@ -7,11 +7,13 @@
 #include "swf/record_codecs.h"
 #include "swf/sound/sound_impl.h"
 #include "swf/sprite_parser.h"
+#include "swf/swf_file_bytes.h"
 #include "swf/swf_file_context.h"
 #include "swf/swf_texts.h"
 #include "swf/tags/sound_tags.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,27 +30,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-uint32_t LE32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// Finds the SWF file inside a projector, or at the start: its first byte, or -1 when the trailer names
-// more bytes than the file holds or the file is shorter than 8 bytes.
-int64_t FindSwfStart(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const int64_t size = std::ftell(file);
-    if (size < 8 || std::fseek(file, long(size - 8), SEEK_SET) != 0)
-        return -1;
-    uint8_t trailer[8];
-    if (std::fread(trailer, 1, 8, file) != 8)
-        return -1;
-    if (LE32(trailer) != kProjectorMarker)
-        return 0;
-    const int64_t start = size - int64_t(LE32(trailer + 4)) - 8;
-    return start >= 0 ? start : -1;
-}
 
 // The stream sounds the parsers put together join the symbols when they can be kept (PCM and ADPCM
 // ones as WAV data, as a DefineSound's); each one's position goes into its stream item. A stream whose
@@ -94,48 +75,32 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     File file(std::fopen(path, "rb"));
     if (!file)
         return -1;
-    const int64_t start = FindSwfStart(file.get());
-    if (start < 0 || std::fseek(file.get(), long(start), SEEK_SET) != 0)
+    SwfFileSource source;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0)
         return -2;
-    SwfFileContext context;
-    if (std::fread(context.header, 1, 8, file.get()) != 8)
-        return -2;
-    const uint8_t signature = context.header[0];
-    if ((signature != 'F' && signature != 'C') || context.header[1] != 'W' || context.header[2] != 'S')
+    source.size = uint64_t(std::max(0L, std::ftell(file.get())));
+    source.read = [&file](uint64_t offset, uint8_t* to, size_t n) -> size_t {
+        if (offset > uint64_t(LONG_MAX) || std::fseek(file.get(), long(offset), SEEK_SET) != 0)
+            return 0;
+        return std::fread(to, 1, n, file.get());
+    };
+    SwfFileBytes read;
+    const int found = ReadSwfFileBytes(source, read);
+    file.reset();
+    if (found == kSwfFileNoSwf)
         return -2;
     movie.m_property = std::make_unique<CMovieProperty>();
     CMovieProperty& property = *movie.m_property;
-    const uint32_t declared = LE32(context.header + 4);
-    if (declared < 8)
+    if (found == kSwfFileBeyondLimits)
+        movie.m_readProblem = read.problem;
+    if (found != kSwfFileRead)
         return -2;
-    // The buffer holds what the file gives, never more than the declared length; the declared bytes it
-    // lacks read as zeros. Compressed data cannot inflate to more than about 1032 times its size.
-    const long bodyAt = std::ftell(file.get());
-    std::fseek(file.get(), 0, SEEK_END);
-    const uint64_t stored = uint64_t(std::max(0L, std::ftell(file.get()) - bodyAt));
-    std::fseek(file.get(), bodyAt, SEEK_SET);
-    const uint64_t room = signature == 'F' ? stored : MaxInflatedSize(size_t(stored));
-    const size_t capacity = size_t(std::min<uint64_t>(declared - 8, room));
-    StreamBuffer bytes;
-    try {
-        bytes = AllocStreamBuffer(8 + capacity);
-    } catch (const std::bad_alloc&) {
-        return -2;
-    }
-    std::memcpy(bytes.get(), context.header, 8);
-    size_t got = 0;
-    if (signature == 'F') {
-        property.m_compress = 0;
-        got = std::fread(bytes.get() + 8, 1, capacity, file.get());
-    } else {
-        property.m_compress = 1;
-        // More than the declared length cannot be held as the file says: refused.
-        if (InflateFromFile(file.get(), bytes.get() + 8, capacity, got) == kInflateLimit && capacity == declared - 8)
-            return -2;
-    }
-    file.reset();
-    context.bodyLength = uint32_t(got);
-    const size_t held = 8 + got;
+    SwfFileContext context;
+    std::memcpy(context.header, read.bytes.get(), 8);
+    property.m_compress = context.header[0] == 'C' ? 1 : 0;
+    StreamBuffer bytes = std::move(read.bytes);
+    const size_t held = read.length;
+    context.bodyLength = uint32_t(held - 8);
 
     BitStream s(bytes.get(), held);
     s.SkipBytes(8);
@@ -155,8 +120,16 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     auto root = std::make_unique<CMovieClip>();
     const int budget = progress ? std::max(0, progress->GetMax() - progress->GetPos()) / 2 : 0;
     SpriteParseShared shared;
-    const bool ended =
-        ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, quiet);
+    bool ended = false;
+    try {
+        ended =
+            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, quiet);
+    } catch (const SwfLimitError& e) {
+        // The tags read so far may point into the timeline: the movie keeps it.
+        movie.m_supersededSymbols.push_back(std::move(root));
+        movie.m_readProblem = e.what();
+        return -2;
+    }
     // A main timeline cut short (a removal of a depth without a layer) is no scene; the contexts read
     // from it still point into it, so the movie keeps it.
     if (ended)

@@ -17,7 +17,10 @@ class CMovie;
 // Damaged files are read as far as they go: bytes a plain file lacks, or that a damaged compressed
 // body does not give, read as zeros, which the tag stream takes as its End. Refused (-2): a file shorter
 // than 8 bytes, a trailer naming more bytes than the file holds, a bad signature, a declared length
-// below 8, and compressed data that inflates past the declared length.
+// below 8, compressed data that inflates past the declared length, and a file beyond the format's limits
+// (a timeline of more than 65535 frames, a bitmap larger than the players show: swf_file_bytes.h), whose
+// movie then says why in m_readProblem. The bytes are held as the file gives them, never sized by what
+// the header declares.
 extern "C" {
 // *out receives a new movie first thing, whatever the result; the caller frees it (DeleteMovie), also
 // when a cancel leaves as CWorkCancel.

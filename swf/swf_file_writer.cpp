@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -139,14 +140,16 @@ int WriteFile(SwfFileContext& context, const CMovieProperty& property, COutputFi
     context.pieces.Release();
 
     std::FILE* file = output.File();
+    errno = 0;
     bool ok = std::fwrite(context.header, 1, 8, file) == 8;
     if (ok && property.m_compress)
         ok = DeflateToFile(context.body.get(), context.bodyLength, file, Z_DEFAULT_COMPRESSION) == 0;
     else if (ok)
         ok = std::fwrite(context.body.get(), 1, context.bodyLength, file) == context.bodyLength;
+    const int error = errno;
     context.body.reset();
     if (!ok) {
-        output.Discard();
+        output.Fail(error);
         return -1;
     }
     return output.Commit() ? 1 : -1;

@@ -206,6 +206,25 @@ TEST_F(DrawTest, SymbolsDrawTheirRegistrationCrossInXor) {
     EXPECT_EQ(Draw(2).PixelRgba(5, 0), kWhite);
 }
 
+TEST_F(DrawTest, ARegistrationPointFarOffDrawsNoCross) {
+    CTimeline* clip = M().CreateTimeline(TimelineKind::MovieClip, "");
+    M().m_currentTimelineId = clip->m_id;
+    clip->SetView(0, 0, 0, 0, 1.0, 0);
+    clip->BuildDisplay(1, true, nullptr, true);
+    clip->MakeDisplayList();
+    // Points a project file may hold: at the ends of int, and beyond any int.
+    for (const double at : {-2147483648.0, 2147483647.0, -1e300, 1e300}) {
+        SCOPED_TRACE(at);
+        clip->m_registrationX = at;
+        clip->m_registrationY = 40;
+        quarnel::PixelBuffer image(100, 80, 0xFFFFFFFF);
+        quarnel::DrawContext dc(image);
+        clip->Draw(MakeStageViewTarget(dc, image), 1); // mode 1: only the cross
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(image.PixelRgba(x, 40), kWhite) << x;
+    }
+}
+
 TEST_F(DrawTest, StrokesScaleWithTheZoomAndHairlinesDoNot) {
     const int32_t line = M().m_lineStyles.AddLineStyle(1.5f, 0x000000, 100);
     // An open horizontal line: its stroke across column 40.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace SWFMovieData {
@@ -42,6 +43,9 @@ public:
     // movie (m_rawFile shows them when asked to).
     StreamBuffer m_fileBytes;
     uint32_t m_fileLength = 0;
+    // Why ParseSWF refused a file that holds more than the format can (a timeline of more frames than it
+    // counts, a bitmap larger than the players show); empty otherwise.
+    std::string m_readProblem;
 };
 
 } // namespace SWFMovieData

@@ -3,6 +3,7 @@
 #include "platform/image_codec.h"
 #include "swf/bitmap_pixels.h"
 #include "swf/inflate.h"
+#include "swf/swf_file_bytes.h"
 
 #include <zlib.h>
 
@@ -135,6 +136,7 @@ bool DecodeLosslessBody(const uint8_t* body, uint32_t length, CPicture& picture,
         expected = 4 * size_t(w) * size_t(h);
     else
         return true; // a format the tag does not have: no bitmap
+    CheckBitmapSize(GetUI16(body), w, h);
     const size_t compressed = length - at;
     if (expected > MaxInflatedSize(compressed))
         return true; // more pixels than the data can hold
@@ -197,10 +199,10 @@ std::vector<uint8_t> EncodeJpegOf(const quarnel::Image& image, int quality) {
     }
 }
 
-void LoadJpeg(const uint8_t* bytes, size_t length, CPicture& picture) {
+void LoadJpeg(const uint8_t* bytes, size_t length, CPicture& picture, uint32_t id) {
     std::vector<uint8_t> clean(length);
     clean.resize(RemoveJpegErrorHeader(clean.data(), bytes, length));
-    LoadPictureFromMemory(clean.data(), clean.size(), picture);
+    LoadPictureFromMemory(clean.data(), clean.size(), picture, id);
 }
 
 } // namespace
@@ -255,9 +257,9 @@ int TagDefBits::Decode(CPicture& picture, const TagJpegTables* tables) {
         std::vector<uint8_t> image(tables->GetBody(), tables->GetBody() + tableBytes);
         if (m_length > 4)
             image.insert(image.end(), GetBody() + 4, GetBody() + m_length);
-        LoadPictureFromMemory(image.data(), image.size(), picture);
+        LoadPictureFromMemory(image.data(), image.size(), picture, m_characterId);
     } else {
-        LoadPictureFromMemory(GetBody() + 2, m_length - 2, picture);
+        LoadPictureFromMemory(GetBody() + 2, m_length - 2, picture, m_characterId);
     }
     AttachTo(picture);
     return 1;
@@ -268,7 +270,7 @@ int TagDefBitsJpeg2::Decode(CPicture& picture) {
     if (m_length < 2)
         return 0;
     m_characterId = uint16_t(GetUI16(GetBody()));
-    LoadJpeg(GetBody() + 2, m_length - 2, picture);
+    LoadJpeg(GetBody() + 2, m_length - 2, picture, m_characterId);
     AttachTo(picture);
     return 1;
 }
@@ -283,7 +285,7 @@ int TagDefBitsJpeg3::Decode(CPicture& picture) {
     const uint32_t jpegLength = GetUI16(body + 2) | GetUI16(body + 4) << 16;
     if (jpegLength > m_length - 6)
         return 0;
-    LoadJpeg(body + 6, jpegLength, picture);
+    LoadJpeg(body + 6, jpegLength, picture, m_characterId);
     if (picture.m_image) {
         const size_t pixels = size_t(picture.m_image->width) * size_t(picture.m_image->height);
         const size_t compressed = m_length - 6 - jpegLength;

@@ -17,7 +17,8 @@
 //
 // Encoders return 1 with a record, 0 without (no bitmap, a size beyond 65535, a failing codec);
 // decoders fill the picture (without bitmap when the data cannot give one) and attach the tag: 1, or 0
-// when the body is too short for its fixed fields.
+// when the body is too short for its fixed fields. A bitmap larger than a SWF file shows (kMaxBitmapSide,
+// kMaxBitmapPixels) throws SwfLimitError before its pixels are decoded.
 
 class CBitsTagBase : public CDefinitionTag {
 public:

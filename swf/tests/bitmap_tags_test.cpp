@@ -1,6 +1,7 @@
 #include "platform/image_codec.h"
 #include "swf/bitmap_pixels.h"
 #include "swf/inflate.h"
+#include "swf/swf_file_bytes.h"
 #include "swf/tags/bitmap_tags.h"
 #include "swf/tags/tag_catalogue.h"
 #include "test_util.h"
@@ -216,7 +217,7 @@ TEST(BitmapTags, Lossless2StraightColoursAndDamagedData) {
         Bytes data;
         int result;
     } cases[] = {
-        {"more pixels than the data can hold", "01 00 05 FF FF FF FF", Deflated(Hex("00 00 00 00")), 1},
+        {"more pixels than the data can hold", "01 00 05 00 08 00 08", Deflated(Hex("00 00 00 00")), 1},
         {"data cut short", "01 00 05 04 00 04 00", Deflated(Bytes(40, 1)), 1},
         {"not zlib data", "01 00 05 01 00 01 00", Hex("01 02 03 04"), 1},
         {"a format the tag does not have", "01 00 04 01 00 01 00", Deflated(Bytes(4, 1)), 1},
@@ -228,6 +229,11 @@ TEST(BitmapTags, Lossless2StraightColoursAndDamagedData) {
         CPicture picture;
         EXPECT_EQ(swftest::TagOf<TagDefBitsLossLess2>(36, body)->Decode(picture), c.result) << c.name;
         EXPECT_FALSE(picture.m_image) << c.name;
+    }
+    // Beyond what a SWF file shows, a side or the pixels in all: refused before any pixel is inflated.
+    for (const char* fields : {"01 00 05 00 20 01 00", "01 00 03 00 10 01 10 00"}) {
+        CPicture picture;
+        EXPECT_THROW(swftest::TagOf<TagDefBitsLossLess2>(36, Hex(fields))->Decode(picture), SwfLimitError) << fields;
     }
     CPicture none;
     TagDefBitsLossless tag;

@@ -6,6 +6,7 @@
 #include "swf/model/shape.h"
 #include "swf/model/text_field.h"
 #include "swf/model/video.h"
+#include "swf/swf_file_bytes.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/bitmap_tags.h"
 #include "swf/tags/button_tags.h"
@@ -92,16 +93,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             t.ParseGlyphs(glyphs);
         });
         Define<SWFMovieData::CPicture, CBitsTagBase>(tag, symbols, [&](auto& t, auto& s) {
-            if (auto* bits = dynamic_cast<TagDefBits*>(&t))
-                bits->Decode(s, tables);
-            else if (auto* jpeg2 = dynamic_cast<TagDefBitsJpeg2*>(&t))
-                jpeg2->Decode(s);
-            else if (auto* jpeg3 = dynamic_cast<TagDefBitsJpeg3*>(&t))
-                jpeg3->Decode(s);
-            else if (auto* lossless = dynamic_cast<TagDefBitsLossless*>(&t))
-                lossless->Decode(s);
-            else if (auto* lossless2 = dynamic_cast<TagDefBitsLossLess2*>(&t))
-                lossless2->Decode(s);
+            try {
+                if (auto* bits = dynamic_cast<TagDefBits*>(&t))
+                    bits->Decode(s, tables);
+                else if (auto* jpeg2 = dynamic_cast<TagDefBitsJpeg2*>(&t))
+                    jpeg2->Decode(s);
+                else if (auto* jpeg3 = dynamic_cast<TagDefBitsJpeg3*>(&t))
+                    jpeg3->Decode(s);
+                else if (auto* lossless = dynamic_cast<TagDefBitsLossless*>(&t))
+                    lossless->Decode(s);
+                else if (auto* lossless2 = dynamic_cast<TagDefBitsLossLess2*>(&t))
+                    lossless2->Decode(s);
+            } catch (const SwfLimitError&) {
+                // a bitmap larger than a SWF file shows: the reader refuses the file
+            }
         });
         Define<SWFMovieData::CVideo, TagDefineVideoStream>(tag, symbols, [&](auto& t, auto& s) {
             t.Parse(s);

@@ -41,6 +41,8 @@ int Build(const std::vector<std::string>& arguments) {
     std::error_code ec;
     context.documentPath = std::filesystem::absolute(args[0], ec).string();
     context.classPathEntries = quarnel::tool::ClassPathEntries(userSettings);
+    // A movie lacking a script that did not compile is no movie built: an earlier output stays.
+    context.writeOnlyWithoutErrors = true;
 
     // Export Movie's build, but with trace kept: the setting "Omit Trace While Release" off.
     const bool written = BuildMovieWithProgress(movie.get(), args[1], 0, 0, 0, context);
@@ -50,10 +52,10 @@ int Build(const std::vector<std::string>& arguments) {
         quarnel::tool::PrintBuildMessages(*report.messages);
         errors = errors || report.result < 0;
     }
+    if (errors)
+        return quarnel::tool::Fail(kName, "the compiler reported errors; nothing was written to '" + args[1] + "'");
     if (!written)
         return quarnel::tool::Fail(kName, args[1] + ": the movie was not written");
-    if (errors)
-        return quarnel::tool::Fail(kName, "the compiler reported errors");
     return 0;
 }
 

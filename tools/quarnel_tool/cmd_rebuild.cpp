@@ -26,13 +26,16 @@ int Rebuild(const std::vector<std::string>& arguments) {
         quarnel::tool::PrintBuildMessages(*messages);
     };
     context.classPathEntries = quarnel::tool::ClassPathEntries(userSettings);
+    // A movie lacking a script that did not compile is no movie rebuilt: an earlier output stays.
+    context.writeOnlyWithoutErrors = true;
     // The editor's text engine lays the imported texts out, as in the editor.
     const CTextEngineInstaller textEngine;
     std::string problem;
-    if (RebuildSwfFile(args[0], args[1], problem, context) != 1)
-        return quarnel::tool::Fail(kName, args[0] + ": " + problem);
+    const int rebuilt = RebuildSwfFile(args[0], args[1], problem, context);
     if (errors)
-        return quarnel::tool::Fail(kName, "the compiler reported errors");
+        return quarnel::tool::Fail(kName, "the compiler reported errors; nothing was written to '" + args[1] + "'");
+    if (rebuilt != 1)
+        return quarnel::tool::Fail(kName, args[0] + ": " + problem);
     return 0;
 }
 

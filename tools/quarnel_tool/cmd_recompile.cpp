@@ -8,14 +8,11 @@
 #include "editor/document/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "swf/action_block_walker.h"
-#include "swf/tags/control_tags.h"
-#include "swf/tags/sprite_tags.h"
-#include "swf/tags/tag_catalogue.h"
 #include "tools/quarnel_tool/compiler_messages.h"
+#include "tools/quarnel_tool/tag_rewriting.h"
 #include "tools/quarnel_tool/tool_command.h"
-
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,145 +22,19 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <span>
 
 namespace {
 
 namespace fs = std::filesystem;
+using quarnel::tool::Replacements;
+using quarnel::tool::U16At;
 
 const char* kName = "recompile";
-
-// As deep as the block walker follows sprites.
-constexpr int kMaxNesting = 8;
-
-uint16_t U16At(const std::vector<uint8_t>& d, size_t at) {
-    return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        out[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
-}
 
 bool WriteText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     return static_cast<bool>(out.write(text.data(), static_cast<std::streamsize>(text.size())).flush());
-}
-
-// The names ExportAssets gives the characters of the main timeline: Count UI16, then Tag UI16 and a
-// NUL-terminated name for each.
-std::map<uint16_t, std::string> ExportedNames(const std::vector<uint8_t>& d, size_t start) {
-    std::map<uint16_t, std::string> names;
-    for (size_t at = start; at < d.size();) {
-        TagRecord r;
-        if (!ReadTagRecord(d.data() + start, d.size() - start, at - start, r) || r.code == TagEnd::kCode)
-            break;
-        const size_t body = static_cast<size_t>(r.Body() - d.data());
-        const size_t next = body + r.length;
-        if (r.code == TagExportAssets::kCode && r.length >= 2) {
-            size_t p = body + 2;
-            for (uint16_t n = U16At(d, body); n > 0 && p + 2 < next; --n) {
-                const uint16_t id = U16At(d, p);
-                p += 2;
-                size_t e = p;
-                while (e < next && d[e] != 0)
-                    ++e;
-                if (e == next)
-                    break;
-                names[id] =
-                    std::string(d.begin() + static_cast<std::ptrdiff_t>(p), d.begin() + static_cast<std::ptrdiff_t>(e));
-                p = e + 1;
-            }
-        }
-        at = next;
-    }
-    return names;
-}
-
-// The record header as it was (a long form stays long), the short form only while the body fits it.
-void AppendTag(std::vector<uint8_t>& out, uint32_t code, bool longForm, const uint8_t* body, size_t length) {
-    if (!longForm && length < 0x3F) {
-        const uint32_t v = (code << 6) | static_cast<uint32_t>(length);
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    } else {
-        const uint32_t v = (code << 6) | 0x3F;
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        for (int k = 0; k < 4; ++k)
-            out.push_back(static_cast<uint8_t>(length >> (8 * k)));
-    }
-    out.insert(out.end(), body, body + length);
-}
-
-// New bytes for the range [offset, offset + length) of the uncompressed file.
-struct Replacement {
-    size_t length = 0;
-    std::vector<uint8_t> bytes;
-};
-using Replacements = std::map<size_t, Replacement>;
-
-// The tags of [start, end) of d again with the replaced ranges swapped in. A tag holding no replaced range
-// is copied as it was; a sprite is rebuilt from its own tags; bytes after the End tag or past a tag that
-// cannot be read stay as they were.
-void RewriteTags(const std::vector<uint8_t>& d, size_t start, size_t end, const Replacements& replaced,
-                 std::vector<uint8_t>& out, int nesting) {
-    size_t at = start;
-    while (at < end) {
-        TagRecord r;
-        if (!ReadTagRecord(d.data() + start, end - start, at - start, r))
-            break;
-        const size_t body = static_cast<size_t>(r.Body() - d.data());
-        const size_t next = body + r.length;
-        auto it = replaced.lower_bound(body);
-        if (it == replaced.end() || it->first >= next) {
-            out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(at),
-                       d.begin() + static_cast<std::ptrdiff_t>(next));
-        } else {
-            std::vector<uint8_t> newBody;
-            if (r.code == TagDefineSprite::kCode && r.length >= 4 && nesting < kMaxNesting) {
-                newBody.assign(d.begin() + static_cast<std::ptrdiff_t>(body),
-                               d.begin() + static_cast<std::ptrdiff_t>(body + 4));
-                RewriteTags(d, body + 4, next, replaced, newBody, nesting + 1);
-            } else {
-                size_t from = body;
-                for (; it != replaced.end() && it->first < next; ++it) {
-                    newBody.insert(newBody.end(), d.begin() + static_cast<std::ptrdiff_t>(from),
-                                   d.begin() + static_cast<std::ptrdiff_t>(it->first));
-                    newBody.insert(newBody.end(), it->second.bytes.begin(), it->second.bytes.end());
-                    from = it->first + it->second.length;
-                }
-                newBody.insert(newBody.end(), d.begin() + static_cast<std::ptrdiff_t>(from),
-                               d.begin() + static_cast<std::ptrdiff_t>(next));
-            }
-            AppendTag(out, r.code, r.headerSize > 2, newBody.data(), newBody.size());
-        }
-        at = next;
-        if (r.code == TagEnd::kCode)
-            break;
-    }
-    out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(at), d.begin() + static_cast<std::ptrdiff_t>(end));
-}
-
-// The movie of the rewritten tags: the header as it was, with the new file length; compressed again when
-// the original was.
-bool Assemble(const scriptlens::CActionBlockWalker& walker, bool compressed, const Replacements& replaced,
-              std::vector<uint8_t>& file) {
-    const std::vector<uint8_t>& d = walker.Data();
-    std::vector<uint8_t> plain(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(walker.FirstTag()));
-    RewriteTags(d, walker.FirstTag(), d.size(), replaced, plain, 0);
-    PutU32(plain, 4, static_cast<uint32_t>(plain.size()));
-    if (!compressed) {
-        file = std::move(plain);
-        return true;
-    }
-    uLongf size = compressBound(static_cast<uLong>(plain.size() - 8));
-    file.assign(plain.begin(), plain.begin() + 8);
-    file.resize(8 + size);
-    if (compress2(file.data() + 8, &size, plain.data() + 8, static_cast<uLong>(plain.size() - 8), Z_BEST_COMPRESSION) !=
-        Z_OK)
-        return false;
-    file.resize(8 + size);
-    return true;
 }
 
 // "main timeline, frame 1, DoAction": how messages name a block.
@@ -236,13 +107,13 @@ int Recompile(const std::vector<std::string>& args) {
         return quarnel::tool::Fail(kName, "'" + files[0] + "': " + walker.Error());
     if (!walker.Skipped().empty())
         return quarnel::tool::Fail(kName, "the actions of " + walker.Skipped().front() + " cannot be read");
-    const std::vector<uint8_t>& d = walker.Data();
+    const std::span<const uint8_t> d = walker.Data();
 
     quarnel::ScopedTempFolder temp("recompile-");
     const fs::path classRoot = temp.Path() / "classes";
     fs::create_directory(classRoot);
     SetClassPath(MakeClassPath({classRoot.string()}, {}));
-    const std::map<uint16_t, std::string> exported = ExportedNames(d, walker.FirstTag());
+    const std::map<uint16_t, std::string> exported = quarnel::tool::ExportedNames(d, walker.FirstTag());
     Replacements replaced;
     // The class blocks by class name: where their bytes go.
     std::map<std::string, size_t> classBlocks;
@@ -269,7 +140,8 @@ int Recompile(const std::vector<std::string>& args) {
         if (e != exported.end() && e->second.starts_with(prefix))
             className = e->second.substr(prefix.size());
         if (classBlocks.count(className)) {
-            std::fprintf(stderr, "%s: error: a second block defines class %s\n", name.c_str(), className.c_str());
+            std::fprintf(stderr, "%s: error: a second block defines class %s\n", name.c_str(),
+                         quarnel::EscapeControls(className).c_str());
             failed = true;
             continue;
         }
@@ -278,7 +150,7 @@ int Recompile(const std::vector<std::string>& args) {
             std::fprintf(stderr,
                          "%s: error: the class name \"%s\" is refused: its file would lie outside the "
                          "class folder\n",
-                         name.c_str(), className.c_str());
+                         name.c_str(), quarnel::EscapeControls(className).c_str());
             failed = true;
             continue;
         }
@@ -343,14 +215,15 @@ int Recompile(const std::vector<std::string>& args) {
         classBlocks.erase(c);
     }
     for (const auto& [className, offset] : classBlocks) {
-        std::fprintf(stderr, "class %s: error: the class walk gave no code for it\n", className.c_str());
+        std::fprintf(stderr, "class %s: error: the class walk gave no code for it\n",
+                     quarnel::EscapeControls(className).c_str());
         failed = true;
     }
     if (failed)
         return quarnel::tool::Fail(kName, "'" + files[0] + "' did not compile again; nothing written");
 
     std::vector<uint8_t> file;
-    if (!Assemble(walker, original[0] == 'C', replaced, file))
+    if (!quarnel::tool::Assemble(walker, walker.Data()[0] == 'C', replaced, file))
         return quarnel::tool::Fail(kName, "cannot compress the movie");
     try {
         quarnel::WriteFileAtomically(files[1],

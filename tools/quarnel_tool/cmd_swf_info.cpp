@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,8 @@ int Run(const std::vector<std::string>& args) {
     std::unique_ptr<SWFMovieData::CMovie, MovieDeleter> movie(raw);
     if (result == -1)
         return quarnel::tool::Fail(kName, "cannot open '" + args[0] + "'");
+    if (!movie->m_readProblem.empty())
+        return quarnel::tool::Fail(kName, "'" + args[0] + "' is refused: " + movie->m_readProblem);
     if (result != 1 || !movie->m_property)
         return quarnel::tool::Fail(kName, "'" + args[0] + "' is no SWF or projector file");
     const SWFMovieData::CMovieProperty& property = *movie->m_property;
@@ -97,24 +100,36 @@ int Run(const std::vector<std::string>& args) {
     }
     const SWFMovieData::CMovieClip& root = *movie->m_scenes.front();
     const int32_t frames = std::max(root.FrameCount(), headerFrames);
+    // The records in frame order (within a frame, by layer and then as listed): one pass, however many
+    // frames and records there are.
+    struct Start {
+        int32_t frame;
+        const SWFMovieData::LayerRecord* layer;
+        const SWFMovieData::FrameRecord* record;
+    };
+    std::vector<Start> starts;
+    for (const auto& layer : root.m_layers)
+        for (const auto& record : layer->frames)
+            if (record->startFrame >= 1 && record->startFrame <= frames)
+                starts.push_back({record->startFrame, layer.get(), record.get()});
+    std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.frame < b.frame; });
+    auto next = starts.begin();
     for (int32_t f = 1; f <= frames; ++f) {
         std::string line;
         size_t actions = 0;
-        for (const auto& layer : root.m_layers)
-            for (const auto& record : layer->frames) {
-                if (record->startFrame != f)
-                    continue;
-                for (const auto& p : record->placements)
-                    line += "; " + layer->name + ": " + Placement(*p, property);
-                if (!record->label.empty())
-                    line += "; label \"" + record->label + "\"";
-                if (record->sound)
-                    line += "; sound " + std::to_string(record->sound->soundIndex) +
-                            (record->sound->sync == SWFMovieData::SoundInfo::kStream ? " (stream)"
-                             : record->sound->sync == SWFMovieData::SoundInfo::kStop ? " (stop)"
-                                                                                     : " (event)");
-                actions += record->actionScript.size();
-            }
+        for (; next != starts.end() && next->frame == f; ++next) {
+            const SWFMovieData::FrameRecord& record = *next->record;
+            for (const auto& p : record.placements)
+                line += "; " + next->layer->name + ": " + Placement(*p, property);
+            if (!record.label.empty())
+                line += "; label \"" + record.label + "\"";
+            if (record.sound)
+                line += "; sound " + std::to_string(record.sound->soundIndex) +
+                        (record.sound->sync == SWFMovieData::SoundInfo::kStream ? " (stream)"
+                         : record.sound->sync == SWFMovieData::SoundInfo::kStop ? " (stop)"
+                                                                                : " (event)");
+            actions += record.actionScript.size();
+        }
         if (actions)
             line += "; action text " + std::to_string(actions) + " characters";
         std::printf("frame %d%s\n", f, line.c_str());

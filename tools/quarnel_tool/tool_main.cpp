@@ -2,8 +2,9 @@
 
 #include "editor/document/class_path.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -54,6 +55,9 @@ static int Usage() {
 }
 
 int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) makes a write fail with EFBIG, which the writers report and clean up
+    // after, instead of killing the tool with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return Usage();
     for (const auto& c : quarnel::tool::Commands()) {
         if (std::strcmp(c.name, argv[1]) != 0) continue;

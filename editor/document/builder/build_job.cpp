@@ -1,8 +1,11 @@
 #include "editor/document/builder/build_job.h"
 
 #include "editor/document/builder/movie_builder.h"
+#include "editor/document/document_strings.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
+#include "swf/output_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,30 +108,48 @@ int BuildInstancePreview(CMovieModel* movie, const CInstance* instance, const st
     MovieBuildOptions options;
     options.classPath = MakeClassPath({}, ReadClassPathSetting());
     CMovieBuilder builder(movie, nullptr, std::move(options));
-    builder.BuildPreview(copy.get(), w, h);
+    try {
+        builder.BuildPreview(copy.get(), w, h);
+    } catch (const ProjectRangeError&) {
+        return -1; // nothing a SWF file can show
+    }
     return builder.WriteSwf(outputPath);
 }
 
 } // namespace
 
 void CMovieBuildJob::ReportCompilerMessages(int result, std::shared_ptr<InfsMgr> messages) {
+    m_compilerFailed = m_compilerFailed || result < 0;
     if (m_reportTarget)
         m_reportTarget(result, std::move(messages));
 }
 
 void BuildMovieWorker(CMovieBuildJob& job) {
     int written;
+    std::string problem;
     {
         CMovieBuilder builder(job.m_movie, &job, job.m_options);
-        builder.BuildMovie();
-        written = builder.WriteSwf(job.m_outputPath);
+        try {
+            builder.BuildMovie();
+        } catch (const ProjectRangeError& e) {
+            // A value the file cannot hold: no movie rather than one that shows something else.
+            problem = e.what();
+        }
+        if (problem.empty() && job.m_writeOnlyWithoutErrors && job.m_compilerFailed) {
+            job.PostCancelled();
+            return;
+        }
+        written = problem.empty() ? builder.WriteSwf(job.m_outputPath) : -1;
+        if (written != 1 && problem.empty())
+            problem = LastOutputFileProblem();
     }
     job.m_writeResult = written;
     if (written == 1) {
         job.Finish();
         return;
     }
-    quarnel::ShowMessage(Format(BuildJobStrings::kWriteFailed, job.m_outputPath), quarnel::MessageKind::Error);
+    quarnel::ShowMessage(DocumentStrings::WithReason(Format(BuildJobStrings::kWriteFailed, job.m_outputPath), problem),
+                         quarnel::MessageKind::Error);
     job.PostCancelled();
 }
 
@@ -137,6 +158,7 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
                             const ProgressJobRunner& runDialog) {
     CMovieBuildJob job(0, 200, movie, outputPath, testFlag, omitTrace);
     job.m_reportTarget = context.reportTarget;
+    job.m_writeOnlyWithoutErrors = context.writeOnlyWithoutErrors;
     job.m_options.documentPath = context.documentPath;
     job.m_options.classPath = MakeClassPath(
         context.extraClassFolders, context.classPathEntries ? *context.classPathEntries : ReadClassPathSetting());

@@ -42,6 +42,10 @@ public:
     CompilerReportTarget m_reportTarget;
     MovieBuildOptions m_options;
     int m_writeResult = 0; // what WriteSwf returned; 0 until the file was written or refused
+    // With m_writeOnlyWithoutErrors a build whose compiler reported an error writes nothing, so that an
+    // output of an earlier build stays as it was.
+    bool m_writeOnlyWithoutErrors = false;
+    bool m_compilerFailed = false; // a report of an error came
 };
 
 // What a build reports to besides its dialog: the compiler panel and the active document's path; and its
@@ -52,11 +56,16 @@ struct MovieBuildContext {
     std::string documentPath;
     std::vector<std::string> extraClassFolders;
     std::optional<std::vector<std::string>> classPathEntries;
+    // A compiler error means no movie: nothing is written (the developer tool's builds, where a movie
+    // lacking a script is a failure). Export Movie writes what compiled.
+    bool writeOnlyWithoutErrors = false;
 };
 
 // The worker: builds the job's movie and writes the file. A written file ends the job with its success
-// message; a file that cannot be written is shown as an error and ends the job as cancelled, so that no
-// caller takes it for a built movie. A cancel leaves as CWorkCancel, with no file written.
+// message; a file that cannot be written is shown as an error (with the system's reason) and ends the
+// job as cancelled, so that no caller takes it for a built movie; so does a compiler error when the job
+// writes only without errors (without a message: the reports tell it). A cancel leaves as CWorkCancel,
+// with no file written.
 void BuildMovieWorker(CMovieBuildJob& job);
 
 // Builds the whole movie (scene 0) into the file behind the progress dialog "Export Movie"; true only when

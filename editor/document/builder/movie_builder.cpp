@@ -2,6 +2,7 @@
 
 #include "compiler/swf_compiler.h"
 #include "editor/document/swf_mapping/instance_mapping.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/fonts/font_objects.h"
 #include "model/movie_model.h"
 #include "model/stage_corner.h"
@@ -95,8 +96,8 @@ SWFMovieData::CMovie* CMovieBuilder::BuildMovie() {
     auto property = PropertyOf(*m_movie);
     property->m_version = uint8_t(m_movie->m_swfVersion == 6 || m_movie->m_swfVersion == 7 ? m_movie->m_swfVersion : 7);
     property->m_background = uint32_t(m_movie->m_background);
-    property->m_width = m_movie->m_stageWidth * 20;
-    property->m_height = m_movie->m_stageHeight * 20;
+    property->m_width = ToSwfTwipsWithin(m_movie->m_stageWidth, 0, kMaxSwfTwips, "the stage width");
+    property->m_height = ToSwfTwipsWithin(m_movie->m_stageHeight, 0, kMaxSwfTwips, "the stage height");
     m_result->m_property = std::move(property);
 
     const int budget = m_job ? (m_job->GetMax() - m_job->GetMin()) / 2 : 50;
@@ -117,8 +118,8 @@ SWFMovieData::CMovie* CMovieBuilder::BuildPreview(CInstance* instance, double wi
     auto property = PropertyOf(*m_movie);
     property->m_version = uint8_t(m_movie->m_swfVersion);
     property->m_background = 0xFFFFFF;
-    property->m_width = int32_t(width * 20);
-    property->m_height = int32_t(height * 20);
+    property->m_width = ToSwfTwipsWithin(width, 0, kMaxSwfTwips, "the preview's width");
+    property->m_height = ToSwfTwipsWithin(height, 0, kMaxSwfTwips, "the preview's height");
     m_result->m_property = std::move(property);
 
     auto scene = std::make_unique<CTimeline>();

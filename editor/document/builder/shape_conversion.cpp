@@ -3,6 +3,7 @@
 #include "editor/document/builder/movie_builder.h"
 
 #include "editor/document/swf_mapping/style_mapping.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "model/symbol_bundle.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 int32_t Twips(double pixels) {
-    return int32_t(std::trunc(pixels * 20));
+    return ToSwfTwipsWithin(pixels, -kMaxSwfTwips, kMaxSwfTwips, "a shape's point or stroke");
 }
 
 const CFillStyle* FindFill(const CMovieModel& movie, const CSymbolBundle* bundle, int32_t id) {

@@ -232,7 +232,7 @@ TextRun RunFormat(const CTextRun& r) {
     run.green = Green(r.m_colour);
     run.blue = Blue(r.m_colour);
     run.alpha = ToSwfAlpha(r.m_opacity);
-    run.height = uint16_t(ToSwfTwips(r.m_fontSize));
+    run.height = uint16_t(ToSwfTwipsWithin(r.m_fontSize, 0, kMaxTextHeightTwips, "the font size"));
     run.lineHeight = uint16_t(ToSwfTwips(r.m_lineHeight));
     run.verticalPosition = ToSwfVerticalPosition(r.m_charPosition);
     // The run option holds the character spacing that the text editor adds after each character.
@@ -307,10 +307,10 @@ int CMovieBuilder::SymbolIdForText(int32_t id, bool create) {
 std::unique_ptr<SWFMovieData::CTextField> CMovieBuilder::BuildTextField(CTextElement* text) {
     auto field = std::make_unique<CTextField>();
     field->m_textKind = uint8_t(text->m_textType);
-    field->m_bounds.xMin = text->m_left * 20;
-    field->m_bounds.xMax = text->m_right * 20;
-    field->m_bounds.yMin = text->m_top * 20;
-    field->m_bounds.yMax = text->m_bottom * 20;
+    field->m_bounds.xMin = ToSwfTwipsWithin(text->m_left, -kMaxSwfTwips, kMaxSwfTwips, "a text box's edge");
+    field->m_bounds.xMax = ToSwfTwipsWithin(text->m_right, -kMaxSwfTwips, kMaxSwfTwips, "a text box's edge");
+    field->m_bounds.yMin = ToSwfTwipsWithin(text->m_top, -kMaxSwfTwips, kMaxSwfTwips, "a text box's edge");
+    field->m_bounds.yMax = ToSwfTwipsWithin(text->m_bottom, -kMaxSwfTwips, kMaxSwfTwips, "a text box's edge");
     if (text->m_textType != TextType::Static)
         ToSwfEditSettings(*text, *field);
     switch (text->m_textType) {

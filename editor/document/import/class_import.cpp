@@ -6,10 +6,10 @@
 #include "editor/document/document_strings.h"
 #include "editor/document/path_utils.h"
 #include "model/movie_model.h"
+#include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/regex.h"
-
-#include <fstream>
+#include "platform/text.h"
 
 namespace {
 
@@ -96,9 +96,15 @@ bool CSwfImporter::HasClassClips() const {
 
 int CSwfImporter::SaveClassFiles() {
     int written = 0;
-    for (int32_t id = 1; id <= SymbolCount(); ++id)
+    m_unsavedClassFiles = 0;
+    for (int32_t id = 1; id <= SymbolCount(); ++id) {
+        if (!IsClassClip(SymbolAt(id)))
+            continue;
         if (SaveClassFile(SymbolAt(id)))
             ++written;
+        else
+            ++m_unsavedClassFiles;
+    }
     return written;
 }
 
@@ -112,8 +118,9 @@ bool CSwfImporter::SaveClassFile(const SWFMovieData::CSymbol* symbol) {
 std::string CSwfImporter::ClassFilePath(const std::string& name) {
     // The name comes from the file: it must not lead the class file out of the chosen folder.
     if (!IsSafeClassName(name)) {
-        quarnel::ShowMessage(DocumentStrings::FormatText(SwfImportStrings::kUnsafeClassName, name),
-                             quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
+        quarnel::ShowMessage(
+            DocumentStrings::FormatText(SwfImportStrings::kUnsafeClassName, quarnel::EscapeControls(name)),
+            quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
         return {};
     }
     std::string relative = name;
@@ -133,10 +140,15 @@ bool CSwfImporter::WriteClassFile(const std::string& name, const std::string& te
     const std::string path = ClassFilePath(name);
     if (path.empty())
         return false;
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out)
+    try {
+        quarnel::WriteFileAtomically(path, text);
+    } catch (const quarnel::FileError& e) {
+        // A name too long for the file system, a full disk: the movie would lack the class.
+        quarnel::ShowMessage(
+            DocumentStrings::WithReason(
+                DocumentStrings::FormatText(SwfImportStrings::kClassNotSaved, quarnel::EscapeControls(name)), e.what()),
+            quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
         return false;
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
+    }
+    return true;
 }

@@ -113,7 +113,14 @@ int CSwfImporter::Parse() {
     case 1:
         return 1;
     case -2:
-        ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
+        if (m_swfMovie && !m_swfMovie->m_readProblem.empty())
+            quarnel::ShowMessage(
+                DocumentStrings::WithReason(
+                    DocumentStrings::FormatText(SwfImportStrings::kNotAMovie, m_path),
+                    DocumentStrings::FormatText(SwfImportStrings::kBeyondLimits, m_swfMovie->m_readProblem)),
+                quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
+        else
+            ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
         return 0;
     case -1:
         ShowPathMessage(SwfImportStrings::kCannotRead, m_path);
@@ -270,7 +277,7 @@ std::optional<std::string> AskFolderPrompt(const std::string& baseFolder) {
 }
 
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
-                        const ProgressJobRunner& runDialog) {
+                        const ProgressJobRunner& runDialog, int* unsavedClasses) {
     CSwfImportJob job(0, 2000, movie, path);
     const bool ok = runDialog(SwfImportStrings::kTitleId, job,
                               [](CProgressJob& j) { SwfImportWorker(static_cast<CSwfImportJob&>(j)); });
@@ -284,6 +291,8 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Class
         return 0;
     importer.SetClassFolder(*folder);
     importer.SaveClassFiles();
+    if (unsavedClasses)
+        *unsavedClasses = importer.UnsavedClassFiles();
     return 1;
 }
 

@@ -40,9 +40,13 @@ inline constexpr int kTitleId = 146;
 inline constexpr std::string_view kTitle = "Import SWF";                                 // 146
 inline constexpr std::string_view kNotAMovie = "'%s' is not a valid flash movie.";       // 200
 inline constexpr std::string_view kCannotRead = "Failed to read the file '%s'.";         // 201
+// Why the reader refused a file that holds more than the format can.
+inline constexpr std::string_view kBeyondLimits = "It is refused: %s.";
 // A class name of the file that would put its class file outside the chosen folder.
 inline constexpr std::string_view kUnsafeClassName =
     "The class '%s' was not saved: its name leads outside the selected folder.";
+// A class file that could not be written; the system's reason follows.
+inline constexpr std::string_view kClassNotSaved = "The class '%s' was not saved.";
 inline constexpr std::string_view kBuildLayer = "Build layer %d";
 inline constexpr std::string_view kBuildButton = "Build button %d";
 inline constexpr std::string_view kBuildText = "Build text";
@@ -132,8 +136,10 @@ public:
     bool HasClassClips() const;
     void SetClassFolder(const std::string& folder) { m_classFolder = folder; }
     const std::string& GetClassFolder() const { return m_classFolder; }
-    // Writes every class file; returns how many were written.
+    // Writes every class file; returns how many were written. Each one that was not (after its message)
+    // counts in UnsavedClassFiles.
     int SaveClassFiles();
+    int UnsavedClassFiles() const { return m_unsavedClassFiles; }
     bool SaveClassFile(const SWFMovieData::CSymbol* symbol);
     // The file of the class under the class folder, its folder created; empty (after a message) when the
     // name would lead outside the class folder.
@@ -174,6 +180,7 @@ private:
     std::string m_classFolder;
     int32_t m_elementCount = 0; // the symbol count, then one more for every shape element made
     int32_t m_extraCount = 0;   // the shape elements made
+    int m_unsavedClassFiles = 0;
     // Sound elements made, by character id: they take their parsed sound once the build is done.
     std::vector<int32_t> m_soundIds;
 };
@@ -201,9 +208,10 @@ std::optional<std::string> AskFolderPrompt(const std::string& baseFolder);
 // Fills the movie from the SWF or projector file behind the progress dialog "Import SWF", then, when
 // the file carries ActionScript classes, takes their folder from the choice and writes them there. 1 when
 // the movie was filled; 0 when the file was refused, the import cancelled or no folder chosen (the caller
-// closes the document then).
+// closes the document then). The classes whose files were not written (each after its message) count in
+// `unsavedClasses` when given.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
-                        const ProgressJobRunner& runDialog);
+                        const ProgressJobRunner& runDialog, int* unsavedClasses = nullptr);
 // The same with the installed folder prompt, as opening a file in the editor does.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog);
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path);

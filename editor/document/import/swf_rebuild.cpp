@@ -11,8 +11,15 @@ int RebuildSwfFile(const std::string& input, const std::string& output, const st
                    std::string& problem, const MovieBuildContext& context) {
     CMovieModel movie;
     const ClassFolderChoice folder = [&classFolder](const std::string&) { return classFolder; };
-    if (ImportSwfToDocument(movie, input, folder, RunProgressJob) != 1) {
+    int unsaved = 0;
+    if (ImportSwfToDocument(movie, input, folder, RunProgressJob, &unsaved) != 1) {
         problem = "the movie could not be imported";
+        return 0;
+    }
+    // A class left out would be missing from the movie built.
+    if (unsaved > 0) {
+        problem = std::to_string(unsaved) + (unsaved == 1 ? " class file was" : " class files were") +
+                  " not written; nothing was built";
         return 0;
     }
     // The class files just written are found first, whatever the user's class path holds.

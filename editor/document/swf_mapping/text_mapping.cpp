@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "swf/model/text_field.h"
 
+#include <cmath>
+#include <sstream>
 #include <utility>
 
 using SWFMovieData::CTextField;
@@ -100,6 +102,17 @@ char CharOfHtmlEntity(std::string_view name) {
     return 0;
 }
 
+int32_t ToSwfTwipsWithin(double pixels, double lowTwips, double highTwips, const char* what) {
+    const double twips = std::trunc(pixels * 20);
+    if (!(twips >= lowTwips && twips <= highTwips)) {
+        std::ostringstream message;
+        message << what << " of " << pixels << " px is beyond what a SWF file holds (" << lowTwips / 20 << " to "
+                << highTwips / 20 << " px)";
+        throw ProjectRangeError(message.str());
+    }
+    return static_cast<int32_t>(twips);
+}
+
 void ToSwfEditSettings(const CTextElement& text, CTextField& field) {
     field.m_maxLength = uint16_t(text.m_maxChars);
     field.m_selectable = text.m_option1;
@@ -113,7 +126,7 @@ void ToSwfEditSettings(const CTextElement& text, CTextField& field) {
     field.m_green = uint8_t(text.m_colour >> 8);
     field.m_blue = uint8_t(text.m_colour >> 16);
     field.m_alpha = 255;
-    field.m_fontHeight = uint16_t(ToSwfTwips(text.m_fontSize));
+    field.m_fontHeight = uint16_t(ToSwfTwipsWithin(text.m_fontSize, 0, kMaxTextHeightTwips, "the font size"));
     field.m_alignment = ToSwfAlignment(text.m_alignment);
     field.m_indent = uint16_t(ToSwfTwips(text.m_indent));
     field.m_leftMargin = uint16_t(ToSwfTwips(text.m_leftMargin));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 class CTextElement;
@@ -11,10 +14,25 @@ class CTextField;
 // The formats of texts in the SWF library's text fields, both ways: the builder writes with ToSwf*, the
 // import reads with FromSwf* (and the HTML names below). Colours go as in style_mapping.h.
 
-// Lengths: the model's pixels are twips / 20; written exactly, read truncated toward zero.
+// Lengths: the model's pixels are twips / 20; written exactly, read truncated toward zero. A length
+// beyond 32 bits of twips stops at their bounds.
 inline int32_t ToSwfTwips(int32_t pixels) {
-    return pixels * 20;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels} * 20, INT32_MIN, INT32_MAX));
 }
+
+// A number of the project that a SWF file cannot hold (a coordinate, the stage size, a font size). The
+// build stops with it: a file with the value wrapped would show something else.
+class ProjectRangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The SWF's own bounds: coordinates and sizes are signed fields of at most 31 bits (RECT, MOVETO); text
+// heights are UI16 twips.
+inline constexpr double kMaxSwfTwips = 1073741823; // 2^30 - 1
+inline constexpr double kMaxTextHeightTwips = 65535;
+// Pixels as twips, truncated toward zero; ProjectRangeError naming `what` when they fall outside
+// [lowTwips, highTwips] (or are no number).
+int32_t ToSwfTwipsWithin(double pixels, double lowTwips, double highTwips, const char* what);
 inline int32_t FromSwfTwips(double twips) {
     return static_cast<int32_t>(twips * 0.05);
 }

@@ -260,9 +260,29 @@ TEST_F(Recompile, EachBlockBecomesTheCompiledTextOfItsDecompilationAndTheRestSta
     EXPECT_EQ(out[0], 'C');
     scriptlens::CActionBlockWalker walker;
     ASSERT_TRUE(walker.Open(out)) << walker.Error();
-    Bytes plain = walker.Data();
+    Bytes plain(walker.Data().begin(), walker.Data().end());
     plain[0] = 'F';
     EXPECT_EQ(plain, Movie(expected));
+}
+
+TEST_F(Recompile, AProjectorIsReadAsTheMovieItCarries) {
+    // Player bytes, the movie, then the marker and the movie's length, as swf-info and rebuild read it.
+    const Bytes movie = Movie(Original());
+    Bytes projector(300, 0x90);
+    Append(projector, movie);
+    U32(projector, 0xFA123456);
+    U32(projector, static_cast<uint32_t>(movie.size()));
+    WriteBytes("in.swf", movie);
+    WriteBytes("in.exe", projector);
+
+    const auto decompiled = RunTool("decompile " + Quoted(File("in.exe")));
+    ASSERT_EQ(decompiled.exitCode, 0) << decompiled.output;
+    EXPECT_EQ(decompiled.output, RunTool("decompile " + Quoted(File("in.swf"))).output);
+    // The movie comes out as a SWF file, as rebuild writes one.
+    ASSERT_EQ(RunTool("recompile " + Quoted(File("in.swf")) + " " + Quoted(File("plain.swf"))).exitCode, 0);
+    const auto run = RunTool("recompile " + Quoted(File("in.exe")) + " " + Quoted(File("out.swf")));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadBytes("out.swf"), ReadBytes("plain.swf"));
 }
 
 TEST_F(Recompile, AButtonWithoutActionsKeepsItsEmptyActionList) {

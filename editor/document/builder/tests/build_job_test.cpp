@@ -2,6 +2,7 @@
 
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
+#include "model/text_element.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/swf_file_reader.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +147,48 @@ TEST(BuildJob, AFileThatCannotBeWrittenIsAFailedBuild) {
     EXPECT_NE(messages.Texts()[0].find(targets[0].string()), std::string::npos);
     if (::geteuid() != 0)
         std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::owner_all);
+}
+
+TEST(BuildJob, ANumberBeyondWhatASwfFileHoldsFailsTheBuild) {
+    struct Case {
+        const char* what;
+        std::function<void(FixtureMovie&)> make;
+        const char* message;
+    } cases[] = {
+        {"a stage of 200 million pixels", [](FixtureMovie& f) { f.Movie().m_stageWidth = 200000000; },
+         "the stage width of 2e+08 px"},
+        {"a rectangle of 10^12 pixels",
+         [](FixtureMovie& f) {
+             f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::Shape,
+                     f.RectShape(1e12, 10, f.SolidFill(Rgb(255, 0, 0))), 50, 50);
+         },
+         "a shape's point or stroke of -5e+11 px"},
+        {"a font of 5000 pixels",
+         [](FixtureMovie& f) {
+             auto text = std::make_unique<CTextElement>();
+             text->m_textType = TextType::Static;
+             auto run = std::make_unique<CTextRun>("Arial", 5000);
+             run->SetCharacter(u'A');
+             text->m_runs.push_back(std::move(run));
+             const int32_t id = f.Movie().AddLibraryObject(std::move(text));
+             f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::Text, id, 10, 10);
+         },
+         "the font size of 5000 px"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolderForTest folder;
+        FixtureMovie fixture;
+        c.make(fixture);
+        quarnel::RecordingMessageSink messages;
+        CHeadlessProgress progress;
+        const auto target = folder.Path() / "movie.swf";
+        EXPECT_FALSE(BuildMovieWithProgress(&fixture.Movie(), target.string(), 0, 0, 1, {}, Runner(progress)));
+        EXPECT_FALSE(std::filesystem::exists(target));
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_NE(messages.Texts()[0].find(c.message), std::string::npos) << messages.Texts()[0];
+        EXPECT_NE(messages.Texts()[0].find("is beyond what a SWF file holds"), std::string::npos);
+    }
 }
 
 TEST(BuildJob, APreviewFillsItsStageWithTheInstance) {
