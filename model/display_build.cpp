@@ -5,6 +5,7 @@
 #include "model/timeline.h"
 
 #include "model/geometry.h"
+#include "model/stage_corner.h"
 
 #include <algorithm>
 #include <map>
@@ -150,6 +151,20 @@ CContourSet* CLayer::HitTestDisplay(double x, double y, int& part, int& orientat
 
 ViewTransform CTimeline::GetViewTransform() const {
     return {m_originX, m_originY, m_scrollX, m_scrollY, m_zoom, m_border};
+}
+
+CPoint2D StageCorner(const CTimeline& timeline, const CMovieModel& movie) {
+    if (timeline.m_kind != TimelineKind::Scene)
+        return {kSymbolRegistration, kSymbolRegistration};
+    if (timeline.m_viewSet)
+        return {timeline.m_originX, timeline.m_originY};
+    return CentredStageCorner(movie);
+}
+
+CPoint2D CentredStageCorner(const CMovieModel& movie) {
+    // As the stage view's first view puts it; a damaged file's size cannot overflow here.
+    const int64_t side = kPasteboardSide;
+    return {double((side - movie.m_stageWidth) / 2), double((side - movie.m_stageHeight) / 2)};
 }
 
 void CTimeline::SetView(double originX, double originY, double scrollX, double scrollY, double zoom, int32_t border) {

@@ -4,6 +4,7 @@
 #include "model/geometry.h"
 #include "model/instance.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,8 +200,11 @@ int32_t CInstance::CollectContours(CContourSet& set, CMovieModel* movie) {
                 m ? m->FindTimelineOfKind(IndexToTimelineKind(ref.m_kindIndex), ref.m_elementId) : nullptr;
             if (!timeline)
                 continue;
+            // The symbol's content is placed by the symbol's own corner, as the built movie places it (the
+            // instance's origin, which an import or a merge may have set elsewhere, only steers tweens).
+            const CPoint2D corner = StageCorner(*timeline, *m);
             double bounds[4] = {};
-            if (timeline->CopyFrameOutlines(got, bounds, elementWidth, outline.m_nested, movie, m_originX, m_originY))
+            if (timeline->CopyFrameOutlines(got, bounds, elementWidth, outline.m_nested, movie, corner.x, corner.y))
                 element = {bounds[0] + m_positionX, bounds[1] + m_positionY, bounds[2] + m_positionX,
                            bounds[3] + m_positionY};
             // Equal group numbers stay equal, and every group gets a number of its own.

@@ -3,16 +3,10 @@
 #include "model/editor_state.h"
 #include "model/geometry.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 #include "platform/draw_context.h"
 
 #include <algorithm>
-
-namespace {
-
-// The view a scene gets when it is first shown: the stage centred on the 4000-pixel pasteboard.
-constexpr int32_t kPasteboard = 4000;
-
-} // namespace
 
 quarnel::PixelBuffer RenderSceneFrame(CMovieModel& movie, int sceneIndex, int frame, int threads) {
     if (sceneIndex < 0 || static_cast<size_t>(sceneIndex) >= movie.m_scenes.size())
@@ -26,10 +20,9 @@ quarnel::PixelBuffer RenderSceneFrame(CMovieModel& movie, int sceneIndex, int fr
     const ViewTransform saved = scene.GetViewTransform();
     const bool savedSet = scene.m_viewSet;
     ViewTransform view = saved;
-    if (!savedSet) {
-        view.originX = (kPasteboard - movie.m_stageWidth) / 2;
-        view.originY = (kPasteboard - movie.m_stageHeight) / 2;
-    }
+    const CPoint2D corner = StageCorner(scene, movie);
+    view.originX = corner.x;
+    view.originY = corner.y;
     // At 100 % with the stage at the view's top-left corner.
     view.zoom = 1.0;
     view.border = 0;

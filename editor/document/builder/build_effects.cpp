@@ -6,6 +6,7 @@
 #include "editor/document/path_utils.h"
 #include "editor/document/plugin_checks.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 #include "platform/plugin_library.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ constexpr int kGetEffectSymbolList = 4;
 constexpr int kClearEffectSymbolList = 5;
 constexpr char kEffectLibraryFile[] = "Effects/Effects.so";
 
-constexpr double kSymbolOrigin = 2000.0;
+constexpr double kSymbolOrigin = kSymbolRegistration;
 
 // What the plug-in made, handed back to it however the step ends (a cancel leaves by exception).
 struct EffectSession {

@@ -6,6 +6,7 @@
 #include "editor/document/swf_mapping/button_mapping.h"
 #include "editor/document/swf_mapping/instance_mapping.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ using SWFMovieData::CBtn;
 
 namespace {
 
-constexpr double kSymbolOrigin = 2000.0;
+constexpr double kSymbolOrigin = kSymbolRegistration;
 constexpr int32_t kLastStateFrame = 4;
 
 bool IsSymbolKind(int32_t kind) {

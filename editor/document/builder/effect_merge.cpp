@@ -4,6 +4,7 @@
 #include "model/frame.h"
 #include "model/instance.h"
 #include "model/layer.h"
+#include "model/stage_corner.h"
 #include "model/timeline.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 namespace {
 
 // Where every symbol timeline has its registration point.
-constexpr double kSymbolOrigin = 2000.0;
+constexpr double kSymbolOrigin = kSymbolRegistration;
 
 // A layer of `frames` empty keyframes: a merged layer shows on each frame only what was copied there.
 std::unique_ptr<CLayer> NewMergedLayer(CTimeline& timeline, LayerKind kind, const std::string& name, int frames) {

@@ -5,6 +5,7 @@
 #include "editor/document/swf_mapping/text_mapping.h"
 #include "model/fonts/font_objects.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 #include "platform/progress_job.h"
 #include "swf/swf_file_writer.h"
 
@@ -19,9 +20,6 @@ constexpr char kFrameDone[] = "Create Frame i Completely";
 constexpr char kElementDone[] = "Create Element Completely";
 constexpr char kElementNDone[] = "Create Element%d Completely;";
 
-// The view a scene gets until it has been shown: the stage centred on the 4000-pixel working area.
-constexpr int32_t kWorkingArea = 4000;
-constexpr double kSymbolOrigin = 2000.0;
 constexpr double kPreviewOriginX = 1800.0;
 constexpr double kPreviewOriginY = 1850.0;
 
@@ -182,15 +180,10 @@ int CMovieBuilder::WriteSwf(const std::string& path) {
 
 void CMovieBuilder::CurrentOrigin(double& x, double& y) const {
     const CTimeline* timeline = CurrentTimeline();
-    if (!timeline || timeline->m_kind != TimelineKind::Scene) {
-        x = y = kSymbolOrigin;
-    } else if (timeline->m_viewSet) {
-        x = timeline->m_originX;
-        y = timeline->m_originY;
-    } else {
-        x = (kWorkingArea - m_movie->m_stageWidth) / 2;
-        y = (kWorkingArea - m_movie->m_stageHeight) / 2;
-    }
+    const CPoint2D corner =
+        timeline ? StageCorner(*timeline, *m_movie) : CPoint2D(kSymbolRegistration, kSymbolRegistration);
+    x = corner.x;
+    y = corner.y;
 }
 
 MatrixRecord CMovieBuilder::InstanceMatrix(const CInstance& instance, double originX, double originY) {

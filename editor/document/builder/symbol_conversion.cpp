@@ -3,6 +3,7 @@
 
 #include "editor/document/builder/build_job.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 #include "model/symbol_bundle.h"
 #include "swf/bitmap_pixels.h"
 #include "swf/sound/sound_impl.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double kSymbolOrigin = 2000.0;
+constexpr double kSymbolOrigin = kSymbolRegistration;
 
 // A movie clip of the movie, or of the bundle when the movie has none with that id.
 CTimeline* FindSymbolTimeline(const CMovieModel& movie, TimelineKind kind, int32_t id, const CSymbolBundle* bundle) {

@@ -7,6 +7,7 @@
 #include "editor/document/progress_job_runner.h"
 #include "model/model_strings.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 #include "platform/message_sink.h"
 #include "swf/model/button.h"
 #include "swf/model/picture.h"
@@ -211,10 +212,12 @@ CMovieModel* CSwfImporter::Build() {
     m_movie.m_stageWidth = property.m_width / 20;
     m_movie.m_stageHeight = property.m_height / 20;
 
-    // The stage's corner where the builder puts it for a scene never shown, in whole pixels, so that a
-    // movie built again keeps its positions also on a stage of an odd size.
-    m_originX = (4000 - m_movie.m_stageWidth) / 2 - property.m_xOrigin * 0.05;
-    m_originY = (4000 - m_movie.m_stageHeight) / 2 - property.m_yOrigin * 0.05;
+    // SWF (0, 0) lies where the builder will put it back: the frame's top-left corner on the scene's stage
+    // corner (whole pixels, so that an odd stage size does not move the content by half a pixel).
+    const CPoint2D corner =
+        m_movie.m_scenes.empty() ? CentredStageCorner(m_movie) : StageCorner(*m_movie.m_scenes.front(), m_movie);
+    m_originX = corner.x - property.m_xOrigin * 0.05;
+    m_originY = corner.y - property.m_yOrigin * 0.05;
 
     m_elementCount = SymbolCount();
     m_extraCount = 0;

@@ -2,6 +2,7 @@
 
 #include "editor/document/project_header.h"
 #include "model/editor_state.h"
+#include "model/stage_corner.h"
 #include "platform/archive.h"
 #include "platform/image.h"
 #include "swf/sound/sound_impl.h"
@@ -16,8 +17,7 @@ namespace build_fixtures {
 
 namespace {
 
-constexpr double kWorkingArea = 4000.0;
-constexpr double kSymbolOrigin = 2000.0;
+constexpr double kSymbolOrigin = kSymbolRegistration;
 
 CPathPoint LineTo(double x, double y) {
     CPathPoint p;
@@ -30,11 +30,11 @@ CPathPoint LineTo(double x, double y) {
 } // namespace
 
 double StageToModelX(const CMovieModel& movie, double x) {
-    return int32_t(kWorkingArea - movie.m_stageWidth) / 2 + x;
+    return CentredStageCorner(movie).x + x;
 }
 
 double StageToModelY(const CMovieModel& movie, double y) {
-    return int32_t(kWorkingArea - movie.m_stageHeight) / 2 + y;
+    return CentredStageCorner(movie).y + y;
 }
 
 FixtureMovie::FixtureMovie(int width, int height, uint32_t background, float frameRate)
