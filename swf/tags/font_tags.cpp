@@ -271,7 +271,8 @@ int TagDefineFont2::BuildDefineFont2(FontRecord& record, FontGlyphSource& glyphs
     uint8_t* body = MutableBody();
     std::memcpy(body, head.data(), head.size());
     pieces.CopyTo(body + head.size());
-    std::memcpy(body + head.size() + glyphBytes, tail.data(), tail.size());
+    if (!tail.empty()) // a font without layout has no tail, and memcpy takes no null source
+        std::memcpy(body + head.size() + glyphBytes, tail.data(), tail.size());
     return 1;
 }
 
