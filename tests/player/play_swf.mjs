@@ -53,7 +53,7 @@ const LOAD_TIMEOUT_MS = 30000;
 // After the last advance, console messages already sent by the page are still on their way to us.
 const SETTLE_MS = 50;
 // A file that arrived is decoded by the player on its own time, which a busy machine stretches.
-const FILE_SETTLE_MS = 250;
+const FILE_SETTLE_MS = 500;
 const FSCOMMAND_MARK = 'quarnel-fscommand';
 // Ruffle 0.6.0's web log adapter writes each trace from its line 18 and each player warning (an uncaught
 // exception, say) from its line 25. The real player prints warnings among the traces as "Warning: <text>".
@@ -362,12 +362,13 @@ async function playMovie(browser, port, movie, index) {
             else throw new Error(`unknown event type ${e.type}`);
         }
         await advanceTo(end);
-        // A movie that loaded files gets two more animation frames (34 ms) to take in and show what arrived
-        // last; above about 24 frames a second that may run one more movie frame.
+        // A movie that loaded files gets four more animation frames (68 ms) to take in and show what arrived
+        // last; above about 15 frames a second that may run one more movie frame.
         if (await settleLoads()) {
-            await context.clock.runFor(17);
-            await settleLoads();
-            await context.clock.runFor(17);
+            for (let step = 0; step < 4; ++step) {
+                await context.clock.runFor(17);
+                await settleLoads();
+            }
         }
         await page.evaluate(() => 0);
         await new Promise((r) => setTimeout(r, SETTLE_MS));

@@ -92,7 +92,7 @@ void CMycolorButton::OnPaint(wxPaintEvent&) {
         wxMemoryDC memory(face);
         memory.SetBackground(wxBrush(GetBackgroundColour()));
         memory.Clear();
-        int flags = m_pressed ? wxCONTROL_PRESSED : m_hot ? wxCONTROL_CURRENT : 0;
+        int flags = m_pressed ? int(wxCONTROL_PRESSED) : m_hot ? int(wxCONTROL_CURRENT) : 0;
         if (!IsEnabled())
             flags |= wxCONTROL_DISABLED;
         wxRendererNative::Get().DrawPushButton(this, memory, wxRect(size), flags);

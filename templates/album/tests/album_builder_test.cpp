@@ -382,8 +382,9 @@ TEST(AlbumStyles, DamagedTemplatesAreRefused) {
         EXPECT_FALSE(built.movie);
         EXPECT_THAT(built.messages, ElementsAre(AlbumStrings::kCreateFailed));
         const bool formatFault = damage.front().second.find("%d, %d") != std::string::npos;
-        if (!formatFault)
+        if (!formatFault) {
             EXPECT_FALSE(fs::exists(style.Root() / "out"));
+        }
     }
 }
 

@@ -115,7 +115,7 @@ TEST(AlbumInThePlayer, EveryStyleShowsAndNavigatesItsPhotos) {
                     expected.push_back(scenario.photo);
                 }
             }
-    const auto results = quarnel::player::PlayAll(requests, 8);
+    const auto results = quarnel::player::PlayAll(requests, 4);
     ASSERT_EQ(results.size(), requests.size());
     for (size_t n = 0; n < results.size(); ++n) {
         SCOPED_TRACE(labels[n]);

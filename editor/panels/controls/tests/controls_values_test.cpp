@@ -74,8 +74,12 @@ TEST(ColorSwatch, TheSquareShowsTheColourRedInTheLowByte) {
 }
 
 TEST(FontCombo, OnlyFacesTheFontLibraryKnowsAreListed) {
-    InstalledFace a{{"Alpha Sans"}, "/fonts/a.ttf"};
-    InstalledFace c{{"Gamma Serif"}, "/fonts/c.ttf"};
+    InstalledFace a;
+    a.families = {"Alpha Sans"};
+    a.path = "/fonts/a.ttf";
+    InstalledFace c;
+    c.families = {"Gamma Serif"};
+    c.path = "/fonts/c.ttf";
     const CSystemFontList fonts({a, c}, "Alpha Sans");
     const std::vector<std::string> listed = LoadableFontFaces({"Alpha Sans", "Beta Bitmap", "gamma serif"}, fonts);
     EXPECT_EQ(listed, (std::vector<std::string>{"Alpha Sans", "gamma serif"}));
