@@ -512,8 +512,9 @@ TEST(RecompilePlayer, ProgramsPrintTheirTraceBeforeAndAfterTheRoundTrip) {
         const auto& original = results[2 * i];
         const auto& recompiled = results[2 * i + 1];
         EXPECT_TRUE(original.Played() && recompiled.Played()) << movies[i].name << original.error << recompiled.error;
-        if (movies[i].checkOriginal)
+        if (movies[i].checkOriginal) {
             EXPECT_EQ(original.traces, movies[i].trace) << movies[i].name << " as compiled";
+        }
         EXPECT_EQ(recompiled.traces, movies[i].trace) << movies[i].name << " after the round trip";
     }
 }
