@@ -3,6 +3,7 @@
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/document_strings.h"
 #include "editor/document/swf_mapping/text_mapping.h"
+#include "model/instance_extent.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
 #include "swf/output_file.h"
@@ -14,6 +15,9 @@
 
 namespace {
 
+// The built-in measure follows symbols nested up to 65 deep, as the builder always has.
+constexpr int kMaxBuiltInMeasureDepth = 65;
+
 constexpr double kPreviewOriginX = 1800.0;
 constexpr double kPreviewOriginY = 1850.0;
 
@@ -22,63 +26,6 @@ std::string Format(std::string_view pattern, const std::string& value) {
     std::string text(size_t(std::max(n, 0)), '\0');
     std::snprintf(text.data(), text.size() + 1, std::string(pattern).c_str(), value.c_str());
     return text;
-}
-
-// The built-in measure: a shape by its outline corners (the shape's box, scaled, while the instance has
-// none yet); a symbol by the boxes of its frame-1 instances, each centred on its position; a text by
-// the right and bottom of its box.
-void MeasureBox(const CMovieModel& movie, const CInstance& instance, double& width, double& height, int depth) {
-    width = height = 0;
-    switch (instance.FirstKind()) {
-    case ElementKind::Shape: {
-        const auto [minX, maxX] = std::minmax_element(std::begin(instance.m_cornerX), std::end(instance.m_cornerX));
-        const auto [minY, maxY] = std::minmax_element(std::begin(instance.m_cornerY), std::end(instance.m_cornerY));
-        width = *maxX - *minX;
-        height = *maxY - *minY;
-        if (width == 0 && height == 0)
-            if (const CShapeElement* shape = movie.FindShape(instance.FirstElementId())) {
-                width = std::fabs((shape->m_right - shape->m_left) * instance.m_scaleX);
-                height = std::fabs((shape->m_bottom - shape->m_top) * instance.m_scaleY);
-            }
-        break;
-    }
-    case ElementKind::Group:
-    case ElementKind::Button:
-    case ElementKind::MovieClip:
-    case ElementKind::Graphic: {
-        const CTimeline* timeline = movie.FindTimeline(instance.FirstElementId());
-        if (!timeline || depth > 64)
-            break;
-        double left = std::numeric_limits<double>::max(), top = left, right = -left, bottom = -left;
-        for (const auto& layer : timeline->m_layers) {
-            const CFrame* frame = layer->GetFrame(1);
-            if (!frame)
-                continue;
-            for (const auto& child : frame->m_instances) {
-                double w, h;
-                MeasureBox(movie, *child, w, h, depth + 1);
-                left = std::min(left, child->m_positionX - w / 2);
-                right = std::max(right, child->m_positionX + w / 2);
-                top = std::min(top, child->m_positionY - h / 2);
-                bottom = std::max(bottom, child->m_positionY + h / 2);
-            }
-        }
-        // A symbol that shows nothing in frame 1 measures nothing.
-        if (right >= left && bottom >= top) {
-            width = right - left;
-            height = bottom - top;
-        }
-        break;
-    }
-    case ElementKind::Text:
-        if (const CTextElement* text = movie.FindLibraryObject(instance.FirstElementId())) {
-            width = text->m_right;
-            height = text->m_bottom;
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 ElementExtentFunction& ExtentFunction() {
@@ -185,7 +132,7 @@ void GetElementExtent(const CMovieModel& movie, const CInstance& instance, doubl
     if (const ElementExtentFunction& function = ExtentFunction())
         function(movie, instance, width, height);
     else
-        MeasureBox(movie, instance, width, height, 0);
+        MeasureInstanceExtent(movie, instance, width, height, kMaxBuiltInMeasureDepth);
 }
 
 int BuildEffectPreview(CMovieModel* movie, const CInstance* instance, const std::string& outputPath) {

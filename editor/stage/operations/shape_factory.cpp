@@ -6,6 +6,7 @@
 #include "editor/stage/operations/tools.h"
 #include "model/current_movie.h"
 #include "model/geometry.h"
+#include "model/instance_extent.h"
 #include "model/movie_model.h"
 #include "model/text_run.h"
 #include "platform/message_sink.h"
@@ -283,62 +284,6 @@ CInstance* PlaceNewShape(int32_t shapeId, double x, double y, int32_t mode) {
 
 bool ValidMode(int32_t mode) {
     return mode == kDrawAsShape || mode == kDrawAsGraphic;
-}
-
-void MeasureExtent(const CMovieModel& movie, const CInstance& instance, double& width, double& height, int depth) {
-    width = height = 0.0;
-    switch (instance.FirstKind()) {
-    case ElementKind::Shape: {
-        const auto [minX, maxX] = std::minmax_element(std::begin(instance.m_cornerX), std::end(instance.m_cornerX));
-        const auto [minY, maxY] = std::minmax_element(std::begin(instance.m_cornerY), std::end(instance.m_cornerY));
-        width = *maxX - *minX;
-        height = *maxY - *minY;
-        // An instance that was never shown has no corners yet: its shape's box, scaled.
-        if (width == 0.0 && height == 0.0)
-            if (const CShapeElement* shape = movie.FindShape(instance.FirstElementId())) {
-                width = std::fabs((shape->m_right - shape->m_left) * instance.m_scaleX);
-                height = std::fabs((shape->m_bottom - shape->m_top) * instance.m_scaleY);
-            }
-        break;
-    }
-    case ElementKind::Group:
-    case ElementKind::Button:
-    case ElementKind::MovieClip:
-    case ElementKind::Graphic: {
-        const CTimeline* symbol = movie.FindTimeline(instance.FirstElementId());
-        if (!symbol || depth >= kMaxMeasureDepth)
-            break;
-        double left = std::numeric_limits<double>::max(), top = left;
-        double right = std::numeric_limits<double>::lowest(), bottom = right;
-        for (const auto& layer : symbol->m_layers) {
-            const CFrame* frame = layer->GetFrame(1);
-            if (!frame)
-                continue;
-            for (const auto& child : frame->m_instances) {
-                double w = 0.0, h = 0.0;
-                MeasureExtent(movie, *child, w, h, depth + 1);
-                left = std::min(left, child->m_positionX - w / 2);
-                right = std::max(right, child->m_positionX + w / 2);
-                top = std::min(top, child->m_positionY - h / 2);
-                bottom = std::max(bottom, child->m_positionY + h / 2);
-            }
-        }
-        // A symbol that shows nothing in frame 1 measures nothing.
-        if (right >= left && bottom >= top) {
-            width = right - left;
-            height = bottom - top;
-        }
-        break;
-    }
-    case ElementKind::Text:
-        if (const CTextElement* text = movie.FindLibraryObject(instance.FirstElementId())) {
-            width = text->m_right;
-            height = text->m_bottom;
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 // The points' extent: min x, min y, max x, max y.
@@ -698,11 +643,11 @@ void GetElementExtent(const CInstance* instance, double& width, double& height) 
     width = height = 0.0;
     const CMovieModel* movie = GetCurrentMovie();
     if (movie && instance)
-        MeasureExtent(*movie, *instance, width, height, 0);
+        MeasureInstanceExtent(*movie, *instance, width, height, kMaxMeasureDepth);
 }
 
 void MeasureElementExtent(const CMovieModel& movie, const CInstance& instance, double& width, double& height) {
-    MeasureExtent(movie, instance, width, height, 0);
+    MeasureInstanceExtent(movie, instance, width, height, kMaxMeasureDepth);
 }
 
 // ---- Entry points of the drawing tools ----
