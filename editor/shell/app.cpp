@@ -7,6 +7,7 @@
 #include "editor/document/untitled_frame.h"
 #include "editor/document/untitled_view.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/control_undo.h"
 #include "editor/shell/document_router.h"
 #include "editor/shell/drawing_tools.h"
 #include "editor/shell/file_chooser.h"
@@ -119,11 +120,14 @@ CApp::CApp() {
     wxConfigBase::DontCreateOnDemand();
     m_previousSink = quarnel::SetMessageSink(&m_messageSink);
     m_previousShell = SetDocumentShell(&m_documentServices);
+    m_previousFolderPrompt = SetFolderPrompt(&m_folderPrompt);
+    InstallUndoListControls();
 }
 
 CApp::~CApp() {
     StopHandOverServer();
     m_docManager.reset();
+    SetFolderPrompt(m_previousFolderPrompt);
     SetDocumentShell(m_previousShell);
     quarnel::SetMessageSink(m_previousSink);
 }

@@ -3,6 +3,7 @@
 #include "editor/document/untitled_frame.h"
 #include "editor/shell/app.h"
 #include "editor/shell/child_frame.h"
+#include "editor/shell/shared_dialogs.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/help_topics.h"
 #include "editor/shell/output_panel.h"
@@ -38,8 +39,6 @@ constexpr int kToolIconSize = 24;
 constexpr char kWebPageSection[] = "Main Frame";
 constexpr char kWebPageKey[] = "Web Page";
 
-// The About boxes come with the shared dialogs; until then their commands are off.
-constexpr int kCommandsToCome[] = {CommandIds::kAbout, CommandIds::kAboutComponents};
 
 wxString Text(std::string_view text) {
     return wxString::FromUTF8(text.data(), text.size());
@@ -183,9 +182,20 @@ bool CMainFrame::CreateParts() {
     for (int id : ShellMenus::MovieFrameCommands())
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
-    for (int id : kCommandsToCome)
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CAboutDlg dialog(this);
+            dialog.ShowModal();
+        },
+        CommandIds::kAbout);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CThirdPartyInfDlg dialog(this);
+            dialog.ShowModal();
+        },
+        CommandIds::kAboutComponents);
     Bind(
         wxEVT_UPDATE_UI,
         [](wxUpdateUIEvent& event) {

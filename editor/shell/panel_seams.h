@@ -50,6 +50,8 @@ public:
     virtual void NewSymbol() = 0;
     // Empties its item list and resets its preview.
     virtual void ReloadItems() = 0;
+    // Selects the item of that element kind index and item id, as the usage lists ask.
+    virtual void SelectItem(int /*kindIndex*/, int /*itemId*/) {}
 };
 
 // The resource gallery (dialog 434).

@@ -4,6 +4,7 @@
 #include "editor/document/untitled_frame.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/panel_seams.h"
+#include "editor/shell/dlg_missing_fonts.h"
 #include "editor/shell/progress_dlg.h"
 
 #include <wx/app.h>
@@ -47,5 +48,10 @@ void CShellDocumentServices::ShowPropertiesPages(int pageKind, int tabSet) {
 
 bool CShellDocumentServices::RunProgressDialog(int titleId, CProgressJob& job) {
     CProgressDlg dialog(titleId, job, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return dialog.ShowModal() == wxID_OK;
+}
+
+bool CShellDocumentServices::RunMissingFontsDialog(CFontSubstituter& substituter) {
+    CDlgMissingFonts dialog(substituter, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     return dialog.ShowModal() == wxID_OK;
 }

@@ -15,4 +15,5 @@ public:
     void ClearSoundList() override;
     void ShowPropertiesPages(int pageKind, int tabSet) override;
     bool RunProgressDialog(int titleId, CProgressJob& job) override;
+    bool RunMissingFontsDialog(CFontSubstituter& substituter) override;
 };
