@@ -1,11 +1,11 @@
 // The Undo and Redo lists of the toolbar inside the editor: built from the active movie's history when
 // the drop-down opens, and undoing several steps at once.
+#include "editor/document/tests/document_test_folders.h"
 #include "editor/document/untitled_doc.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
-#include "platform/archive.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
@@ -13,14 +13,6 @@
 namespace {
 
 using namespace CommandIds;
-
-std::vector<uint8_t> StoredBytes(CMovieModel& movie) {
-    std::vector<uint8_t> bytes;
-    quarnel::Archive ar(quarnel::Archive::Mode::Store, bytes);
-    movie.Serialize(ar, 0);
-    ar.Close();
-    return bytes;
-}
 
 class UndoListTest : public AppTest {
 protected:
