@@ -9,8 +9,13 @@
 #include "editor/shell/registered_messages.h"
 #include "editor/shell/shared_dialogs.h"
 #include "editor/panels/controls/font_combo.h"
+#include "editor/shell/image_grid_ctrl.h"
+#include "model/bitmap_element.h"
+#include "model/editor_state.h"
 #include "model/instance.h"
 #include "model/movie_model.h"
+#include "platform/image.h"
+#include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/support/gui_test.h"
 
@@ -201,6 +206,103 @@ TEST(ConvertToSymbolGui, TwoShapesAreWrappedInAMovieClipInTheOperationsOrder) {
         "RefreshLibraryPanel",       "AddUndoStep 191",
     };
     EXPECT_EQ(ops.m_calls, expected);
+}
+
+// One graphic instance selected: converting it itself is offered until Graphics is chosen; the name
+// must be new to the library (case aside), and an empty one asks first.
+class OneGraphicOps : public RecordingConvertOps {
+public:
+    OneGraphicOps() { m_shape.m_refs.front().m_kindIndex = kConvertGraphic; }
+    int SelectionCount() override { return 1; }
+    bool SelectionPlace(int32_t& layer, int32_t& frame, std::vector<int32_t>& ids) override {
+        layer = 3;
+        frame = 1;
+        ids = {5};
+        return true;
+    }
+    void ConvertSelectionToSymbol(int kind, const std::string& name) override {
+        m_calls.push_back("ConvertSelectionToSymbol " + std::to_string(kind) + " " + name);
+    }
+};
+
+TEST(ConvertToSymbolGui, OneGraphicConvertsItselfAndNamesAreChecked) {
+    OneGraphicOps ops;
+    quarnel::RecordingMessageSink messages;
+    messages.QueueAnswer(quarnel::MessageAnswer::Ok);
+    messages.QueueAnswer(quarnel::MessageAnswer::Cancel); // to the empty name's question
+    CConvertToSymbolPane dialog(nullptr, &ops);
+    const int result = guitest::RunModal(dialog, [&] {
+        EXPECT_TRUE(dialog.GetConvertItselfButton()->IsEnabled());
+        EXPECT_TRUE(dialog.GetConvertItselfButton()->GetValue());
+        guitest::Click(dialog.GetButtonButton());
+        EXPECT_TRUE(dialog.GetConvertItselfButton()->IsEnabled());
+        EXPECT_TRUE(dialog.GetConvertItselfButton()->GetValue());
+        guitest::Click(dialog.GetGraphicButton());
+        EXPECT_FALSE(dialog.GetConvertItselfButton()->IsEnabled());
+        EXPECT_TRUE(dialog.GetWrapButton()->GetValue());
+        guitest::Click(dialog.GetButtonButton());
+        EXPECT_TRUE(dialog.GetConvertItselfButton()->IsEnabled());
+        dialog.GetConvertItselfButton()->SetValue(true);
+
+        dialog.GetNameEdit()->SetValue("  symbol 1 ");
+        EXPECT_FALSE(dialog.Accept());
+        dialog.GetNameEdit()->SetValue("   ");
+        EXPECT_FALSE(dialog.Accept());
+        EXPECT_TRUE(ops.m_calls.empty());
+        dialog.GetNameEdit()->SetValue(" Door ");
+        guitest::Click(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"The name \"symbol 1\" is already taken. Please use a different name.",
+                                        "There is no name.Would you like to use the default name?"}));
+    const std::vector<std::string> expected = {"ConvertSelectionToSymbol 3 Door", "SelectElementsOfLayers",
+                                               "RedrawStage", "RefreshMovieExplorer", "RefreshLibraryPanel",
+                                               "AddUndoStep 191"};
+    EXPECT_EQ(ops.m_calls, expected);
+}
+
+class RecordingGridHost : public IImageGridHost {
+public:
+    void RedrawFillSwatch() override { m_calls.push_back("RedrawFillSwatch"); }
+    void ApplyToSelection(int what) override { m_calls.push_back("ApplyToSelection " + std::to_string(what)); }
+    std::vector<std::string> m_calls;
+};
+
+TEST(ImageGridGui, AClickChoosesAThumbnailOnce) {
+    CMovieModel movie;
+    for (int i = 0; i < 10; ++i) {
+        auto image = NewBitmapElementFromImage(quarnel::Image(16, 8, 0xFF000000u | uint32_t(i * 25) << 16));
+        image->m_name = "picture " + std::to_string(i);
+        movie.AddImage(std::move(image));
+    }
+    GetEditorState().SetMovie(&movie);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(200, 150));
+    RecordingGridHost host;
+    auto* panel = new wxPanel(frame);
+    auto* grid = new CImageGridCtrl(panel, wxID_ANY, &host, wxPoint(10, 10), wxSize(140, 100));
+    grid->SetClientSize(140, 100);
+    frame->Show();
+    guitest::Yield(200);
+    EXPECT_EQ(grid->GetColumns(), 4);
+
+    // Image 5 sits in row 1, column 1.
+    guitest::ClickAt(grid->ClientToScreen(wxPoint(52, 37)));
+    EXPECT_TRUE(guitest::WaitFor([&] { return grid->GetSelectedIndex() == 5; }));
+    EXPECT_EQ(host.m_calls, (std::vector<std::string>{"RedrawFillSwatch", "ApplyToSelection 1"}));
+    guitest::SaveScreenshot(grid, "image-5-chosen");
+    // The chosen image again, or below the last one: nothing.
+    guitest::ClickAt(grid->ClientToScreen(wxPoint(52, 37)));
+    guitest::ClickAt(grid->ClientToScreen(wxPoint(120, 62)));
+    guitest::Yield(50);
+    EXPECT_EQ(grid->GetSelectedIndex(), 5);
+    EXPECT_EQ(host.m_calls.size(), 2u);
+    EXPECT_EQ(grid->TooltipAt(wxPoint(52, 37)).substr(0, 31), "picture 5\nDimensions: 16 x 8\nDe");
+    grid->OnImageDeleted(2);
+    EXPECT_EQ(grid->GetSelectedIndex(), 4);
+    GetEditorState().SetMovie(nullptr);
+    frame->Destroy();
+    guitest::Yield(30);
 }
 
 TEST(EmbedFontGui, ChecksCountAndOkStoresTheFlags) {
