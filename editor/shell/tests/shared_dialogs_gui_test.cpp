@@ -372,8 +372,13 @@ TEST(MissingFontsGui, ThreeSelectedRowsTakeOneFamily) {
         ASSERT_GT(dialog.GetCombo()->GetCount(), 0u);
         for (long i = 0; i < 3; ++i)
             list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        const unsigned pick = dialog.GetCombo()->GetCount() > 1 ? 1 : 0;
+        // A face other than the default one the rows show.
+        unsigned pick = 0;
+        while (pick + 1 < dialog.GetCombo()->GetCount() &&
+               dialog.GetCombo()->GetString(pick).utf8_string() == dialog.GetDefaultFace())
+            ++pick;
         chosen = dialog.GetCombo()->GetString(pick).utf8_string();
+        EXPECT_NE(chosen, dialog.GetDefaultFace()) << dialog.GetCombo()->GetCount() << " faces";
         dialog.GetCombo()->SetSelection(pick);
         wxCommandEvent picked(wxEVT_COMBOBOX, dialog.GetCombo()->GetId());
         picked.SetEventObject(dialog.GetCombo());
@@ -382,6 +387,19 @@ TEST(MissingFontsGui, ThreeSelectedRowsTakeOneFamily) {
         for (long i = 0; i < 3; ++i)
             EXPECT_EQ(list->GetItemText(i, 1).utf8_string(), chosen);
         guitest::SaveScreenshot(&dialog, "missing-fonts");
+        // System Default puts the default face back into the selected rows only.
+        list->SetItemState(1, 0, wxLIST_STATE_SELECTED);
+        guitest::Click(dialog.FindWindow(2103));
+        EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), dialog.GetDefaultFace());
+        EXPECT_EQ(list->GetItemText(1, 1).utf8_string(), chosen);
+        EXPECT_EQ(list->GetItemText(2, 1).utf8_string(), dialog.GetDefaultFace());
+        for (long i : {0, 2})
+            list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        for (long i : {0, 2})
+            list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        dialog.GetCombo()->SetSelection(pick);
+        dialog.GetCombo()->GetEventHandler()->ProcessEvent(picked);
         guitest::Click(dialog.FindWindow(wxID_OK));
     });
     EXPECT_EQ(result, wxID_OK);
