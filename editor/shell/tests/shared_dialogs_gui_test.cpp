@@ -10,6 +10,8 @@
 #include "editor/shell/shared_dialogs.h"
 #include "editor/panels/controls/font_combo.h"
 #include "editor/shell/image_grid_ctrl.h"
+#include "editor/stage/operations/selection_ops.h"
+#include "editor/stage/operations/tests/ops_fakes.h"
 #include "model/bitmap_element.h"
 #include "model/editor_state.h"
 #include "model/instance.h"
@@ -333,6 +335,27 @@ TEST(EmbedFontGui, ChecksCountAndOkStoresTheFlags) {
     EXPECT_EQ(dialog.GetRangeFlags()[4], 0);
     EXPECT_EQ(flags[1], 0); // the caller's array is not written
     EXPECT_EQ(dialog.GetRangeNames()[1], "Lowercase");
+}
+
+// Insert Used over a selected text on the stage.
+class EmbedFontInsertUsedTest : public OpsTest {};
+
+TEST_F(EmbedFontInsertUsedTest, TheSelectedTextsCharactersAreAppendedEachTime) {
+    auto text = std::make_unique<CTextElement>();
+    text->SetPlainText("Hello World", "DejaVu Sans", 18, 0, 0, 0, 0);
+    const int32_t textId = M().AddLibraryObject(std::move(text));
+    CInstance* placed = render_fixture::Place(M(), f.FirstFrame(), ElementKind::Text, textId, 2000, 2000);
+    ASSERT_NE(SetSelection(f.FirstLayer()->m_id, 1, &placed->m_instanceId, 1), nullptr);
+    CEmbedFontPane dialog("x", nullptr, nullptr);
+    const int result = guitest::RunModal(dialog, [&] {
+        guitest::Click(dialog.FindWindow(2033));
+        EXPECT_EQ(dialog.GetEdit()->GetValue(), "xHeloWrd");
+        guitest::Click(dialog.FindWindow(2033));
+        EXPECT_EQ(dialog.GetEdit()->GetValue(), "xHeloWrdHeloWrd");
+        guitest::Click(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(dialog.GetAdditionalCharacters(), ""); // Cancel stores nothing
 }
 
 TEST(SelectFolderGui, ARelativeFolderIsMadeUnderTheBase) {
