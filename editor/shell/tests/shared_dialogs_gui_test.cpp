@@ -22,6 +22,7 @@
 #include "tests/support/gui_test.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -430,12 +431,37 @@ TEST(MissingFontsGui, ThreeSelectedRowsTakeOneFamily) {
         EXPECT_EQ(record.m_substitute, chosen) << record.m_fontName;
 }
 
+TEST(OpenUrlGui, TheUrlEditHasTheFocusAndOkGivesBothValues) {
+    COpenURLDlg dialog(nullptr);
+    EXPECT_EQ(dialog.GetTargetCombo()->GetCount(), 4u);
+    const int result = guitest::RunModal(dialog, [&] {
+        EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == dialog.GetUrlEdit(); }));
+        guitest::Click(dialog.GetUrlEdit()); // the keys go where the pointer is
+        guitest::TypeText("mailto:ann@example.org");
+        dialog.GetTargetCombo()->SetSelection(2);
+        guitest::Click(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.GetURL(), "mailto:ann@example.org");
+    EXPECT_EQ(dialog.GetTargetWindow(), "_parent");
+}
+
+TEST(ThirdPartyGui, TheBoxShowsTheLicenceTextOfTheProcess) {
+    CThirdPartyInfDlg dialog(nullptr);
+    EXPECT_EQ(dialog.GetLicenseEdit()->GetValue().utf8_string(), LoadLicenseText());
+    const int result = guitest::RunModal(dialog, [&] {
+        guitest::SaveScreenshot(&dialog, "components");
+        guitest::Click(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, wxID_OK);
+}
+
 class RecordingUsageActions : public IUsageListActions {
 public:
     RecordingUsageActions() { m_previous = SetUsageListActions(this); }
     ~RecordingUsageActions() override { SetUsageListActions(m_previous); }
     void GoToLocation(const CElementLocation& place) override { m_went.push_back(place.m_instanceId); }
-    void SelectLibraryItem(int32_t, int32_t) override {}
+    void SelectLibraryItem(int32_t kind, int32_t item) override { m_selected.emplace_back(kind, item); }
     bool ReplaceSymbol(CMovieModel&, const std::vector<CElementLocation>& places) override {
         for (const CElementLocation& place : places)
             m_replaced.push_back(place.m_instanceId);
@@ -443,6 +469,7 @@ public:
     }
     std::vector<int32_t> m_went;
     std::vector<int32_t> m_replaced;
+    std::vector<std::pair<int32_t, int32_t>> m_selected;
     IUsageListActions* m_previous;
 };
 
@@ -535,6 +562,35 @@ TEST(AboutGui, BuildLineAndLegalNotice) {
         guitest::Click(about.FindWindow(wxID_OK));
     });
     EXPECT_EQ(result, wxID_OK);
+}
+
+TEST(UsageListsGui, AGraphicsRowSelectsItsLibraryItem) {
+    RecordingUsageActions actions;
+    CMovieModel movie;
+    std::vector<int32_t> ids;
+    std::vector<int32_t> items;
+    for (const char* name : {"Tree", "Rock"}) {
+        CTimeline* graphic = movie.CreateTimeline(TimelineKind::Graphic, name);
+        auto item = std::make_unique<CInstance>();
+        item->m_refs.emplace_back(8, graphic->m_id);
+        item->m_libraryName = name;
+        ids.push_back(graphic->m_id);
+        items.push_back(movie.AssignSymbolName(std::move(item)));
+    }
+    CViewGraphicsPane dialog(ids, movie, nullptr);
+    const int result = guitest::RunModal(dialog, [&] {
+        wxListCtrl* list = dialog.GetList();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetItemText(1), "Rock");
+        wxRect row;
+        list->GetItemRect(1, row);
+        guitest::ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
+        EXPECT_TRUE(guitest::WaitFor([&] { return !actions.m_selected.empty(); }));
+        guitest::SaveScreenshot(&dialog, "graphics");
+        guitest::Click(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(actions.m_selected, (std::vector<std::pair<int32_t, int32_t>>{{8, items[1]}}));
 }
 
 } // namespace
