@@ -4,6 +4,7 @@
 // missing-fonts rows.
 #include "editor/document/document_history.h"
 #include "editor/document/font_substituter.h"
+#include "editor/shell/color_palatte_dlg.h"
 #include "editor/shell/color_palette.h"
 #include "editor/shell/control_undo.h"
 #include "editor/shell/convert_to_symbol_pane.h"
@@ -105,6 +106,41 @@ TEST(ColorPalette, ShowAtKeepsThePopupOnTheScreen) {
         EXPECT_EQ(at.x, c.expectedX) << c.x << "," << c.y;
         EXPECT_EQ(at.y, c.expectedY) << c.x << "," << c.y;
     }
+}
+
+class CountingTarget : public IColorPaletteTarget {
+public:
+    void ApplyPaletteColor(uint32_t colour) override { m_colours.push_back(colour); }
+    void ApplyNoColor() override { ++m_noColour; }
+    std::vector<uint32_t> m_colours;
+    int m_noColour = 0;
+};
+
+TEST(ColorPalette, DeliveryByTargetKind) {
+    struct Case {
+        int kind;
+        bool paneCalled, parentTold, noColourReaches;
+    };
+    const Case cases[] = {
+        {1, true, false, true},   {2, true, false, false},  {3, false, false, false}, {4, true, true, false},
+        {5, true, false, false},  {6, true, false, false},  {7, false, true, false},  {8, false, true, false},
+        {0, false, false, false}, {9, false, false, false},
+    };
+    for (const Case& c : cases) {
+        CountingTarget pane;
+        SetColorPaletteTarget(c.kind, &pane);
+        std::vector<uint32_t> told;
+        DeliverPaletteColor(c.kind, 0x336699, [&](uint32_t colour) { told.push_back(colour); });
+        DeliverPaletteNoColor(c.kind);
+        EXPECT_EQ(pane.m_colours, c.paneCalled ? std::vector<uint32_t>{0x336699} : std::vector<uint32_t>{}) << c.kind;
+        EXPECT_EQ(told, c.parentTold ? std::vector<uint32_t>{0x336699} : std::vector<uint32_t>{}) << c.kind;
+        EXPECT_EQ(pane.m_noColour, c.noColourReaches ? 1 : 0) << c.kind;
+        SetColorPaletteTarget(c.kind, nullptr);
+    }
+    // Without its pane a kind delivers to no one, and nothing breaks.
+    DeliverPaletteColor(kColorTargetShape, 1, nullptr);
+    DeliverPaletteNoColor(kColorTargetShape);
+    EXPECT_EQ(GetColorPaletteTarget(kColorTargetShape), nullptr);
 }
 
 TEST(UndoLists, ItemsFollowTheHistoryPosition) {

@@ -114,10 +114,27 @@ TEST(ColorPaletteGui, HoverClickSampleEnterAndEscape) {
     guitest::Yield(150);
     MoveTo(popup->ClientToScreen(wxPoint(cell.left + 7, cell.top + 7)));
     guitest::SaveScreenshot(popup, "with-no-colour");
+    // Typed hex digits: "#" only first, letters beyond F refused; missing digits are leading zeros.
+    popup->GetHexEdit()->Clear();
+    MoveTo(popup->GetHexEdit()->GetScreenRect().GetPosition() + wxPoint(20, 8));
+    guitest::TypeText("#F#gF");
+    EXPECT_TRUE(guitest::WaitFor([&] { return popup->GetHexEdit()->GetValue() == "#FF"; }));
+    EXPECT_EQ(popup->GetPendingColor(), Rgb(0, 0, 255));
     guitest::PressKey(WXK_ESCAPE);
     EXPECT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
     EXPECT_EQ(pane.m_colours.size(), 1u);
     EXPECT_EQ(owner->m_delivered.size(), 1u);
+
+    // The stroke and fill pane's No Colour button turns its stroke or fill off.
+    RecordingTarget shape;
+    SetColorPaletteTarget(kColorTargetShape, &shape);
+    popup->Open(kColorTargetShape, 1, wxPoint(500, 100), 0);
+    guitest::Yield(150);
+    guitest::ClickAt(popup->ClientToScreen(popup->GetNoColorButtonRect().GetPosition() + wxPoint(8, 8)));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !popup->IsShown(); }));
+    EXPECT_EQ(shape.m_noColour, 1);
+    EXPECT_TRUE(shape.m_colours.empty());
+    SetColorPaletteTarget(kColorTargetShape, nullptr);
 
     // A click off the popup only closes it.
     popup->Open(kColorTargetGrid, 0, wxPoint(500, 100), 0);
