@@ -177,8 +177,10 @@ CViewInstancesPane::CViewInstancesPane(const std::vector<CElementLocation>& plac
         const wxPoint at = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
         ShowReplaceMenu(ScreenToClient(at));
     });
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ReplaceSelected(); }, kReplaceSelected);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ReplaceAll(); }, kReplaceAll);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ReplaceSelected(); }, kReplaceSelected);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ReplaceAll(); }, kReplaceAll);
 }
 
 void CViewInstancesPane::OnRowClick(long row) {

@@ -142,8 +142,7 @@ wxSize CColorPalatteDLG::PopupClientSize() {
     return wxSize(last.right + 4, last.bottom + 3);
 }
 
-CColorPalatteDLG::CColorPalatteDLG(wxWindow* parent)
-    : m_parent(parent) {
+CColorPalatteDLG::CColorPalatteDLG(wxWindow* parent) : m_parent(parent) {
     wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     if (!owner)
         owner = parent;

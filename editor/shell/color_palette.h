@@ -22,7 +22,9 @@ struct SwatchCell {
 
 // Row by row: cell index = row × 21 + column.
 const std::array<SwatchCell, kCellCount>& SwatchTable();
-inline const SwatchCell& CellAt(int column, int row) { return SwatchTable()[row * kColumns + column]; }
+inline const SwatchCell& CellAt(int column, int row) {
+    return SwatchTable()[row * kColumns + column];
+}
 
 // The cell a pointer at (x, y) of the client area hovers: strictly inside its edges. -1 when none does.
 int HoveredCell(int x, int y);

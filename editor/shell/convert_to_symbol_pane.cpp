@@ -5,12 +5,12 @@
 #include "editor/stage/operations/item_factory.h"
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/selection_ops.h"
+#include "editor/stage/operations/stage_strings.h"
 #include "editor/stage/operations/symbol_ops.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
-#include "editor/stage/operations/stage_strings.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr char kNoName[] = "There is no name.Would you like to use the default name?"; // 160
+constexpr char kNoName[] = "There is no name.Would you like to use the default name?";          // 160
 constexpr char kNameTaken[] = "The name \"%s\" is already taken. Please use a different name."; // 161
 
 bool IsSymbolKind(int kind) {
@@ -155,8 +155,8 @@ CConvertToSymbolPane::CConvertToSymbolPane(wxWindow* parent, IConvertToSymbolOps
     for (wxRadioButton* b : {m_movieClip, m_button, m_graphic})
         sizer->Add(b, 0, wxLEFT | wxTOP, 12);
     auto* option = new wxStaticBoxSizer(wxVERTICAL, this, "Option");
-    m_convertItself = new wxRadioButton(option->GetStaticBox(), 2014, "&Convert this symbol itself ",
-                                        wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_convertItself = new wxRadioButton(option->GetStaticBox(), 2014, "&Convert this symbol itself ", wxDefaultPosition,
+                                        wxDefaultSize, wxRB_GROUP);
     m_wrap = new wxRadioButton(option->GetStaticBox(), 2015, "C&reate a new symbol to wrap this symbol");
     option->Add(m_convertItself, 0, wxALL, 4);
     option->Add(m_wrap, 0, wxALL, 4);
@@ -171,7 +171,8 @@ CConvertToSymbolPane::CConvertToSymbolPane(wxWindow* parent, IConvertToSymbolOps
     m_movieClip->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseKind(kConvertMovieClip); });
     m_button->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseKind(kConvertButton); });
     m_graphic->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseKind(kConvertGraphic); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(); }, wxID_OK);
     Initialise();
 }
 

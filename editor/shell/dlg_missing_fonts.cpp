@@ -64,7 +64,8 @@ CDlgMissingFonts::CDlgMissingFonts(CFontSubstituter& substituter, wxWindow* pare
     FillList();
     m_combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ApplySubstitute(); });
     systemDefault->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSystemDefault(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
 void CDlgMissingFonts::FillList() {

@@ -92,8 +92,7 @@ CEmbedFontPane::CEmbedFontPane(const std::string& additional, const uint8_t* ran
         const long item = m_list->InsertItem(static_cast<long>(i), wxString::FromUTF8(EmbedFont::RangeListText(i)));
         m_list->SetItemData(item, kEmbeddedRanges[i].count);
     }
-    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_edit->SetValue(wxString::FromUTF8(m_initialChars));
     for (size_t i = 0; i < kEmbeddedRangeCount; ++i)
         m_rangeNames[i] = kEmbeddedRanges[i].name;
@@ -107,8 +106,10 @@ CEmbedFontPane::CEmbedFontPane(const std::string& additional, const uint8_t* ran
     Bind(wxEVT_BUTTON, &CEmbedFontPane::OnOk, this, wxID_OK);
     wxAcceleratorEntry keys[] = {{wxACCEL_ALT, 'S', kFocusList}, {wxACCEL_ALT, 'A', kFocusEdit}};
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_list->SetFocus(); }, kFocusList);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_edit->SetFocus(); }, kFocusEdit);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { m_list->SetFocus(); }, kFocusList);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { m_edit->SetFocus(); }, kFocusEdit);
 }
 
 void CEmbedFontPane::OnItemChecked(wxListEvent& event, bool checked) {

@@ -31,8 +31,7 @@ int HitTest(const wxPoint& point, int imageCount, int columns, int firstVisibleR
     for (int n = 0; n < imageCount; ++n) {
         const wxRect cell = CellRect(n, columns);
         // Edges included: the cell spans x to x + 35 and y to y + 25.
-        if (point.x >= cell.x && point.x <= cell.x + kCellWidth && point.y >= cell.y &&
-            point.y <= cell.y + kCellHeight)
+        if (point.x >= cell.x && point.x <= cell.x + kCellWidth && point.y >= cell.y && point.y <= cell.y + kCellHeight)
             return n + (firstVisibleRow - 1) * std::max(columns, 1);
     }
     return selected;
@@ -80,7 +79,8 @@ CImageGridCtrl::CImageGridCtrl(wxWindow* parent, wxWindowID id, IImageGridHost* 
     Bind(wxEVT_LEFT_DOWN, &CImageGridCtrl::OnLeftDown, this);
     Bind(wxEVT_RIGHT_UP, &CImageGridCtrl::OnRightUp, this);
     Bind(wxEVT_MOTION, &CImageGridCtrl::OnMotion, this);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteImage(); }, ImageGrid::kDeleteImageCommand);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDeleteImage(); }, ImageGrid::kDeleteImageCommand);
 }
 
 void CImageGridCtrl::ComputeLayout() {

@@ -41,7 +41,7 @@ constexpr std::string_view kLegalWarning =
     "criminal penalties.";
 constexpr std::string_view kEnterName = "Please enter a name."; // 3095
 constexpr std::string_view kCategoryFailed =
-    "Failed to create new category. Please check the category name you have input!"; // 273
+    "Failed to create new category. Please check the category name you have input!";              // 273
 constexpr std::string_view kLicenseOpenFailed = "Failed to open the License file LGPL.txt: \n%s"; // 186
 constexpr std::string_view kOpenUrlPrompt = "Prompt\n   You can open a web site or send an e-mail.";
 
@@ -92,8 +92,8 @@ std::optional<std::filesystem::path> AddCategoryFolder(const std::filesystem::pa
         return std::nullopt;
     }
     // A category is one folder right below the gallery's: no other level is reachable through its name.
-    const bool leaves = name == "." || name == ".." || name.find('/') != std::string::npos ||
-                        name.find('\0') != std::string::npos;
+    const bool leaves =
+        name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\0') != std::string::npos;
     std::error_code error;
     const std::filesystem::path folder = parentFolder / name;
     if (leaves || !std::filesystem::create_directory(folder, error)) {
@@ -225,8 +225,9 @@ CThirdPartyInfDlg::CThirdPartyInfDlg(wxWindow* parent)
     links->Add(new wxStaticText(this, wxID_ANY, "zlib:"));
     links->Add(new wxHyperlinkCtrl(this, 2089, "https://zlib.net/", "https://zlib.net/"));
     sizer->Add(links, 0, wxLEFT | wxRIGHT, 8);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "LAME is distributed under the GNU Lesser General Public License(LGPL):"),
-               0, wxALL, 8);
+    sizer->Add(
+        new wxStaticText(this, wxID_ANY, "LAME is distributed under the GNU Lesser General Public License(LGPL):"), 0,
+        wxALL, 8);
     m_license = new wxTextCtrl(this, 1102, wxString::FromUTF8(LoadLicenseText()), wxDefaultPosition, wxSize(520, 300),
                                wxTE_MULTILINE | wxTE_READONLY);
     sizer->Add(m_license, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
@@ -246,7 +247,8 @@ CCreatePreviewProgress::CCreatePreviewProgress(wxWindow* parent, ConvertJob& job
     sizer->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTER | wxALL, 8);
     SetSizerAndFit(sizer);
     // Cancel and the close box only ask the worker to stop; the dialog waits for its answer.
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_job.m_running = 0; }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_job.m_running = 0; }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_job.m_running = 0; });
     SetEscapeId(wxID_NONE);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {

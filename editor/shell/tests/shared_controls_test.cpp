@@ -37,10 +37,9 @@ TEST(ColorPalette, SwatchesHaveTheirColoursAndPlaces) {
         uint32_t colour;
     };
     const Case cases[] = {
-        {0, 0, Rgb(0, 0, 0)},       {2, 11, Rgb(0, 0, 0)},        {1, 3, Rgb(153, 153, 153)},
-        {1, 5, Rgb(255, 255, 255)}, {1, 6, Rgb(255, 0, 0)},       {1, 10, Rgb(0, 255, 255)},
-        {1, 11, Rgb(255, 0, 255)},  {3, 0, Rgb(0, 0, 0)},         {5, 7, Rgb(153, 102, 51)},
-        {20, 11, Rgb(255, 255, 255)}, {9, 0, Rgb(51, 0, 0)},      {14, 4, Rgb(51, 255, 204)},
+        {0, 0, Rgb(0, 0, 0)},      {2, 11, Rgb(0, 0, 0)},        {1, 3, Rgb(153, 153, 153)}, {1, 5, Rgb(255, 255, 255)},
+        {1, 6, Rgb(255, 0, 0)},    {1, 10, Rgb(0, 255, 255)},    {1, 11, Rgb(255, 0, 255)},  {3, 0, Rgb(0, 0, 0)},
+        {5, 7, Rgb(153, 102, 51)}, {20, 11, Rgb(255, 255, 255)}, {9, 0, Rgb(51, 0, 0)},      {14, 4, Rgb(51, 255, 204)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorPalette::CellAt(c.column, c.row).colour, c.colour) << c.column << "," << c.row;
@@ -64,9 +63,15 @@ TEST(ColorPalette, HexTextFillsDigitsFromTheRight) {
         uint32_t colour;
     };
     const Case cases[] = {
-        {"#FF", Rgb(0, 0, 255)},    {"FF0000", Rgb(255, 0, 0)},     {"#FF0000", Rgb(255, 0, 0)},
-        {"#996633", Rgb(153, 102, 51)}, {"", 0},                     {"#", 0},
-        {"ff8", Rgb(0, 15, 248)},    {"#zz00ff", Rgb(0, 0, 255)},   {"X123456", Rgb(0x12, 0x34, 0x56)},
+        {"#FF", Rgb(0, 0, 255)},
+        {"FF0000", Rgb(255, 0, 0)},
+        {"#FF0000", Rgb(255, 0, 0)},
+        {"#996633", Rgb(153, 102, 51)},
+        {"", 0},
+        {"#", 0},
+        {"ff8", Rgb(0, 15, 248)},
+        {"#zz00ff", Rgb(0, 0, 255)},
+        {"X123456", Rgb(0x12, 0x34, 0x56)},
         {"abcdefab", Rgb(0xcd, 0xef, 0xab)},
     };
     for (const Case& c : cases)
@@ -180,12 +185,18 @@ TEST(ConvertToSymbol, ConvertItselfOnlyForOneSymbolOfAnotherKind) {
         bool allowed;
     };
     const Case cases[] = {
-        {1, kConvertGraphic, kConvertMovieClip, true},  {1, kConvertGraphic, kConvertButton, true},
-        {1, kConvertGraphic, kConvertGraphic, false},   {1, kConvertButton, kConvertMovieClip, true},
-        {1, kConvertButton, kConvertButton, false},     {1, kConvertMovieClip, kConvertButton, true},
-        {1, kConvertMovieClip, kConvertGraphic, true},  {1, kConvertMovieClip, kConvertMovieClip, false},
-        {2, kConvertGraphic, kConvertMovieClip, false}, {1, 1, kConvertMovieClip, false}, // a shape
-        {1, 7, kConvertButton, false},                  {0, kConvertGraphic, kConvertButton, false},
+        {1, kConvertGraphic, kConvertMovieClip, true},
+        {1, kConvertGraphic, kConvertButton, true},
+        {1, kConvertGraphic, kConvertGraphic, false},
+        {1, kConvertButton, kConvertMovieClip, true},
+        {1, kConvertButton, kConvertButton, false},
+        {1, kConvertMovieClip, kConvertButton, true},
+        {1, kConvertMovieClip, kConvertGraphic, true},
+        {1, kConvertMovieClip, kConvertMovieClip, false},
+        {2, kConvertGraphic, kConvertMovieClip, false},
+        {1, 1, kConvertMovieClip, false}, // a shape
+        {1, 7, kConvertButton, false},
+        {0, kConvertGraphic, kConvertButton, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CanConvertSymbolItself(c.count, c.instanceKind, c.chosen), c.allowed)
@@ -237,9 +248,9 @@ TEST(ImageGrid, CellsThumbnailsAndHits) {
     };
     // 10 images, 4 columns, image 2 selected.
     const Case cases[] = {
-        {{40, 30}, 1, 5},  {{0, 0}, 1, 0},   {{35, 25}, 1, 0}, // shared edges go to the first cell
-        {{36, 26}, 1, 5},  {{40, 55}, 2, 13}, // beyond the last image: the caller ignores it
-        {{100, 60}, 1, 2}, // below the last image
+        {{40, 30}, 1, 5},  {{0, 0}, 1, 0},    {{35, 25}, 1, 0}, // shared edges go to the first cell
+        {{36, 26}, 1, 5},  {{40, 55}, 2, 13},                   // beyond the last image: the caller ignores it
+        {{100, 60}, 1, 2},                                      // below the last image
         {{40, 30}, 2, 9},  {{5, 5}, 3, 8},
     };
     for (const Case& c : cases)
@@ -269,8 +280,9 @@ TEST(SharedDialogs, CategoryNamesMakeOneFolderBelowTheGallery) {
         std::string message; // empty: made
     };
     const Case cases[] = {
-        {"Arrows", ""}, {"", "Please enter a name."}, {"Buttons", failed}, {"..", failed}, {".", failed},
-        {"../outside", failed}, {"a/b", failed}, {"/tmp", failed}, {"Arrows", failed},
+        {"Arrows", ""},     {"", "Please enter a name."}, {"Buttons", failed}, {"..", failed},
+        {".", failed},      {"../outside", failed},       {"a/b", failed},     {"/tmp", failed},
+        {"Arrows", failed},
     };
     for (const Case& c : cases) {
         messages.Clear();

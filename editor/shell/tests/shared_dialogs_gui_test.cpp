@@ -2,14 +2,14 @@
 // Convert to Symbol, Embed Font, Select Folder and missing-fonts dialogs, and the instances list.
 #include "editor/document/font_substituter.h"
 #include "editor/document/usage_lists.h"
+#include "editor/panels/controls/font_combo.h"
 #include "editor/shell/color_palatte_dlg.h"
 #include "editor/shell/convert_to_symbol_pane.h"
 #include "editor/shell/dlg_missing_fonts.h"
 #include "editor/shell/embed_font_pane.h"
+#include "editor/shell/image_grid_ctrl.h"
 #include "editor/shell/registered_messages.h"
 #include "editor/shell/shared_dialogs.h"
-#include "editor/panels/controls/font_combo.h"
-#include "editor/shell/image_grid_ctrl.h"
 #include "editor/stage/operations/selection_ops.h"
 #include "editor/stage/operations/tests/ops_fakes.h"
 #include "model/bitmap_element.h"
@@ -60,9 +60,8 @@ public:
     PaletteOwner() : wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(400, 300), wxBORDER_NONE) {
         auto* panel = new wxPanel(this);
         panel->SetBackgroundColour(wxColour(10, 200, 30));
-        Bind(EVT_COLOR_PALATTE_VALUE_CHANGED, [this](wxCommandEvent& event) {
-            m_delivered.push_back(static_cast<uint32_t>(event.GetExtraLong()));
-        });
+        Bind(EVT_COLOR_PALATTE_VALUE_CHANGED,
+             [this](wxCommandEvent& event) { m_delivered.push_back(static_cast<uint32_t>(event.GetExtraLong())); });
         Show();
     }
     std::vector<uint32_t> m_delivered;
@@ -177,8 +176,8 @@ public:
         return 9;
     }
     CInstance* PlaceElementInCurrentFrame(int32_t itemId, double x, double y) override {
-        m_calls.push_back("PlaceElementInCurrentFrame " + std::to_string(itemId) + " " + std::to_string(int(x)) +
-                          " " + std::to_string(int(y)));
+        m_calls.push_back("PlaceElementInCurrentFrame " + std::to_string(itemId) + " " + std::to_string(int(x)) + " " +
+                          std::to_string(int(y)));
         return &m_placed;
     }
     void DeleteSelectedElements() override { m_calls.push_back("DeleteSelectedElements"); }
@@ -220,10 +219,17 @@ TEST(ConvertToSymbolGui, TwoShapesAreWrappedInAMovieClipInTheOperationsOrder) {
     });
     EXPECT_EQ(result, wxID_OK);
     const std::vector<std::string> expected = {
-        "GetCurrentViewTransform",   "GroupSelection 4 Symbol 4", "PlaceElementInCurrentFrame 9 120 80",
-        "DeleteSelectedElements",    "RedrawTimeline",            "SetSelection 3 1 77",
-        "SetStageView 2.000000",     "RedrawStage",               "RefreshMovieExplorer",
-        "RefreshLibraryPanel",       "AddUndoStep 191",
+        "GetCurrentViewTransform",
+        "GroupSelection 4 Symbol 4",
+        "PlaceElementInCurrentFrame 9 120 80",
+        "DeleteSelectedElements",
+        "RedrawTimeline",
+        "SetSelection 3 1 77",
+        "SetStageView 2.000000",
+        "RedrawStage",
+        "RefreshMovieExplorer",
+        "RefreshLibraryPanel",
+        "AddUndoStep 191",
     };
     EXPECT_EQ(ops.m_calls, expected);
 }
@@ -276,8 +282,11 @@ TEST(ConvertToSymbolGui, OneGraphicConvertsItselfAndNamesAreChecked) {
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::string>{"The name \"symbol 1\" is already taken. Please use a different name.",
                                         "There is no name.Would you like to use the default name?"}));
-    const std::vector<std::string> expected = {"ConvertSelectionToSymbol 3 Door", "SelectElementsOfLayers",
-                                               "RedrawStage", "RefreshMovieExplorer", "RefreshLibraryPanel",
+    const std::vector<std::string> expected = {"ConvertSelectionToSymbol 3 Door",
+                                               "SelectElementsOfLayers",
+                                               "RedrawStage",
+                                               "RefreshMovieExplorer",
+                                               "RefreshLibraryPanel",
                                                "AddUndoStep 191"};
     EXPECT_EQ(ops.m_calls, expected);
 }
