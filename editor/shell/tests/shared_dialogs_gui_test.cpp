@@ -385,6 +385,38 @@ TEST_F(EmbedFontInsertUsedTest, TheSelectedTextsCharactersAreAppendedEachTime) {
     EXPECT_EQ(dialog.GetAdditionalCharacters(), ""); // Cancel stores nothing
 }
 
+// A row of the frames list takes the stage to its scene, layer and frame.
+class FramesListTest : public OpsTest {};
+
+TEST_F(FramesListTest, ARowClickMakesItsPlaceCurrent) {
+    CTimeline* second = M().CreateScene("Outro");
+    ASSERT_NE(second, nullptr);
+    CLayer* layer = second->CreateLayer("Music", 1, false);
+    ASSERT_NE(layer, nullptr);
+    layer->AddFrame(5);
+    std::vector<CElementLocation> places(2);
+    places[0].Set(&M(), &Scene(), f.FirstLayer(), f.FirstFrame(), nullptr);
+    places[1].Set(&M(), second, layer, nullptr, nullptr);
+    places[1].m_frameNumber = 4;
+    CViewFramesPane dialog(places, nullptr);
+    const int result = guitest::RunModal(dialog, [&] {
+        wxListCtrl* list = dialog.GetList();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->GetItemText(1, 0), "Outro");
+        EXPECT_EQ(list->GetItemText(1, 1), "Music");
+        EXPECT_EQ(list->GetItemText(1, 2), "4");
+        wxRect row;
+        list->GetItemRect(1, row);
+        guitest::ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
+        EXPECT_TRUE(guitest::WaitFor([&] { return GetCurrentTimeline() == second; }));
+        guitest::SaveScreenshot(&dialog, "frames");
+        guitest::Click(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(second->m_currentLayerId, layer->m_id);
+    EXPECT_EQ(second->m_currentFrame, 4);
+}
+
 TEST(SelectFolderGui, ARelativeFolderIsMadeUnderTheBase) {
     TempFolderForTest base;
     CSelectFolderDialog dialog(base.Path().string(), nullptr);
