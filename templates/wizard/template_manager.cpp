@@ -165,8 +165,15 @@ CTemplateNavigator::CTemplateNavigator(wxWindow* parent, const wxString& groupCa
     AssignImageList(m_images);
     // One group: the list in report form under a header with the group caption.
     wxListView* list = GetListView();
-    list->SetWindowStyleFlag(wxLC_REPORT | wxLC_SINGLE_SEL);
-    list->AppendColumn(groupCaption, wxLIST_FORMAT_LEFT, FromDIP(150));
+    const long modes = wxLC_ICON | wxLC_SMALL_ICON | wxLC_LIST | wxLC_REPORT | wxLC_NO_HEADER;
+    list->SetWindowStyleFlag((list->GetWindowStyleFlag() & ~modes) | wxLC_REPORT | wxLC_SINGLE_SEL);
+    if (list->GetColumnCount() == 0)
+        list->AppendColumn(groupCaption);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    column.SetText(groupCaption);
+    list->SetColumn(0, column);
+    list->SetColumnWidth(0, FromDIP(160));
     list->SetImageList(m_images, wxIMAGE_LIST_SMALL);
     Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
         ActivateSelection();
