@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 int32_t ReadTemplateNumber(std::string_view text) {
     const long long value = quarnel::LeadingInteger(text);
-    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<long long>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 namespace {

@@ -36,11 +36,11 @@ struct TemplateEntry {
 
 // What one template folder gives the wizard: one page of the sheet.
 struct TemplatePageInfo {
-    std::string title;            // "name", or "Untitled"
-    int32_t type = 0;             // never 0
-    std::filesystem::path icon;   // an existing file, or empty for the built-in icon
-    std::string module;           // as written
-    std::filesystem::path folder; // the template folder
+    std::string title;                  // "name", or "Untitled"
+    int32_t type = 0;                   // never 0
+    std::filesystem::path icon;         // an existing file, or empty for the built-in icon
+    std::string module;                 // as written
+    std::filesystem::path folder;       // the template folder
     std::vector<TemplateEntry> entries; // in document order, at least one
 };
 

@@ -31,7 +31,8 @@ wxBitmap BuiltInTemplateIcon() {
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
             const bool paper = x >= 8 && x < 40 && y >= 4 && y < 44 && !(x >= 30 && y < 14 && x - 30 > y - 4);
-            const bool edge = paper && (x == 8 || x == 39 || y == 4 || y == 43 || (x >= 30 && y < 14 && x - 30 == y - 4));
+            const bool edge =
+                paper && (x == 8 || x == 39 || y == 4 || y == 43 || (x >= 30 && y < 14 && x - 30 == y - 4));
             const bool line = paper && x >= 13 && x < 35 && y >= 18 && y < 40 && (y - 18) % 5 == 0;
             if (edge || line)
                 image.SetRGB(x, y, 40, 70, 140);
@@ -81,8 +82,8 @@ void CTemplatePage::InitPage() {
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, wxID_ANY, WizardStrings::kTemplatesLabel), 0, wxBOTTOM, 4);
-    m_list = new wxListBox(this, WizardIds::kTemplateList, wxDefaultPosition, FromDIP(wxSize(170, -1)), 0,
-                           nullptr, wxLB_SINGLE | wxLB_SORT | wxLB_ALWAYS_SB);
+    m_list = new wxListBox(this, WizardIds::kTemplateList, wxDefaultPosition, FromDIP(wxSize(170, -1)), 0, nullptr,
+                           wxLB_SINGLE | wxLB_SORT | wxLB_ALWAYS_SB);
     left->Add(m_list, 1, wxEXPAND);
     columns->Add(left, 0, wxEXPAND | wxRIGHT, 8);
 

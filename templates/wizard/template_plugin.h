@@ -38,8 +38,7 @@ public:
     // message (its path, the page title) and nothing of it is called. The model's process-wide state (the
     // current movie, the undo history, the registered movies) is the same after each call as before it.
     // True when the creation entry was called.
-    bool Run(const std::filesystem::path& module, const std::string& title, CTemplateContext& context,
-             bool editorMode);
+    bool Run(const std::filesystem::path& module, const std::string& title, CTemplateContext& context, bool editorMode);
     // The clean-up: the plug-in's Uninitialize with the context it was given (which frees the movie it made),
     // then the plug-in is unloaded. Nothing when no plug-in is loaded.
     void Release();

@@ -45,32 +45,64 @@ TEST(TemplateFolders, EachRuleOfTheSchemaDecidesThePageAndItsValues) {
         std::vector<int32_t> ids = {};
     };
     const std::vector<Case> cases = {
-        {"complete", {"a", Schema(R"(type="3" name="Album" icon="icon.png" module="plugin.so")",
-                                  "<Template><Name>Zoo</Name><Description>d</Description><Path>z.swf</Path>"
-                                  "<Style>1</Style></Template>"
-                                  "<Template><Name>Apple</Name><Style>2</Style></Template>"),
-                      {"plugin.so", "icon.png"}},
-         true, 3, "Album", true, {1, 2}},
-        {"no Style gives id 0", {"a", Schema(R"(type="1" module="plugin.so")", "<Template><Name>A</Name></Template>")},
-         true, 1, "Untitled", false, {0}},
-        {"a type of 2abc reads 2", {"a", Schema(R"(type="2abc" module="plugin.so")", kOneTemplate)}, true, 2,
-         "Untitled", false, {1}},
+        {"complete",
+         {"a",
+          Schema(R"(type="3" name="Album" icon="icon.png" module="plugin.so")",
+                 "<Template><Name>Zoo</Name><Description>d</Description><Path>z.swf</Path>"
+                 "<Style>1</Style></Template>"
+                 "<Template><Name>Apple</Name><Style>2</Style></Template>"),
+          {"plugin.so", "icon.png"}},
+         true,
+         3,
+         "Album",
+         true,
+         {1, 2}},
+        {"no Style gives id 0",
+         {"a", Schema(R"(type="1" module="plugin.so")", "<Template><Name>A</Name></Template>")},
+         true,
+         1,
+         "Untitled",
+         false,
+         {0}},
+        {"a type of 2abc reads 2",
+         {"a", Schema(R"(type="2abc" module="plugin.so")", kOneTemplate)},
+         true,
+         2,
+         "Untitled",
+         false,
+         {1}},
         {"a type of abc reads 0", {"a", Schema(R"(type="abc" module="plugin.so")", kOneTemplate)}, false},
         {"no type", {"a", Schema(R"(module="plugin.so")", kOneTemplate)}, false},
-        {"a missing icon keeps the page", {"a", Schema(R"(type="1" icon="none.png" module="plugin.so")", kOneTemplate)},
-         true, 1, "Untitled", false, {1}},
+        {"a missing icon keeps the page",
+         {"a", Schema(R"(type="1" icon="none.png" module="plugin.so")", kOneTemplate)},
+         true,
+         1,
+         "Untitled",
+         false,
+         {1}},
         {"a missing module", {"a", Schema(R"(type="1" module="other.so")", kOneTemplate)}, false},
         {"no module", {"a", Schema(R"(type="1")", kOneTemplate)}, false},
         {"an absolute module", {"a", Schema(R"(type="1" module="/bin/sh")", kOneTemplate)}, false},
         {"a module out of the folder", {"a", Schema(R"(type="1" module="../b/plugin.so")", kOneTemplate)}, false},
-        {"SCHEMA in capitals", {"a", Schema(R"(type="1" module="plugin.so")", kOneTemplate, "SCHEMA")}, true, 1,
-         "Untitled", false, {1}},
+        {"SCHEMA in capitals",
+         {"a", Schema(R"(type="1" module="plugin.so")", kOneTemplate, "SCHEMA")},
+         true,
+         1,
+         "Untitled",
+         false,
+         {1}},
         {"another root", {"a", Schema(R"(type="1" module="plugin.so")", kOneTemplate, "templates")}, false},
         {"TEMPLATE in capitals, its name elements exact",
          {"a", Schema(R"(type="1" module="plugin.so")",
                       "<TEMPLATE><name>lower</name><Name>Right</Name><style>9</style><Style>4</Style></TEMPLATE>")},
-         true, 1, "Untitled", false, {4}},
-        {"no Template element", {"a", Schema(R"(type="1" module="plugin.so")", "<Other><Name>A</Name></Other>")}, false},
+         true,
+         1,
+         "Untitled",
+         false,
+         {4}},
+        {"no Template element",
+         {"a", Schema(R"(type="1" module="plugin.so")", "<Other><Name>A</Name></Other>")},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,13 +234,14 @@ TEST_F(WizardIniTest, TheUserCopyStartsFromTheShippedFileAndThenCountsAlone) {
     EXPECT_EQ(ReadAutoShowWizard(m_wizard), 1);
     WriteAutoShowWizard(m_wizard, false);
     EXPECT_EQ(quarnel::ReadWholeFile(m_user), "; shipped\n[Wizard]\nAuto Show Wizard At Startup=0\n[Other]\nkey=v\n");
-    EXPECT_EQ(quarnel::ReadWholeFile(m_shipped), "; shipped\n[Wizard]\nAuto Show Wizard At Startup=1\n[Other]\nkey=v\n");
+    EXPECT_EQ(quarnel::ReadWholeFile(m_shipped),
+              "; shipped\n[Wizard]\nAuto Show Wizard At Startup=1\n[Other]\nkey=v\n");
     EXPECT_EQ(ReadAutoShowWizard(m_wizard), 0);
 }
 
 TEST_F(WizardIniTest, TheValueReadsAsANumber) {
-    const std::vector<std::pair<const char*, int>> cases = {
-        {"0", 0}, {"1", 1}, {"2", 2}, {"yes", 0}, {"", 0}, {"7 days", 7}, {"0000000001", 0}};
+    const std::vector<std::pair<const char*, int>> cases = {{"0", 0}, {"1", 1},      {"2", 2},         {"yes", 0},
+                                                            {"", 0},  {"7 days", 7}, {"0000000001", 0}};
     for (const auto& [value, shown] : cases) {
         quarnel::WriteFileAtomically(m_user, std::string("[Wizard]\nAuto Show Wizard At Startup=") + value + "\n");
         EXPECT_EQ(ReadAutoShowWizard(m_wizard), shown) << value;

@@ -109,7 +109,7 @@ TEST_F(TemplatePluginTest, APluginThatCannotBeLoadedOrLacksAnEntryIsNeverCalled)
         m_messages.Clear();
         EXPECT_FALSE(m_plugin.Run(c.module, "Banner", m_context, c.editorMode));
         EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Failed in loading  '" + c.module.string() +
-                                                              "', so can not create the template of 'Banner'."});
+                                                               "', so can not create the template of 'Banner'."});
         EXPECT_EQ(m_messages.Messages()[0].kind, quarnel::MessageKind::Error);
         // The partial plug-in was loaded and is unloaded again at once; none of its entries was called.
         EXPECT_EQ(Calls(), c.module == TestPlugin("partial") ? "unload\n" : "");

@@ -39,7 +39,8 @@ std::vector<std::string> s_loads;
 
 class OrangeView : public IMoviePlayerView {
 public:
-    OrangeView(wxWindow* parent, const wxRect& rect, int id) : m_panel(new wxPanel(parent, id, rect.GetPosition(), rect.GetSize())) {
+    OrangeView(wxWindow* parent, const wxRect& rect, int id)
+        : m_panel(new wxPanel(parent, id, rect.GetPosition(), rect.GetSize())) {
         m_panel->SetBackgroundColour(wxColour(255, 128, 0));
     }
     wxWindow* GetWindow() override { return m_panel; }
@@ -126,8 +127,9 @@ protected:
     WizardTest() {
         MakeTemplates(m_program);
         s_loads.clear();
-        m_previousFactory = SetMoviePlayerFactory(
-            [](wxWindow* parent, const wxRect& rect, int id) { return std::make_unique<OrangeView>(parent, rect, id); });
+        m_previousFactory = SetMoviePlayerFactory([](wxWindow* parent, const wxRect& rect, int id) {
+            return std::make_unique<OrangeView>(parent, rect, id);
+        });
     }
     ~WizardTest() override { SetMoviePlayerFactory(m_previousFactory); }
 
@@ -271,8 +273,9 @@ TEST_F(WizardTest, OkRunsThePluginWhichStaysLoadedUntilTheCleanUpOrTheNextRun) {
     // Loaded again, the wizard scans again: a folder added meanwhile shows.
     fs::create_directories(m_program / "Templates/Added");
     fs::copy_file(m_program / "Templates/Plain/template.so", m_program / "Templates/Added/template.so");
-    quarnel::WriteFileAtomically(m_program / "Templates/Added/schema.xml",
-                                 "<schema type=\"5\" module=\"template.so\"><Template><Name>N</Name></Template></schema>");
+    quarnel::WriteFileAtomically(
+        m_program / "Templates/Added/schema.xml",
+        "<schema type=\"5\" module=\"template.so\"><Template><Name>N</Name></Template></schema>");
     quarnel::PluginLibrary again(m_program / "Wizard.so");
     size_t pages = 0;
     WhenTheSheetShows([&](wxDialog& sheet) {
@@ -331,7 +334,8 @@ TEST_F(EditorWizardTest, ADoubleClickedTemplateBecomesANewDocument) {
     wxCommandEvent command(wxEVT_MENU, CommandIds::kNewFromTemplate);
     App().ProcessEvent(command);
     SetMoviePlayerFactory(previous);
-    EXPECT_EQ(Calls(), "Initialize\nCreateTestByQuarnel type=3 id=1 product=Quarnel\nUninitialize\nmovie deleted\nunload\n");
+    EXPECT_EQ(Calls(),
+              "Initialize\nCreateTestByQuarnel type=3 id=1 product=Quarnel\nUninitialize\nmovie deleted\nunload\n");
     ASSERT_EQ(Documents().size(), before + 1);
     auto* doc = dynamic_cast<CUntitledDoc*>(Documents().back());
     ASSERT_NE(doc, nullptr);
