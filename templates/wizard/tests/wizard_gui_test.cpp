@@ -52,7 +52,8 @@ private:
 };
 
 // Two template folders beside a copy of the built wizard: "Animals" (type 3, with an icon; Zoo before Apple
-// in its schema) and "Plain" (type 4, without an icon), both run by the stand-in template plug-in.
+// in its schema) and "Plain" (type 4, without an icon; its Blank has no Style, so id 0), both run by the
+// stand-in template plug-in.
 void MakeTemplates(const fs::path& program) {
     const fs::path built = QUARNEL_PROGRAM_DIR;
     const fs::path plugins = fs::path(QUARNEL_BINARY_DIR) / "tests" / "plugins";
@@ -74,6 +75,7 @@ void MakeTemplates(const fs::path& program) {
     quarnel::WriteFileAtomically(plain / "schema.xml", R"(<?xml version="1.0"?>
 <Schema type="4" name="Plain" module="template.so">
   <Template><Name>Empty</Name><Description>Nothing</Description><Path>empty.swf</Path><Style>1</Style></Template>
+  <Template><Name>Blank</Name><Description>No style</Description><Path>blank.swf</Path></Template>
 </Schema>
 )");
 }
@@ -243,16 +245,23 @@ TEST_F(WizardTest, OkRunsThePluginWhichStaysLoadedUntilTheCleanUpOrTheNextRun) {
     EXPECT_EQ(Calls(), "Uninitialize\nunload\n");
 
     ScopedEnv answer("QUARNEL_TEST_TEMPLATE", "ok");
-    // A run on the other page; the next run first releases it, with the movie it made.
+    // A run on the other page, whose first line is a template of id 0, the page's first current id: it shows
+    // nothing and runs with id 0. The next run first releases the plug-in, with the movie it made.
+    s_loads.clear();
     WhenTheSheetShows([&](wxDialog& sheet) {
         auto* book = dynamic_cast<wxListbook*>(sheet.FindWindow(1000));
         book->SetSelection(1);
         guitest::Yield(100);
-        EXPECT_EQ(Control<wxListBox>(&sheet, 24000)->GetString(0), "Empty");
+        auto* list = Control<wxListBox>(&sheet, 24000);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetString(0), "Blank");
+        EXPECT_EQ(list->GetSelection(), 0);
+        EXPECT_EQ(Control<wxTextCtrl>(&sheet, 24002)->GetValue(), "");
+        EXPECT_TRUE(s_loads.empty());
         ClickButton(sheet, wxID_OK);
     });
     EXPECT_EQ(create(&context), 0);
-    EXPECT_EQ(Calls(), "Initialize\nCreateTestByQuarnel type=4 id=1 product=Quarnel\n");
+    EXPECT_EQ(Calls(), "Initialize\nCreateTestByQuarnel type=4 id=0 product=Quarnel\n");
     ASSERT_NE(context.GetMovie(), nullptr);
     WhenTheSheetShows([&](wxDialog& sheet) {
         EXPECT_EQ(Calls(), "Uninitialize\nmovie deleted\nunload\n");
@@ -264,7 +273,7 @@ TEST_F(WizardTest, OkRunsThePluginWhichStaysLoadedUntilTheCleanUpOrTheNextRun) {
     // Through ordinal 2, and a plug-in still loaded when the wizard is unloaded is released then.
     WhenTheSheetShows([&](wxDialog& sheet) { ClickButton(sheet, wxID_OK); });
     EXPECT_EQ(wizard.Entry<CreateEntry>(2)(&context), 0);
-    EXPECT_EQ(Calls(), "Initialize\nCreateTest type=4 id=1 product=Quarnel\n");
+    EXPECT_EQ(Calls(), "Initialize\nCreateTest type=4 id=0 product=Quarnel\n");
     wizard.Unload();
     EXPECT_EQ(Calls(), "Uninitialize\nmovie deleted\nunload\n");
     EXPECT_EQ(context.GetMovie(), nullptr);
