@@ -47,13 +47,13 @@ constexpr int kRulerSize = 22;
 constexpr int kButtonBarHeight = 22;
 
 // The commands of the stage itself, which the frame hands on while a stage is active.
-constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,        kAlignLeft,
-                                  kAlignRight, kAlignCenter,  kAlignMiddle,  kBringToFront,
-                                  kSendToBack, kBringForward, kSendBackward, kInsertEffect};
-// The test, export and publishing commands come with the test movie; the grid dialog with the stage.
+constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,         kAlignLeft,   kAlignRight,
+                                  kAlignCenter, kAlignMiddle, kBringToFront,  kSendToBack,  kBringForward,
+                                  kSendBackward, kInsertEffect, kEditGrid};
+// The test, export and publishing commands come with the test movie.
 constexpr int kCommandsToCome[] = {kExportMovie,   kExport,    kExportProjector,  kFastExport,
                                    kPreviewPlayer, kPreview,   kPreviewBrowser,   kPublish,
-                                   kTestMovie,     kSendEmail, kProjectorFromSwf, kEditGrid};
+                                   kTestMovie,     kSendEmail, kProjectorFromSwf};
 
 CMainFrame* MainFrame() {
     return CMainFrame::Get();
@@ -455,7 +455,8 @@ void CUntitledFrame::OnStageCommand(wxCommandEvent& event) {
         if (!bar || !bar->IsAddEffectsEnabled())
             return;
     }
-    stage->GetEventHandler()->ProcessEvent(event);
+    // The stage's own handlers only: a command it does not handle must not climb back up to the frame.
+    stage->GetEventHandler()->ProcessEventLocally(event);
 }
 
 void CUntitledFrame::OnUpdateStageCommand(wxUpdateUIEvent& event) {
@@ -469,7 +470,7 @@ void CUntitledFrame::OnUpdateStageCommand(wxUpdateUIEvent& event) {
         event.Enable(bar && bar->IsAddEffectsEnabled());
         return;
     }
-    if (!stage->GetEventHandler()->ProcessEvent(event))
+    if (!stage->GetEventHandler()->ProcessEventLocally(event))
         event.Enable(false);
 }
 
@@ -514,7 +515,7 @@ void CUntitledFrame::OnUpdateSelectionCommand(wxUpdateUIEvent& event) {
     switch (event.GetId()) {
     case kAlignTop:
     case kAlignBottom:
-        if (!stage->GetEventHandler()->ProcessEvent(event))
+        if (!stage->GetEventHandler()->ProcessEventLocally(event))
             event.Enable(false);
         break;
     case kSpaceHorizontally:
