@@ -3,6 +3,7 @@
 #include "editor/stage/view/stage_renderer.h"
 
 #include <cstdint>
+#include <functional>
 
 class CSelectionItem;
 
@@ -61,6 +62,9 @@ public:
     PaintStep BeginPaint();
     // Renders into the renderer's back buffer (background, frame, rulers, corners).
     void Render(StageRenderer& renderer);
+    // The scene thumbnails a render writes, by the edit operation around it (none until they are built).
+    using ThumbnailUpdater = std::function<void(int editOperation)>;
+    void SetThumbnailUpdater(ThumbnailUpdater updater) { m_thumbnails = std::move(updater); }
     // The present-only path: the rulers redrawn over the back buffer.
     void Present(StageRenderer& renderer);
 
@@ -138,4 +142,5 @@ private:
     BarValues m_bars[2];
     StageGridState m_grid;
     CSelectionItem* m_selection = nullptr;
+    ThumbnailUpdater m_thumbnails;
 };

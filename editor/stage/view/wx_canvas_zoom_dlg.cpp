@@ -9,10 +9,10 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
-#include <wx/slider.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -87,6 +87,92 @@ void CZoomBoxButton::OnPaint(wxPaintEvent&) {
     dc.DrawBitmap(m_icon, (size.x - kIcon) / 2 + (m_pressed ? 1 : 0), (size.y - kIcon) / 2 + (m_pressed ? 1 : 0));
 }
 
+CZoomSlider::CZoomSlider(wxWindow* parent, int id, int minimum, int maximum, int page)
+    : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 17), wxBORDER_NONE | wxWANTS_CHARS), m_minimum(minimum),
+      m_maximum(maximum), m_page(page), m_value(minimum) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CZoomSlider::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CZoomSlider::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CZoomSlider::OnLeftDown, this); // a quick second press is a press too
+    Bind(wxEVT_MOTION, &CZoomSlider::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CZoomSlider::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragging = false; });
+}
+
+void CZoomSlider::SetValue(int value) {
+    value = std::clamp(value, m_minimum, m_maximum);
+    if (value != m_value) {
+        m_value = value;
+        Refresh();
+    }
+}
+
+int CZoomSlider::ThumbCentre(int value) const {
+    const int width = GetClientSize().x;
+    const int span = std::max(1, width - 10);
+    return 5 + (value - m_minimum) * span / std::max(1, m_maximum - m_minimum);
+}
+
+int CZoomSlider::ValueAt(int x) const {
+    const int width = GetClientSize().x;
+    const int span = std::max(1, width - 10);
+    const int steps = std::max(1, m_maximum - m_minimum);
+    return std::clamp(m_minimum + ((x - 5) * steps + span / 2) / span, m_minimum, m_maximum);
+}
+
+void CZoomSlider::Send(wxEventType type) {
+    wxScrollEvent event(type, GetId(), m_value, wxHORIZONTAL);
+    event.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(event);
+}
+
+void CZoomSlider::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxColour(0xDF, 0xF3, 0xF6)));
+    dc.Clear();
+    const wxSize size = GetClientSize();
+    const int mid = size.y / 2;
+    dc.SetPen(wxPen(wxColour(120, 120, 120), 1));
+    dc.DrawLine(5, mid, size.x - 5, mid);
+    const int x = ThumbCentre(m_value);
+    dc.SetPen(wxPen(wxColour(60, 60, 60), 1));
+    dc.SetBrush(wxBrush(HasFocus() ? wxColour(200, 220, 250) : wxColour(240, 240, 240)));
+    dc.DrawRectangle(x - 3, mid - 6, 7, 12);
+}
+
+void CZoomSlider::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    const int thumb = ThumbCentre(m_value);
+    if (std::abs(event.GetX() - thumb) <= 4) {
+        m_dragging = true;
+        CaptureMouse();
+        return;
+    }
+    // A press beside the thumb pages towards it.
+    const bool left = event.GetX() < thumb;
+    SetValue(m_value + (left ? -m_page : m_page));
+    Send(left ? wxEVT_SCROLL_PAGEUP : wxEVT_SCROLL_PAGEDOWN);
+}
+
+void CZoomSlider::OnMotion(wxMouseEvent& event) {
+    if (!m_dragging)
+        return;
+    const int value = ValueAt(event.GetX());
+    if (value != m_value) {
+        SetValue(value);
+        Send(wxEVT_SCROLL_THUMBTRACK);
+    }
+}
+
+void CZoomSlider::OnLeftUp(wxMouseEvent&) {
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    if (HasCapture())
+        ReleaseMouse();
+    Send(wxEVT_SCROLL_THUMBRELEASE);
+}
+
 CCanvasZoomDlg::CCanvasZoomDlg(CDrawView* stage)
     : wxPanel(stage, wxID_ANY, wxDefaultPosition, wxSize(200, 17), wxBORDER_NONE | wxTAB_TRAVERSAL), m_stage(stage) {
     SetName("CCanvasZoomDlg");
@@ -100,9 +186,7 @@ CCanvasZoomDlg::CCanvasZoomDlg(CDrawView* stage)
         m_buttons[i] = new CZoomBoxButton(this, buttons[i].id, DrawIcon(buttons[i].id), buttons[i].tip);
     m_text = new wxStaticText(this, kZoomText, "100%", wxDefaultPosition, wxSize(44, 17),
                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-    m_slider = new wxSlider(this, kSlider, 10, 1, kZoomStepCount, wxDefaultPosition, wxSize(100, 17), wxSL_HORIZONTAL);
-    m_slider->SetLineSize(1);
-    m_slider->SetPageSize(kZoomPageSteps);
+    m_slider = new CZoomSlider(this, kSlider, 1, kZoomStepCount, kZoomPageSteps);
     // The wheel over the box zooms nothing.
     m_slider->Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent&) {});
     Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent&) {});
@@ -114,9 +198,8 @@ CCanvasZoomDlg::CCanvasZoomDlg(CDrawView* stage)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFitWindow(); }, kFitWindow);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnZoomOut(); }, kZoomOut);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnZoomIn(); }, kZoomIn);
-    for (const wxEventTypeTag<wxScrollEvent>& type : {wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
-                             wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
-                             wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_CHANGED})
+    for (const wxEventTypeTag<wxScrollEvent>& type :
+         {wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE})
         m_slider->Bind(type, &CCanvasZoomDlg::OnSliderScroll, this);
     ShowZoomText();
     UpdateSlider();

@@ -4,8 +4,32 @@
 #include <wx/panel.h>
 
 class CDrawView;
-class wxSlider;
 class wxStaticText;
+
+// The zoom box's step slider, drawn to fit the 17-pixel band: positions 1 to 19. A press on the track
+// beside the thumb moves it by a page (wxEVT_SCROLL_PAGEUP to the left, PAGEDOWN to the right); dragging
+// the thumb sends THUMBTRACK and, at the release, THUMBRELEASE; each with the new position.
+class CZoomSlider : public wxWindow {
+public:
+    CZoomSlider(wxWindow* parent, int id, int minimum, int maximum, int page);
+    int GetValue() const { return m_value; }
+    void SetValue(int value);
+    bool AcceptsFocus() const override { return true; }
+    // The thumb's centre for a position, in client pixels.
+    int ThumbCentre(int value) const;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    int ValueAt(int x) const;
+    void Send(wxEventType type);
+
+    int m_minimum, m_maximum, m_page;
+    int m_value;
+    bool m_dragging = false;
+};
 
 // One of the zoom box's flat icon buttons: a click sends wxEVT_BUTTON with its id.
 class CZoomBoxButton : public wxWindow {
@@ -38,7 +62,7 @@ public:
     int GetZoomPercent() const { return m_zoomPercent; }
     void ShowZoomText();
     void UpdateSlider();
-    wxSlider* GetSlider() const { return m_slider; }
+    CZoomSlider* GetSlider() const { return m_slider; }
     wxStaticText* GetZoomText() const { return m_text; }
 
     void OnHand();
@@ -58,6 +82,6 @@ private:
     CDrawView* m_stage;
     int m_zoomPercent = 100;
     wxStaticText* m_text = nullptr;
-    wxSlider* m_slider = nullptr;
+    CZoomSlider* m_slider = nullptr;
     wxWindow* m_buttons[5] = {};
 };

@@ -51,11 +51,13 @@ wxBitmap BitmapOf(const quarnel::PixelBuffer& pixels) {
 CCustomScrollBar::CCustomScrollBar(wxWindow* parent, long style, const wxPoint& pos, const wxSize& size)
     : wxScrollBar(parent, CDrawView::kScrollBarId, pos, size, style) {
     SetCursor(wxCursor(wxCURSOR_HAND));
-    auto onMouse = [](wxMouseEvent& event) {
-        if (CDrawView* stage = CDrawView::GetActive())
+    auto onMouse = [this](wxMouseEvent& event) {
+        // The bar's own stage is the active one whenever the pointer is over it.
+        if (auto* stage = dynamic_cast<CDrawView*>(GetParent()))
             stage->SetCursorId(377);
         event.Skip();
     };
+    Bind(wxEVT_ENTER_WINDOW, onMouse);
     Bind(wxEVT_MOTION, onMouse);
     Bind(wxEVT_LEFT_DOWN, onMouse);
     Bind(wxEVT_RIGHT_DOWN, onMouse);
@@ -253,6 +255,10 @@ void CDrawView::DrawRulerMarkers(const wxPoint& point) {
 }
 
 void CDrawView::OnSize(wxSizeEvent& event) {
+    // A new back buffer at the next paint, which renders.
+    m_renderer.ForceNewBuffers();
+    m_state.RequestRender();
+    Refresh(false);
     ShowZoomBox();
     LayoutScrollBars();
     event.Skip();

@@ -106,6 +106,7 @@ public:
     int GetTipPlacement() const { return m_tipPlacement; }
     bool TipsEnabled() const { return m_tipsEnabled; }
     void SetTipText(const std::string& text) { m_tipText = text; }
+    CStageTip* GetTip() const { return m_tip; }
 
     // Rulers, guides and the grid.
     void DrawRulerMarkers(const wxPoint& point);

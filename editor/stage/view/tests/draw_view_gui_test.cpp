@@ -22,8 +22,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
-#include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 QUARNEL_GUI_TEST_APP(CApp);
 
@@ -227,7 +227,30 @@ TEST_F(StageWindowTest, TheZoomBoxZoomsTheRealBarScrollsAndCtrlEnterRunsTestMovi
     // Fitted, the stage's centre is the client's.
     EXPECT_NEAR(View().ToViewX(View().originX + GetStageWidth() / 2.0), size.x / 2, 1.0);
     guitest::Click(ZoomButton(CCanvasZoomDlg::kZoom100));
+    EXPECT_EQ(box->GetSlider()->GetValue(), 10);
+
+    // The slider: a press right of the thumb pages three steps up; the thumb dragged back to position 10
+    // gives 100 % again.
+    CZoomSlider* slider = box->GetSlider();
+    guitest::ClickAt(slider->ClientToScreen(wxPoint(slider->ThumbCentre(10) + 20, 8)));
+    EXPECT_EQ(slider->GetValue(), 13);
+    EXPECT_DOUBLE_EQ(View().zoom, 2.5);
+    EXPECT_EQ(text(), "250%");
     guitest::SaveScreenshot(&Frame(), "zoomed");
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(slider->ClientToScreen(wxPoint(slider->ThumbCentre(13), 8)));
+    guitest::Yield(30);
+    simulator.MouseDown();
+    guitest::Yield(30);
+    for (int position : {12, 11, 10}) {
+        simulator.MouseMove(slider->ClientToScreen(wxPoint(slider->ThumbCentre(position), 8)));
+        guitest::Yield(30);
+    }
+    simulator.MouseUp();
+    guitest::Yield(30);
+    EXPECT_EQ(slider->GetValue(), 10);
+    EXPECT_DOUBLE_EQ(View().zoom, 1.0);
+    EXPECT_EQ(text(), "100%");
 
     // A line scroll on the real horizontal bar: 25 pixels, 25 / zoom units.
     wxScrollBar* bar = Stage()->GetScrollBar(0);
@@ -251,14 +274,14 @@ TEST_F(StageWindowTest, TheZoomBoxZoomsTheRealBarScrollsAndCtrlEnterRunsTestMovi
         wxEVT_MENU, [&](wxCommandEvent&) { ++testMovies; }, kTestMovie);
     box->GetSlider()->SetFocus();
     ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box->GetSlider(); }, 2000));
-    const int slider = box->GetSlider()->GetValue();
+    const int position = slider->GetValue();
     guitest::PressKey(WXK_RETURN, wxMOD_CONTROL);
     EXPECT_EQ(testMovies, 1);
     guitest::PressKey(WXK_RETURN);
     guitest::PressKey('A', wxMOD_CONTROL);
     guitest::PressKey(WXK_RIGHT);
     EXPECT_EQ(testMovies, 1);
-    EXPECT_EQ(box->GetSlider()->GetValue(), slider); // swallowed
+    EXPECT_EQ(slider->GetValue(), position); // swallowed
     EXPECT_DOUBLE_EQ(View().zoom, 1.0);
 }
 
@@ -313,6 +336,33 @@ TEST_F(StageWindowTest, TheGridDialogsOkStoresItsFiveValuesAndCancelNone) {
     // The stage repainted with the new grid, which snapping follows.
     EXPECT_TRUE(guitest::WaitFor([&] { return Stage()->State().Grid().stepX == 12; }));
     EXPECT_EQ(Stage()->State().Grid().snapMode, 4);
+}
+
+TEST_F(StageWindowTest, TipsFollowThePointerByTheirPlacementAndCursorsComeFromTheTable) {
+    Start();
+    CDrawView* stage = Stage();
+    stage->EnableTips(true);
+    stage->PlaceTipsAtTopOfMouse(false);
+    stage->SetTipText("<b>Move</b>");
+    wxUIActionSimulator simulator;
+    const wxPoint pointer = stage->ClientToScreen(wxPoint(300, 300));
+    simulator.MouseMove(pointer);
+    ASSERT_TRUE(guitest::WaitFor([&] { return stage->GetTip() && stage->GetTip()->IsShown(); }));
+    EXPECT_EQ(stage->GetTip()->GetText(), "<b>Move</b>");
+    EXPECT_EQ(stage->GetTip()->GetPosition(), pointer + wxPoint(12, 20));
+    // At the top of the mouse the tip stands above the pointer.
+    stage->PlaceTipsAtTopOfMouse(true);
+    simulator.MouseMove(pointer + wxPoint(10, 0));
+    guitest::Yield(50);
+    EXPECT_EQ(stage->GetTip()->GetPosition().y + stage->GetTip()->GetSize().y + 4, pointer.y);
+    stage->EnableTips(false);
+    EXPECT_FALSE(stage->GetTip()->IsShown());
+
+    // The cursor table: the hand of the bars and the zoom box, the arrow for an id without a cursor.
+    stage->SetCursorId(377);
+    EXPECT_EQ(stage->GetCursorId(), 377);
+    EXPECT_EQ(StageCursorFor(377), wxCURSOR_HAND);
+    EXPECT_EQ(StageCursorFor(12345), wxCURSOR_ARROW);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "editor/stage/view/zoom_steps.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,17 @@ TEST_F(StageViewTest, TheFirstPaintFitsTheViewAndDrawsNothingThenRendersAndLater
     EXPECT_EQ(renderer.BackBuffer().Width(), 800);
     EXPECT_FALSE(state.DisplayStale());
     EXPECT_EQ(state.RepaintMode(), 0);
+
+    // The thumbnails follow each render with the operation around it.
+    std::vector<int> thumbnailOperations;
+    state.SetThumbnailUpdater([&](int operation) { thumbnailOperations.push_back(operation); });
+    state.BeginEditOperation(5);
+    state.RequestRender();
+    state.SetDisplayStale();
+    ASSERT_EQ(state.BeginPaint(), Step::Render);
+    state.Render(renderer);
+    state.EndEditOperation();
+    EXPECT_EQ(thumbnailOperations, std::vector<int>{5});
 
     // RedrawStage(false): a render requested without a rebuild only presents; with a rebuild it renders.
     state.RequestRender();
