@@ -22,6 +22,7 @@ public:
     void ApplyDesignOptions() override {}
     void SetScrollBar(int, int32_t, int32_t, int32_t, int32_t) override {}
     void SetScrollPosition(int, int32_t) override {}
+    void RulerSizeChanged() override {}
     void StopCaret() override {}
     void StartCaret() override {}
 };

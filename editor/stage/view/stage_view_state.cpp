@@ -53,6 +53,12 @@ StageViewState::PaintStep StageViewState::BeginPaint() {
 }
 
 void StageViewState::Render(StageRenderer& renderer) {
+    // Each timeline keeps its own ruler width; a timeline shown with other rulers than the last brings its
+    // own.
+    if (CTimeline* current = GetCurrentTimeline(); current && current->m_viewSet && current->m_border != m_rulerSize) {
+        m_rulerSize = current->m_border;
+        m_window.RulerSizeChanged();
+    }
     const StageBackground scene = CurrentStageBackground();
     if (renderer.PrepareBackBuffer(m_window.ClientWidth(), m_window.ClientHeight(), m_repaintMode, scene))
         m_grid = renderer.Grid();

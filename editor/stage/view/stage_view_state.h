@@ -22,6 +22,9 @@ public:
     // One scroll bar's values (0 horizontal, 1 vertical), all four at once.
     virtual void SetScrollBar(int axis, int32_t minimum, int32_t maximum, int32_t page, int32_t position) = 0;
     virtual void SetScrollPosition(int axis, int32_t position) = 0;
+    // The ruler size followed the current timeline's: the bars and the zoom box are placed again once the
+    // current event has been handled.
+    virtual void RulerSizeChanged() = 0;
     // The text editor's caret timer.
     virtual void StopCaret() = 0;
     virtual void StartCaret() = 0;

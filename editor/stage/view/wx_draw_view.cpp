@@ -268,8 +268,18 @@ void CDrawView::SetRulerSize(int size) {
     m_state.SetRulerSize(size);
     ShowZoomBox();
     LayoutScrollBars();
+    // The caller stores the timeline's new border next: the repaint waits for it.
     m_state.SetRepaintMode(3);
-    RedrawNow();
+    m_state.SetDisplayStale();
+    m_state.RequestRender();
+    Refresh(false);
+}
+
+void CDrawView::RulerSizeChanged() {
+    CallAfter([this] {
+        ShowZoomBox();
+        LayoutScrollBars();
+    });
 }
 
 void CDrawView::ShowZoomBox() {

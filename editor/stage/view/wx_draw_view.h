@@ -122,6 +122,7 @@ private:
     void ApplyDesignOptions() override;
     void SetScrollBar(int axis, int32_t minimum, int32_t maximum, int32_t page, int32_t position) override;
     void SetScrollPosition(int axis, int32_t position) override;
+    void RulerSizeChanged() override;
     void StopCaret() override { m_caretTimer.Stop(); }
     void StartCaret() override { m_caretTimer.Start(330); }
 

@@ -192,7 +192,12 @@ TEST_F(StageWindowTest, TheSceneShowsOverPasteboardStageRingsGridAndRulersAndASy
     GetEditorState().m_showGrid = false;
     Send(kRulers);
     EXPECT_EQ(Stage()->State().RulerSize(), 0);
-    image = Shot("no-rulers");
+    // The command's own repaint, after the timeline took the new border.
+    guitest::Yield(100);
+    guitest::SaveScreenshot(Stage(), "no-rulers");
+    image = guitest::GrabWindow(Stage());
+    EXPECT_EQ(View().border, 0);
+    EXPECT_EQ(At(image, View().StageLeft() + 3, View().StageTop() + 3), kStageColour);
     bool green = false, band = false;
     for (int y = 0; y < size.y - 17; ++y)
         for (int x = 0; x < size.x - 17; ++x) {

@@ -21,11 +21,12 @@ public:
         bars[axis] = {minimum, maximum, page, position};
     }
     void SetScrollPosition(int axis, int32_t position) override { bars[axis].position = position; }
+    void RulerSizeChanged() override { ++layouts; }
     void StopCaret() override { caret = false; }
     void StartCaret() override { caret = true; }
 
     int32_t width = 800, height = 600;
-    int repaints = 0, restores = 0, optionReads = 0;
+    int repaints = 0, restores = 0, optionReads = 0, layouts = 0;
     bool caret = true;
     StageViewState::BarValues bars[2];
 };

@@ -269,4 +269,18 @@ TEST_F(StageViewTest, RulerMarkersAreSetOnlyInsideTheDrawingArea) {
     EXPECT_FALSE(state.SetRulerMarkers(200, 200));
 }
 
+TEST_F(StageViewTest, ARenderTakesTheRulerWidthOfTheTimelineItShows) {
+    StageViewState state(window);
+    StageRenderer renderer;
+    SetStageView(1725, 1800, 1600, 1700, 1.0, 0); // a scene saved with its rulers hidden
+    ASSERT_EQ(state.BeginPaint(), Step::Fitted); // the view is kept
+    state.RequestRender();
+    ASSERT_EQ(state.BeginPaint(), Step::Render);
+    state.Render(renderer);
+    EXPECT_EQ(state.RulerSize(), 0);
+    EXPECT_EQ(window.layouts, 1);
+    // No ruler band: the pasteboard reaches the window's corner.
+    EXPECT_EQ(renderer.BackBuffer().Pixel(5, 5), kPasteboardPixel);
+}
+
 } // namespace
