@@ -363,6 +363,23 @@ TEST_F(StageWindowTest, TipsFollowThePointerByTheirPlacementAndCursorsComeFromTh
     stage->EnableTips(false);
     EXPECT_FALSE(stage->GetTip()->IsShown());
 
+    // The pointer's markers on both rulers, dotted over the bands.
+    const wxPoint marker = pointer + wxPoint(10, 0);
+    const wxPoint client = stage->ScreenToClient(marker);
+    ASSERT_TRUE(guitest::WaitFor([&] { return stage->State().RulerMarkX() == client.x; }));
+    EXPECT_EQ(stage->State().RulerMarkY(), client.y);
+    const wxImage image = guitest::GrabWindow(stage);
+    auto darkOnRuler = [&](bool vertical) {
+        int dark = 0;
+        for (int i = 3; i < 20; ++i) {
+            const int x = vertical ? i : client.x, y = vertical ? client.y : i;
+            dark += image.GetRed(x, y) < 64 && image.GetGreen(x, y) < 64;
+        }
+        return dark;
+    };
+    EXPECT_GE(darkOnRuler(false), 5);
+    EXPECT_GE(darkOnRuler(true), 5);
+
     // The cursor table: the hand of the bars and the zoom box, the arrow for an id without a cursor.
     stage->SetCursorId(377);
     EXPECT_EQ(stage->GetCursorId(), 377);
