@@ -256,6 +256,14 @@ void CCanvasZoomDlg::ShowZoomText() {
     m_text->SetLabel(wxString::Format("%d%%", m_zoomPercent));
 }
 
+void CCanvasZoomDlg::FollowZoom(int percent) {
+    if (percent == m_zoomPercent)
+        return;
+    m_zoomPercent = percent;
+    ShowZoomText();
+    UpdateSlider();
+}
+
 void CCanvasZoomDlg::UpdateSlider() {
     m_slider->SetValue(ZoomBox::SliderPosition(m_zoomPercent, m_slider->GetValue()));
 }

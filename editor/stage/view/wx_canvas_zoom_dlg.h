@@ -61,6 +61,8 @@ public:
 
     int GetZoomPercent() const { return m_zoomPercent; }
     void ShowZoomText();
+    // The zoom the stage shows now (after a timeline change, a fit or another tool's zoom): text and slider.
+    void FollowZoom(int percent);
     void UpdateSlider();
     CZoomSlider* GetSlider() const { return m_slider; }
     wxStaticText* GetZoomText() const { return m_text; }

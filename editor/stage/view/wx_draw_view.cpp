@@ -201,6 +201,11 @@ void CDrawView::OnPaint(wxPaintEvent&) {
     case StageViewState::PaintStep::Render:
         m_state.Render(m_renderer);
         m_frameBitmap = BitmapOf(m_renderer.BackBuffer());
+        // The zoom box shows the zoom of what was rendered, once the paint is over.
+        CallAfter([this] {
+            if (m_zoomBox && GetCurrentTimeline())
+                m_zoomBox->FollowZoom(ViewTransform::TruncToInt(GetCurrentTimeline()->GetViewTransform().zoom * 100));
+        });
         break;
     case StageViewState::PaintStep::Present:
         m_state.Present(m_renderer);

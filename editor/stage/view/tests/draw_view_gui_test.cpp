@@ -159,6 +159,7 @@ TEST_F(StageWindowTest, TheSceneShowsOverPasteboardStageRingsGridAndRulersAndASy
     GetEditorState().m_gridWidth = GetEditorState().m_gridHeight = 4;
     Stage()->SetZoomPercent(10);
     image = Shot("grid-at-10");
+    EXPECT_EQ(Stage()->GetZoomBox()->GetZoomText()->GetLabel(), "10%");
     const ViewTransform small = View();
     const int sx = small.StageLeft() + 20, sy = small.StageTop() + 20;
     EXPECT_EQ(At(image, sx, sy), kGrid);
