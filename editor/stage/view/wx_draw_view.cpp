@@ -445,6 +445,9 @@ void CDrawView::OnMouseMove(wxMouseEvent& event) {
 
 void CDrawView::OnFocus(wxFocusEvent& event) {
     m_hasFocus = event.GetEventType() == wxEVT_SET_FOCUS;
+    // Coming back, the selection is resolved against the display again.
+    if (m_hasFocus && GetSelection())
+        GetCurrentSelection();
     event.Skip();
 }
 
