@@ -208,8 +208,10 @@ void CDrawView::OnPaint(wxPaintEvent&) {
         });
         break;
     case StageViewState::PaintStep::Present:
+        // The rulers come out as the last render drew them (every change of the view renders), so the
+        // bitmap of that render still shows the buffer.
         m_state.Present(m_renderer);
-        if (!m_renderer.BackBuffer().IsEmpty())
+        if (!m_frameBitmap.IsOk() && !m_renderer.BackBuffer().IsEmpty())
             m_frameBitmap = BitmapOf(m_renderer.BackBuffer());
         break;
     case StageViewState::PaintStep::Fitted:
