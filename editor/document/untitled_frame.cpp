@@ -18,6 +18,7 @@
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/scene_ops.h"
 #include "editor/stage/operations/tools.h"
+#include "editor/stage/view/grid_pane_rules.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
@@ -335,7 +336,7 @@ void CUntitledFrame::BindCommands() {
         wxEVT_MENU,
         [](wxCommandEvent&) {
             uint8_t& mode = GetEditorState().m_snapMode;
-            mode = mode == 0 || mode == 1 ? 2 : 0;
+            mode = ToggledSnapMode(mode);
             ::RedrawStageFull(true);
         },
         kSnapToGrid);
