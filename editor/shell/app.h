@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/script/editor_script_windows.h"
 #include "editor/shell/shell_document_services.h"
 #include "editor/shell/startup_sequence.h"
 #include "editor/shell/wx_message_sink.h"
@@ -143,6 +144,8 @@ private:
     IDocumentShell* m_previousShell = nullptr;
     // Imported texts and texts with substituted fonts are laid out by the stage's text engine.
     CTextEngineInstaller m_textEngine;
+    // Compiler messages lead back to their scripts through the editor's windows.
+    CScriptWindowsInstaller m_scriptWindows;
 };
 
 wxDECLARE_APP(CApp);
