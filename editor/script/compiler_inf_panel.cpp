@@ -7,8 +7,11 @@
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,19 @@ CCompilerInfReportCtr::CCompilerInfReportCtr(wxWindow* parent)
         ShowContextMenu(wxGetMousePosition());
     });
     Bind(wxEVT_MENU, &CCompilerInfReportCtr::OnCommand, this);
+    // Rows dragged out carry their text under the list's own format.
+    const wxDataFormat rowsFormat(Wx(ScriptStrings::kCompilerRowsFormat));
+    EnableDragSource(rowsFormat);
+    Bind(wxEVT_DATAVIEW_ITEM_BEGIN_DRAG, [this, rowsFormat](wxDataViewEvent& event) {
+        std::vector<size_t> rows = GetSelectedRows();
+        const int dragged = ItemToRow(event.GetItem());
+        if (dragged >= 0 && std::find(rows.begin(), rows.end(), static_cast<size_t>(dragged)) == rows.end())
+            rows = {static_cast<size_t>(dragged)};
+        const std::string text = m_list.CopyText(rows, ShownColumns());
+        auto* data = new wxCustomDataObject(rowsFormat);
+        data->SetData(text.size(), text.data());
+        event.SetDataObject(data);
+    });
 }
 
 int CCompilerInfReportCtr::ShowMessages(InfsMgr& messages, std::unique_ptr<CScriptCompileUnit> unit) {
@@ -99,16 +115,20 @@ void CCompilerInfReportCtr::ShowColumn(int column, bool show) {
         shown->SetHidden(!show);
 }
 
+CCompilerInfList::ShownColumns CCompilerInfReportCtr::ShownColumns() const {
+    CCompilerInfList::ShownColumns shown{};
+    for (int column = 0; column < CCompilerInfRecord::kColumnCount; ++column)
+        shown[static_cast<size_t>(column)] = IsColumnShown(column);
+    return shown;
+}
+
 void CCompilerInfReportCtr::CopySelectedRows() {
     const std::vector<size_t> rows = GetSelectedRows();
     if (rows.empty())
         return;
-    CCompilerInfList::ShownColumns shown{};
-    for (int column = 0; column < CCompilerInfRecord::kColumnCount; ++column)
-        shown[static_cast<size_t>(column)] = IsColumnShown(column);
     wxClipboardLocker clipboard;
     if (!!clipboard)
-        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(m_list.CopyText(rows, shown))));
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(m_list.CopyText(rows, ShownColumns()))));
 }
 
 std::unique_ptr<wxMenu> CCompilerInfReportCtr::CreateContextMenu() const {

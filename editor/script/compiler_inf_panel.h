@@ -43,6 +43,7 @@ public:
 
 private:
     void AddRows(size_t from);
+    CCompilerInfList::ShownColumns ShownColumns() const;
     void OnCommand(wxCommandEvent& event);
 
     CCompilerInfList m_list;

@@ -11,6 +11,7 @@
 #include "editor/shell/tests/app_test_support.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
+#include "platform/settings.h"
 
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
@@ -186,6 +187,13 @@ TEST_F(CompilerInfPanelTest, ACheckIsListedAndADoubleClickLeadsBackToItsScript) 
     EXPECT_EQ(List().GetFrame(), nullptr);
     DoubleClickRow(0);
     EXPECT_EQ(Actions().lines, std::vector<std::string>{"2:0"});
+
+    // Where the pane is stays for the next start.
+    Frame().SaveLayouts();
+    EXPECT_NE(quarnel::Settings()
+                  .GetProfileString(CMainFrame::kCompilerPlacementSection, CMainFrame::kCompilerPlacementName)
+                  .find("name=CompilerInformation"),
+              std::string::npos);
 
     Frame().PrepareCompilerPanel();
     EXPECT_EQ(List().GetItemCount(), 0);
