@@ -70,6 +70,7 @@ public:
     void ShowOutputPane(int setFocus);
     void ShowOutputText(const std::string& text);
     void SetStatusText(const std::string& text);
+    using wxDocParentFrameAny<wxAuiMDIParentFrame>::SetStatusText;
     // Lists the messages in the compiler information panel with the unit they name (kept there while its
     // rows last); the count listed. The script view's check shows the panel's pane (showPane 1); a build's
     // lists only add up (0).

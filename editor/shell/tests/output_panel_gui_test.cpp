@@ -4,6 +4,7 @@
 #include "editor/shell/output_panel.h"
 #include "editor/shell/tests/app_test_support.h"
 
+#include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -85,6 +86,14 @@ TEST_F(OutputPanelTest, TraceFollowsTheEndUnlessTextIsSelectedAndClearEmptiesIt)
     Command(CommandIds::kOutputClear);
     EXPECT_EQ(m_output->GetOutputText(), "");
     EXPECT_FALSE(Menu()[CommandIds::kOutputClear]);
+
+    // The control offered its selection as the X primary selection; that offer ends with the test.
+    wxTheClipboard->UsePrimarySelection(true);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
 }
 
 } // namespace
