@@ -15,4 +15,5 @@ public:
     void ClearSoundList() override;
     void ShowPropertiesPages(int pageKind, int tabSet) override;
     bool RunProgressDialog(int titleId, CProgressJob& job) override;
+    std::function<void(int, std::shared_ptr<InfsMgr>)> PrepareCompilerReports() override;
 };

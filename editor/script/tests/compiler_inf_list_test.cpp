@@ -5,6 +5,7 @@
 #include "editor/document/builder/build_job.h"
 #include "editor/document/builder/build_messages.h"
 #include "editor/document/builder/tests/fixture_projects.h"
+#include "editor/document/document_shell.h"
 #include "editor/document/progress_job_runner.h"
 #include "editor/script/script_check.h"
 #include "editor/script/script_windows.h"
@@ -44,6 +45,16 @@ public:
 
     wxWindow* activatable = nullptr;
     std::vector<std::string> log;
+};
+
+// A document shell whose compiler panel is a collecting target.
+class ReportingShell : public RecordingDocumentShell {
+public:
+    std::function<void(int, std::shared_ptr<InfsMgr>)> PrepareCompilerReports() override {
+        m_calls.push_back("PrepareCompilerReports");
+        return target;
+    }
+    std::function<void(int, std::shared_ptr<InfsMgr>)> target;
 };
 
 // Two frame windows as tokens for the fake.
@@ -218,10 +229,12 @@ TEST_F(CompilerInfListTest, ABuildsReportsListEachPlaceAndLeadBackToIt) {
     fixture.Keyframe(clipLayer, 2)->m_script = "stop();\ngotoAndPlay(;\n";
     fixture.Place(scene, layer->GetFrame(1), ElementKind::MovieClip, clip->m_id, 0, 0);
 
+    // The reports go where the document shell says, as the editor's builds do.
     std::vector<std::shared_ptr<InfsMgr>> reports;
+    ReportingShell shell;
+    shell.target = [&](int, std::shared_ptr<InfsMgr> messages) { reports.push_back(std::move(messages)); };
     MovieBuildContext context;
     context.classPathEntries = std::vector<std::string>{};
-    context.reportTarget = [&](int, std::shared_ptr<InfsMgr> messages) { reports.push_back(std::move(messages)); };
     BuildMovieWithProgress(&fixture.Movie(), (m_root.Path() / "out.swf").string(), 0, 1, 0, context,
                            [](int, CProgressJob& job, quarnel::JobThread::Work work) {
                                CHeadlessProgress progress;
@@ -231,6 +244,7 @@ TEST_F(CompilerInfListTest, ABuildsReportsListEachPlaceAndLeadBackToIt) {
                                return ok;
                            });
     ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(shell.m_calls, std::vector<std::string>{"PrepareCompilerReports"});
     for (auto& report : reports)
         list.ShowMessages(*report);
     ASSERT_EQ(list.GetRowCount(), 2u);

@@ -260,10 +260,13 @@ TEST_F(CompilerInfPanelTest, ABuildsReportsArriveAsEventsAndAreListedUnderTheirP
     CMovieModel* movie = m_doc->GetMovie();
     CLayer* layer = movie->m_scenes.front()->m_layers.front().get();
     layer->GetFrame(1)->m_script = "gotoAndPlay(;";
-    Frame().PrepareCompilerPanel();
+    // What an earlier check left goes when the build starts.
+    InfsMgr earlier;
+    earlier.Add(CompilationInf());
+    Frame().ShowCompilerMessages(earlier);
+    // The editor's builds report to the panel without being told.
     MovieBuildContext context;
     context.classPathEntries = std::vector<std::string>{};
-    context.reportTarget = CCompilerInfPanel::MakeReportTarget();
     BuildMovieWithProgress(movie, (Root() / "out.swf").string(), 0, 1, 0, context,
                            [](int, CProgressJob& job, quarnel::JobThread::Work work) {
                                CHeadlessProgress progress;
