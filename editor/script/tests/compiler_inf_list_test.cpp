@@ -11,6 +11,7 @@
 #include "editor/script/script_windows.h"
 #include "editor/stage/operations/current_objects.h"
 #include "model/current_movie.h"
+#include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "platform/tests/temp_folder.h"
 
@@ -72,7 +73,7 @@ protected:
     }
     void TearDown() override {
         SetScriptWindows(m_previousWindows);
-        SetCurrentMovie(m_previousMovie);
+        GetEditorState().SetMovie(m_previousMovie);
     }
 
     // The temporary script files left.
