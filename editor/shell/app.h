@@ -1,6 +1,10 @@
 #pragma once
 
+<<<<<<< HEAD
 #include "editor/shell/shared_dialogs.h"
+=======
+#include "editor/script/editor_script_windows.h"
+>>>>>>> output
 #include "editor/shell/shell_document_services.h"
 #include "editor/shell/startup_sequence.h"
 #include "editor/shell/wx_message_sink.h"
@@ -146,6 +150,8 @@ private:
     IFolderPrompt* m_previousFolderPrompt = nullptr;
     // Imported texts and texts with substituted fonts are laid out by the stage's text engine.
     CTextEngineInstaller m_textEngine;
+    // Compiler messages lead back to their scripts through the editor's windows.
+    CScriptWindowsInstaller m_scriptWindows;
 };
 
 wxDECLARE_APP(CApp);

@@ -1,6 +1,7 @@
 #include "editor/shell/main_frame.h"
 
 #include "editor/document/untitled_frame.h"
+#include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/app.h"
 #include "editor/shell/child_frame.h"
 #include "editor/shell/shared_dialogs.h"
@@ -33,6 +34,7 @@ CMainFrame::PopupObserver s_popupObserver;
 
 constexpr char kToolbarPaneName[] = "Toolbar";
 constexpr char kBottomPaneName[] = "Bottom";
+constexpr char kCompilerPaneName[] = "CompilerInformation";
 constexpr int kToolIconSize = 24;
 
 // Where the saved address of the maker's web page is kept.
@@ -150,6 +152,7 @@ bool CMainFrame::CreateParts() {
     // The panel windows, each a hidden child until a pane shows it.
     for (int dialog : PanelDialogs::kCreationOrder)
         Panel(dialog);
+    AddCompilerPane();
 
     ReadRunLayouts();
     EnablePanels(0);
@@ -259,6 +262,27 @@ void CMainFrame::AddSidePane(CDockPane* pane, int side, const PaneSize& size) {
     m_manager.AddPane(pane, info);
 }
 
+void CMainFrame::AddCompilerPane() {
+    wxWindow* panel = FindPanel(PanelDialogs::kCompilerInf);
+    if (!panel)
+        return;
+    wxAuiPaneInfo info;
+    info.Name(kCompilerPaneName)
+        .Caption(Text(PanelTitle(PanelDialogs::kCompilerInf)))
+        .Bottom()
+        .Layer(1)
+        .BestSize(kBottomPaneSize.width, kBottomPaneSize.height)
+        .MinSize(120, 60)
+        .Hide();
+    // The placement it had when the editor last closed.
+    const std::string stored =
+        quarnel::Settings().GetProfileString(kCompilerPlacementSection, kCompilerPlacementName);
+    if (!stored.empty())
+        m_manager.LoadPaneInfo(wxString::FromUTF8(stored), info);
+    info.Name(kCompilerPaneName);
+    m_manager.AddPane(panel, info);
+}
+
 void CMainFrame::SetBottomHeight(int height) {
     // A dock keeps the size it was once given; the area is docked afresh to take the new one.
     wxAuiPaneInfo info = m_manager.GetPane(m_bottom);
@@ -308,6 +332,10 @@ void CMainFrame::SaveLayouts() {
     quarnel::Settings settings;
     for (const char* name : {kCommandBarsName, kLeftLayoutName, kRightLayoutName, kBottomLayoutName})
         settings.WriteProfileString(kLayoutSection, name, CaptureLayout(name));
+    if (wxWindow* compiler = FindPanel(PanelDialogs::kCompilerInf))
+        if (const wxAuiPaneInfo& pane = m_manager.GetPane(compiler); pane.IsOk())
+            settings.WriteProfileString(kCompilerPlacementSection, kCompilerPlacementName,
+                                        m_manager.SavePaneInfo(pane).utf8_string());
 }
 
 // ---- Panels ----
@@ -408,9 +436,41 @@ void CMainFrame::SetStatusText(const std::string& text) {
     wxDocParentFrameAny::SetStatusText(wxString::FromUTF8(text), 0);
 }
 
-void CMainFrame::ShowCompilerMessages(InfsMgr& messages) {
-    if (auto* compiler = PanelAs<ICompilerInfPanel>(Panel(PanelDialogs::kCompilerInf)))
-        compiler->ShowMessages(messages);
+int CMainFrame::ShowCompilerMessages(InfsMgr& messages, std::unique_ptr<CScriptCompileUnit> unit, int showPane) {
+    auto* compiler = PanelAs<ICompilerInfPanel>(Panel(PanelDialogs::kCompilerInf));
+    if (!compiler)
+        return 0;
+    const int count = compiler->ShowMessages(messages, std::move(unit));
+    if (showPane)
+        ShowCompilerPane();
+    return count;
+}
+
+void CMainFrame::PrepareCompilerPanel() {
+    if (auto* compiler = PanelAs<ICompilerInfPanel>(Panel(PanelDialogs::kCompilerInf))) {
+        compiler->AttachToFrame(GetActiveChild());
+        compiler->Clear();
+    }
+}
+
+CCompilerInfPanel* CMainFrame::GetCompilerPanel() {
+    return dynamic_cast<CCompilerInfPanel*>(Panel(PanelDialogs::kCompilerInf));
+}
+
+void CMainFrame::ShowCompilerPane() {
+    wxWindow* panel = FindPanel(PanelDialogs::kCompilerInf);
+    if (!panel)
+        return;
+    wxAuiPaneInfo& pane = m_manager.GetPane(panel);
+    if (!pane.IsOk() || pane.IsShown())
+        return;
+    pane.Show();
+    m_manager.Update();
+}
+
+bool CMainFrame::IsCompilerPaneShown() {
+    wxWindow* panel = FindPanel(PanelDialogs::kCompilerInf);
+    return panel && m_manager.GetPane(panel).IsOk() && m_manager.GetPane(panel).IsShown();
 }
 
 void CMainFrame::EnableCompilerPanel(int enable) {
@@ -701,6 +761,10 @@ int CMainFrame::OnTabContextMenu(const wxPoint& point) {
 
 void CMainFrame::SetPopupObserver(PopupObserver observer) {
     s_popupObserver = std::move(observer);
+}
+
+const CMainFrame::PopupObserver& CMainFrame::GetPopupObserver() {
+    return s_popupObserver;
 }
 
 void CMainFrame::PopupMenuAt(wxMenu& menu, const wxPoint& screenPoint) {

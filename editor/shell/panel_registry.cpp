@@ -1,5 +1,6 @@
 #include "editor/shell/panel_registry.h"
 
+#include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/output_panel.h"
 
@@ -48,6 +49,8 @@ std::map<int, PanelFactory>& Factories() {
 wxWindow* MakeBuiltIn(int id, wxWindow* parent) {
     if (id == PanelDialogs::kOutput)
         return new COutputPanel(parent);
+    if (id == PanelDialogs::kCompilerInf)
+        return new CCompilerInfPanel(parent);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
+#include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/shell/dlg_missing_fonts.h"
@@ -44,6 +45,14 @@ void CShellDocumentServices::ClearSoundList() {
 void CShellDocumentServices::ShowPropertiesPages(int pageKind, int tabSet) {
     if (CMainFrame* frame = CMainFrame::Get())
         frame->ShowPropertiesPages(pageKind, tabSet);
+}
+
+std::function<void(int, std::shared_ptr<InfsMgr>)> CShellDocumentServices::PrepareCompilerReports() {
+    CMainFrame* main = CMainFrame::Get();
+    if (!main)
+        return {};
+    main->PrepareCompilerPanel();
+    return CCompilerInfPanel::MakeReportTarget();
 }
 
 bool CShellDocumentServices::RunProgressDialog(int titleId, CProgressJob& job) {

@@ -16,4 +16,5 @@ public:
     void ShowPropertiesPages(int pageKind, int tabSet) override;
     bool RunProgressDialog(int titleId, CProgressJob& job) override;
     bool RunMissingFontsDialog(CFontSubstituter& substituter) override;
+    std::function<void(int, std::shared_ptr<InfsMgr>)> PrepareCompilerReports() override;
 };
