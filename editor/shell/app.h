@@ -1,10 +1,7 @@
 #pragma once
 
-<<<<<<< HEAD
-#include "editor/shell/shared_dialogs.h"
-=======
 #include "editor/script/editor_script_windows.h"
->>>>>>> output
+#include "editor/shell/shared_dialogs.h"
 #include "editor/shell/shell_document_services.h"
 #include "editor/shell/startup_sequence.h"
 #include "editor/shell/wx_message_sink.h"
