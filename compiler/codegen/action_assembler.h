@@ -225,8 +225,9 @@ private:
 
     int m_version;
     SourcePos m_pos;
-    std::vector<Instr> m_instrs;
-    std::vector<Item> m_items;
+    // Deques: a script's millions of instructions grow without a copy of them all at each doubling.
+    std::deque<Instr> m_instrs;
+    std::deque<Item> m_items;
     std::vector<TryParts> m_tries;
     std::string m_bytes;
     std::deque<std::string> m_strings; // a deque: the index's keys view them

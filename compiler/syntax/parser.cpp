@@ -159,15 +159,18 @@ private:
 
     // Reads tokens up to the absolute index i, or up to the last one; false when i lies beyond it.
     bool Fill(size_t i) const {
-        while (m_first + m_tokens.size() <= i && !m_lexer.Done())
+        if (i < Count())
+            return true;
+        while (Count() <= i && !m_lexer.Done())
             m_tokens.push_back(m_lexer.NextToken());
-        return i < m_first + m_tokens.size();
+        return i < Count();
     }
     size_t Count() const { return m_first + m_tokens.size(); } // the tokens read so far
     // The token at absolute index i (kept, and read when it exists), else the last one.
     const Token& At(size_t i) const {
-        Fill(i);
-        return m_tokens[std::min(i, Count() - 1) - m_first];
+        if (i >= Count() && !Fill(i))
+            i = Count() - 1;
+        return m_tokens[i - m_first];
     }
     // Drops the tokens before the previous one: a top-level statement is done.
     void Forget() {
