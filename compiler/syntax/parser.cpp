@@ -159,8 +159,11 @@ private:
 
     // Reads tokens up to the absolute index i, or up to the last one; false when i lies beyond it.
     bool Fill(size_t i) const {
-        if (i < Count())
+        if (i < Count()) [[likely]]
             return true;
+        return Read(i);
+    }
+    bool Read(size_t i) const {
         while (Count() <= i && !m_lexer.Done())
             m_tokens.push_back(m_lexer.NextToken());
         return i < Count();
@@ -168,9 +171,10 @@ private:
     size_t Count() const { return m_first + m_tokens.size(); } // the tokens read so far
     // The token at absolute index i (kept, and read when it exists), else the last one.
     const Token& At(size_t i) const {
-        if (i >= Count() && !Fill(i))
-            i = Count() - 1;
-        return m_tokens[i - m_first];
+        const size_t k = i - m_first;
+        if (k < m_tokens.size()) [[likely]]
+            return m_tokens[k];
+        return Fill(i) ? m_tokens[k] : m_tokens.back();
     }
     // Drops the tokens before the previous one: a top-level statement is done.
     void Forget() {
