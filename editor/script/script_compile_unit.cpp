@@ -51,6 +51,14 @@ CScriptCompileUnit::~CScriptCompileUnit() {
 
 int CScriptCompileUnit::SetObjectScript(CMovieModel* movie, CTimeline* timeline, CLayer* layer, CFrame* frame,
                                         CInstance* instance) {
+    std::string text;
+    SetObjectPlace(movie, timeline, layer, frame, instance, text);
+    WriteTempFile(text);
+    return 1;
+}
+
+void CScriptCompileUnit::SetObjectPlace(CMovieModel* movie, CTimeline* timeline, CLayer* layer, CFrame* frame,
+                                        CInstance* instance, std::string& text) {
     DeleteTempFile();
     Set(movie, timeline, layer, frame, instance);
     m_mode = kModeObjectScript;
@@ -79,15 +87,13 @@ int CScriptCompileUnit::SetObjectScript(CMovieModel* movie, CTimeline* timeline,
         m_locationKind = 0;
     }
 
-    std::string text;
+    text.clear();
     if (m_classScript)
         text = timeline->m_timelineScript;
     else if (m_locationKind == 3)
         text = frame->m_script;
     else if (m_locationKind == 1 || m_locationKind == 2)
         text = instance->m_instanceScript;
-    WriteTempFile(text);
-    return 1;
 }
 
 int CScriptCompileUnit::SetFileScript(const std::string& fileName, const std::string& text) {

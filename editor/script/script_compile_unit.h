@@ -20,8 +20,8 @@ public:
     virtual int GoToLocation();
 };
 
-// One script handed to the compiler: its text written to a temporary file, the kind of code it is, and its
-// place, so that a message leads back to it. The unit is the location pointer of the compile call, which
+// One script handed to the compiler: its text written to a temporary file (or handed over in memory), the
+// kind of code it is, and its place, so that a message leads back to it. The unit is the location pointer of the compile call, which
 // every message carries back. Deleting the unit deletes its temporary file.
 class CScriptCompileUnit : public CScriptLocation {
 public:
@@ -37,6 +37,10 @@ public:
     // file the unit wrote before is deleted first. Throws quarnel::PathError or quarnel::FileError when
     // the file cannot be made or written.
     int SetObjectScript(CMovieModel* movie, CTimeline* timeline, CLayer* layer, CFrame* frame, CInstance* instance);
+    // Fills the unit for a script of the movie as SetObjectScript does, but writes no file: the script's
+    // text goes to `text`, for a compile from memory (a build, where nothing else reads the file).
+    void SetObjectPlace(CMovieModel* movie, CTimeline* timeline, CLayer* layer, CFrame* frame, CInstance* instance,
+                        std::string& text);
     // A script document's text under its path; returns 1.
     int SetFileScript(const std::string& fileName, const std::string& text);
 
