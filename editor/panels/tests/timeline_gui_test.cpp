@@ -5,6 +5,9 @@
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/file_chooser.h"
+#include "editor/shell/main_frame_tables.h"
+#include "editor/shell/panel_registry.h"
 #include "editor/shell/option_page_values.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/current_movie.h"
@@ -32,6 +35,21 @@ constexpr char kCatalogue[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 uint32_t Word(const wxImage& image, int x, int y) {
     return uint32_t(image.GetRed(x, y)) | uint32_t(image.GetGreen(x, y)) << 8 | uint32_t(image.GetBlue(x, y)) << 16;
 }
+
+// The library panel, as far as Add Sounds uses it.
+class FakeLibraryPanel : public wxPanel, public ILibraryPanel {
+public:
+    explicit FakeLibraryPanel(wxWindow* parent) : wxPanel(parent) {}
+    void ImportFromDialog() override {}
+    void ImportFile(const std::string& path, int flag, int& kindIndex, int& itemId) override {
+        imports.emplace_back(path, flag);
+        kindIndex = 5;
+        itemId = 1;
+    }
+    void NewSymbol() override {}
+    void ReloadItems() override {}
+    static inline std::vector<std::pair<std::string, int>> imports;
+};
 
 class TimelineGuiTest : public AppTest {
 protected:
@@ -74,6 +92,14 @@ protected:
         ASSERT_EQ(AddUndoStep(1), 1);
         view->Refresh();
         guitest::Yield(100);
+    }
+    // The effect modules in the program folder: the catalogue, the other module's file, the stand-in plug-in.
+    void InstallEffects() {
+        fs::create_directories(Program() / "Effects");
+        quarnel::WriteFileAtomically(Program() / "Effects" / "EffectsConfig.xml", kCatalogue);
+        quarnel::WriteFileAtomically(Program() / "Effects" / "Glintcraft.so", "");
+        fs::copy_file(fs::path(QUARNEL_BINARY_DIR) / "tests/plugins/effects_made/Effects/Effects.so",
+                      Program() / "Effects" / "Effects.so");
     }
     EffectEntry& Entry() { return owner->GetFirstElement()->m_effects[0]; }
     CTimelineGrid& Grid() { return scene->m_grid; }
@@ -208,11 +234,7 @@ TEST_F(TimelineGuiTest, ShowAllElementsOffHidesTheirRowsAtOnce) {
 }
 
 TEST_F(TimelineGuiTest, TheButtonBarsMasksAndAnEffectFromItsMenu) {
-    fs::create_directories(Program() / "Effects");
-    quarnel::WriteFileAtomically(Program() / "Effects" / "EffectsConfig.xml", kCatalogue);
-    quarnel::WriteFileAtomically(Program() / "Effects" / "Glintcraft.so", "");
-    fs::copy_file(fs::path(QUARNEL_BINARY_DIR) / "tests/plugins/effects_made/Effects/Effects.so",
-                  Program() / "Effects" / "Effects.so");
+    InstallEffects();
     Start();
     struct Case {
         int mask;
@@ -252,6 +274,30 @@ TEST_F(TimelineGuiTest, TheButtonBarsMasksAndAnEffectFromItsMenu) {
     EXPECT_EQ(Stored(), before);
     Redo();
     EXPECT_EQ(Stored(), added);
+}
+
+TEST_F(TimelineGuiTest, AddSoundsImportsTheChosenFileEvenAfterADismissedEffectMenu) {
+    InstallEffects();
+    ScopedPanelFactory library(PanelDialogs::kLibrary,
+                               [](wxWindow* parent, wxDocument*) { return new FakeLibraryPanel(parent); });
+    FakeLibraryPanel::imports.clear();
+    std::vector<FileChooserRequest> asked;
+    FileChooser previous = SetFileChooser([&](const FileChooserRequest& request) {
+        asked.push_back(request);
+        return std::vector<std::string>{"/sounds/drum.wav"};
+    });
+    Start();
+    // The catalogue read, as when the menu was shown and dismissed.
+    ASSERT_TRUE(bar->GetCore().LoadCatalogue());
+    const Bytes before = Stored();
+    guitest::Click(bar->Button(CTMBTNDlg::kAddSounds));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Import Sound");
+    EXPECT_EQ(asked[0].filter.rfind("All Sound Files (*.mp3;*.wav)|*.mp3;*.wav|", 0), 0u);
+    const std::vector<std::pair<std::string, int>> expected = {{"/sounds/drum.wav", 1}};
+    EXPECT_EQ(FakeLibraryPanel::imports, expected);
+    EXPECT_EQ(Stored(), before) << "no effect was applied";
+    SetFileChooser(previous);
 }
 
 } // namespace
