@@ -561,3 +561,16 @@ void CTimeLineView::OnUpdateForward(wxUpdateUIEvent& event) {
         event.Enable(false);
     }
 }
+
+bool MoveTimelineLayerSelection(int key) {
+    CTimelineGrid* grid = GetCurrentTimelineGrid();
+    bool scrolled = false;
+    if (!grid || !grid->MoveLayerSelection(key, scrolled))
+        return false;
+    if (scrolled)
+        if (auto* view = dynamic_cast<CTimeLineView*>(GetActiveViews().timeline))
+            view->SetRowScrollPosition();
+    RedrawLayerList();
+    RedrawTimeline();
+    return true;
+}

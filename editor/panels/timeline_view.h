@@ -105,3 +105,8 @@ private:
     bool m_firstShow = true;
     std::string m_tipText;
 };
+
+// The layer list's Up (38) and Down (40) keys: the current grid's selection moved (CTimelineGrid::
+// MoveLayerSelection), the active timeline view's vertical bar set when the rows scrolled, both views
+// redrawn. False when nothing moved.
+bool MoveTimelineLayerSelection(int key);

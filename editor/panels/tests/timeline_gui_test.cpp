@@ -155,6 +155,18 @@ TEST_F(TimelineGuiTest, AnEffectSpanDraggedByItsBodyAndItsEndCap) {
     const size_t steps = doc->GetHistory().size();
     guitest::SaveScreenshot(frame, "before");
 
+    // Hovering the span: its cursor and its tip (shown while the tips option is on).
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(Cell(6, effect));
+    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetCore().m_cursor == kCursorOverSpan; }, 2000));
+    EXPECT_EQ(view->GetTipText().rfind("Fade\nStart: 3 (", 0), 0u) << view->GetTipText();
+    EXPECT_NE(view->GetTipText().find("\nDuration: 8 (0.7s)"), std::string::npos) << view->GetTipText();
+    EXPECT_EQ(view->GetToolTipText().utf8_string(), view->GetTipText());
+    GetEditorState().m_showTips = false;
+    simulator.MouseMove(Cell(7, effect));
+    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetToolTipText().empty(); }, 2000));
+    GetEditorState().m_showTips = true;
+
     // The body, five cells to the right: five frames later, one undo step.
     Drag(Cell(6, effect), Cell(11, effect));
     EXPECT_EQ(Entry().m_startFrame, 8);
@@ -200,6 +212,16 @@ TEST_F(TimelineGuiTest, TheWheelScrollsRowsAndWithCtrlFrames) {
     guitest::SaveScreenshot(view, "scrolled");
     Wheel(120, true);
     EXPECT_EQ(Grid().m_firstVisibleFrame, 1);
+
+    // The layer list's arrow keys move the selection down and scroll the rows with it.
+    Grid().OnLayerClick(3);
+    Grid().m_currentRow = 3;
+    for (int k = 0; k < 11; ++k) // rows 4 to 14
+        EXPECT_TRUE(MoveTimelineLayerSelection(40));
+    EXPECT_FALSE(MoveTimelineLayerSelection(40)) << "the last row is selected";
+    EXPECT_EQ(scene->m_currentLayerId, scene->m_layers.back()->m_id);
+    EXPECT_GT(Grid().m_firstVisibleRow, 1);
+    EXPECT_GT(view->GetVerticalBar()->GetThumbPosition(), 0);
 
     // The width commands: Wide cells, and none in a Button timeline.
     wxCommandEvent wide(wxEVT_MENU, CommandIds::Cmd(CTimeLineView::kWide));
