@@ -22,13 +22,6 @@ constexpr int kLayerRemove = 33340;
 constexpr int kLayerMoveUp = 33341;
 constexpr int kLayerMoveDown = 33342;
 
-CUntitledFrame* FrameOf(const wxWindow* window) {
-    for (wxWindow* w = window ? window->GetParent() : nullptr; w; w = w->GetParent())
-        if (auto* frame = dynamic_cast<CUntitledFrame*>(w))
-            return frame;
-    return nullptr;
-}
-
 } // namespace
 
 CTMBTNDlg::CTMBTNDlg(wxWindow* parent, std::filesystem::path programFolder)
@@ -93,7 +86,7 @@ bool CTMBTNDlg::IsAddEffectsEnabled() const {
 }
 
 void CTMBTNDlg::Forward(int command) {
-    CUntitledFrame* frame = FrameOf(this);
+    CUntitledFrame* frame = CUntitledFrame::Of(this);
     wxWindow* layers = frame ? frame->GetLayerView() : nullptr;
     if (!layers)
         return;
@@ -146,7 +139,7 @@ void CTMBTNDlg::OnEffectChoice(int commandId) {
         return;
     const EffectChoice choice = m_core.OnMenuChoice(commandId);
     if (choice.kind == EffectChoice::kWizard)
-        if (CUntitledFrame* frame = FrameOf(this)) {
+        if (CUntitledFrame* frame = CUntitledFrame::Of(this)) {
             // The stage's Add Effect command: the effect wizard.
             wxCommandEvent event(wxEVT_MENU, CommandIds::kInsertEffect);
             frame->GetEventHandler()->ProcessEvent(event);

@@ -80,13 +80,6 @@ int ScrollCodeOf(wxEventType type) {
     return kScrollEnd;
 }
 
-CUntitledFrame* FrameOf(const wxWindow* window) {
-    for (wxWindow* w = window ? window->GetParent() : nullptr; w; w = w->GetParent())
-        if (auto* frame = dynamic_cast<CUntitledFrame*>(w))
-            return frame;
-    return nullptr;
-}
-
 // The rows of the current layer selected, as the layer list does when it is not there to ask.
 void SelectCurrentLayerRows() {
     CTimeline* timeline = GetCurrentTimeline();
@@ -148,12 +141,12 @@ CTimelineGrid* CTimeLineView::Grid() const {
 }
 
 wxWindow* CTimeLineView::LayerListWindow() const {
-    CUntitledFrame* frame = FrameOf(this);
+    CUntitledFrame* frame = CUntitledFrame::Of(this);
     return frame ? frame->GetLayerView() : nullptr;
 }
 
 wxWindow* CTimeLineView::ButtonBarWindow() const {
-    CUntitledFrame* frame = FrameOf(this);
+    CUntitledFrame* frame = CUntitledFrame::Of(this);
     return frame ? frame->GetButtonBar() : nullptr;
 }
 
@@ -336,6 +329,7 @@ void CTimeLineView::MakeCurrent(CLayer* layer) {
 
 void CTimeLineView::OnLeftDown(wxMouseEvent& event) {
     event.Skip();
+    UnsetToolTip();
     SetFocus();
     CTimelineGrid* grid = Grid();
     CTimeline* timeline = GetCurrentTimeline();
@@ -419,12 +413,11 @@ void CTimeLineView::OnRightDown(wxMouseEvent& event) {
     event.Skip();
 }
 
-void CTimeLineView::OnRightUp(wxMouseEvent& event) {
+CLayer* CTimeLineView::RightClickRow(int y) {
     CTimeline* timeline = GetCurrentTimeline();
     CTimelineGrid* grid = Grid();
     if (!timeline || !grid)
-        return;
-    const int y = event.GetY();
+        return nullptr;
     CLayer* layer = nullptr;
     for (const CGridRow& row : grid->m_rows)
         if (row.m_top < y && y <= row.m_bottom) {
@@ -444,10 +437,15 @@ void CTimeLineView::OnRightUp(wxMouseEvent& event) {
             RedrawStage(true);
     }
     RefreshPropertiesPanel();
-    // The context menu, over the row of the first selected layer only.
+    // The context menu belongs to the row of the first selected layer only.
     CLayer* first = FirstSelectedLayer();
     const CGridRow* row = first ? grid->FindRow(first->m_id) : nullptr;
-    if (!row || !(row->m_top < y && y <= row->m_bottom))
+    return row && row->m_top < y && y <= row->m_bottom ? first : nullptr;
+}
+
+void CTimeLineView::OnRightUp(wxMouseEvent& event) {
+    CLayer* first = RightClickRow(event.GetY());
+    if (!first)
         return;
     std::unique_ptr<wxMenu> menu(first->IsSoundOrEmpty() ? MakeSoundLayerMenu() : MakeLayerMenu());
     PopupMenu(menu.get(), event.GetPosition());

@@ -52,6 +52,9 @@ public:
     // IMovieFrameTimeline.
     void ClearFirstShowFlag() override { m_firstShow = false; }
 
+    // The right button released at y: the row there becomes the current layer (unless it is already), and
+    // the first selected layer when the point is on its row (its context menu is then shown), else null.
+    CLayer* RightClickRow(int y);
     // The vertical bar set from the first visible row after the arrow keys moved the layer selection.
     void SetRowScrollPosition();
 

@@ -223,6 +223,23 @@ TEST_F(TimelineGuiTest, TheWheelScrollsRowsAndWithCtrlFrames) {
     EXPECT_GT(Grid().m_firstVisibleRow, 1);
     EXPECT_GT(view->GetVerticalBar()->GetThumbPosition(), 0);
 
+    // A right click on another row makes it current with its rows selected; on the current row it changes
+    // nothing.
+    Grid().m_firstVisibleRow = 1;
+    Grid().LayoutRows();
+    CLayer* plain = scene->m_layers[2].get();
+    EXPECT_EQ(view->RightClickRow(RowY(plain)), plain) << "its menu is shown";
+    EXPECT_EQ(scene->m_currentLayerId, plain->m_id);
+    EXPECT_EQ(view->RightClickRow(RowY(owner)), owner);
+    EXPECT_EQ(scene->m_currentLayerId, owner->m_id);
+    ASSERT_EQ(Grid().m_selectedRows.size(), 2u) << "the object with its effect row";
+    EXPECT_EQ(view->RightClickRow(RowY(owner)), owner) << "the current row again";
+    EXPECT_EQ(Grid().m_selectedRows.size(), 2u);
+    Grid().m_selectedRows = {{3, 1}};
+    EXPECT_EQ(view->RightClickRow(RowY(owner)), nullptr) << "not the first selected layer's row: no menu";
+    EXPECT_EQ(scene->m_currentLayerId, owner->m_id);
+    EXPECT_EQ(Grid().m_selectedRows.size(), 1u);
+
     // The width commands: Wide cells, and none in a Button timeline.
     wxCommandEvent wide(wxEVT_MENU, CommandIds::Cmd(CTimeLineView::kWide));
     view->GetEventHandler()->ProcessEvent(wide);
