@@ -291,6 +291,19 @@ TEST_F(TimelineGuiTest, TheButtonBarsMasksAndAnEffectFromItsMenu) {
     }
     guitest::SaveScreenshot(bar, "mask-4");
 
+    // Ctrl+Enter on the bar tests the movie of the active document frame.
+    int tests = 0;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++tests; }, CommandIds::kTestMovie);
+    for (bool ctrl : {false, true}) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_RETURN;
+        key.m_controlDown = ctrl;
+        key.SetEventObject(bar->Button(CTMBTNDlg::kAddSounds));
+        bar->Button(CTMBTNDlg::kAddSounds)->ProcessWindowEvent(key);
+        guitest::Yield(20);
+    }
+    EXPECT_EQ(tests, 1) << "Enter alone does nothing";
+
     scene->m_selection.clear();
     CSelectionItem item;
     item.m_layerId = owner->m_id;
