@@ -20,7 +20,7 @@ public:
     // The mask at once (the message's handler); PostEnableMask queues it.
     void EnableMask(int mask);
     // Add Effects enabled exactly when the selection's first element has its layer.
-    void EnableAddEffects();
+    void EnableAddEffects() override;
 
     // ITimelineButtonBar.
     void PostEnableMask(int mask) override;

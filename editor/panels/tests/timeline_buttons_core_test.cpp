@@ -153,9 +153,9 @@ TEST_F(EffectPluginTest, AnAppliedEffectFollowsTheLastOneAndGetsItsRow) {
     EXPECT_GE(owner->GetFrameCount(), 50) << "the owner's layer spans the new effect";
 
     // An instance without effects starts its first at frame 1.
-    CInstance* other = plain->GetFirstElement();
-    ASSERT_TRUE(bar.ApplyEffect(*other, *plain, EffectEntry()));
-    EXPECT_EQ(other->m_effects.front().m_startFrame, 1);
+    ASSERT_TRUE(bar.ApplyEffect(*plain->GetFirstElement(), *plain, EffectEntry()));
+    // The layer was rebuilt around a copy of the instance.
+    EXPECT_EQ(plain->GetFirstElement()->m_effects.front().m_startFrame, 1);
 }
 
 TEST_F(EffectPluginTest, APluginThatMakesNothingOrLacksAnEntryChangesNothing) {

@@ -94,6 +94,9 @@ public:
     virtual void PostEnableMask(int mask) = 0;
     // The Remove button (2124) enabled or not, at once.
     virtual void UpdateRemoveButton(bool /*enable*/) {}
+    // Add Effects (2122) enabled exactly when the selection's first element has its layer (the stage asks
+    // after its selection changed).
+    virtual void EnableAddEffects() {}
 };
 
 // The four views of the active movie document frame; null where there is none.
