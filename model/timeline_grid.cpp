@@ -724,6 +724,8 @@ void CTimelineGrid::DrawFrameRuler(quarnel::DrawContext& dc) {
     else if (m_cellWidth == 48)
         m_cellWidth = 8;
     const int32_t L = m_framePaneLeft, T = m_framePaneTop, R = L + m_framePaneWidth - 1;
+    if (m_cellWidth <= 0)
+        return;
     if (m_firstVisibleFrame == 1)
         DrawTextAt(dc, "1", L / 5, T + 5, 0);
     int64_t frame = m_firstVisibleFrame;
