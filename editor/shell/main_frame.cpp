@@ -15,6 +15,7 @@
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/shell/toolbar_icons.h"
+#include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/redraw.h"
 #include "model/current_movie.h"
 #include "platform/settings.h"
@@ -807,7 +808,8 @@ void CMainFrame::ShowLineNumbers(int) {
 }
 
 void CMainFrame::RefreshTimelineView() {
-    RefreshTimelineScroll();
+    if (ITimelineView* timeline = GetActiveViews().timeline)
+        timeline->UpdateVScroll();
     RedrawLayerList();
     RedrawTimeline();
 }
