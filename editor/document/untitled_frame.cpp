@@ -18,6 +18,7 @@
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/scene_ops.h"
 #include "editor/stage/operations/tools.h"
+#include "editor/stage/view/grid_pane_rules.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
@@ -47,13 +48,13 @@ constexpr int kRulerSize = 22;
 constexpr int kButtonBarHeight = 22;
 
 // The commands of the stage itself, which the frame hands on while a stage is active.
-constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,        kAlignLeft,
-                                  kAlignRight, kAlignCenter,  kAlignMiddle,  kBringToFront,
-                                  kSendToBack, kBringForward, kSendBackward, kInsertEffect};
-// The test, export and publishing commands come with the test movie; the grid dialog with the stage.
+constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,         kAlignLeft,   kAlignRight,
+                                  kAlignCenter, kAlignMiddle, kBringToFront,  kSendToBack,  kBringForward,
+                                  kSendBackward, kInsertEffect, kEditGrid};
+// The test, export and publishing commands come with the test movie.
 constexpr int kCommandsToCome[] = {kExportMovie,   kExport,    kExportProjector,  kFastExport,
                                    kPreviewPlayer, kPreview,   kPreviewBrowser,   kPublish,
-                                   kTestMovie,     kSendEmail, kProjectorFromSwf, kEditGrid};
+                                   kTestMovie,     kSendEmail, kProjectorFromSwf};
 
 CMainFrame* MainFrame() {
     return CMainFrame::Get();
@@ -335,7 +336,7 @@ void CUntitledFrame::BindCommands() {
         wxEVT_MENU,
         [](wxCommandEvent&) {
             uint8_t& mode = GetEditorState().m_snapMode;
-            mode = mode == 0 || mode == 1 ? 2 : 0;
+            mode = ToggledSnapMode(mode);
             ::RedrawStageFull(true);
         },
         kSnapToGrid);
@@ -455,7 +456,8 @@ void CUntitledFrame::OnStageCommand(wxCommandEvent& event) {
         if (!bar || !bar->IsAddEffectsEnabled())
             return;
     }
-    stage->GetEventHandler()->ProcessEvent(event);
+    // The stage's own handlers only: a command it does not handle must not climb back up to the frame.
+    stage->GetEventHandler()->ProcessEventLocally(event);
 }
 
 void CUntitledFrame::OnUpdateStageCommand(wxUpdateUIEvent& event) {
@@ -469,7 +471,7 @@ void CUntitledFrame::OnUpdateStageCommand(wxUpdateUIEvent& event) {
         event.Enable(bar && bar->IsAddEffectsEnabled());
         return;
     }
-    if (!stage->GetEventHandler()->ProcessEvent(event))
+    if (!stage->GetEventHandler()->ProcessEventLocally(event))
         event.Enable(false);
 }
 
@@ -514,7 +516,7 @@ void CUntitledFrame::OnUpdateSelectionCommand(wxUpdateUIEvent& event) {
     switch (event.GetId()) {
     case kAlignTop:
     case kAlignBottom:
-        if (!stage->GetEventHandler()->ProcessEvent(event))
+        if (!stage->GetEventHandler()->ProcessEventLocally(event))
             event.Enable(false);
         break;
     case kSpaceHorizontally:

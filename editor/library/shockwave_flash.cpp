@@ -32,3 +32,13 @@ void CShockwaveflash::Stop() {
     if (m_view)
         m_view->StopMovie();
 }
+
+void CShockwaveflash::Play() {
+    if (m_view)
+        m_view->PlayMovie();
+}
+
+void CShockwaveflash::SetBackgroundColor(uint32_t rgb) {
+    if (m_view)
+        m_view->SetBackgroundColour(rgb);
+}

@@ -2,6 +2,7 @@
 
 #include <wx/gdicmn.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ public:
     virtual wxWindow* GetWindow() = 0;
     virtual void LoadMovie(const std::string& path) = 0;
     virtual void StopMovie() = 0;
+    // Plays the loaded movie again after a stop, and the colour shown behind the movie (0xRRGGBB); a view
+    // that has neither leaves them.
+    virtual void PlayMovie() {}
+    virtual void SetBackgroundColour(uint32_t /*rgb*/) {}
 };
 
 using MoviePlayerFactory =
@@ -32,7 +37,10 @@ public:
                wxWindow* parent, int controlId);
     // The player loads and shows the movie of that file.
     void SetMovie(const std::string& path);
+    void Play();
     void Stop();
+    // The colour behind the movie as 0xRRGGBB.
+    void SetBackgroundColor(uint32_t rgb);
     wxWindow* GetWindow() const { return m_view ? m_view->GetWindow() : nullptr; }
 
 private:
