@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The kind of a scene or symbol timeline, as stored.
@@ -9,6 +10,11 @@ enum class TimelineKind : int32_t { Scene = 0, Group = 1, Button = 16, MovieClip
 constexpr TimelineKind kNoTimelineKind = static_cast<TimelineKind>(0xFFFF);
 
 bool IsValidTimelineKind(TimelineKind kind);
+
+// The deepest chain of symbols inside symbols a movie may hold: the builder ends a build that meets a
+// deeper one, and the import refuses a file that has one, so that the walks of a symbol tree (drawing,
+// usage searches, transfer) stay within the thread's stack.
+constexpr size_t kMaxSymbolNesting = 256;
 
 // Element kind index: what an element reference names.
 namespace ElementKind {

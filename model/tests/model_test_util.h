@@ -24,6 +24,11 @@ struct ByteWriter {
             b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
         return *this;
     }
+    ByteWriter& F32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return I32(int32_t(bits));
+    }
     ByteWriter& F64(double v) {
         uint64_t bits;
         std::memcpy(&bits, &v, 8);

@@ -1,14 +1,19 @@
 // One table of (record, field values, exact bytes) for the stored records: each record with distinct
 // values in every field is written and compared with its bytes, and read from those bytes and compared
 // field by field, so that two fields swapped on either side fail (store-load-store identity cannot see it).
+#include "model/fill_style.h"
 #include "model/frame.h"
+#include "model/instance.h"
 #include "model/layer.h"
+#include "model/line_style.h"
+#include "model/shape_element.h"
 #include "model/timeline.h"
 
 #include "model_test_util.h"
 
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -34,7 +39,17 @@ RecordCase Case(std::string name, std::function<void(T&)> fill, std::function<st
 class Fields {
 public:
     template <typename V> Fields& operator()(const char* name, const V& value) {
-        m_out << name << '=' << value << ' ';
+        if constexpr (std::is_same_v<V, uint8_t>)
+            m_out << name << '=' << int(value) << ' ';
+        else
+            m_out << name << '=' << value << ' ';
+        return *this;
+    }
+    // Each value of an array under the name and its index.
+    template <typename A> Fields& Each(const char* name, const A& values) {
+        int k = 0;
+        for (const auto& v : values)
+            m_out << name << k++ << '=' << v << ' ';
         return *this;
     }
     operator std::string() const { return m_out.str(); }
@@ -86,6 +101,227 @@ std::string DescribeMovie(const CMovieModel& m) {
         "folders", m.m_folderIdCounter)("objects", m.m_objectIdCounter)("reserved", m.m_reservedValue)(
         "names", m.m_showEffectAndSoundNames)("tips", m.m_showTips)("all", m.m_showAllElements);
     return f;
+}
+
+std::string DescribeLinkage(const CLinkage& l) {
+    return Fields()("linkType", l.m_type)("linkId", l.m_identifier)("linkClass", l.m_className)("linkUrl", l.m_url)(
+        "linkFirst", l.m_exportInFirstFrame);
+}
+
+std::string DescribeInstance(const CInstance& i) {
+    Fields f;
+    f("layer", i.m_layerId)("frame", i.m_frameNumber)("id", i.m_instanceId)("source", i.m_sourceInstanceId)(
+        "guideAttached", i.m_guideAttached)("name", i.m_instanceName)("library", i.m_libraryName)("flags",
+                                                                                               i.m_flagByte)(
+        "transform", i.m_transformKind)("scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)("b", i.m_b)(
+        "c", i.m_c)("d", i.m_d)("x", i.m_positionX)("y", i.m_positionY)("originX", i.m_originX)("originY",
+                                                                                              i.m_originY)(
+        "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
+        "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(
+        "gAdd", i.m_greenAdd)("bAdd", i.m_blueAdd)("aAdd", i.m_alphaAdd)("tint", i.m_tintAmount)(
+        "mode", i.m_modeWord)("script", i.m_instanceScript)("guideLayer", i.m_guideLayerId)("guideFrame",
+                                                                                           i.m_guideFrame)(
+        "guideInstance", i.m_guideInstanceId)("guideX", i.m_guidePointX)("guideY", i.m_guidePointY)(
+        "stroke", i.m_outlineStrokeWidth)("option", i.m_optionWord)("linkage", DescribeLinkage(i.m_linkage))
+        .Each("cornerX", i.m_cornerX)
+        .Each("cornerY", i.m_cornerY)("minX", i.m_boundsMin.x)("minY", i.m_boundsMin.y)("maxX", i.m_boundsMax.x)(
+            "maxY", i.m_boundsMax.y);
+    for (const CElementRef& r : i.m_refs)
+        f("refKind", r.m_kindIndex)("refId", r.m_elementId)("refShape", bool(r.m_shape));
+    f("effects", i.m_effects.size());
+    return f;
+}
+
+std::string DescribeGeometry(const FillGeometry& g) {
+    return Fields()("fillCentreX", g.m_fillCentre.x)("fillCentreY", g.m_fillCentre.y)("xHandleX", g.m_fillXHandle.x)(
+               "xHandleY", g.m_fillXHandle.y)("yHandleX", g.m_fillYHandle.x)("yHandleY", g.m_fillYHandle.y)(
+               "fillScale", g.m_fillScale)("fillRotation", g.m_fillRotation)
+        .Each("cornerX", g.m_cornerX)
+        .Each("cornerY", g.m_cornerY)
+        .Each("radialX", g.m_radialX)
+        .Each("radialY", g.m_radialY);
+}
+
+std::string DescribeFillStyle(const CFillStyle& s) {
+    Fields f;
+    f("id", s.m_id)("type", s.m_type)("colour", s.m_colour)("bitmap", s.m_bitmapRef)
+        .Each("gradientMatrix", s.m_gradientMatrix)
+        .Each("bitmapMatrix", s.m_bitmapMatrix)("modeA", s.m_gradient.m_modeA)("modeB", s.m_gradient.m_modeB)(
+            "stops", s.m_gradient.m_stopCount);
+    for (const CGradientStop& stop : s.m_gradient.m_stops)
+        f("ratio", stop.m_ratio)("stopColour", stop.m_colour);
+    return f;
+}
+
+std::string DescribeLineStyle(const CLineStyle& s) {
+    return Fields()("id", s.m_id)("width", s.m_width)("colour", s.m_colour);
+}
+
+std::string DescribeShape(const CShapeElement& s) {
+    Fields f;
+    f("id", s.m_id)("left", s.m_left)("top", s.m_top)("right", s.m_right)("bottom", s.m_bottom)("fill",
+                                                                                               s.m_fillStyleId)(
+        "line", s.m_lineStyleId)("centreX", s.m_centre.x)("centreY", s.m_centre.y)("geometry",
+                                                                                DescribeGeometry(s.m_fill))(
+        "matrixFlag", s.m_bitmapMatrixFlag)
+        .Each("matrix", s.m_matrix)("bitmapScaleX", s.m_bitmapScaleX)("bitmapScaleY", s.m_bitmapScaleY)(
+            "name", s.m_name)("mark", s.m_compoundMark)("linkage", DescribeLinkage(s.m_linkage));
+    for (const CFillRegion& r : s.m_regions) {
+        f("startX", r.m_start.x)("startY", r.m_start.y)("side0", r.m_sideFill0)("side1", r.m_sideFill1)(
+            "closed", r.m_closed)("stroked", r.m_stroked)("ownFrame", r.m_ownFillFrame)("regionGeometry",
+                                                                                        DescribeGeometry(r.m_fill))(
+            "lineRef", r.m_lineStyleRef)("fillRef", r.m_fillStyleRef)("ownFill", DescribeFillStyle(r.m_ownFillStyle))(
+            "ownLine", DescribeLineStyle(r.m_ownLineStyle));
+        for (const CPathPoint& p : r.m_points)
+            f("endX", p.m_end.x)("endY", p.m_end.y)("controlX", p.m_control.x)("controlY", p.m_control.y)(
+                "axis", p.m_axisAligned)("straight", p.m_straight)("notHorizontal", p.m_notHorizontal);
+    }
+    return f;
+}
+
+// Distinct doubles 0.5, 1.5, ... into the fields, in the order given.
+void Count(double& next, std::initializer_list<double*> fields) {
+    for (double* field : fields)
+        *field = next++;
+}
+
+// The bytes of `count` doubles from `first` on, one apart.
+ByteWriter& Doubles(ByteWriter& w, double first, int count) {
+    for (int k = 0; k < count; ++k)
+        w.F64(first + k);
+    return w;
+}
+
+// Corners as x0, y0, x1, y1... and then the radial points the same way, counted on from `next`.
+template <typename X, typename Y> void CountPairs(double& next, X& xs, Y& ys) {
+    for (size_t k = 0; k < std::size(xs); ++k)
+        xs[k] = next++, ys[k] = next++;
+}
+
+void CountGeometryTail(double& next, FillGeometry& g) {
+    CountPairs(next, g.m_cornerX, g.m_cornerY);
+    CountPairs(next, g.m_radialX, g.m_radialY);
+}
+
+void Linkage(CLinkage& l, int32_t type, int32_t first) {
+    l.m_type = type, l.m_identifier = "A", l.m_className = "B", l.m_url = "C", l.m_exportInFirstFrame = first;
+}
+// Type, identifier, class name, URL, export in the first frame.
+ByteWriter& LinkageBytes(ByteWriter& w, int32_t type, int32_t first) {
+    return w.I32(type).Str("A").Str("B").Str("C").I32(first);
+}
+
+void Append(ByteWriter& w, const Bytes& record) {
+    w.b.insert(w.b.end(), record.begin(), record.end());
+}
+
+void FillInstance(CInstance& i) {
+    i.m_layerId = 1, i.m_frameNumber = 2, i.m_instanceId = 3, i.m_sourceInstanceId = 4, i.m_guideAttached = 5;
+    i.m_instanceName = "I", i.m_libraryName = "L", i.m_flagByte = 6, i.m_transformKind = 7;
+    double v = 0.5;
+    Count(v, {&i.m_scaleX, &i.m_scaleY, &i.m_a, &i.m_b, &i.m_c, &i.m_d, &i.m_positionX, &i.m_positionY, &i.m_originX,
+              &i.m_originY, &i.m_pivotX, &i.m_pivotY});
+    i.m_colourOn = 8;
+    int32_t n = 10;
+    for (int32_t* field : {&i.m_redMultiply, &i.m_greenMultiply, &i.m_blueMultiply, &i.m_alphaMultiply, &i.m_redAdd,
+                           &i.m_greenAdd, &i.m_blueAdd, &i.m_alphaAdd, &i.m_tintAmount})
+        *field = n++;
+    i.m_outlineValid = true; // stored, but a loaded outline is always stale
+    i.m_modeWord = 19, i.m_instanceScript = "S";
+    i.m_guideLayerId = 20, i.m_guideFrame = 21, i.m_guideInstanceId = 22;
+    Count(v, {&i.m_guidePointX, &i.m_guidePointY});
+    i.m_outlineStrokeWidth = 23, i.m_optionWord = 24;
+    Linkage(i.m_linkage, 2, 25);
+    CountPairs(v, i.m_cornerX, i.m_cornerY);
+    Count(v, {&i.m_boundsMin.x, &i.m_boundsMin.y, &i.m_boundsMax.x, &i.m_boundsMax.y});
+    i.m_refs.emplace_back(26, 27);
+}
+
+ByteWriter InstanceBytes() {
+    ByteWriter w;
+    w.I32(1).I32(2).I32(3).I32(4).U8(5).Str("I").Str("L").U8(6).U8(7);
+    Doubles(w, 0.5, 12).U8(8);
+    for (int32_t n = 10; n < 19; ++n)
+        w.I32(n);
+    w.U8(1).I32(19).Str("S").I32(20).I32(21).I32(22);
+    Doubles(w, 12.5, 2).I32(23).I32(24);
+    LinkageBytes(w, 2, 25);
+    Doubles(w, 14.5, 8 + 4);       // corners, then the bounds' points
+    w.I32(1).I32(26).I32(27).I32(0); // one reference without a shape of its own
+    w.I32(0);                        // no effects
+    return w;
+}
+
+void FillShape(CShapeElement& s) {
+    s.m_id = 1;
+    double v = 0.5;
+    Count(v, {&s.m_left, &s.m_top, &s.m_right, &s.m_bottom});
+    s.m_fillStyleId = 2, s.m_lineStyleId = 3;
+    FillGeometry& g = s.m_fill;
+    Count(v, {&s.m_centre.x, &s.m_centre.y, &g.m_fillCentre.x, &g.m_fillCentre.y, &g.m_fillXHandle.x,
+              &g.m_fillXHandle.y, &g.m_fillYHandle.x, &g.m_fillYHandle.y});
+    g.m_fillScale = 4, g.m_fillRotation = 5, s.m_bitmapMatrixFlag = 6;
+    Count(v, {&s.m_matrix[0], &s.m_matrix[1], &s.m_matrix[2], &s.m_matrix[3], &s.m_bitmapScaleX, &s.m_bitmapScaleY});
+    s.m_name = "N", s.m_compoundMark = 7;
+    Linkage(s.m_linkage, 8, 9);
+    CountGeometryTail(v, g);
+    CFillRegion& r = s.m_regions.emplace_back();
+    Count(v, {&r.m_start.x, &r.m_start.y});
+    r.m_sideFill0 = 10, r.m_sideFill1 = 11, r.m_closed = 12, r.m_stroked = 13, r.m_ownFillFrame = 14;
+    Count(v, {&r.m_fill.m_fillCentre.x, &r.m_fill.m_fillCentre.y, &r.m_fill.m_fillXHandle.x,
+              &r.m_fill.m_fillXHandle.y});
+    r.m_fill.m_fillScale = 15, r.m_fill.m_fillRotation = 16;
+    Count(v, {&r.m_fill.m_fillYHandle.x, &r.m_fill.m_fillYHandle.y});
+    r.m_lineStyleRef = 17, r.m_fillStyleRef = 18;
+    CountGeometryTail(v, r.m_fill);
+    r.m_ownFillStyle.m_id = 19, r.m_ownLineStyle.m_id = 20;
+    CPathPoint& p = r.m_points.emplace_back();
+    Count(v, {&p.m_end.x, &p.m_end.y, &p.m_control.x, &p.m_control.y});
+    p.m_axisAligned = 21, p.m_straight = 22, p.m_notHorizontal = 23;
+}
+
+ByteWriter ShapeBytes() {
+    ByteWriter w;
+    w.I32(1);
+    Doubles(w, 0.5, 4).I32(2).I32(3);
+    Doubles(w, 4.5, 8).I32(4).I32(5).U8(6);
+    Doubles(w, 12.5, 6).Str("N").U8(7);
+    LinkageBytes(w, 8, 9);
+    Doubles(w, 18.5, 8 + 32).I32(1); // corners, radial points; one region
+    Doubles(w, 58.5, 2).I32(10).I32(11).U8(12).U8(13).U8(14);
+    Doubles(w, 60.5, 4).I32(15).I32(16);
+    Doubles(w, 64.5, 2).I32(17).I32(18);
+    Doubles(w, 66.5, 8 + 32);
+    // The region's own styles have cases of their own.
+    CFillStyle fill;
+    fill.m_id = 19;
+    CLineStyle line;
+    line.m_id = 20;
+    Append(w, StoreBytes(fill));
+    Append(w, StoreBytes(line));
+    w.I32(1);
+    Doubles(w, 106.5, 4).U8(21).U8(22).U8(23);
+    return w;
+}
+
+void FillFillStyle(CFillStyle& s) {
+    s.m_id = 1, s.m_type = 2, s.m_colour = 3, s.m_bitmapRef = 4;
+    for (int k = 0; k < 6; ++k)
+        s.m_gradientMatrix[k] = 0.5f + float(k), s.m_bitmapMatrix[k] = 10.5f + float(k);
+    s.m_gradient.m_modeA = 5, s.m_gradient.m_modeB = 6, s.m_gradient.m_stopCount = 7;
+    for (int k = 0; k < CGradient::kMaxStops; ++k) // every stop is stored, in use or not
+        s.m_gradient.m_stops[size_t(k)].m_ratio = 10 + 2 * k, s.m_gradient.m_stops[size_t(k)].m_colour = 11 + 2 * k;
+}
+
+ByteWriter FillStyleBytes() {
+    ByteWriter w;
+    w.I32(1).I32(2).I32(3).I32(4);
+    for (int k = 0; k < 6; ++k) // the two matrices value by value
+        w.F32(0.5f + float(k)).F32(10.5f + float(k));
+    w.U8(5).U8(6).U8(7);
+    for (int k = 0; k < CGradient::kMaxStops; ++k)
+        w.I32(10 + 2 * k).I32(11 + 2 * k);
+    return w;
 }
 
 TEST(RecordTable, EachRecordWritesAndReadsItsFieldsAtTheirPlaces) {
@@ -180,6 +416,12 @@ TEST(RecordTable, EachRecordWritesAndReadsItsFieldsAtTheirPlaces) {
                 w.U8(0).U8(1).U8(0);
                 return w;
             }()),
+        Case<CInstance>("instance", FillInstance, DescribeInstance, InstanceBytes()),
+        Case<CShapeElement>("shape with a region and a point", FillShape, DescribeShape, ShapeBytes()),
+        Case<CFillStyle>("fill style with its gradient", FillFillStyle, DescribeFillStyle, FillStyleBytes()),
+        Case<CLineStyle>(
+            "line style", [](CLineStyle& s) { s.m_id = 1, s.m_width = 2.5f, s.m_colour = 3; }, DescribeLineStyle,
+            ByteWriter().I32(1).F32(2.5f).I32(3)),
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);

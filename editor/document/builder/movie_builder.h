@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/document/class_path.h"
+#include "model/timeline_kind.h"
 #include "swf/model/button.h"
 #include "swf/model/movie.h"
 #include "swf/model/picture.h"
@@ -185,7 +186,7 @@ public:
 private:
     // The symbols being built or flattened, outermost first: entering one that is already open (a symbol
     // that contains itself), or one more than kMaxSymbolNesting deep, throws CBuildError.
-    static constexpr size_t kMaxSymbolNesting = 256;
+    static constexpr size_t kMaxSymbolNesting = ::kMaxSymbolNesting;
     class OpenSymbol {
     public:
         OpenSymbol(CMovieBuilder& builder, const CTimeline& timeline);

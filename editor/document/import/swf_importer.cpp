@@ -55,10 +55,11 @@ std::vector<int32_t> PlacedCharacters(const SWFMovieData::CSymbol& symbol) {
     return ids;
 }
 
-// True when a movie clip or button of the list places itself, directly or through others: the editor's
-// symbols could never be built or drawn. A walk with its own stack, so that long chains cannot exhaust
-// the thread's.
-bool HasSelfContainingSymbol(const std::vector<std::unique_ptr<SWFMovieData::CSymbol>>& symbols) {
+// True when a movie clip or button of the list places itself, directly or through others, or when clips
+// and buttons nest more than kMaxSymbolNesting deep: the editor's symbols could never be built, and
+// drawing them would recurse without end or beyond the stack. A walk with its own stack, so that long
+// chains cannot exhaust the thread's.
+bool HasUnbuildableNesting(const std::vector<std::unique_ptr<SWFMovieData::CSymbol>>& symbols) {
     const auto container = [&](int32_t id) -> const SWFMovieData::CSymbol* {
         if (id < 1 || static_cast<size_t>(id) > symbols.size() || !symbols[static_cast<size_t>(id - 1)])
             return nullptr;
@@ -68,10 +69,13 @@ bool HasSelfContainingSymbol(const std::vector<std::unique_ptr<SWFMovieData::CSy
     };
     enum : uint8_t { kUnseen, kOpen, kDone };
     std::vector<uint8_t> state(symbols.size() + 1, kUnseen);
+    // For a symbol done: the longest chain of containers it starts, itself included.
+    std::vector<size_t> height(symbols.size() + 1, 0);
     struct Step {
         int32_t id;
         std::vector<int32_t> placed;
         size_t next = 0;
+        size_t deepest = 0; // the greatest height among the containers placed so far
     };
     for (int32_t root = 1; root <= static_cast<int32_t>(symbols.size()); ++root) {
         if (state[static_cast<size_t>(root)] != kUnseen || !container(root))
@@ -82,8 +86,14 @@ bool HasSelfContainingSymbol(const std::vector<std::unique_ptr<SWFMovieData::CSy
         while (!path.empty()) {
             Step& top = path.back();
             if (top.next == top.placed.size()) {
-                state[static_cast<size_t>(top.id)] = kDone;
+                const size_t id = static_cast<size_t>(top.id);
+                state[id] = kDone;
+                height[id] = top.deepest + 1;
+                if (height[id] > kMaxSymbolNesting)
+                    return true;
                 path.pop_back();
+                if (!path.empty())
+                    path.back().deepest = std::max(path.back().deepest, height[id]);
                 continue;
             }
             const int32_t id = top.placed[top.next++];
@@ -92,7 +102,9 @@ bool HasSelfContainingSymbol(const std::vector<std::unique_ptr<SWFMovieData::CSy
                 continue;
             if (state[static_cast<size_t>(id)] == kOpen)
                 return true;
-            if (state[static_cast<size_t>(id)] == kUnseen) {
+            if (state[static_cast<size_t>(id)] == kDone) {
+                top.deepest = std::max(top.deepest, height[static_cast<size_t>(id)]);
+            } else {
                 state[static_cast<size_t>(id)] = kOpen;
                 path.push_back({id, PlacedCharacters(*inner)});
             }
@@ -197,8 +209,9 @@ CMovieModel* CSwfImporter::Build() {
     if (!m_swfMovie || !m_swfMovie->m_property)
         return nullptr;
     const SWFMovieData::CMovieProperty& property = *m_swfMovie->m_property;
-    // A clip or button that places itself is no movie a player could show, nor one the editor could keep.
-    if (HasSelfContainingSymbol(property.m_symbols)) {
+    // A clip or button that places itself is no movie a player could show, nor one the editor could keep;
+    // nor is one nested deeper than the editor builds.
+    if (HasUnbuildableNesting(property.m_symbols)) {
         ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
         return nullptr;
     }

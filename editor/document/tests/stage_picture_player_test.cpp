@@ -1,15 +1,18 @@
 // What the editor draws is what the player shows: a frame drawn through the model at 100 % and the same
 // frame of the built movie in the real player are one picture, for a movie made through the model, for the
-// same movie imported again (with the stage's frame moved off (0, 0) too), and for content inside symbols.
+// same movie imported again (with the stage's frame moved off (0, 0) too), and for content inside symbols;
+// and frame by frame for movies of the public corpus, imported, against the movie and its rebuilt copy.
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/import/swf_rebuild.h"
+#include "editor/stage/text/text_engine_layout.h"
 #include "model/scene_render.h"
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
-#include "tests/player/player_harness.h"
+#include "tests/player/corpus_movies.h"
+#include "tests/player/picture_match.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +29,9 @@ using quarnel::player::Color;
 using quarnel::player::Image;
 using quarnel::player::PlayRequest;
 using quarnel::player::PlayResult;
-
-constexpr int kTolerance = 24; // per channel
+using quarnel::player::DrawnAt;
+using quarnel::player::ExpectSamePicture;
+using quarnel::player::NearColor;
 
 struct Probe {
     int x, y; // stage pixels of the movie as made (before any frame move)
@@ -79,37 +83,12 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-Color At(const quarnel::PixelBuffer& image, int x, int y) {
-    const auto p = image.PixelRgba(x, y);
-    return {p.r, p.g, p.b, 255};
-}
-
-bool Near(Color a, Color b) {
-    return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance;
-}
-
-// The share of pixels that differ by more than the tolerance in some channel.
-double DifferingShare(const quarnel::PixelBuffer& drawn, const Image& played) {
-    int differing = 0;
-    for (int y = 0; y < drawn.Height(); ++y)
-        for (int x = 0; x < drawn.Width(); ++x)
-            differing += Near(At(drawn, x, y), played.At(x, y)) ? 0 : 1;
-    return double(differing) / (double(drawn.Width()) * drawn.Height());
-}
-
-void ExpectSamePicture(const quarnel::PixelBuffer& drawn, const PlayResult& played, const std::string& what) {
-    ASSERT_TRUE(played.Played()) << what << ": " << played.error;
-    ASSERT_EQ(drawn.Width(), played.screenshot.width) << what;
-    ASSERT_EQ(drawn.Height(), played.screenshot.height) << what;
-    EXPECT_LE(DifferingShare(drawn, played.screenshot), 0.01) << what;
-}
-
 // The content where the SWF puts it: the probes, moved with the frame's corner.
 void ExpectContent(const Case& c, int left, int top, const std::function<Color(int, int)>& at,
                    const std::string& what) {
     for (const Probe& p : c.probes) {
         const Color got = at(p.x - left, p.y - top);
-        EXPECT_TRUE(Near(got, p.color)) << what << " at " << p.x << "," << p.y << ": got " << int(got.r) << ","
+        EXPECT_TRUE(NearColor(got, p.color)) << what << " at " << p.x << "," << p.y << ": got " << int(got.r) << ","
                                         << int(got.g) << "," << int(got.b);
     }
 }
@@ -152,13 +131,18 @@ void MoveFrame(const fs::path& in, const fs::path& out, int left, int top) {
     quarnel::WriteFileAtomically(out, bytes);
 }
 
-quarnel::PixelBuffer DrawImported(const fs::path& swf) {
+// The frames of the movie's first scene after importing it, drawn by the model.
+std::vector<quarnel::PixelBuffer> DrawImported(const fs::path& swf, int frames = 1) {
+    const CTextEngineInstaller textEngine; // texts are laid out as the editor's import lays them out
     CMovieModel movie;
     movie.CreateScene("");
     CSwfImporter importer(movie, nullptr, swf.string());
+    std::vector<quarnel::PixelBuffer> drawn;
     if (importer.Parse() != 1 || !importer.Build())
-        return {};
-    return RenderSceneFrame(movie, 0, 1);
+        return drawn;
+    for (int frame = 1; frame <= frames; ++frame)
+        drawn.push_back(RenderSceneFrame(movie, 0, frame));
+    return drawn;
 }
 
 } // namespace
@@ -191,7 +175,9 @@ TEST(StagePictureInThePlayer, DrawnFramesAreThePlayedFrames) {
             MoveFrame(built, source, c.frameLeft, c.frameTop);
             run.source = source;
         }
-        run.imported = DrawImported(run.source);
+        std::vector<quarnel::PixelBuffer> imported = DrawImported(run.source);
+        ASSERT_EQ(imported.size(), 1u) << c.name;
+        run.imported = std::move(imported.front());
         std::string problem;
         ASSERT_EQ(RebuildSwfFile(run.source.string(), rebuilt.string(), problem), 1) << c.name << ": " << problem;
         for (const fs::path& swf : {built, run.source, rebuilt}) {
@@ -211,17 +197,76 @@ TEST(StagePictureInThePlayer, DrawnFramesAreThePlayedFrames) {
         const bool moved = c.frameLeft != 0 || c.frameTop != 0;
         SCOPED_TRACE(c.name);
         if (!moved) {
-            ExpectSamePicture(run.made, built, "made through the model");
+            ExpectSamePicture(run.made, built, std::string(c.name) + " made through the model");
             ExpectContent(
-                c, 0, 0, [&](int x, int y) { return At(run.made, x, y); }, "drawn as made");
+                c, 0, 0, [&](int x, int y) { return DrawnAt(run.made, x, y); }, "drawn as made");
         }
-        ExpectSamePicture(run.imported, source, "imported, against the source");
-        ExpectSamePicture(run.imported, rebuilt, "imported, against the rebuilt movie");
+        ExpectSamePicture(run.imported, source, std::string(c.name) + " imported, against the source");
+        ExpectSamePicture(run.imported, rebuilt, std::string(c.name) + " imported, against the rebuilt movie");
         ExpectContent(
-            c, c.frameLeft, c.frameTop, [&](int x, int y) { return At(run.imported, x, y); }, "drawn after the import");
+            c, c.frameLeft, c.frameTop, [&](int x, int y) { return DrawnAt(run.imported, x, y); }, "drawn after the import");
         ASSERT_TRUE(source.Played()) << source.error;
         ExpectContent(
             c, c.frameLeft, c.frameTop, [&](int x, int y) { return source.screenshot.At(x, y); },
             "the source in the player");
     }
+}
+
+namespace {
+
+// Movies of the public corpus whose frames show the same whatever their scripts do (the scripts only
+// trace, or change nothing on the stage), with the frames to compare: shapes, nested and named clips, a
+// button, and content that changes from frame to frame.
+struct CorpusCase {
+    const char* movie;
+    int frames;
+};
+
+const CorpusCase kCorpus[] = {
+    {"button_children", 1},
+    {"string_paths_hidden", 1},
+    {"conflicting_instance_names", 3},
+    {"goto_frame", 2},
+};
+
+} // namespace
+
+TEST(StagePictureInThePlayer, CorpusMoviesDrawnFrameByFrameAreThePlayedFrames) {
+    quarnel::RecordingMessageSink messages;
+    TempFolderForTest folder;
+    struct Run {
+        const CorpusCase* c;
+        std::vector<quarnel::PixelBuffer> drawn;
+        size_t played; // the source's result for frame 1, the rebuilt movie's next; then frame 2's ...
+    };
+    std::vector<Run> runs;
+    std::vector<PlayRequest> requests;
+    for (const CorpusCase& c : kCorpus) {
+        const fs::path source = quarnel::player::corpus::Folder() / c.movie / "test.swf";
+        const fs::path rebuilt = folder.Path() / (std::string(c.movie) + ".swf");
+        Run run{&c, DrawImported(source, c.frames), requests.size()};
+        ASSERT_EQ(run.drawn.size(), size_t(c.frames)) << c.movie << " was not imported";
+        {
+            const CTextEngineInstaller textEngine;
+            std::string problem;
+            ASSERT_EQ(RebuildSwfFile(source.string(), rebuilt.string(), problem), 1) << c.movie << ": " << problem;
+        }
+        for (int frame = 1; frame <= c.frames; ++frame)
+            for (const fs::path& swf : {source, rebuilt}) {
+                PlayRequest request;
+                request.swf = swf;
+                request.frames = frame;
+                requests.push_back(request);
+            }
+        runs.push_back(std::move(run));
+    }
+    const std::vector<PlayResult> results = quarnel::player::PlayAll(requests, 4);
+    ASSERT_EQ(results.size(), requests.size());
+    for (const Run& run : runs)
+        for (int frame = 1; frame <= run.c->frames; ++frame) {
+            const std::string what = std::string(run.c->movie) + " frame " + std::to_string(frame);
+            const size_t k = run.played + 2 * size_t(frame - 1);
+            ExpectSamePicture(run.drawn[size_t(frame - 1)], results[k], what + ", against the source");
+            ExpectSamePicture(run.drawn[size_t(frame - 1)], results[k + 1], what + ", against the rebuilt movie");
+        }
 }

@@ -194,6 +194,33 @@ TEST_F(EffectBuilderTest, EchoTrailsFadingCopies) {
     EXPECT_EQ(At(layer, 30, 5).m_alphaMultiply, 100);
 }
 
+TEST_F(EffectBuilderTest, WholeObjectShowingsOfABrokenApartTextKeepTheirFrames) {
+    // Echo, pass wipe, shine and rainbow sweep animate copies or masks of the whole text: its letters as
+    // pieces would only shorten the frames (12 less four intervals of 2).
+    folder.Write("Showing.ini", "[14]\nFileCount=1\nFileName0=Move.ini\nEffectCount=20\nInterval=2\n"
+                                "[15]\nEffectCount=20\nInterval=2\n[16]\nEffectCount=20\nInterval=2\n"
+                                "[17]\nEffectCount=20\nInterval=2\n");
+    folder.Write("Move.ini", MoveRight(10));
+    const struct {
+        int effect, requested, frames;
+    } cases[] = {
+        {14, 12, 12}, {14, 0, 20}, // the copies' stagger fits into the frames
+        {15, 12, 12}, {15, 0, 20}, {16, 12, 12}, {17, 12, 12}, {17, 0, 20},
+    };
+    for (const auto& c : cases) {
+        auto text = WithEffect(fixture.Text("HELLO"), CEffectInf::Showing, c.effect, c.requested);
+        ASSERT_TRUE(text->m_effects[0].m_params.m_breakApart);
+        EXPECT_EQ(Build(*text), c.frames) << c.effect << " " << c.requested;
+        EXPECT_EQ(ClipFrames(&Clip()), c.frames) << c.effect << " " << c.requested;
+        // Some layer shows the text itself, not its glyphs.
+        bool whole = false;
+        for (const auto& layer : Clip().m_layers)
+            for (const auto& instance : layer->GetFrame(1)->m_instances)
+                whole = whole || instance->FirstKind() == ElementKind::Text;
+        EXPECT_TRUE(whole) << c.effect;
+    }
+}
+
 TEST_F(EffectBuilderTest, BoardScriptHandsTheUnitsToTheFrameScript) {
     folder.Write("Entrance.ini", "[18]\nFileCount=1\nFileName0=Board.as\nEffectCount=12\n"
                                  "[19]\nFileCount=1\nFileName0=Missing.as\nEffectCount=12\n");

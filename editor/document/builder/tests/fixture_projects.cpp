@@ -3,6 +3,7 @@
 #include "editor/document/project_header.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
+#include "model/text_element.h"
 #include "platform/archive.h"
 #include "platform/image.h"
 #include "swf/sound/sound_impl.h"
@@ -133,6 +134,30 @@ int32_t FixtureMovie::PictureShape(int32_t pictureId) {
     CShapeElement* shape = NewShapeFromBitmapOfSize(pictureId, image->GetWidth(), image->GetHeight(), *m_movie);
     shape->RecomputeRegionPoints();
     return shape->m_id;
+}
+
+int32_t FixtureMovie::Text(int32_t type, const std::string& chars, int32_t size, uint32_t rgb, int32_t width,
+                           int32_t height, const std::string& font) {
+    auto text = std::make_unique<CTextElement>();
+    text->m_textType = type;
+    text->RebuildRuns(chars, font, size);
+    // New runs are italic: the glyphs are built again upright, and laid out with their own advances.
+    for (auto& run : text->m_runs) {
+        run->m_italic = 0;
+        run->m_fontWeight = 400;
+        run->m_colour = int32_t(rgb);
+        run->BuildGlyphs();
+    }
+    text->LayoutRuns(0, 0, width, height);
+    text->m_fontName = font;
+    text->m_fontWeight = 400;
+    text->m_fontSize = size;
+    text->m_colour = int32_t(rgb);
+    text->m_alignment = 1;
+    text->m_option1 = text->m_option2 = text->m_option3 = 0;
+    text->m_lineType = 0;
+    text->m_embeddedChars = chars;
+    return m_movie->AddLibraryObject(std::move(text));
 }
 
 int32_t FixtureMovie::Sound(const std::filesystem::path& folder, double seconds, int rate) {

@@ -48,6 +48,10 @@ public:
     int32_t Picture(int width, int height, uint32_t leftArgb, uint32_t rightArgb);
     // A stretched bitmap-filled rectangle of the picture, its size.
     int32_t PictureShape(int32_t pictureId);
+    // A text of the type (TextType) in the font at the size and colour, regular, in a box of the size at
+    // (0, 0): a field without border or selection whose glyphs are embedded.
+    int32_t Text(int32_t type, const std::string& text, int32_t size, uint32_t rgb, int32_t width, int32_t height,
+                 const std::string& font = "DejaVu Sans");
     // A mono 16-bit WAV of a sine tone loaded into a library sound (exported at the publish settings).
     int32_t Sound(const std::filesystem::path& folder, double seconds = 0.5, int rate = 22050);
 

@@ -25,24 +25,7 @@ constexpr const char* kFont = "DejaVu Sans";
 
 // A text of two blocks at 30 pixels in the colour, regular.
 int32_t BlockText(FixtureMovie& f, int32_t type, uint32_t rgb) {
-    auto text = std::make_unique<CTextElement>();
-    text->m_textType = type;
-    text->SetPlainText(kBlocks, kFont, 30, 0, 0, 80, 50);
-    for (auto& run : text->m_runs) {
-        run->m_italic = 0;
-        run->m_fontWeight = 400;
-        run->m_colour = int32_t(rgb);
-    }
-    text->m_fontName = kFont;
-    text->m_fontWeight = 400;
-    text->m_fontSize = 30;
-    text->m_colour = int32_t(rgb);
-    text->m_alignment = 1;
-    // A read-only field without border whose glyphs are embedded.
-    text->m_option1 = text->m_option2 = text->m_option3 = 0;
-    text->m_lineType = 0;
-    text->m_embeddedChars = kBlocks;
-    return f.Movie().AddLibraryObject(std::move(text));
+    return f.Text(type, kBlocks, 30, rgb, 80, 50, kFont);
 }
 
 std::filesystem::path BuildProject(FixtureMovie& f, const std::filesystem::path& folder, const std::string& name) {

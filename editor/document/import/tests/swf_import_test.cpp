@@ -174,7 +174,8 @@ TEST(SwfImport, RefusedFilesGiveTheMessageAndNoMovie) {
 }
 
 // A movie clip or button that places itself, directly or through others, refuses the file with message
-// 200: the editor could neither build nor draw such a symbol. Clips that only nest stay.
+// 200: the editor could neither build nor draw such a symbol. So do clips nested deeper than the builder
+// builds (walks of so deep a tree could run out of stack). Clips that only nest stay.
 TEST(SwfImport, SymbolsThatPlaceThemselvesRefuseTheFile) {
     auto clipPlacing = [](std::vector<int32_t> ids) {
         auto clip = std::make_unique<CMovieClip>();
@@ -195,6 +196,14 @@ TEST(SwfImport, SymbolsThatPlaceThemselvesRefuseTheFile) {
         record.characterId = id;
         button->m_records.push_back(record);
         return button;
+    };
+    // Clip 1 places clip 2 ... up to clip n, which places nothing.
+    auto chain = [&](int32_t n) {
+        std::vector<std::unique_ptr<CSymbol>> s;
+        for (int32_t id = 1; id < n; ++id)
+            s.push_back(clipPlacing({id + 1}));
+        s.push_back(clipPlacing({}));
+        return s;
     };
     struct Case {
         const char* name;
@@ -229,6 +238,16 @@ TEST(SwfImport, SymbolsThatPlaceThemselvesRefuseTheFile) {
              return s;
          },
          false},
+        {"clips nested as deep as the builder builds", [&] { return chain(int32_t(kMaxSymbolNesting)); }, false},
+        {"clips nested one deeper", [&] { return chain(int32_t(kMaxSymbolNesting) + 1); }, true},
+        {"a deep chain reached again from its middle",
+         [&] {
+             // Clip 1 places the chain's top and its middle; the middle, walked first, is done by then.
+             std::vector<std::unique_ptr<CSymbol>> s = chain(int32_t(kMaxSymbolNesting) + 1);
+             s.front() = clipPlacing({200, 2});
+             return s;
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,9 @@
 // Projects made by the editing operations, built with quarnel-tool and played in the real player (both in one
-// browser): the element factory's (every shape kind, a glyph with a hole, a dropped picture, an animated
-// GIF's clip and a graphic symbol) shows at chosen pixels what the stage draws; the Transform panel's and
-// match size's (turned, skewed, quarter-turned, mirrored and size-matched elements) shows the elements'
-// corners where the stage computes them.
+// browser): at chosen pixels the player shows what the stage draws there, and for the transforms project
+// the whole frame is the stage's picture. The element factory's project has every shape kind, a glyph with a hole, a
+// dropped picture, an animated GIF's clip and a graphic symbol; the Transform panel's and match size's has
+// turned, skewed, quarter-turned, mirrored and size-matched elements, checked at the elements' corners
+// where the stage computes them.
 #include "editor/document/project_header.h"
 #include "editor/stage/operations/arrange_ops.h"
 #include "editor/stage/operations/current_objects.h"
@@ -17,7 +18,7 @@
 #include "model/geometry.h"
 #include "model/scene_render.h"
 #include "platform/tests/temp_folder.h"
-#include "tests/player/player_harness.h"
+#include "tests/player/picture_match.h"
 #include "tests/support/tool_run.h"
 
 #include <functional>
@@ -36,13 +37,12 @@ Color Shown(uint32_t colour) {
     return {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 255};
 }
 
-bool Near(const Color& a, const Color& b, int tolerance = 24) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+Color RenderedAt(const quarnel::PixelBuffer& image, int x, int y) {
+    return quarnel::player::DrawnAt(image, x, y);
 }
 
-Color RenderedAt(const quarnel::PixelBuffer& image, int x, int y) {
-    const quarnel::Rgba p = image.PixelRgba(x, y);
-    return {p.r, p.g, p.b, p.a};
+bool Near(const Color& a, const Color& b, int tolerance = quarnel::player::kPictureTolerance) {
+    return quarnel::player::NearColor(a, b, tolerance);
 }
 
 struct Check {
@@ -313,6 +313,12 @@ TEST_F(StageOperationsPlayerTest, ProjectsShowTheStagesPicture) {
         ASSERT_TRUE(result.Played()) << result.error;
         for (const std::string& problem : result.problems)
             ADD_FAILURE() << problem;
+        // The whole frame is the stage's picture, not only the chosen pixels. The stage edges each solid
+        // fill with a one-pixel pen of its colour, which the movie does not have: the elements project,
+        // mostly slanted and curved edges, differs by that in more than the share allowed, so it is checked
+        // at its pixels only.
+        if (built[m] == &transforms)
+            quarnel::player::ExpectSamePicture(built[m]->stage, result, "transforms");
         for (const Check& c : built[m]->checks) {
             const Color got = result.screenshot.At(c.x, c.y), want = RenderedAt(built[m]->stage, c.x, c.y);
             EXPECT_TRUE(Near(got, want)) << c.what << " at " << c.x << "," << c.y << ": the player shows " << int(got.r)
