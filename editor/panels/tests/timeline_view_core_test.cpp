@@ -200,8 +200,9 @@ TEST_F(TimelineViewCoreTest, HorizontalScrollCodes) {
         EXPECT_EQ(TimelineViewCore::ScrollFrames(grid(), c.code, c.thumb, bar), c.handled) << c.what;
         EXPECT_EQ(grid().m_firstVisibleFrame, c.after) << c.what;
         EXPECT_EQ(grid().m_frameRange, c.range) << c.what;
-        if (c.code == kScrollThumbTrack || c.code == kScrollThumbPosition)
+        if (c.code == kScrollThumbTrack || c.code == kScrollThumbPosition) {
             EXPECT_EQ(bar.pos, c.thumb) << c.what << ": the bar keeps the thumb";
+        }
     }
     grid().m_frameRange = 600;
     grid().m_firstVisibleFrame = 551;
@@ -223,8 +224,9 @@ TEST_F(TimelineViewCoreTest, AViewWiderThanTheRangeStaysAtFrameOne) {
         EXPECT_EQ(bar.pos, 1) << code;
         TimelineViewCore::ScrollFrames(grid(), code, 300, bar);
         EXPECT_EQ(grid().m_firstVisibleFrame, 1) << code;
-        if (code != kScrollThumbTrack && code != kScrollThumbPosition)
+        if (code != kScrollThumbTrack && code != kScrollThumbPosition) {
             EXPECT_EQ(bar.pos, bar.min) << code;
+        }
     }
     // Stepping right grows the range until the view fits in it again.
     grid().m_frameRange = 600;

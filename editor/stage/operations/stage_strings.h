@@ -40,9 +40,12 @@ inline constexpr std::string_view kPngExtension = ".png";
 
 // The pattern with its first "%s" replaced by the text.
 inline std::string FormatText(std::string_view pattern, std::string_view text) {
-    std::string out(pattern);
-    if (const size_t at = out.find("%s"); at != std::string::npos)
-        out.replace(at, 2, text);
+    const size_t at = pattern.find("%s");
+    if (at == std::string_view::npos)
+        return std::string(pattern);
+    std::string out;
+    out.reserve(pattern.size() - 2 + text.size());
+    out.append(pattern.substr(0, at)).append(text).append(pattern.substr(at + 2));
     return out;
 }
 

@@ -25,9 +25,11 @@ int CreateEffect(CMovieModel*, CInstance* instance, CSymbolBundle*, int index) {
 #endif
 }
 
+#ifndef TEST_EFFECTS_WITHOUT_UNINITIALIZE
 int Uninitialize(CSymbolBundle*) {
     return 1;
 }
+#endif
 
 } // namespace
 
