@@ -9,7 +9,7 @@
 
 class CInstance;
 class CLayer;
-struct EffectEntry;
+class EffectEntry;
 
 // What the timeline button bar decides without a window: the buttons an enable mask leaves on, the Add
 // Effects menu built from the effect catalogue, a menu choice, and an effect applied through the effect

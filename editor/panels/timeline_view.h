@@ -47,6 +47,8 @@ public:
     // ITimelineView.
     void Redraw() override;
     void Refresh() override;
+    // The window's own repaint stays reachable beside the timeline's Refresh.
+    using wxWindow::Refresh;
     void UpdateVScroll() override;
     void UpdateHScroll();
     // IMovieFrameTimeline.

@@ -90,7 +90,7 @@ protected:
         scene->RenumberLayers();
         // The fixture is the history's latest state, which undo comes back to.
         ASSERT_EQ(AddUndoStep(1), 1);
-        view->Refresh();
+        static_cast<ITimelineView*>(view)->Refresh();
         guitest::Yield(100);
     }
     // The effect modules in the program folder: the catalogue, the other module's file, the stand-in plug-in.
