@@ -50,10 +50,8 @@ constexpr int kButtonBarHeight = 22;
 constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,        kAlignLeft,
                                   kAlignRight, kAlignCenter,  kAlignMiddle,  kBringToFront,
                                   kSendToBack, kBringForward, kSendBackward, kInsertEffect};
-// The test, export and publishing commands come with the test movie; the grid dialog with the stage.
-constexpr int kCommandsToCome[] = {kExportMovie,   kExport,    kExportProjector,  kFastExport,
-                                   kPreviewPlayer, kPreview,   kPreviewBrowser,   kPublish,
-                                   kTestMovie,     kSendEmail, kProjectorFromSwf, kEditGrid};
+// The grid dialog comes with the stage.
+constexpr int kCommandsToCome[] = {kEditGrid};
 
 CMainFrame* MainFrame() {
     return CMainFrame::Get();
@@ -253,6 +251,7 @@ void CUntitledFrame::BindCommands() {
             },
             id);
     }
+    BindExportCommands();
     for (int id : kCommandsToCome)
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
