@@ -80,8 +80,9 @@ bool HasDefaultSwfPlayer() {
 } // namespace
 
 std::string CUntitledFrame::GetDocumentPath() const {
+    // A new document carries its title as its file name until it is saved.
     CUntitledDoc* doc = GetUntitledDoc();
-    return doc ? doc->GetFilename().utf8_string() : std::string();
+    return doc && doc->GetDocumentSaved() ? doc->GetFilename().utf8_string() : std::string();
 }
 
 void CUntitledFrame::PrepareBuildCopy(CMovieModel* copy) {

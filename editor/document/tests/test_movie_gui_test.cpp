@@ -7,11 +7,19 @@
 #include "editor/shell/preview_dlg.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/movie_model.h"
+#include "editor/shell/file_chooser.h"
+#include "editor/shell/option_settings.h"
 #include "platform/message_sink.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
 
 #include <wx/stc/stc.h>
 
 #include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -37,6 +45,11 @@ protected:
         ASSERT_EQ(Documents().size(), 1u);
     }
     CUntitledFrame* MovieFrame() { return dynamic_cast<CUntitledFrame*>(Documents()[0]->GetFirstView()->GetFrame()); }
+    wxUpdateUIEvent Update(int id) {
+        wxUpdateUIEvent event(id);
+        Frame().GetEventHandler()->ProcessEvent(event);
+        return event;
+    }
     void Send(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         Frame().GetEventHandler()->ProcessEvent(event);
@@ -136,6 +149,142 @@ TEST_F(TestMovieTest, WithAProgramF12OpensTheMovieAndTheMailedMovieStaysUntilThe
     ASSERT_TRUE(App().GetDocManager()->CloseDocuments());
     guitest::Yield(100);
     EXPECT_FALSE(fs::exists(swf));
+}
+
+// The save and open dialogs answered in their place: each request is kept, the answers given in turn.
+class ChooserAnswers {
+public:
+    explicit ChooserAnswers(std::vector<std::string> answers) : m_answers(std::move(answers)) {
+        m_previous = SetFileChooser([this](const FileChooserRequest& request) {
+            m_requests.push_back(request);
+            std::vector<std::string> answer;
+            if (!m_answers.empty()) {
+                answer.push_back(m_answers.front());
+                m_answers.erase(m_answers.begin());
+            }
+            return answer;
+        });
+    }
+    ~ChooserAnswers() { SetFileChooser(m_previous); }
+    std::vector<FileChooserRequest> m_requests;
+
+private:
+    std::vector<std::string> m_answers;
+    FileChooser m_previous;
+};
+
+TEST_F(TestMovieTest, PublishWritesTheMovieAndItsPageBesideASavedProject) {
+    const fs::path project = SaveProject();
+    InstallDesktopStubs("");
+    Open(project);
+    Send(kPublish);
+    const fs::path folder = project.parent_path();
+    ASSERT_TRUE(fs::exists(folder / "intro.swf"));
+    const std::string page = quarnel::ReadWholeFile(folder / "intro.html");
+    EXPECT_NE(page.find("<embed src=\"intro.swf\""), std::string::npos);
+    EXPECT_NE(page.find("width=\"200\" height=\"100\""), std::string::npos);
+    EXPECT_NE(page.find("bgcolor=\"#FF0000\""), std::string::npos);
+    ASSERT_TRUE(guitest::WaitFor([&] { return LogText().find("xdg-open") != std::string::npos; }));
+    EXPECT_EQ(LogText(), "xdg-open " + (folder / "intro.html").string() + "\n");
+}
+
+TEST_F(TestMovieTest, PublishOfAMovieNeverSavedAsksWhereAndTakesPageTxtAsPageHtml) {
+    InstallDesktopStubs("");
+    ASSERT_TRUE(App().InitInstance({}));
+    guitest::Yield(100);
+    ASSERT_EQ(Documents().size(), 1u);
+    const fs::path chosen = Root() / "out" / "page.txt";
+    fs::create_directories(chosen.parent_path());
+    ChooserAnswers answers({chosen.string()});
+    Send(kPublish);
+    ASSERT_EQ(answers.m_requests.size(), 1u);
+    EXPECT_EQ(answers.m_requests[0].title, "Publish");
+    EXPECT_TRUE(fs::exists(Root() / "out" / "page.html"));
+    EXPECT_TRUE(fs::exists(Root() / "out" / "page.swf"));
+    EXPECT_FALSE(fs::exists(chosen));
+}
+
+TEST_F(TestMovieTest, ExportsOfferTheProjectsNameAndFastExportRepeatsTheLastOne) {
+    const fs::path project = SaveProject();
+    Open(project);
+    const fs::path swf = Root() / "out" / "movie.swf";
+    fs::create_directories(swf.parent_path());
+    ChooserAnswers answers({swf.string()});
+    EXPECT_FALSE(Update(kFastExport).GetEnabled());
+    Send(kExportMovie);
+    ASSERT_EQ(answers.m_requests.size(), 1u);
+    EXPECT_EQ(answers.m_requests[0].defaultName, "intro");
+    EXPECT_TRUE(answers.m_requests[0].save);
+    ASSERT_TRUE(fs::exists(swf));
+    fs::remove(swf);
+    EXPECT_TRUE(Update(kFastExport).GetEnabled());
+    Send(kFastExport);
+    EXPECT_TRUE(fs::exists(swf));
+    EXPECT_EQ(answers.m_requests.size(), 1u); // no dialog the second time
+}
+
+// A program started with its output in a pipe, read until a text has come.
+std::string RunUntil(const std::vector<std::string>& argv, const std::string& text, int timeoutMs, int& exitCode) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid;
+    const bool started = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (started && got.find(text) == std::string::npos) {
+        const int left = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+        pollfd p{out[0], POLLIN, 0};
+        char buffer[1024];
+        ssize_t n = 0;
+        if (left <= 0 || ::poll(&p, 1, left) <= 0 || (n = ::read(out[0], buffer, sizeof buffer)) <= 0)
+            break;
+        got.append(buffer, size_t(n));
+    }
+    ::close(out[0]);
+    if (started) {
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return got;
+}
+
+TEST_F(TestMovieTest, AnExportedProjectorPlaysFromAFreshFolderWithItsTraces) {
+    ASSERT_TRUE(quarnel::Settings().WriteProfileInt(quarnel::kOptionSection, OptionKeys::kOmitTraceWhileRelease, 0));
+    // The projector's player comes from the built program folder.
+    fs::copy_file(fs::path(QUARNEL_PROGRAM_DIR) / "quarnel-player", Program() / "quarnel-player");
+    const fs::path project = SaveProject();
+    Open(project);
+    const fs::path exe = Root() / "out" / "intro.exe";
+    fs::create_directories(exe.parent_path());
+    ChooserAnswers answers({exe.string()});
+    Send(kExportProjector);
+    ASSERT_TRUE(fs::exists(exe));
+    EXPECT_EQ(answers.m_requests[0].title, "Export Projector");
+    // The temporary movie it was built through is gone.
+    for (const auto& entry : fs::directory_iterator(quarnel::TempFolder()))
+        EXPECT_NE(entry.path().filename().string().rfind("~mo", 0), 0u) << entry.path();
+
+    const fs::path fresh = Root() / "fresh" / "intro.exe";
+    fs::create_directories(fresh.parent_path());
+    fs::copy_file(exe, fresh);
+    int exitCode = -2;
+    const std::string output = RunUntil({fresh.string()}, "hello\n", 30000, exitCode);
+    EXPECT_EQ(output, "hello\n");
+    EXPECT_EQ(exitCode, 0);
 }
 
 } // namespace
