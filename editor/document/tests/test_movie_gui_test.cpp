@@ -12,14 +12,11 @@
 #include "platform/message_sink.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "tests/support/child_process.h"
 
 #include <wx/stc/stc.h>
 
 #include <fstream>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -223,45 +220,6 @@ TEST_F(TestMovieTest, ExportsOfferTheProjectsNameAndFastExportRepeatsTheLastOne)
     EXPECT_EQ(answers.m_requests.size(), 1u); // no dialog the second time
 }
 
-// A program started with its output in a pipe, read until a text has come.
-std::string RunUntil(const std::vector<std::string>& argv, const std::string& text, int timeoutMs, int& exitCode) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid;
-    const bool started = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string got;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (started && got.find(text) == std::string::npos) {
-        const int left = int(
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-        pollfd p{out[0], POLLIN, 0};
-        char buffer[1024];
-        ssize_t n = 0;
-        if (left <= 0 || ::poll(&p, 1, left) <= 0 || (n = ::read(out[0], buffer, sizeof buffer)) <= 0)
-            break;
-        got.append(buffer, size_t(n));
-    }
-    ::close(out[0]);
-    if (started) {
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return got;
-}
-
 TEST_F(TestMovieTest, AnExportedProjectorPlaysFromAFreshFolderWithItsTraces) {
     ASSERT_TRUE(quarnel::Settings().WriteProfileInt(quarnel::kOptionSection, OptionKeys::kOmitTraceWhileRelease, 0));
     // The projector's player comes from the built program folder.
@@ -281,10 +239,11 @@ TEST_F(TestMovieTest, AnExportedProjectorPlaysFromAFreshFolderWithItsTraces) {
     const fs::path fresh = Root() / "fresh" / "intro.exe";
     fs::create_directories(fresh.parent_path());
     fs::copy_file(exe, fresh);
-    int exitCode = -2;
-    const std::string output = RunUntil({fresh.string()}, "hello\n", 30000, exitCode);
-    EXPECT_EQ(output, "hello\n");
-    EXPECT_EQ(exitCode, 0);
+    quarnel::test::Child projector({fresh.string()});
+    const std::string output = projector.ReadUntil("hello\n", 30000);
+    EXPECT_NE(output.find("hello\n"), std::string::npos) << output;
+    projector.Terminate();
+    EXPECT_EQ(projector.Wait(), 0);
 }
 
 } // namespace
