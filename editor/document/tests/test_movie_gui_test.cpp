@@ -103,6 +103,19 @@ TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTh
         EXPECT_LT(shot.GetGreen(p.x, p.y), 60) << p.x << "," << p.y;
     }
 
+    // The movie asks for the whole screen; Esc gives the window back its place.
+    const wxRect before = preview->GetRect();
+    preview->SetFullScreen(IsFSCommandArgumentTrue("true"));
+    EXPECT_TRUE(guitest::WaitFor([&] { return preview->GetSize() == wxSize(1280, 1024); }));
+    EXPECT_TRUE(preview->IsFullScreenNow());
+    preview->GetPlayer().GetWindow()->SetFocus();
+    guitest::PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !preview->IsFullScreenNow() && preview->GetRect() == before; }));
+    guitest::PressKey(WXK_ESCAPE);
+    guitest::Yield(100);
+    EXPECT_EQ(GetPreviewWindow(), preview); // outside full screen Esc is the movie's
+    EXPECT_TRUE(preview->IsShown());
+
     // The close box.
     wxCloseEvent close(wxEVT_CLOSE_WINDOW, preview->GetId());
     close.SetEventObject(preview);
