@@ -209,6 +209,9 @@ public:
     int32_t m_currentFrame = 0;
     int32_t m_displayedFrame = 0;
     bool m_viewSet = false;
+    // The stage rendered this timeline's frame and nothing asked for a new render since; not stored, not
+    // copied.
+    bool m_stagePainted = false;
     double m_originX = 0.0, m_originY = 0.0;
     double m_scrollX = 0.0, m_scrollY = 0.0;
     double m_zoom = 1.0;

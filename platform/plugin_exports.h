@@ -20,6 +20,11 @@
 //     QUARNEL_PLUGIN_EXPORTS(QUARNEL_PLUGIN_ENTRY(1, Initialize), QUARNEL_PLUGIN_ENTRY(2, CreateAlbum),
 //                            QUARNEL_PLUGIN_ENTRY(3, Uninitialize))
 //
+// A plug-in that keeps state of its own (a window, a plug-in it loaded in turn) names its clean-up with
+// QUARNEL_PLUGIN_UNLOAD(function): PluginLibrary calls it when the last PluginLibrary on the file unloads it,
+// before dlclose. Static destructors are no place for it: dlclose may leave a C++ library mapped (unique
+// symbols), and a library loaded again must then start from nothing all the same.
+//
 // The entry functions themselves need not be exported. Keep them internal (an unnamed namespace, or
 // hidden visibility): every plug-in has an Initialize, and an exported one could bind to another
 // module's function of the same name.
@@ -44,6 +49,7 @@ struct PluginExportTable {
 inline constexpr std::uint32_t kPluginMagic = 0x51504C47; // "QPLG"
 inline constexpr std::uint32_t kPluginInterfaceVersion = 1;
 inline constexpr char kPluginTableSymbol[] = "QuarnelPluginExports";
+inline constexpr char kPluginUnloadSymbol[] = "QuarnelPluginUnload";
 
 } // namespace quarnel
 
@@ -60,3 +66,6 @@ inline constexpr char kPluginTableSymbol[] = "QuarnelPluginExports";
                                                         sizeof entries / sizeof entries[0], entries};                  \
         return &table;                                                                                                 \
     }
+
+#define QUARNEL_PLUGIN_UNLOAD(function)                                                                                \
+    extern "C" __attribute__((visibility("default"))) void QuarnelPluginUnload() { function(); }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -12,6 +14,11 @@ namespace {
 std::string Quoted(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
 }
+
+// How many PluginLibrary objects hold each loaded library (dlopen hands out one handle per library), so
+// that its unload hook runs only when the last one lets it go.
+std::mutex s_openMutex;
+std::map<void*, int> s_openCounts;
 
 } // namespace
 
@@ -53,6 +60,8 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& file) {
         throw PluginError("The plug-in " + Quoted(m_path) + " " + fault + ".");
     }
     m_table = table;
+    std::lock_guard lock(s_openMutex);
+    ++s_openCounts[m_handle];
 }
 
 PluginLibrary::~PluginLibrary() {
@@ -74,8 +83,21 @@ PluginLibrary& PluginLibrary::operator=(PluginLibrary&& other) noexcept {
 }
 
 void PluginLibrary::Unload() {
-    if (m_handle)
+    if (m_handle) {
+        bool last = false;
+        {
+            std::lock_guard lock(s_openMutex);
+            const auto it = s_openCounts.find(m_handle);
+            if (it != s_openCounts.end() && --it->second == 0) {
+                s_openCounts.erase(it);
+                last = true;
+            }
+        }
+        if (last)
+            if (auto hook = reinterpret_cast<void (*)()>(::dlsym(m_handle, kPluginUnloadSymbol)))
+                hook();
         ::dlclose(m_handle);
+    }
     m_handle = nullptr;
     m_table = nullptr;
 }

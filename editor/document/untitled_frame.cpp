@@ -18,6 +18,7 @@
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/scene_ops.h"
 #include "editor/stage/operations/tools.h"
+#include "editor/stage/view/grid_pane_rules.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
@@ -47,11 +48,9 @@ constexpr int kRulerSize = 22;
 constexpr int kButtonBarHeight = 22;
 
 // The commands of the stage itself, which the frame hands on while a stage is active.
-constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,        kAlignLeft,
-                                  kAlignRight, kAlignCenter,  kAlignMiddle,  kBringToFront,
-                                  kSendToBack, kBringForward, kSendBackward, kInsertEffect};
-// The grid dialog comes with the stage.
-constexpr int kCommandsToCome[] = {kEditGrid};
+constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,         kAlignLeft,   kAlignRight,
+                                  kAlignCenter, kAlignMiddle, kBringToFront,  kSendToBack,  kBringForward,
+                                  kSendBackward, kInsertEffect, kEditGrid};
 
 CMainFrame* MainFrame() {
     return CMainFrame::Get();
@@ -252,9 +251,6 @@ void CUntitledFrame::BindCommands() {
             id);
     }
     BindExportCommands();
-    for (int id : kCommandsToCome)
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
     Bind(wxEVT_MENU, &CUntitledFrame::OnOptions, this, kOptions);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kOptions);
@@ -334,7 +330,7 @@ void CUntitledFrame::BindCommands() {
         wxEVT_MENU,
         [](wxCommandEvent&) {
             uint8_t& mode = GetEditorState().m_snapMode;
-            mode = mode == 0 || mode == 1 ? 2 : 0;
+            mode = ToggledSnapMode(mode);
             ::RedrawStageFull(true);
         },
         kSnapToGrid);
@@ -454,7 +450,8 @@ void CUntitledFrame::OnStageCommand(wxCommandEvent& event) {
         if (!bar || !bar->IsAddEffectsEnabled())
             return;
     }
-    stage->GetEventHandler()->ProcessEvent(event);
+    // The stage's own handlers only: a command it does not handle must not climb back up to the frame.
+    stage->GetEventHandler()->ProcessEventLocally(event);
 }
 
 void CUntitledFrame::OnUpdateStageCommand(wxUpdateUIEvent& event) {
@@ -468,7 +465,7 @@ void CUntitledFrame::OnUpdateStageCommand(wxUpdateUIEvent& event) {
         event.Enable(bar && bar->IsAddEffectsEnabled());
         return;
     }
-    if (!stage->GetEventHandler()->ProcessEvent(event))
+    if (!stage->GetEventHandler()->ProcessEventLocally(event))
         event.Enable(false);
 }
 
@@ -513,7 +510,7 @@ void CUntitledFrame::OnUpdateSelectionCommand(wxUpdateUIEvent& event) {
     switch (event.GetId()) {
     case kAlignTop:
     case kAlignBottom:
-        if (!stage->GetEventHandler()->ProcessEvent(event))
+        if (!stage->GetEventHandler()->ProcessEventLocally(event))
             event.Enable(false);
         break;
     case kSpaceHorizontally:

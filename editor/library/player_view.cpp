@@ -234,7 +234,7 @@ void CMoviePlayerView::SetMenu(bool on) {
     Run(std::string("quarnel.menu(") + (on ? "true" : "false") + ");");
 }
 
-void CMoviePlayerView::SetBackgroundColor(uint32_t rgb) {
+void CMoviePlayerView::SetBackgroundColour(uint32_t rgb) {
     m_background = rgb & 0xFFFFFF;
     m_hasBackground = true;
 }
@@ -260,11 +260,4 @@ void CMoviePlayerView::OnMessage(wxWebViewEvent& event) {
         m_movieWidth = std::atoi(fields[1].c_str());
         m_movieHeight = std::atoi(fields[2].c_str());
     }
-}
-
-void InstallMoviePlayerView(std::shared_ptr<const IPlayerFiles> files) {
-    SetMoviePlayerFactory([files](wxWindow* parent, const wxRect& rect, int controlId) {
-        auto view = std::make_unique<CMoviePlayerView>(parent, rect, controlId, files);
-        return view->GetWindow() ? std::unique_ptr<IMoviePlayerView>(std::move(view)) : nullptr;
-    });
 }

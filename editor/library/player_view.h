@@ -42,7 +42,7 @@ public:
     void PlayMovie() override;
     void SetScaleMode(int mode) override;
     void SetMenu(bool on) override;
-    void SetBackgroundColor(uint32_t rgb) override;
+    void SetBackgroundColour(uint32_t rgb) override;
     void SetFSCommandHandler(FSCommandHandler handler) override { m_onFSCommand = std::move(handler); }
     void SetTraceHandler(TraceHandler handler) override { m_onTrace = std::move(handler); }
 

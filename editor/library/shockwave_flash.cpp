@@ -50,7 +50,7 @@ void CShockwaveflash::SetMenu(bool on) {
 
 void CShockwaveflash::SetBackgroundColor(uint32_t rgb) {
     if (m_view)
-        m_view->SetBackgroundColor(rgb);
+        m_view->SetBackgroundColour(rgb);
 }
 
 void CShockwaveflash::SetFSCommandHandler(IMoviePlayerView::FSCommandHandler handler) {

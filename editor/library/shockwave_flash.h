@@ -23,13 +23,14 @@ public:
     // Loads and plays the file; a path that names no file leaves the view empty.
     virtual void LoadMovie(const std::string& path) = 0;
     virtual void StopMovie() = 0;
+    // Plays the loaded movie again after a stop.
     virtual void PlayMovie() {}
     // 0 shows all of the stage in the window, 3 shows it at its own size.
     virtual void SetScaleMode(int) {}
     // The player's context menu on or off.
     virtual void SetMenu(bool) {}
-    // The colour behind the next movie loaded (0xRRGGBB), in place of the movie's own.
-    virtual void SetBackgroundColor(uint32_t) {}
+    // The colour shown behind the movie (0xRRGGBB), in place of the movie's own.
+    virtual void SetBackgroundColour(uint32_t /*rgb*/) {}
     virtual void SetFSCommandHandler(FSCommandHandler) {}
     virtual void SetTraceHandler(TraceHandler) {}
 };
@@ -47,10 +48,11 @@ public:
                wxWindow* parent, int controlId);
     // The player loads and shows the movie of that file.
     void SetMovie(const std::string& path);
-    void Stop();
     void Play();
+    void Stop();
     void SetScaleMode(int mode);
     void SetMenu(bool on);
+    // The colour behind the movie as 0xRRGGBB.
     void SetBackgroundColor(uint32_t rgb);
     void SetFSCommandHandler(IMoviePlayerView::FSCommandHandler handler);
     void SetTraceHandler(IMoviePlayerView::TraceHandler handler);

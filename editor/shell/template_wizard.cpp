@@ -9,6 +9,7 @@
 #include "editor/stage/operations/scene_ops.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "model/plugin_call_guard.h"
 #include "model/template_context.h"
 #include "model/undo_history.h"
 #include "platform/message_sink.h"
@@ -23,31 +24,6 @@ namespace {
 using InitializeEntry = void();
 using CreateTemplateEntry = int(CTemplateContext*);
 using UninitializeEntry = int();
-
-// The plug-in shares the editor's model library and so its process-wide state: whatever a call changes of
-// the current movie, the undo history or the list of open movies is put back when the call returns (a
-// movie the plug-in registered is its own and goes when it unloads).
-class PluginCallGuard {
-public:
-    PluginCallGuard()
-        : m_movie(GetEditorState().GetMovie()), m_history(GetUndoHistory()),
-          m_movies(GetEditorState().GetRegisteredMovies()) {}
-    ~PluginCallGuard() {
-        CEditorState& state = GetEditorState();
-        for (CMovieModel* movie : state.GetRegisteredMovies())
-            if (std::find(m_movies.begin(), m_movies.end(), movie) == m_movies.end())
-                state.UnregisterMovie(movie);
-        state.SetMovie(m_movie);
-        SetUndoHistory(m_history);
-    }
-    PluginCallGuard(const PluginCallGuard&) = delete;
-    PluginCallGuard& operator=(const PluginCallGuard&) = delete;
-
-private:
-    CMovieModel* m_movie;
-    IUndoHistory* m_history;
-    std::vector<CMovieModel*> m_movies;
-};
 
 // The wizard's three entries, all there or none.
 struct WizardEntries {
@@ -81,9 +57,9 @@ CUntitledDoc* AdoptTemplateMovie(const CTemplateContext& context, ITemplateDocum
     GetEditorState().SetMovie(copy);
     doc->InstallUndoHistory();
     std::error_code ec;
-    if (context.m_savePathFlag && std::filesystem::is_directory(context.m_path, ec)) {
+    if (context.HasSavePath() && std::filesystem::is_directory(context.GetSavePath(), ec)) {
         const std::filesystem::path file =
-            std::filesystem::path(context.m_path) / (doc->GetTitle().utf8_string() + ".qnp");
+            std::filesystem::path(context.GetSavePath()) / (doc->GetTitle().utf8_string() + ".qnp");
         doc->SetFilename(wxString::FromUTF8(file.string()), true);
     }
     return doc;
@@ -121,7 +97,7 @@ int RunTemplateWizard(const std::filesystem::path& pluginFile, ITemplateDocument
             if (doc) {
                 result = 1;
                 CheckMissingFonts(*doc);
-                if (context.m_templateType != 2 && context.m_templateType != 3)
+                if (context.GetTemplateType() != 2 && context.GetTemplateType() != 3)
                     MergeScenesAfterOpen(*doc);
                 doc->ResetHistory();
                 RefreshAllViews();

@@ -2,7 +2,11 @@
 #include "platform/plugin_library.h"
 #include "platform/progress_job.h"
 
+#include "platform/file_io.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace quarnel {
 
@@ -70,6 +74,29 @@ TEST(PluginLibrary, PlugInsKeepTheirOwnSymbols) {
     PluginLibrary moved = std::move(second);
     EXPECT_FALSE(second.IsLoaded());
     EXPECT_EQ(moved.Entry<int()>(1)(), 2);
+}
+
+TEST(PluginLibrary, TheUnloadHookRunsWhenTheLastHolderUnloads) {
+    ScopedTempFolder temp("plugin-log-");
+    const std::filesystem::path log = temp.Path() / "log.txt";
+    ::setenv("QUARNEL_TEST_PLUGIN_LOG", log.c_str(), 1);
+    const auto read = [&] { return std::filesystem::exists(log) ? ReadWholeFile(log) : std::string(); };
+    {
+        PluginLibrary first(kPluginDir / "platform_test_plugin1.so");
+        auto second = std::make_unique<PluginLibrary>(kPluginDir / "platform_test_plugin1.so");
+        PluginLibrary other(kPluginDir / "platform_test_plugin2.so");
+        second.reset();
+        EXPECT_EQ(read(), ""); // the first still holds it
+        first.Unload();
+        EXPECT_EQ(read(), "unload 1\n");
+        first.Unload(); // once only
+        EXPECT_EQ(read(), "unload 1\n");
+        // Loaded again, it is unloaded again.
+        PluginLibrary again(kPluginDir / "platform_test_plugin1.so");
+        PluginLibrary moved = std::move(again);
+    }
+    EXPECT_EQ(read(), "unload 1\nunload 1\nunload 2\n");
+    ::unsetenv("QUARNEL_TEST_PLUGIN_LOG");
 }
 
 TEST(PluginLibrary, ACancelThrownInAPlugInIsCaughtByItsCaller) {

@@ -1,6 +1,10 @@
-// A plug-in for the loader's tests: a few entries of different types, one that throws a cancel.
+// A plug-in for the loader's tests: a few entries of different types, one that throws a cancel, and an
+// unload hook.
 #include "platform/plugin_exports.h"
 #include "platform/progress_job.h"
+
+#include <cstdlib>
+#include <fstream>
 
 // Exported on purpose under the same name in both builds: under RTLD_LOCAL each build's Initialize
 // still reaches its own.
@@ -26,7 +30,14 @@ void CancelWork(CProgressJob* job) {
     job->Cancel();
 }
 
+// Notes each unload in the file QUARNEL_TEST_PLUGIN_LOG names.
+void Unload() {
+    if (const char* log = std::getenv("QUARNEL_TEST_PLUGIN_LOG"))
+        std::ofstream(log, std::ios::app) << "unload " << TEST_PLUGIN_VARIANT << "\n";
+}
+
 } // namespace
 
+QUARNEL_PLUGIN_UNLOAD(Unload)
 QUARNEL_PLUGIN_EXPORTS(QUARNEL_PLUGIN_ENTRY(1, Initialize), QUARNEL_PLUGIN_ENTRY(2, Add),
                        QUARNEL_PLUGIN_ENTRY(3, Describe), QUARNEL_PLUGIN_ENTRY(5, CancelWork))

@@ -50,10 +50,9 @@ int CreateTemplateByQuarnel(CTemplateContext* context) {
     context->SetTemplate(type.empty() ? 1 : std::atoi(type.c_str()), 7);
     const std::string save = Option(text, "save");
     if (!save.empty()) {
-        context->m_savePathFlag = 1;
-        context->m_path = save;
+        context->SetSavePath(save);
     }
-    context->m_movie = s_movie.get();
+    context->SetMovie(s_movie.get());
     return 0;
 }
 

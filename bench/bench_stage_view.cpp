@@ -1,0 +1,75 @@
+// The stage view's paint figures: a scene of 1,000 shapes (20 curved edges each, a translucent fill and a
+// 2-pixel stroke) in a 1920 × 1080 stage, painted by StageViewState and StageRenderer into a back buffer of
+// the stage's size plus rulers and bars: a full render (display rebuilt, background, frame, rulers), a
+// render over the saved background, a background repaint alone (with and without the grid) and the
+// present-only path.
+#include "bench/bench_scene.h"
+#include "bench/bench_timing.h"
+#include "editor/stage/view/stage_view_state.h"
+#include "model/editor_state.h"
+#include "model/movie_model.h"
+
+#include <cstdio>
+
+namespace {
+
+class BenchWindow : public IStageWindow {
+public:
+    int32_t ClientWidth() const override { return 1920 + 2 * kStageRulerSize; }
+    int32_t ClientHeight() const override { return 1080 + 2 * kStageRulerSize; }
+    void RepaintNow() override {}
+    void RestoreToolLater() override {}
+    void ApplyDesignOptions() override {}
+    void SetScrollBar(int, int32_t, int32_t, int32_t, int32_t) override {}
+    void SetScrollPosition(int, int32_t) override {}
+    void RulerSizeChanged() override {}
+    void StopCaret() override {}
+    void StartCaret() override {}
+};
+
+} // namespace
+
+int main() {
+    const int width = 1920, height = 1080, count = 1000;
+    CMovieModel movie;
+    CTimeline* scene = bench::MakeBlobScene(movie, width, height, count, 5.0, 40.0);
+    movie.m_canvasBorder = 1;
+    // The stage just inside the rulers, at 100 %.
+    scene->SetView(0, 0, 0, 0, 1.0, kStageRulerSize);
+    BenchWindow window;
+    StageViewState state(window);
+    StageRenderer renderer;
+    std::printf("%d shapes of 20 curves, radius 5-40, in a %d x %d stage; client %d x %d\n", count, width, height,
+                window.ClientWidth(), window.ClientHeight());
+
+    auto render = [&](bool stale, int mode) {
+        state.RequestRender();
+        if (stale)
+            state.SetDisplayStale();
+        state.SetRepaintMode(mode);
+        scene->m_stagePainted = false;
+        if (state.BeginPaint() == StageViewState::PaintStep::Render)
+            state.Render(renderer);
+    };
+    render(true, 3); // the first view fit
+    render(true, 3); // outlines and regions cached
+    std::printf("  full render (display rebuilt, background, frame, rulers): %7.1f ms\n",
+                bench::MedianMs(7, [&] { render(true, 3); }));
+    std::printf("  render over the saved background:                         %7.1f ms\n",
+                bench::MedianMs(7, [&] { render(false, 0); }));
+    const StageBackground background = CurrentStageBackground();
+    std::printf("  background repaint:                                       %7.2f ms\n",
+                bench::MedianMs(21, [&] { renderer.PrepareBackBuffer(window.ClientWidth(), window.ClientHeight(), 3,
+                                                                     background); }));
+    StageBackground grid = background;
+    grid.showGrid = true;
+    grid.gridWidth = grid.gridHeight = 4;
+    std::printf("  background repaint with a 4-pixel grid:                   %7.2f ms\n",
+                bench::MedianMs(21, [&] { renderer.PrepareBackBuffer(window.ClientWidth(), window.ClientHeight(), 3,
+                                                                     grid); }));
+    render(false, 3);
+    std::printf("  present only (rulers redrawn over the back buffer):       %7.2f ms\n",
+                bench::MedianMs(21, [&] { state.Present(renderer); }));
+    GetEditorState().Clear();
+    return 0;
+}

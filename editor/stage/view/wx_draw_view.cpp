@@ -1,0 +1,487 @@
+#include "editor/stage/view/wx_draw_view.h"
+
+#include "editor/document/untitled_frame.h"
+#include "editor/shell/command_ids.h"
+#include "editor/shell/editing_services.h"
+#include "editor/shell/option_targets.h"
+#include "editor/shell/panel_registry.h"
+#include "editor/stage/operations/current_objects.h"
+#include "editor/stage/operations/editing_seams.h"
+#include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/tools.h"
+#include "editor/stage/view/grid_pane_rules.h"
+#include "editor/stage/view/wx_canvas_zoom_dlg.h"
+#include "editor/stage/view/wx_grid_pane.h"
+#include "model/current_movie.h"
+#include "model/editor_state.h"
+#include "model/stage_corner.h"
+#include "model/timeline.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The bitmap of a 32-bit buffer (its alpha left out).
+wxBitmap BitmapOf(const quarnel::PixelBuffer& pixels) {
+    wxImage image(pixels.Width(), pixels.Height(), false);
+    unsigned char* rgb = image.GetData();
+    const uint32_t* p = pixels.Data();
+    const size_t n = size_t(pixels.Width()) * size_t(pixels.Height());
+    for (size_t i = 0; i < n; ++i, rgb += 3) {
+        const uint32_t v = p[i];
+        rgb[0] = static_cast<unsigned char>(v >> 16);
+        rgb[1] = static_cast<unsigned char>(v >> 8);
+        rgb[2] = static_cast<unsigned char>(v);
+    }
+    return wxBitmap(image);
+}
+
+} // namespace
+
+// ---- Scroll bars and tip ----
+
+CCustomScrollBar::CCustomScrollBar(wxWindow* parent, long style, const wxPoint& pos, const wxSize& size)
+    : wxScrollBar(parent, CDrawView::kScrollBarId, pos, size, style) {
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    auto onMouse = [this](wxMouseEvent& event) {
+        // The bar's own stage is the active one whenever the pointer is over it.
+        if (auto* stage = dynamic_cast<CDrawView*>(GetParent()))
+            stage->SetCursorId(377);
+        event.Skip();
+    };
+    Bind(wxEVT_ENTER_WINDOW, onMouse);
+    Bind(wxEVT_MOTION, onMouse);
+    Bind(wxEVT_LEFT_DOWN, onMouse);
+    Bind(wxEVT_RIGHT_DOWN, onMouse);
+}
+
+CStageTip::CStageTip(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_SIMPLE) {
+    m_html = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxSize(200, 40), wxHW_SCROLLBAR_NEVER);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_html, 1, wxEXPAND);
+    SetSizer(sizer);
+}
+
+wxPoint StageTipPosition(const wxPoint& pointer, const wxSize& tip, int placement) {
+    if (placement & 16)
+        return wxPoint(pointer.x, pointer.y - tip.y - 4);
+    return wxPoint(pointer.x + 12, pointer.y + 20);
+}
+
+void CStageTip::ShowText(const std::string& html, const wxPoint& screenPointer, int placement) {
+    if (html != m_text) {
+        m_text = html;
+        m_html->SetPage(wxString::FromUTF8(html));
+        const int width = std::min(320, m_html->GetInternalRepresentation()->GetWidth() + 8);
+        m_html->GetInternalRepresentation()->Layout(width);
+        const wxSize size(width, m_html->GetInternalRepresentation()->GetHeight() + 6);
+        m_html->SetSize(size);
+        SetClientSize(size);
+    }
+    Move(StageTipPosition(screenPointer, GetSize(), placement));
+    if (!IsShown())
+        Show();
+}
+
+wxStockCursor StageCursorFor(int id) {
+    struct Entry {
+        int id;
+        wxStockCursor cursor;
+    };
+    static constexpr Entry kTable[] = {
+        {292, wxCURSOR_ARROW},     {311, wxCURSOR_CROSS},     {354, wxCURSOR_CROSS},      {355, wxCURSOR_CROSS},
+        {377, wxCURSOR_HAND},      {587, wxCURSOR_SIZENWSE},  {588, wxCURSOR_SIZEWE},     {589, wxCURSOR_SIZENESW},
+        {591, wxCURSOR_SIZENS},    {592, wxCURSOR_BULLSEYE},  {593, wxCURSOR_SIZEWE},     {594, wxCURSOR_SIZENS},
+        {616, wxCURSOR_SIZENWSE},  {617, wxCURSOR_SIZENESW},
+    };
+    for (const Entry& e : kTable)
+        if (e.id == id)
+            return e.cursor;
+    return wxCURSOR_ARROW;
+}
+
+// ---- The view ----
+
+CDrawView::CDrawView(wxWindow* parent, wxDocument*)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_state(*this), m_caretTimer(this, kCaretTimerId) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetName("CDrawView");
+    SetCursor(wxCursor(StageCursorFor(m_cursorId)));
+    Bind(wxEVT_PAINT, &CDrawView::OnPaint, this);
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_SIZE, &CDrawView::OnSize, this);
+    Bind(wxEVT_TIMER, &CDrawView::OnTimer, this, kCaretTimerId);
+    Bind(wxEVT_CHAR_HOOK, &CDrawView::OnCharHook, this);
+    Bind(wxEVT_MOTION, &CDrawView::OnMouseMove, this);
+    Bind(wxEVT_SET_FOCUS, &CDrawView::OnFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &CDrawView::OnFocus, this);
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        if (m_tip)
+            m_tip->Hide();
+        event.Skip();
+    });
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnEditGridSettings(); }, CommandIds::kEditGrid);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandIds::kEditGrid);
+    // The stage shows the editor's stroke in the stroke and fill pane once it exists.
+    CallAfter([] { GetEditingSeams().ShowDefaultStylesInShapePane(); });
+}
+
+CDrawView::~CDrawView() {
+    m_caretTimer.Stop();
+    if (GetActiveViews().stage == this) {
+        ActiveViews views = GetActiveViews();
+        views.stage = nullptr;
+        SetActiveViews(views);
+    }
+}
+
+CDrawView* CDrawView::GetActive() {
+    return dynamic_cast<CDrawView*>(GetActiveViews().stage);
+}
+
+int CDrawView::RedrawNow() {
+    m_state.RequestRender();
+    RepaintNow();
+    return 1;
+}
+
+void CDrawView::RepaintNow() {
+    // A request from inside a paint only queues the next one.
+    Refresh(false);
+    if (!m_painting)
+        Update();
+}
+
+void CDrawView::RestoreToolLater() {
+    CallAfter([this] {
+        int32_t tool = 0, subTool = 0, radius = 0, sides = 0, points = 0;
+        GetToolSettings(tool, subTool, radius, sides, points);
+        if (GetActiveViews().stage == this)
+            SelectTool(tool, subTool, false, true);
+        else
+            RedrawNow();
+    });
+}
+
+void CDrawView::ApplyDesignOptions() {
+    ::ApplyDesignOptions();
+}
+
+void CDrawView::SetScrollBar(int axis, int32_t minimum, int32_t maximum, int32_t page, int32_t position) {
+    wxScrollBar* bar = GetScrollBar(axis);
+    if (!bar)
+        return;
+    const int range = std::max(1, maximum - minimum + 1);
+    const int thumb = std::clamp(page, 1, range);
+    bar->SetScrollbar(std::clamp(position - minimum, 0, range - thumb), thumb, range, thumb, true);
+}
+
+void CDrawView::SetScrollPosition(int axis, int32_t position) {
+    if (wxScrollBar* bar = GetScrollBar(axis))
+        bar->SetThumbPosition(std::clamp(position, 0, std::max(0, bar->GetRange() - bar->GetThumbSize())));
+}
+
+// ---- Painting ----
+
+void CDrawView::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    m_painting = true;
+    switch (m_state.BeginPaint()) {
+    case StageViewState::PaintStep::Render:
+        m_state.Render(m_renderer);
+        m_frameBitmap = BitmapOf(m_renderer.BackBuffer());
+        // The zoom box shows the zoom of what was rendered, once the paint is over.
+        CallAfter([this] {
+            if (m_zoomBox && GetCurrentTimeline())
+                m_zoomBox->FollowZoom(ViewTransform::TruncToInt(GetCurrentTimeline()->GetViewTransform().zoom * 100));
+        });
+        break;
+    case StageViewState::PaintStep::Present:
+        // The rulers come out as the last render drew them (every change of the view renders), so the
+        // bitmap of that render still shows the buffer.
+        m_state.Present(m_renderer);
+        if (!m_frameBitmap.IsOk() && !m_renderer.BackBuffer().IsEmpty())
+            m_frameBitmap = BitmapOf(m_renderer.BackBuffer());
+        break;
+    case StageViewState::PaintStep::Fitted:
+        break;
+    }
+    if (m_frameBitmap.IsOk())
+        dc.DrawBitmap(m_frameBitmap, 0, 0);
+    DrawOverlays(dc);
+    m_painting = false;
+}
+
+void CDrawView::DrawOverlays(wxDC& dc) {
+    const int32_t s = m_state.RulerSize();
+    const wxSize size = GetClientSize();
+    CTimeline* timeline = GetCurrentTimeline();
+    if (s <= 0 || !timeline || HasTextEditor())
+        return;
+    // Guides, in pasteboard units.
+    const ViewTransform view = timeline->GetViewTransform();
+    dc.SetPen(wxPen(wxColour(0, 255, 0), 1));
+    for (const CGuideLine& guide : timeline->GetGuideLines()) {
+        if (guide.m_horizontal != 0) {
+            const int x = ViewTransform::TruncToInt((guide.m_horizontal - view.scrollX) * view.zoom + s);
+            dc.DrawLine(x, s, x, size.y - 18);
+        } else {
+            const int y = ViewTransform::TruncToInt(view.zoom * (guide.m_vertical - view.scrollY) + s);
+            dc.DrawLine(s, y, size.x - 18, y);
+        }
+    }
+    // The pointer's markers on the rulers.
+    if (m_state.RulerMarkX() != 0 || m_state.RulerMarkY() != 0) {
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+        dc.DrawLine(m_state.RulerMarkX(), 2, m_state.RulerMarkX(), s - 1);
+        dc.DrawLine(2, m_state.RulerMarkY(), s - 1, m_state.RulerMarkY());
+    }
+}
+
+void CDrawView::DrawRulerMarkers(const wxPoint& point) {
+    const int32_t oldX = m_state.RulerMarkX(), oldY = m_state.RulerMarkY();
+    if (!m_state.SetRulerMarkers(point.x, point.y))
+        return;
+    // Only the ruler strips change: the overlays are drawn again over the buffer as it is.
+    const int32_t s = m_state.RulerSize();
+    for (int x : {oldX, point.x})
+        RefreshRect(wxRect(x - 1, 0, 3, s), false);
+    for (int y : {oldY, point.y})
+        RefreshRect(wxRect(0, y - 1, s, 3), false);
+}
+
+void CDrawView::OnSize(wxSizeEvent& event) {
+    // A new back buffer at the next paint, which renders.
+    m_renderer.ForceNewBuffers();
+    m_state.RequestRender();
+    Refresh(false);
+    ShowZoomBox();
+    LayoutScrollBars();
+    event.Skip();
+}
+
+void CDrawView::SetRulerSize(int size) {
+    m_state.SetRulerSize(size);
+    ShowZoomBox();
+    LayoutScrollBars();
+    // The caller stores the timeline's new border next: the repaint waits for it.
+    m_state.SetRepaintMode(3);
+    m_state.SetDisplayStale();
+    m_state.RequestRender();
+    Refresh(false);
+}
+
+void CDrawView::RulerSizeChanged() {
+    CallAfter([this] {
+        ShowZoomBox();
+        LayoutScrollBars();
+    });
+}
+
+void CDrawView::ShowZoomBox() {
+    if (!m_zoomBox)
+        m_zoomBox = new CCanvasZoomDlg(this);
+    const wxSize size = GetClientSize();
+    const int left = 0, right = size.x, bottom = size.y;
+    const int x = std::max(right - (right - left) / 2 - kStageBarSize, left + m_state.RulerSize());
+    m_zoomBox->SetSize(x, bottom - kStageBarSize, std::max(0, right - kStageBarSize - x), kStageBarSize);
+    m_zoomBox->Show();
+}
+
+void CDrawView::LayoutScrollBars() {
+    const wxSize size = GetClientSize();
+    const int32_t s = m_state.RulerSize();
+    const int left = 0, top = 0, right = size.x, bottom = size.y;
+    const int x = std::max(right - ((right - left) / 2 + kStageBarSize), left + s);
+    const wxRect vertical(right - kStageBarSize, top + s, kStageBarSize, std::max(0, bottom - kStageBarSize - top - s));
+    const wxRect horizontal(left + s, bottom - kStageBarSize, std::max(0, x - left - s), kStageBarSize);
+    if (!m_hScrollBar) {
+        m_vScrollBar = new CCustomScrollBar(this, wxSB_VERTICAL, vertical.GetPosition(), vertical.GetSize());
+        m_hScrollBar = new CCustomScrollBar(this, wxSB_HORIZONTAL, horizontal.GetPosition(), horizontal.GetSize());
+        for (int axis = 0; axis < 2; ++axis) {
+            wxScrollBar* bar = GetScrollBar(axis);
+            for (const wxEventTypeTag<wxScrollEvent>& type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
+                                     wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_THUMBTRACK,
+                                     wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_CHANGED})
+                bar->Bind(type, [this, axis](wxScrollEvent& event) { OnBarScroll(event, axis); });
+        }
+    } else {
+        m_vScrollBar->SetSize(vertical);
+        m_hScrollBar->SetSize(horizontal);
+    }
+    m_state.SetScrollBarsCreated(true);
+    if (CTimeline* timeline = GetCurrentTimeline())
+        timeline->m_stagePainted = false;
+    m_state.UpdateScrollBars();
+}
+
+void CDrawView::OnBarScroll(wxScrollEvent& event, int axis) {
+    const wxEventType type = event.GetEventType();
+    int code = kScrollEnd;
+    if (type == wxEVT_SCROLL_LINEUP)
+        code = kScrollLineUp;
+    else if (type == wxEVT_SCROLL_LINEDOWN)
+        code = kScrollLineDown;
+    else if (type == wxEVT_SCROLL_PAGEUP)
+        code = kScrollPageUp;
+    else if (type == wxEVT_SCROLL_PAGEDOWN)
+        code = kScrollPageDown;
+    else if (type == wxEVT_SCROLL_THUMBRELEASE)
+        code = kScrollThumbPosition;
+    else if (type == wxEVT_SCROLL_THUMBTRACK)
+        code = kScrollThumbTrack;
+    else if (type == wxEVT_SCROLL_TOP)
+        code = kScrollTop;
+    else if (type == wxEVT_SCROLL_BOTTOM)
+        code = kScrollBottom;
+    m_state.OnScroll(axis, code, event.GetPosition());
+}
+
+void CDrawView::OnFitInWindow() {
+    m_state.BeginEditOperation(kEditZoom);
+    CTimeline* timeline = GetCurrentTimeline();
+    int32_t sw = 0, sh = 0;
+    const wxSize size = GetClientSize();
+    if (timeline && GetStageSize(sw, sh) && sw > 0 && sh > 0 && size.x > 0 && size.y > 0) {
+        timeline->m_stagePainted = false;
+        const int32_t s = m_state.RulerSize();
+        const double usableW = size.x - (2 * s + 8), usableH = size.y - (2 * s + 8);
+        const double zoom = std::clamp(std::min(usableW / sw, usableH / sh), 0.1, 10.0);
+        // The stage centred on the pasteboard, the pasteboard centred in the window, then the zoom about
+        // the client centre.
+        ViewTransform view = timeline->GetViewTransform();
+        view.originX = (kPasteboardSide - sw) / 2;
+        view.originY = (kPasteboardSide - sh) / 2;
+        const double old = view.zoom != 0 ? view.zoom : 1.0;
+        view.scrollX = kPasteboardSide / 2.0 - (size.x / 2.0 - s) / old;
+        view.scrollY = kPasteboardSide / 2.0 - (size.y / 2.0 - s) / old;
+        SetStageView(view.originX, view.originY, view.scrollX, view.scrollY, view.zoom, s);
+        m_state.ZoomAt(size.x / 2, size.y / 2, zoom);
+        m_state.SetRepaintMode(3);
+        m_state.SetDisplayStale();
+        RedrawNow();
+    }
+    if (m_state.EditOperation() == kEditZoom)
+        m_state.EndEditOperation();
+}
+
+// ---- Cursors, tips, keys, timer ----
+
+void CDrawView::SetCursorId(int id) {
+    if (id == m_shownCursorId)
+        return;
+    m_cursorId = m_shownCursorId = id;
+    SetCursor(wxCursor(StageCursorFor(id)));
+}
+
+void CDrawView::UpdateToolCursor() {
+    int32_t tool = 0, subTool = 0, radius = 0, sides = 0, points = 0;
+    GetToolSettings(tool, subTool, radius, sides, points);
+    m_tool = tool;
+    m_subTool = subTool;
+    if (!m_toolSettingsRead) {
+        m_toolSettingsRead = true;
+        m_cornerRadius = radius;
+        m_polygonSides = sides;
+        m_starPoints = points;
+    }
+    SetCursorId(tool == kToolHand ? 377 : 292);
+}
+
+int32_t CDrawView::GetShapeKind() const {
+    int32_t tool = 0, subTool = 0, radius = 0, sides = 0, points = 0;
+    GetToolSettings(tool, subTool, radius, sides, points);
+    if (!wxGetKeyState(WXK_SHIFT))
+        return subTool;
+    switch (subTool) {
+    case kDrawOval:
+        return 9;
+    case kDrawRectangle:
+        return 11;
+    case kDrawLine:
+        return 12;
+    case kDrawPencil:
+        return 13;
+    default:
+        return subTool;
+    }
+}
+
+bool CDrawView::IsCopyKeyHeld() const {
+    return wxGetKeyState(WXK_CONTROL);
+}
+
+void CDrawView::EnableTips(bool enable) {
+    m_tipsEnabled = enable;
+    if (!enable && m_tip)
+        m_tip->Hide();
+}
+
+void CDrawView::UpdateTip(const wxPoint& point) {
+    if (!m_tipsEnabled || m_tipText.empty()) {
+        if (m_tip)
+            m_tip->Hide();
+        return;
+    }
+    if (!m_tip)
+        m_tip = new CStageTip(this);
+    m_tip->ShowText(m_tipText, ClientToScreen(point), m_tipPlacement);
+}
+
+void CDrawView::OnMouseMove(wxMouseEvent& event) {
+    DrawRulerMarkers(event.GetPosition());
+    UpdateTip(event.GetPosition());
+    event.Skip();
+}
+
+void CDrawView::OnFocus(wxFocusEvent& event) {
+    m_hasFocus = event.GetEventType() == wxEVT_SET_FOCUS;
+    // Coming back, the selection is resolved against the display again.
+    if (m_hasFocus && GetSelection())
+        GetCurrentSelection();
+    event.Skip();
+}
+
+void CDrawView::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_TAB) {
+        // The timeline and the panels follow the selection again.
+        GetEditingServices().SyncTimelineToSelection();
+        RedrawLayerList();
+        RedrawTimeline();
+        GetEditingSeams().UpdatePanelsForSelection(GetCurrentSelection(), 3);
+    }
+    event.Skip();
+}
+
+void CDrawView::OnTimer(wxTimerEvent&) {
+    m_state.SetDisplayStale();
+    RedrawNow();
+}
+
+// ---- Grid ----
+
+void CDrawView::OnEditGridSettings() {
+    CEditorState& state = GetEditorState();
+    CGridPane pane(GridValuesOf(state), this);
+    if (pane.ShowModal() != wxID_OK)
+        return;
+    StoreGridValues(pane.GetValues(), state);
+    ::RedrawStageFull(true);
+}
+
+void InstallStageView() {
+    SetPanelFactory(FrameViews::kStage, [](wxWindow* parent, wxDocument* document) -> wxWindow* {
+        return new CDrawView(parent, document);
+    });
+}

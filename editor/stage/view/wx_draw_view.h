@@ -1,0 +1,169 @@
+#pragma once
+
+#include "editor/shell/panel_seams.h"
+#include "editor/stage/operations/active_views.h"
+#include "editor/stage/view/stage_renderer.h"
+#include "editor/stage/view/stage_view_state.h"
+
+#include <wx/bitmap.h>
+#include <wx/popupwin.h>
+#include <wx/scrolbar.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <string>
+
+class CCanvasZoomDlg;
+class CInstance;
+class CUntitledFrame;
+class wxDocument;
+class wxHtmlWindow;
+
+// The stage's two scroll bars (both id 100); over them the pointer is the hand.
+class CCustomScrollBar : public wxScrollBar {
+public:
+    CCustomScrollBar(wxWindow* parent, long style, const wxPoint& pos, const wxSize& size);
+};
+
+// The stage's tip: a small popup with the tip text, below the pointer or, placed at the top of the mouse,
+// above it.
+class CStageTip : public wxPopupWindow {
+public:
+    explicit CStageTip(wxWindow* owner);
+    void ShowText(const std::string& html, const wxPoint& screenPointer, int placement);
+    const std::string& GetText() const { return m_text; }
+
+private:
+    wxHtmlWindow* m_html = nullptr;
+    std::string m_text;
+};
+
+// Where the tip goes: placement 16 above the pointer, anything else below and to the right of it.
+wxPoint StageTipPosition(const wxPoint& pointer, const wxSize& tip, int placement);
+
+// The stage: the current frame of the current timeline over the pasteboard, stage and canvas border, from
+// a back buffer that StageRenderer paints; rulers along the top and left, the scroll bars and the zoom box
+// along the bottom and right. The overlays (guides, ruler markers) are drawn over the blitted buffer at
+// paint time.
+class CDrawView : public wxWindow, public IStageView, public IMovieFrameStage, private IStageWindow {
+public:
+    static constexpr int kScrollBarId = 100;
+    static constexpr int kCaretTimerId = 1;
+
+    CDrawView(wxWindow* parent, wxDocument* document);
+    ~CDrawView() override;
+
+    // The stage of the active document frame, or null.
+    static CDrawView* GetActive();
+
+    // IStageView.
+    int RedrawNow() override;
+    void SetDisplayStale() override { m_state.SetDisplayStale(); }
+    void SetRepaintMode(int mode) override { m_state.SetRepaintMode(mode); }
+    void ClearViewFitted() override { m_state.ClearViewFitted(); }
+    void SetFocus() override { wxWindow::SetFocus(); }
+    bool HasTextEditor() const override { return false; }
+    void CommitTextEditor() override {}
+    void ResetDragState() override { m_dragging = false; }
+    void UpdateToolCursor() override;
+    void ClearFillTransformTarget() override { m_state.m_hasFillTarget = false; }
+    void SetLockTool(bool locked) override { m_lockTool = locked; }
+    void SetDrawAsMode(int32_t mode) override { m_drawAs = mode; }
+    CInstance* GetMotionPathTarget() const override { return m_motionPathTarget; }
+    void ClearMotionPathTarget() override { m_motionPathTarget = nullptr; }
+    int32_t GetShapeKind() const override;
+    bool IsCopyKeyHeld() const override;
+
+    // IMovieFrameStage.
+    void SetFrame(CUntitledFrame* frame) override { m_frame = frame; }
+    void EnableTips(bool enable) override;
+    void PlaceTipsAtTopOfMouse(bool atTop) override { m_tipPlacement = atTop ? 16 : 0; }
+    bool EndTextEditing() override { return false; }
+    void BeginEditOperation(int kind) override { m_state.BeginEditOperation(kind); }
+    void EndEditOperation() override { m_state.EndEditOperation(); }
+    void SetRulerSize(int size) override;
+
+    CUntitledFrame* GetFrame() const { return m_frame; }
+    StageViewState& State() { return m_state; }
+    const StageRenderer& Renderer() const { return m_renderer; }
+
+    // Coordinates and zoom.
+    bool FitView(bool symbol) { return m_state.FitView(symbol); }
+    bool ZoomAt(int32_t x, int32_t y, double zoom) { return m_state.ZoomAt(x, y, zoom); }
+    int SetZoomPercent(int percent) { return m_state.SetZoomPercent(percent); }
+    // The stage fitted into the window about the client centre, repainted in full.
+    void OnFitInWindow();
+    void ShowZoomBox();
+    void LayoutScrollBars();
+    CCanvasZoomDlg* GetZoomBox() const { return m_zoomBox; }
+    wxScrollBar* GetScrollBar(int axis) const { return axis == 0 ? m_hScrollBar : m_vScrollBar; }
+
+    // Cursors by resource id; an id without a cursor of its own shows the arrow.
+    void SetCursorId(int id);
+    int GetCursorId() const { return m_cursorId; }
+    // The tip's placement flags: 0 default, 16 at the top of the mouse.
+    void SetTipPlacement() { m_tipPlacement = 0; }
+    int GetTipPlacement() const { return m_tipPlacement; }
+    bool TipsEnabled() const { return m_tipsEnabled; }
+    void SetTipText(const std::string& text) { m_tipText = text; }
+    CStageTip* GetTip() const { return m_tip; }
+
+    // Rulers, guides and the grid.
+    void DrawRulerMarkers(const wxPoint& point);
+    void SnapToGrid(int32_t& x, int32_t& y) const { m_state.SnapToGrid(x, y); }
+    void OnEditGridSettings();
+
+private:
+    // IStageWindow.
+    int32_t ClientWidth() const override { return GetClientSize().x; }
+    int32_t ClientHeight() const override { return GetClientSize().y; }
+    void RepaintNow() override;
+    void RestoreToolLater() override;
+    void ApplyDesignOptions() override;
+    void SetScrollBar(int axis, int32_t minimum, int32_t maximum, int32_t page, int32_t position) override;
+    void SetScrollPosition(int axis, int32_t position) override;
+    void RulerSizeChanged() override;
+    void StopCaret() override { m_caretTimer.Stop(); }
+    void StartCaret() override { m_caretTimer.Start(330); }
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnBarScroll(wxScrollEvent& event, int axis);
+    void OnTimer(wxTimerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void DrawOverlays(wxDC& dc);
+    void UpdateTip(const wxPoint& point);
+
+    StageViewState m_state;
+    StageRenderer m_renderer;
+    wxBitmap m_frameBitmap; // the back buffer as last blitted
+    CUntitledFrame* m_frame = nullptr;
+    CCustomScrollBar* m_hScrollBar = nullptr;
+    CCustomScrollBar* m_vScrollBar = nullptr;
+    CCanvasZoomDlg* m_zoomBox = nullptr;
+    wxTimer m_caretTimer;
+    CStageTip* m_tip = nullptr;
+    bool m_tipsEnabled = false;
+    int m_tipPlacement = 0;
+    std::string m_tipText;
+    bool m_painting = false;
+    bool m_hasFocus = true;
+    bool m_dragging = false;
+    bool m_lockTool = false;
+    int32_t m_drawAs = 0;
+    int32_t m_subTool = 0;
+    int32_t m_tool = 1;
+    int32_t m_cornerRadius = 12, m_polygonSides = 6, m_starPoints = 5;
+    bool m_toolSettingsRead = false;
+    CInstance* m_motionPathTarget = nullptr;
+    int m_cursorId = 292;
+    int m_shownCursorId = 0;
+};
+
+// The cursor the stage shows for a cursor resource id.
+wxStockCursor StageCursorFor(int id);
+
+// Installs the stage as the view of every movie document frame.
+void InstallStageView();
