@@ -131,14 +131,20 @@ bool Measure(const char* title, Kind kind, int runs, const std::filesystem::path
         std::vector<uint8_t> out(packedLength);
         compress2(out.data(), &packedLength, plain.data() + 8, uLong(plain.size() - 8), Z_DEFAULT_COMPRESSION);
     });
+    // ParseSWF alone: the movie it gave is deleted outside the timed call, and that is timed apart.
     size_t symbols = 0;
-    const double readMs = bench::MedianCpuMs(runs, [&] {
+    std::vector<double> readTimes, deleteTimes;
+    for (int run = 0; run < runs; ++run) {
         CMovie* read = nullptr;
+        double start = bench::CpuNowMs();
         const int result = ParseSWF(&read, plainPath.c_str(), nullptr, 1);
+        readTimes.push_back(bench::CpuNowMs() - start);
         symbols = result == 1 ? read->m_property->m_symbols.size() : 0;
+        start = bench::CpuNowMs();
         DeleteMovie(read);
-    });
-
+        deleteTimes.push_back(bench::CpuNowMs() - start);
+    }
+    const double readMs = bench::Median(readTimes), deleteMs = bench::Median(deleteTimes);
     std::printf("%s: %d shapes of %d curved edges, %d new a frame over %d frames (median of %d runs)\n", title,
                 kFrames * kPerFrame, kEdges, kPerFrame, kFrames, runs);
     std::printf("  %zu bytes; %zu bytes compressed by BuildSWF, %lu by zlib alone\n", plain.size(),
@@ -149,6 +155,7 @@ bool Measure(const char* title, Kind kind, int runs, const std::filesystem::path
     std::printf("  %-44s %8.2f  (at most 0.25)\n", "writer's own work / zlib time (FWS)", plainMs / zlibMs);
     std::printf("  %-44s %8.2f  (at most 1.0)\n", "CWS time / zlib time", packedMs / zlibMs);
     bench::Report("  ParseSWF uncompressed", plain.size(), readMs / 1e3);
+    std::printf("  %-44s %8.1f ms\n", "DeleteMovie of the movie read", deleteMs);
     std::printf("  %-44s %8zu\n", "symbols read", symbols);
     std::filesystem::remove(plainPath);
     std::filesystem::remove(packedPath);

@@ -34,14 +34,22 @@ template <class F> double MedianMs(int runs, F&& f) {
     return t[t.size() / 2];
 }
 
-// The same in processor time of the whole process (every thread), which a busy machine disturbs far less
-// than the clock on the wall.
+// The processor time of the whole process (every thread) so far, in milliseconds: a busy machine disturbs
+// it far less than the clock on the wall.
+inline double CpuNowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The median of `runs` timed calls of f in processor time.
 template <class F> double MedianCpuMs(int runs, F&& f) {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-    };
+    auto now = CpuNowMs;
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
         const double start = now();

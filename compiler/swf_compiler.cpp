@@ -13,6 +13,7 @@
 #include <tuple>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -110,6 +111,13 @@ private:
 
 } // namespace
 
+// The script of a call: a file to read, or a text given in memory under a name that is not read.
+struct SWFCompiler::Input {
+    std::string name;
+    std::string_view text;
+    bool inMemory = false;
+};
+
 struct SWFCompiler::Impl {
     int swfVersion;
     int asVersion;
@@ -195,12 +203,17 @@ struct SWFCompiler::Impl {
         std::unique_ptr<Script> script;
     };
 
-    void Read(_CODE_TYPE type, const std::string& path, Source& source) {
-        Diagnostic cannot;
-        cannot.message = msg::Format(msg::kCannotRead, path);
-        if (path.empty() || source.files.Read(path) != 0) {
-            source.diagnostics.push_back(std::move(cannot));
-            return;
+    void Read(_CODE_TYPE type, const Input& input, Source& source) {
+        if (input.inMemory) {
+            source.files.Add(input.name, std::string(input.text));
+        } else {
+            const std::string& path = input.name;
+            if (path.empty() || source.files.Read(path) != 0) {
+                Diagnostic cannot;
+                cannot.message = msg::Format(msg::kCannotRead, path);
+                source.diagnostics.push_back(std::move(cannot));
+                return;
+            }
         }
         ParseOptions options;
         options.codeType = type;
@@ -237,10 +250,10 @@ struct SWFCompiler::Impl {
     }
 
     // Compiles a script of a call (checkOnly: CheckSyntax) into bytes; the messages go to the list.
-    void Compile(_CODE_TYPE type, const std::string& path, int sceneNumber, bool checkOnly, MessageList& messages,
+    void Compile(_CODE_TYPE type, const Input& input, int sceneNumber, bool checkOnly, MessageList& messages,
                  std::vector<uint8_t>& bytes) {
         Source source;
-        Read(type, path, source);
+        Read(type, input, source);
         // A script whose includes failed is still checked, for all its messages at once.
         if (!source.script) {
             messages.AddAll(source.diagnostics, &source.files);
@@ -355,7 +368,7 @@ int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs
     MessageList messages(infs, srcPath ? srcPath : "", location);
     try {
         std::vector<uint8_t> bytes;
-        m_impl->Compile(type, srcPath ? srcPath : "", -1, true, messages, bytes);
+        m_impl->Compile(type, {srcPath ? srcPath : "", {}, false}, -1, true, messages, bytes);
     } catch (const std::exception& e) { // out of memory: the caller's thread must not end here
         messages.AddError(msg::Format(msg::kInternalError, e.what()));
     }
@@ -364,11 +377,22 @@ int SWFCompiler::CheckSyntax(_CODE_TYPE type, const char* srcPath, InfsMgr& infs
 
 int SWFCompiler::Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsMgr& infs, int sceneNumber,
                        void* location) {
+    return BuildInput(type, {srcPath ? srcPath : "", {}, false}, bin, infs, sceneNumber, location);
+}
+
+int SWFCompiler::BuildText(_CODE_TYPE type, const char* text, size_t length, const char* sourceName, BinCode& bin,
+                           InfsMgr& infs, int sceneNumber, void* location) {
+    return BuildInput(type, {sourceName ? sourceName : "", std::string_view(text ? text : "", text ? length : 0), true},
+                      bin, infs, sceneNumber, location);
+}
+
+int SWFCompiler::BuildInput(_CODE_TYPE type, const Input& input, BinCode& bin, InfsMgr& infs, int sceneNumber,
+                            void* location) {
     bin.clear();
-    MessageList messages(infs, srcPath ? srcPath : "", location);
+    MessageList messages(infs, input.name, location);
     try {
         std::vector<uint8_t> bytes;
-        m_impl->Compile(type, srcPath ? srcPath : "", sceneNumber, false, messages, bytes);
+        m_impl->Compile(type, input, sceneNumber, false, messages, bytes);
         if (!messages.HasErrors())
             bin.assign(std::move(bytes));
     } catch (const std::exception& e) {

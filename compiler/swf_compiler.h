@@ -5,6 +5,7 @@
 #include "compiler/infs_mgr.h"
 #include "compiler/swf_class_inf.h"
 
+#include <cstddef>
 #include <memory>
 
 // The look-ups the compiler asks of its caller. A null callback answers "not found".
@@ -55,6 +56,11 @@ public:
     // 1-based scene the script belongs to. Returns as CheckSyntax; after -1 bin holds what could be made,
     // possibly nothing.
     int Build(_CODE_TYPE type, const char* srcPath, BinCode& bin, InfsMgr& infs, int sceneNumber, void* location);
+    // Compiles a script held in memory (length bytes of text, UTF-8 as a file's) as Build does a file.
+    // sourceName is the file its messages name; nothing reads it, and its includes are found from the
+    // document as a script file's are.
+    int BuildText(_CODE_TYPE type, const char* text, size_t length, const char* sourceName, BinCode& bin,
+                  InfsMgr& infs, int sceneNumber, void* location);
 
     // Queues a class (and, when it is compiled, what it needs) for the class walk. Returns 1 when the
     // class is queued or was already, 0 for an empty name.
@@ -67,5 +73,7 @@ public:
 
 private:
     struct Impl;
+    struct Input;
+    int BuildInput(_CODE_TYPE type, const Input& input, BinCode& bin, InfsMgr& infs, int sceneNumber, void* location);
     std::unique_ptr<Impl> m_impl;
 };

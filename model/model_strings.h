@@ -54,6 +54,16 @@ inline constexpr std::string_view kEffectIniKeys[11] = {"MoveEase", "ScaleEase",
                                                         "ScaleX",   "ScaleY",     "MoveX",      "MoveY",
                                                         "Radius",   "SkewxAngle", "SkewyAngle"};
 
+// The timeline's row names by content kind (1 Shape ... 7 Sound), the sound group's row, and the motion
+// path tools whose names an effect's path keeps.
+inline constexpr std::string_view kLayerContentNames[8] = {"", "Shape", "Button", "Movie Clip", "Text",
+                                                           "Group", "Graphics", "Sound"};
+inline constexpr std::string_view kSoundGroupRow = "Sound";
+inline constexpr std::string_view kPathOval = "Oval";
+inline constexpr std::string_view kPathLine = "Line";
+inline constexpr std::string_view kPathPencil = "Pencil";
+inline constexpr std::string_view kPathPen = "Pen";
+
 // The pattern with its first "%d" replaced by the number, written in the C locale.
 std::string FormatPattern(std::string_view pattern, int64_t number);
 // The pattern with its two "%d" replaced by the numbers.

@@ -3,6 +3,7 @@
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/fonts/font_face.h"
+#include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "model/timeline.h"
 #include "platform/draw_context.h"
@@ -10,7 +11,9 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -111,6 +114,18 @@ std::vector<CTextRun> FitCaption(const std::string& text, int32_t maxWidth) {
     return runs;
 }
 
+// The runs from (x, y), their line's top left, in the colour.
+void DrawRuns(quarnel::DrawContext& dc, std::vector<CTextRun>& runs, double x, double y, uint32_t colour) {
+    for (CTextRun& run : runs) {
+        std::vector<CPoint2D> positions;
+        for (const CPoint2D& p : run.m_pathPoints)
+            positions.emplace_back(p.x + x, p.y + y);
+        run.m_colour = colour;
+        FillPathAntialiased(dc, run.MakeOutlinePath(positions), colour, 100);
+        x += run.m_advance;
+    }
+}
+
 // The caption in black, centred between `left` and `right` and in the row.
 void DrawCaption(quarnel::DrawContext& dc, const std::string& text, int32_t maxWidth, int32_t left, int32_t right,
                  int32_t top, int32_t bottom) {
@@ -123,16 +138,20 @@ void DrawCaption(quarnel::DrawContext& dc, const std::string& text, int32_t maxW
     int32_t lineHeight = 0;
     for (const CTextRun& run : runs)
         lineHeight = std::max(lineHeight, run.m_lineHeight);
-    double x = left + (right - left + 1 - width) / 2;
-    const double y = top + (bottom - top + 1 - lineHeight) / 2;
-    for (CTextRun& run : runs) {
-        std::vector<CPoint2D> positions;
-        for (const CPoint2D& p : run.m_pathPoints)
-            positions.emplace_back(p.x + x, p.y + y);
-        run.m_colour = 0;
-        FillPathAntialiased(dc, run.MakeOutlinePath(positions), 0, 100);
-        x += run.m_advance;
-    }
+    DrawRuns(dc, runs, left + (right - left + 1 - width) / 2, top + (bottom - top + 1 - lineHeight) / 2, 0);
+}
+
+// A text in the interface font with its line's top left at (x, y).
+void DrawTextAt(quarnel::DrawContext& dc, const std::string& text, int32_t x, int32_t y, uint32_t colour) {
+    if (text.empty())
+        return;
+    std::vector<CTextRun> runs = CaptionRuns(text);
+    DrawRuns(dc, runs, x, y, colour);
+}
+
+// A one-pixel line of whole pixels from (x0, y) to before (x1, y), as a pen draws it.
+void HorizontalLine(quarnel::DrawContext& dc, int32_t x0, int32_t x1, int32_t y, uint32_t colour) {
+    FillBox(dc, x0, y, x1, y + 1, colour);
 }
 
 } // namespace
@@ -596,4 +615,407 @@ void CTimelineGrid::DrawBars(quarnel::DrawContext& dc, int count) {
             break;
         }
     }
+}
+
+// ---- The two views' painting and row handling ----
+
+namespace {
+
+// The layer list's colours.
+constexpr uint32_t kHeaderLine = 0x99A8AC;
+constexpr uint32_t kBandLine = 0xF9E18F;
+constexpr uint32_t kRowLine = 0xD4D4D4;
+constexpr uint32_t kEmptyArea = 0xFBF8F3;
+constexpr uint32_t kSelectionBand = 0xC56A31;
+constexpr int32_t kHeaderHeight = 23;
+
+bool IsElementKind(LayerKind kind) {
+    return kind == LayerKind::Normal || kind == LayerKind::Mask || kind == LayerKind::Masked;
+}
+
+bool EqualNoCase(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The effect entry an effect row shows, or null.
+const EffectEntry* RowEffect(const CLayer& layer) {
+    int index = 0;
+    const CLayer* owner = CTimelineGrid::FindOwnerOf(&layer, index);
+    const CInstance* element = owner ? owner->GetFirstElement() : nullptr;
+    if (!element || index < 0 || static_cast<size_t>(index) >= element->m_effects.size())
+        return nullptr;
+    return &element->m_effects[static_cast<size_t>(index)];
+}
+
+// The empty layer that heads sound layers.
+bool IsSoundGroupHead(const CLayer& layer) {
+    return layer.m_kind != LayerKind::Effect && layer.IsEmpty() && layer.CountFollowingSoundLayers() > 0;
+}
+
+} // namespace
+
+bool CTimelineGrid::IsCollapsedRow(const CLayer& layer) {
+    return layer.m_hiddenByOwner;
+}
+
+CTimeline* CTimelineGrid::ShownTimeline() const {
+    return m_timeline ? m_timeline : GetCurrentTimeline();
+}
+
+void CTimelineGrid::SetLayerPaneRect(CTimeline* timeline, int32_t left, int32_t top, int32_t width, int32_t height) {
+    SetLayerPaneRect(timeline, left, top, width);
+    m_paneHeight = height;
+}
+
+void CTimelineGrid::LoadIconBitmap(int pictureId, quarnel::PixelBuffer picture) {
+    m_icons[pictureId] = std::make_shared<const quarnel::PixelBuffer>(std::move(picture));
+}
+
+void CTimelineGrid::RefreshRows() {
+    AttachTimeline(ShownTimeline());
+}
+
+void CTimelineGrid::DrawIcon(quarnel::DrawContext& dc, int pictureId, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) const {
+    const auto found = m_icons.find(pictureId);
+    if (found == m_icons.end() || !found->second || found->second->IsEmpty())
+        return;
+    // Copied unscaled from the picture's top left, cut to the box (right and bottom exclusive).
+    const int32_t width = std::min(found->second->Width(), right - left);
+    const int32_t height = std::min(found->second->Height(), bottom - top);
+    if (width <= 0 || height <= 0)
+        return;
+    quarnel::DrawPath path;
+    path.AddRect(left, top, width, height);
+    dc.Save();
+    dc.SetAntialias(quarnel::Antialias::None);
+    dc.Fill(path, quarnel::Paint::Bitmap(found->second, quarnel::Matrix::Translation(left, top), quarnel::Extend::None,
+                                         false));
+    dc.Restore();
+}
+
+void CTimelineGrid::DrawRulerBackground(quarnel::DrawContext& dc) const {
+    const int32_t L = m_framePaneLeft, T = m_framePaneTop, R = L + m_framePaneWidth - 1, H = m_framePaneHeight;
+    FillBox(dc, L, T, R, T + kHeaderHeight, m_rulerColour);
+    for (int32_t y : {T + 21, T + 22, T + H - 3, T + H - 2})
+        HorizontalLine(dc, L, R, y, kBandLine);
+}
+
+void CTimelineGrid::DrawFrameCells(quarnel::DrawContext& dc) {
+    const int32_t L = m_framePaneLeft, T = m_framePaneTop, R = L + m_framePaneWidth - 1, H = m_framePaneHeight;
+    GridMetrics m;
+    if (m_rows.empty() || !GetMetrics(m)) {
+        FillBox(dc, L, T + kHeaderHeight, R, T + H + 2, kEmptyArea);
+        return;
+    }
+    FillBox(dc, m.left, m.contentBottom, m.right, m.bottomLimit + 1, kEmptyArea);
+    HorizontalLine(dc, m.left, m.right, m.bottomLimit - 2, kHeaderLine);
+    DrawRowBackgrounds(dc, m.rowsThatFit, m.left, m.right);
+    DrawBars(dc, m.rowsThatFit);
+}
+
+void CTimelineGrid::DrawFrameRuler(quarnel::DrawContext& dc) {
+    const CTimeline* timeline = ShownTimeline();
+    const bool button = timeline && timeline->IsButton();
+    if (button)
+        m_cellWidth = 48;
+    else if (m_cellWidth == 48)
+        m_cellWidth = 8;
+    const int32_t L = m_framePaneLeft, T = m_framePaneTop, R = L + m_framePaneWidth - 1;
+    if (m_cellWidth <= 0)
+        return;
+    if (m_firstVisibleFrame == 1)
+        DrawTextAt(dc, "1", L / 5, T + 5, 0);
+    int64_t frame = m_firstVisibleFrame;
+    for (int64_t x = L; x + m_cellWidth - 1 < R - 16; x += m_cellWidth, ++frame)
+        if (frame % 5 == 0)
+            DrawTextAt(dc, std::to_string(frame), static_cast<int32_t>(x) + (button ? 19 : 0), T + 5, 0);
+}
+
+void CTimelineGrid::DrawLayerRows(quarnel::DrawContext& dc) {
+    const CTimeline* timeline = ShownTimeline();
+    const int32_t L = m_layerPaneLeft, T = m_layerPaneTop, R = L + m_layerPaneWidth - 1, H = m_paneHeight;
+    const int32_t rh = m_rowHeight;
+    FillBox(dc, L - 1, T, R, T + 21, m_rulerColour);
+    HorizontalLine(dc, L, R, T + 21, kBandLine);
+    HorizontalLine(dc, L, R, T + 22, kBandLine);
+    bool anyUnlocked = false, allVisible = true;
+    if (timeline)
+        for (const auto& layer : timeline->m_layers) {
+            anyUnlocked |= (layer->m_flags & CLayer::kEditable) != 0;
+            allVisible &= (layer->m_flags & CLayer::kShown) != 0;
+        }
+    DrawIcon(dc, anyUnlocked ? 554 : 552, R - rh + 1, T + 23 - rh, R - 1, T + 21);
+    DrawIcon(dc, allVisible ? 553 : 554, R - 2 * rh + 2, T + 23 - rh, R - rh, T + 21);
+
+    if (timeline) {
+        int drawn = 0;
+        const int wanted = VisibleRows();
+        for (size_t k = 0; k < m_rows.size() && drawn < wanted; ++k) {
+            const CLayer* layer = timeline->FindLayer(m_rows[k].m_layerId);
+            if (!layer || layer->m_position < m_firstVisibleRow || !ShowsRow(*layer))
+                continue;
+            DrawLayerRow(dc, m_rows[k], static_cast<int32_t>(k) + 1);
+            ++drawn;
+        }
+    }
+
+    FillBox(dc, L, T + H - rh, R, T + H - 1, m_rulerColour);
+    HorizontalLine(dc, L, R, T + H - rh - 1, kBandLine);
+    HorizontalLine(dc, L, R, T + H - rh, kBandLine);
+}
+
+void CTimelineGrid::DrawLayerRow(quarnel::DrawContext& dc, const CGridRow& row, int32_t position) {
+    const CTimeline* timeline = ShownTimeline();
+    CLayer* layer = timeline ? timeline->FindLayer(row.m_layerId) : nullptr;
+    if (!layer)
+        return;
+    const int32_t l = row.m_left, t = row.m_top, r = row.m_right, b = row.m_bottom, rh = m_rowHeight;
+    FillBox(dc, l, t, r, b, 0xFFFFFF);
+    HorizontalLine(dc, l, r, b, kRowLine);
+
+    const bool effectRow = layer->m_kind == LayerKind::Effect;
+    const bool soundLayer = layer->IsSoundLayer();
+    const bool empty = layer->IsEmpty();
+    const bool soundHead = IsSoundGroupHead(*layer);
+    const CInstance* element = layer->GetFirstElement();
+    if (IsElementKind(layer->m_kind)) {
+        if (!empty && !soundLayer) {
+            DrawIcon(dc, layer->m_flags & CLayer::kEditable ? 252 : 254, r - rh + 1, b - rh + 2, r - 1, b);
+            DrawIcon(dc, layer->m_flags & CLayer::kShown ? 252 : 255, r - 2 * rh + 2, b - rh + 2, r - rh, b);
+        }
+        const bool expandable = soundHead || (!empty && element && !element->m_effects.empty());
+        if (ShowsRow(*layer) && !soundLayer && expandable)
+            DrawIcon(dc, layer->GetCollapsed() ? 516 : 517, l, t, l + rh, b - 1);
+        static constexpr int kContentIcons[8] = {0, 518, 519, 520, 521, 522, 523, 496};
+        const uint8_t kind = soundHead ? static_cast<uint8_t>(kContentSound) : layer->GetContentKind();
+        if (kind >= 1 && kind <= 7)
+            DrawIcon(dc, kContentIcons[kind], l + rh + 1, t, l + 2 * rh, b + 2);
+    }
+    const EffectEntry* effect = effectRow ? RowEffect(*layer) : nullptr;
+    if (effectRow || soundLayer) {
+        int icon = 0;
+        if (soundLayer) {
+            icon = 571;
+        } else if (!element) {
+            icon = 572;
+        } else if (effect && effect->m_shape) {
+            const std::pair<std::string_view, int> paths[] = {{ModelStrings::kPathOval, 529},
+                                                              {ModelStrings::kPathLine, 528},
+                                                              {ModelStrings::kPathPencil, 527},
+                                                              {ModelStrings::kPathPen, 526}};
+            for (const auto& [name, picture] : paths)
+                if (EqualNoCase(effect->m_name, name))
+                    icon = picture;
+        }
+        if (icon)
+            DrawIcon(dc, icon, l + 2 * rh, t, l + 3 * rh, t + rh - 1);
+    }
+
+    const int k = effectRow || soundLayer ? 3 : 2;
+    uint32_t textColour = 0;
+    if (IsRowSelected(position)) {
+        FillBox(dc, l + k * rh, t, r - 2 * rh, b, kSelectionBand);
+        textColour = 0xFFFFFF;
+    }
+
+    std::string name;
+    if (effectRow) {
+        if (effect)
+            name = effect->m_name;
+    } else if (soundHead) {
+        name = ModelStrings::kSoundGroupRow;
+    } else if (const CSoundElement* sound = layer->GetSound(GetCurrentMovie())) {
+        name = sound->m_name;
+    } else if (IsElementKind(layer->m_kind)) {
+        const uint8_t kind = layer->GetContentKind();
+        if (kind >= 1 && kind <= 7)
+            name = ModelStrings::kLayerContentNames[kind];
+    }
+    const int32_t x = effectRow || soundLayer ? l + 3 * rh + 2 : l + 2 * rh + 2;
+    DrawTextAt(dc, name, x, t + 4, textColour);
+}
+
+bool CTimelineGrid::HitTestLayerRow(int32_t x, int32_t y, int32_t& row, bool iconTest, bool& expander, bool& eye,
+                                    bool& lock) {
+    if (iconTest)
+        expander = eye = lock = false;
+    if (y < m_framePaneTop + kHeaderHeight || m_rows.empty() || y > m_rows.back().m_bottom) {
+        m_currentFrame = -1;
+        row = -1;
+        return true;
+    }
+    const CTimeline* timeline = ShownTimeline();
+    for (size_t k = 0; k < m_rows.size(); ++k) {
+        const CGridRow& r = m_rows[k];
+        if (y < r.m_top || y > r.m_bottom)
+            continue;
+        CLayer* layer = timeline ? timeline->FindLayer(r.m_layerId) : nullptr;
+        if (!layer)
+            return false;
+        // A row that does not show keeps a flat rectangle on the next row's top line: never hit.
+        if (!ShowsRow(*layer))
+            continue;
+        if (iconTest && layer->m_kind != LayerKind::Effect && !layer->IsSoundLayer()) {
+            if (x >= r.m_left + 1 && x <= r.m_left + 19)
+                expander = true;
+            if (!layer->IsEmpty()) {
+                if (x >= r.m_right - 35 && x <= r.m_right - 19)
+                    eye = true;
+                else if (x >= r.m_right - 16 && x <= r.m_right)
+                    lock = true;
+            }
+        }
+        row = static_cast<int32_t>(k) + 1;
+        m_currentRowIndex = static_cast<int>(k);
+        return true;
+    }
+    return false;
+}
+
+bool CTimelineGrid::OnLayerClick(int32_t row) {
+    ClearSelectedRows(true);
+    const CTimeline* timeline = ShownTimeline();
+    CLayer* layer = timeline && row >= 1 && static_cast<size_t>(row) <= timeline->m_layers.size()
+                        ? timeline->FindLayer(GetRowLayerId(row))
+                        : nullptr;
+    if (!layer)
+        return false;
+    m_selectedRows.push_back({row, 1});
+    int32_t next = row;
+    if (const CInstance* element = layer->GetFirstElement();
+        layer->m_kind != LayerKind::Effect && element && !element->m_effects.empty()) {
+        for (CLayer* l = layer->NextLayer(); l && l->m_kind == LayerKind::Effect && l->m_ownerId == layer->m_id;
+             l = l->NextLayer())
+            m_selectedRows.push_back({++next, 1});
+    } else if (IsSoundGroupHead(*layer)) {
+        for (CLayer* l = layer->NextLayer(); l && l->IsSoundLayer(); l = l->NextLayer())
+            m_selectedRows.push_back({++next, 1});
+    }
+    return true;
+}
+
+void CTimelineGrid::ScrollRows(int count) {
+    const CTimeline* timeline = ShownTimeline();
+    const auto rows = static_cast<int32_t>(m_rows.size());
+    auto collapsed = [&](int32_t position) {
+        const CLayer* layer = timeline ? timeline->FindLayer(GetRowLayerId(position)) : nullptr;
+        return layer && IsCollapsedRow(*layer);
+    };
+    if (count < 0) {
+        if (m_firstVisibleRow <= 1)
+            return;
+        const int64_t wanted = -int64_t{count};
+        int32_t top = m_firstVisibleRow;
+        for (int32_t p = 1; p < m_firstVisibleRow; ++p)
+            if (!collapsed(p)) {
+                top = p;
+                break;
+            }
+        if (m_firstVisibleRow - top <= wanted) {
+            m_firstVisibleRow = top;
+            return;
+        }
+        int64_t passed = 0;
+        while (passed < wanted && m_firstVisibleRow > 1)
+            if (!collapsed(--m_firstVisibleRow))
+                ++passed;
+        return;
+    }
+    if (count == 0)
+        return;
+    if (rows == 0) {
+        m_firstVisibleRow = 0;
+        return;
+    }
+    if (m_firstVisibleRow > rows || m_firstVisibleRow < 1) {
+        m_firstVisibleRow = 1;
+        return;
+    }
+    if (m_firstVisibleRow == rows)
+        return;
+    if (rows - m_firstVisibleRow <= count) {
+        m_firstVisibleRow = rows;
+        return;
+    }
+    int passed = 0;
+    while (passed < count && m_firstVisibleRow < rows)
+        if (!collapsed(++m_firstVisibleRow))
+            ++passed;
+}
+
+int32_t CTimelineGrid::StepRow(int32_t from, int direction) const {
+    const CTimeline* timeline = ShownTimeline();
+    const auto rows = static_cast<int32_t>(m_rows.size());
+    for (int32_t p = from + direction; p >= 1 && p <= rows; p += direction) {
+        const CLayer* layer = timeline ? timeline->FindLayer(m_rows[static_cast<size_t>(p - 1)].m_layerId) : nullptr;
+        if (layer && !IsCollapsedRow(*layer))
+            return p;
+    }
+    return from;
+}
+
+bool CTimelineGrid::MoveLayerSelection(int key, bool& scrolled) {
+    scrolled = false;
+    if (key != 38 && key != 40)
+        return false;
+    const int direction = key == 38 ? -1 : 1;
+    const auto rows = static_cast<int32_t>(m_rows.size());
+    if (m_selectedRows.empty() || IsRowSelected(direction < 0 ? 1 : rows))
+        return false;
+    for (CSelectedRow& selected : m_selectedRows)
+        selected.m_position = StepRow(selected.m_position, direction);
+    if (m_currentRow >= 1)
+        m_currentRow = StepRow(m_currentRow, direction);
+    if (m_anchorRow >= 1)
+        m_anchorRow = StepRow(m_anchorRow, direction);
+
+    const int32_t fit = m_rowHeight > 0 ? (m_framePaneHeight - kHeaderHeight) / m_rowHeight : 0;
+    for (const CSelectedRow& selected : m_selectedRows) {
+        if (direction < 0 && selected.m_position < m_firstVisibleRow) {
+            m_firstVisibleRow = selected.m_position;
+            scrolled = true;
+        } else if (direction > 0 && selected.m_position - m_firstVisibleRow > fit) {
+            int32_t top = selected.m_position;
+            for (int32_t k = 0; k < fit; ++k)
+                top = StepRow(top, -1);
+            m_firstVisibleRow = top;
+            scrolled = true;
+        }
+    }
+    SelectLayers(m_selectedRows);
+    if (m_currentRow >= 1 && m_currentRow <= rows) {
+        m_currentRowIndex = m_currentRow - 1;
+        if (m_timeline == GetCurrentTimeline() || !m_timeline)
+            SetCurrentLayer(m_rows[static_cast<size_t>(m_currentRowIndex)].m_layerId);
+    }
+    return true;
+}
+
+CLayer* CTimelineGrid::NextLayerAfterFolder(CLayer* layer) {
+    if (!layer)
+        return nullptr;
+    const int32_t folder = layer->m_kind == LayerKind::Effect ? layer->m_ownerId : layer->m_id;
+    CLayer* next = layer->NextLayer();
+    while (next && next->m_kind == LayerKind::Effect && next->m_ownerId == folder)
+        next = next->NextLayer();
+    return next;
+}
+
+CLayer* CTimelineGrid::LastLayerOfFolder(CLayer* layer) {
+    if (!layer)
+        return nullptr;
+    if (layer->m_kind == LayerKind::Effect) {
+        CLayer* last = layer;
+        for (CLayer* next = layer->NextLayer(); next && next->m_kind == LayerKind::Effect; next = next->NextLayer())
+            last = next;
+        return last;
+    }
+    CLayer* last = nullptr;
+    for (CLayer* next = layer->NextLayer(); next && next->m_kind == LayerKind::Effect && next->m_ownerId == layer->m_id;
+         next = next->NextLayer())
+        last = next;
+    return last;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,8 +98,9 @@ public:
     CTimeline* GetTimeline() const { return m_timeline; }
 
     // The panel's side: the timeline the layer list shows with the layer pane's place, and the frame pane's
-    // rectangle (true when any value changed).
+    // rectangle (true when any value changed). The layer list gives its height too, which both panes share.
     void SetLayerPaneRect(CTimeline* timeline, int32_t left, int32_t top, int32_t width);
+    void SetLayerPaneRect(CTimeline* timeline, int32_t left, int32_t top, int32_t width, int32_t height);
     bool SetFramePaneRect(int32_t left, int32_t top, int32_t width, int32_t height);
     // The rows put on the frames clipboard: a whole row records its layer's frame count.
     void SelectLayers(const std::vector<CSelectedRow>& rows);
@@ -131,6 +133,48 @@ public:
     void DrawEffectBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected, const std::string& caption) const;
     // The bars of up to `count` shown rows from the first visible one.
     void DrawBars(quarnel::DrawContext& dc, int count);
+
+    // ---- The two views' painting and row handling ----
+
+    // The layer list's icons by picture number: 252 dot, 254 padlock, 255 cross, 496 sound, 516 plus box,
+    // 517 minus box, 518 to 523 content kinds, 526 to 529 motion paths (Pen, Pencil, Line, Oval), 552 to 554
+    // header icons, 571 note, 572 effect row without an element. Not copied with the grid.
+    void LoadIconBitmap(int pictureId, quarnel::PixelBuffer picture);
+    // Whether the views have loaded the bar pictures and icons into this grid.
+    bool m_picturesLoaded = false;
+    // Rebuilds the rows from the grid's timeline (the current one while it has none).
+    void RefreshRows();
+
+    // The frame pane, in the order the timeline view paints it: cells and bars, the ruler's band, then its
+    // numbers (which also set the cell width a Button timeline needs).
+    void DrawFrameCells(quarnel::DrawContext& dc);
+    void DrawRulerBackground(quarnel::DrawContext& dc) const;
+    void DrawFrameRuler(quarnel::DrawContext& dc);
+    // The whole layer pane: header, the shown rows from the first visible one, the bottom band.
+    void DrawLayerRows(quarnel::DrawContext& dc);
+    // One row of the layer list: icons, selection band and name; `position` is its 1-based row number.
+    void DrawLayerRow(quarnel::DrawContext& dc, const CGridRow& row, int32_t position);
+
+    // The row under (x, y), 1-based, into `row`: −1 over the header band or below the last row (the current
+    // frame is then cleared too). With `iconTest` the expander, eye and lock zones of the row are told
+    // (none for sound layers and effect rows; no eye or lock on an empty layer). False when no row is there.
+    bool HitTestLayerRow(int32_t x, int32_t y, int32_t& row, bool iconTest, bool& expander, bool& eye, bool& lock);
+    // The row (with its effect rows, or the sound layers it heads) becomes the selection; false when the row
+    // has no layer (the selection is then empty).
+    bool OnLayerClick(int32_t row);
+    // Moves the first visible row by `count` rows that are not collapsed.
+    void ScrollRows(int count);
+    // The Up (38) and Down (40) arrow keys: the selected rows, the anchor rows and the current layer move to
+    // the next row that is not collapsed, scrolling it into view. False when nothing moved; `scrolled` tells
+    // whether the first visible row changed (the caller then sets the vertical bar and redraws both views).
+    bool MoveLayerSelection(int key, bool& scrolled);
+    // The first layer after the layer and the effect rows that belong with it; null for null.
+    static CLayer* NextLayerAfterFolder(CLayer* layer);
+    // For an effect row, the last of the run of effect rows it starts; for another layer, the last of its own
+    // effect rows right after it (null when it has none).
+    static CLayer* LastLayerOfFolder(CLayer* layer);
+    // Whether a layer's row is skipped by row scrolling and the arrow keys: hidden under its collapsed owner.
+    static bool IsCollapsedRow(const CLayer& layer);
 
     uint8_t m_spareByte = 0;
     uint32_t m_rulerColour = 0xF6F2DF;
@@ -176,7 +220,14 @@ private:
     // The rows that show, from the first visible one, up to count of them.
     std::vector<size_t> ShownRowsInView(int count) const;
 
+    CTimeline* ShownTimeline() const;
+    void DrawIcon(quarnel::DrawContext& dc, int pictureId, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom) const;
+    // The row position after (+1) or before (−1) `from` whose layer is not collapsed; `from` when none.
+    int32_t StepRow(int32_t from, int direction) const;
+
     std::array<BarBitmaps, kBarSlots> m_bitmaps;
+    std::map<int, std::shared_ptr<const quarnel::PixelBuffer>> m_icons;
     CTimeline* m_timeline = nullptr;
 };
 

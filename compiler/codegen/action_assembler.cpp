@@ -81,6 +81,21 @@ ActionAssembler::Instr& ActionAssembler::Add(uint8_t code, Kind kind) {
     return i;
 }
 
+uint32_t ActionAssembler::Keep(std::string_view bytes) {
+    const auto at = static_cast<uint32_t>(m_bytes.size());
+    m_bytes.append(bytes);
+    return at;
+}
+
+uint32_t ActionAssembler::StringIndex(std::string_view text) {
+    if (auto it = m_stringIndex.find(text); it != m_stringIndex.end())
+        return it->second;
+    const auto index = static_cast<uint32_t>(m_strings.size());
+    m_strings.emplace_back(text);
+    m_stringIndex.emplace(m_strings.back(), index);
+    return index;
+}
+
 int ActionAssembler::NewLabel() {
     m_labels.push_back(-1);
     return static_cast<int>(m_labels.size() - 1);
@@ -93,7 +108,12 @@ void ActionAssembler::Place(int label) {
 
 void ActionAssembler::Op(uint8_t code) { Add(code, Kind::Plain); }
 
-void ActionAssembler::OpWithPayload(uint8_t code, std::string payload) { Add(code, Kind::Plain).payload = std::move(payload); }
+void ActionAssembler::OpWithPayload(uint8_t code, std::string payload) {
+    const uint32_t at = Keep(payload);
+    Instr& i = Add(code, Kind::Plain);
+    i.first = at;
+    i.count = static_cast<uint32_t>(payload.size());
+}
 
 void ActionAssembler::AddItem(PushItem item) {
     if (m_version < 5 && item.type != PushItem::String) {
@@ -115,16 +135,31 @@ void ActionAssembler::AddItem(PushItem item) {
                        : item.type == PushItem::Integer ? 4
                        : item.type == PushItem::Register || item.type == PushItem::Boolean ? 1
                                                                                             : 0);
-    // Merge into the previous push when nothing can jump between them and the record stays small.
+    Item kept;
+    kept.type = item.type;
+    if (item.type == PushItem::String) {
+        kept.value = StringIndex(item.text);
+    } else if (item.type == PushItem::Double) {
+        uint64_t bits;
+        std::memcpy(&bits, &item.number, 8);
+        kept.value = static_cast<uint32_t>(bits);
+        kept.high = static_cast<uint32_t>(bits >> 32);
+    } else {
+        kept.value = static_cast<uint32_t>(item.integer);
+    }
+    // Merge into the previous push when nothing can jump between them and the record stays small. A
+    // push's items are the last ones kept, so the merged one follows them.
     if (!m_instrs.empty() && m_barrier < m_instrs.size() && m_instrs.back().kind == Kind::Push &&
         m_pushBytes + size < 16000) {
-        m_instrs.back().items.push_back(std::move(item));
+        m_items.push_back(kept);
+        ++m_instrs.back().count;
         m_pushBytes += size;
         return;
     }
-    auto& items = Add(op::Push, Kind::Push).items;
-    items.reserve(4); // pushes mostly gather a few values
-    items.push_back(std::move(item));
+    Instr& push = Add(op::Push, Kind::Push);
+    push.first = static_cast<uint32_t>(m_items.size());
+    push.count = 1;
+    m_items.push_back(kept);
     m_pushBytes = size;
 }
 
@@ -179,30 +214,48 @@ void ActionAssembler::PushRegister(int reg) {
     AddItem(std::move(i));
 }
 
-void ActionAssembler::Jump(int label) { Add(op::Jump, Kind::Branch).labels[0] = label; }
+void ActionAssembler::Jump(int label) { Add(op::Jump, Kind::Branch).label = label; }
 
-void ActionAssembler::If(int label) { Add(op::If, Kind::Branch).labels[0] = label; }
+void ActionAssembler::If(int label) { Add(op::If, Kind::Branch).label = label; }
 
 int ActionAssembler::SizedBlock(uint8_t code, std::string payloadBeforeSize, int endLabel) {
+    const uint32_t at = Keep(payloadBeforeSize);
     Instr& i = Add(code, Kind::Sized);
-    i.payload = std::move(payloadBeforeSize);
-    i.labels[0] = endLabel;
+    i.first = at;
+    i.count = static_cast<uint32_t>(payloadBeforeSize.size());
+    i.label = endLabel;
     return static_cast<int>(m_instrs.size() - 1);
 }
 
+void ActionAssembler::SetPayload(int instruction, std::string payloadBeforeSize) {
+    // The payload made before stays in m_bytes unused: a function's header is replaced once.
+    const uint32_t at = Keep(payloadBeforeSize);
+    Instr& i = m_instrs[static_cast<size_t>(instruction)];
+    i.first = at;
+    i.count = static_cast<uint32_t>(payloadBeforeSize.size());
+}
+
 void ActionAssembler::WaitBlock(uint8_t code, std::string payloadBeforeCount, int endLabel) {
+    const uint32_t at = Keep(payloadBeforeCount);
     Instr& i = Add(code, Kind::Wait);
-    i.payload = std::move(payloadBeforeCount);
-    i.labels[0] = endLabel;
+    i.first = at;
+    i.count = static_cast<uint32_t>(payloadBeforeCount.size());
+    i.label = endLabel;
 }
 
 void ActionAssembler::TryBlock(uint8_t flags, int catchLabel, int finallyLabel, int endLabel, std::string catchTarget) {
+    TryParts parts;
+    parts.labels[0] = catchLabel;
+    parts.labels[1] = finallyLabel;
+    parts.labels[2] = endLabel;
+    parts.tailSize = static_cast<uint32_t>(catchTarget.size());
+    parts.tailAt = Keep(catchTarget);
+    const uint32_t at = Keep(std::string_view(reinterpret_cast<const char*>(&flags), 1));
     Instr& i = Add(op::Try, Kind::Try);
-    i.payload = std::string(1, static_cast<char>(flags));
-    i.labels[0] = catchLabel;
-    i.labels[1] = finallyLabel;
-    i.labels[2] = endLabel;
-    i.tail = std::move(catchTarget);
+    i.first = at;
+    i.count = 1;
+    i.label = static_cast<int32_t>(m_tries.size());
+    m_tries.push_back(parts);
 }
 
 namespace {
@@ -231,6 +284,22 @@ SourcePos ActionAssembler::PositionOf(size_t instruction) const {
     return it == m_positions.begin() ? SourcePos{} : std::prev(it)->second;
 }
 
+size_t ActionAssembler::ItemSize(const Item& item) const {
+    switch (item.type) {
+    case PushItem::String:
+        return 1 + CStringSize(m_strings[item.value]);
+    case PushItem::Double:
+        return 9;
+    case PushItem::Integer:
+        return 5;
+    case PushItem::Register:
+    case PushItem::Boolean:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::string& error, SourcePos* where) const {
     auto fail = [&](size_t instruction, std::string reason) {
         error = std::move(reason);
@@ -239,138 +308,113 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         return false;
     };
     // The constant pool: pushed strings by use count, the most used first so that they get one-byte
-    // indexes; as many as the record holds.
-    // Views of the instructions' strings, which outlive the call.
-    std::unordered_map<std::string_view, int> pool;
-    std::vector<std::string_view> poolOrder;
+    // indexes (of equal counts, the first used first); as many as the record holds. Strings are numbered
+    // in the order of their first use.
+    std::vector<int32_t> poolIndex(m_strings.size(), -1);
+    std::vector<uint32_t> poolOrder;
     if (m_version >= 5) {
-        std::unordered_map<std::string_view, std::pair<int, int>> uses; // count, first use
-        int order = 0;
-        for (const auto& i : m_instrs)
-            for (const auto& item : i.items)
-                if (item.type == PushItem::String) {
-                    auto [it, added] = uses.try_emplace(item.text, 0, order);
-                    if (added)
-                        ++order;
-                    ++it->second.first;
-                }
-        std::vector<std::pair<std::string_view, std::pair<int, int>>> sorted(uses.begin(), uses.end());
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            return a.second.first != b.second.first ? a.second.first > b.second.first
-                                                    : a.second.second < b.second.second;
-        });
+        std::vector<uint32_t> uses(m_strings.size(), 0);
+        for (const Item& item : m_items)
+            if (item.type == PushItem::String)
+                ++uses[item.value];
+        std::vector<uint32_t> sorted(m_strings.size());
+        for (uint32_t k = 0; k < sorted.size(); ++k)
+            sorted[k] = k;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return uses[a] > uses[b]; });
         size_t bytes = 2;
-        pool.reserve(sorted.size());
-        for (const auto& [text, use] : sorted) {
-            size_t size = CStringSize(text);
+        for (uint32_t k : sorted) {
+            if (uses[k] == 0)
+                continue;
+            size_t size = CStringSize(m_strings[k]);
             if (bytes + size > 65535 || poolOrder.size() >= 65535)
                 continue;
             bytes += size;
-            pool.emplace(text, static_cast<int>(poolOrder.size()));
-            poolOrder.push_back(text);
+            poolIndex[k] = static_cast<int32_t>(poolOrder.size());
+            poolOrder.push_back(k);
         }
     }
-
-    // Every push's payload goes into one buffer: pushFrom[k] is where instruction k's begins.
-    std::vector<uint8_t> p;
-    auto pushPayload = [&](const Instr& i) {
-        for (const auto& item : i.items) {
-            if (item.type == PushItem::String) {
-                auto it = pool.find(item.text);
-                if (it != pool.end()) {
-                    if (it->second < 256) {
-                        p.push_back(8);
-                        p.push_back(static_cast<uint8_t>(it->second));
-                    } else {
-                        p.push_back(9);
-                        PutU16(p, static_cast<uint32_t>(it->second));
-                    }
-                } else {
-                    p.push_back(0);
-                    PutCString(p, item.text);
-                }
-                continue;
-            }
-            p.push_back(item.type);
-            switch (item.type) {
-            case PushItem::Register:
-            case PushItem::Boolean:
-                p.push_back(static_cast<uint8_t>(item.integer));
-                break;
-            case PushItem::Integer:
-                for (int k = 0; k < 4; ++k)
-                    p.push_back(static_cast<uint8_t>((static_cast<uint32_t>(item.integer) >> (8 * k)) & 0xFF));
-                break;
-            case PushItem::Double: {
-                uint64_t bits;
-                std::memcpy(&bits, &item.number, 8);
-                uint32_t hi = static_cast<uint32_t>(bits >> 32), lo = static_cast<uint32_t>(bits);
-                for (uint32_t word : {hi, lo})
-                    for (int k = 0; k < 4; ++k)
-                        p.push_back(static_cast<uint8_t>((word >> (8 * k)) & 0xFF));
-                break;
-            }
-            default:
-                break;
-            }
-        }
+    auto itemBytes = [&](const Item& item) -> size_t {
+        if (item.type == PushItem::String && poolIndex[item.value] >= 0)
+            return poolIndex[item.value] < 256 ? 2 : 3;
+        return ItemSize(item);
     };
-
-    // Sizes, then offsets.
-    const size_t n = m_instrs.size();
-    std::vector<size_t> pushFrom(n + 1, 0);
-    std::vector<size_t> offset(n + 1, 0);
-    for (size_t k = 0; k < n; ++k) {
-        const Instr& i = m_instrs[k];
-        size_t payload = 0;
+    // The payload size of an instruction, and the size of its record.
+    auto payloadOf = [&](const Instr& i) -> size_t {
         switch (i.kind) {
         case Kind::Plain:
-            payload = i.payload.size();
-            break;
-        case Kind::Push:
-            pushFrom[k] = p.size();
-            pushPayload(i);
-            payload = p.size() - pushFrom[k];
-            break;
-        case Kind::Branch:
-            payload = 2;
-            break;
-        case Kind::Sized:
-            payload = i.payload.size() + 2;
-            break;
-        case Kind::Wait:
-            payload = i.payload.size() + 1;
-            break;
-        case Kind::Try:
-            payload = 1 + 6 + i.tail.size();
-            break;
+            return i.count;
+        case Kind::Push: {
+            size_t size = 0;
+            for (uint32_t k = i.first; k < i.first + i.count; ++k)
+                size += itemBytes(m_items[k]);
+            return size;
         }
+        case Kind::Branch:
+            return 2;
+        case Kind::Sized:
+            return i.count + 2;
+        case Kind::Wait:
+            return i.count + 1;
+        case Kind::Try:
+            return 1 + 6 + m_tries[static_cast<size_t>(i.label)].tailSize;
+        }
+        return 0;
+    };
+
+    // Sizes, then the offset of each label: labels in the order of the instructions they stand before.
+    const size_t n = m_instrs.size();
+    auto labelIndex = [&](int label) {
+        const int at = m_labels[static_cast<size_t>(label)];
+        return at < 0 ? n : static_cast<size_t>(at);
+    };
+    std::vector<uint32_t> byPlace(m_labels.size());
+    for (uint32_t k = 0; k < byPlace.size(); ++k)
+        byPlace[k] = k;
+    std::sort(byPlace.begin(), byPlace.end(), [&](uint32_t a, uint32_t b) {
+        return labelIndex(static_cast<int>(a)) < labelIndex(static_cast<int>(b));
+    });
+    std::vector<size_t> labelOffsets(m_labels.size(), 0);
+    size_t total = 0;
+    size_t nextLabel = 0;
+    for (size_t k = 0; k <= n; ++k) {
+        for (; nextLabel < byPlace.size() && labelIndex(static_cast<int>(byPlace[nextLabel])) == k; ++nextLabel)
+            labelOffsets[byPlace[nextLabel]] = total;
+        if (k == n)
+            break;
+        const Instr& i = m_instrs[k];
+        const size_t payload = payloadOf(i);
         if (payload > 65535)
             return fail(k, i.kind == Kind::Push ? "a value is too large to push (a string of more than 64 KB?)"
                                                 : "an action record is too large");
-        offset[k + 1] = offset[k] + (i.code >= 0x80 ? 3 + payload : 1);
+        total += i.code >= 0x80 ? 3 + payload : 1;
     }
-    auto labelIndex = [&](int label) { return static_cast<size_t>(m_labels[label]); };
-    auto labelOffset = [&](int label) { return offset[labelIndex(label)]; };
+    auto labelOffset = [&](int label) { return labelOffsets[static_cast<size_t>(label)]; };
 
     if (!poolOrder.empty()) {
         std::vector<uint8_t> table;
         PutU16(table, static_cast<uint32_t>(poolOrder.size()));
-        for (const auto& s : poolOrder)
-            PutCString(table, s);
-        out.reserve(out.size() + 3 + table.size() + offset[n] + 1);
+        for (uint32_t k : poolOrder)
+            PutCString(table, m_strings[k]);
+        out.reserve(out.size() + 3 + table.size() + total + 1);
         out.push_back(op::ConstantPool);
         PutU16(out, static_cast<uint32_t>(table.size()));
         out.insert(out.end(), table.begin(), table.end());
+    } else {
+        out.reserve(out.size() + total + 1);
     }
 
+    size_t offset = 0; // of the instruction being written, from the first action
     for (size_t k = 0; k < n; ++k) {
         const Instr& i = m_instrs[k];
         out.push_back(i.code);
-        if (i.code < 0x80)
+        if (i.code < 0x80) {
+            ++offset;
             continue;
-        PutU16(out, static_cast<uint32_t>(offset[k + 1] - offset[k] - 3));
-        const size_t after = offset[k + 1];
+        }
+        const size_t payload = payloadOf(i);
+        PutU16(out, static_cast<uint32_t>(payload));
+        const size_t after = offset + 3 + payload;
+        offset = after;
         auto size = [&](int label, size_t from, uint32_t max, const char* what) -> int64_t {
             int64_t v = static_cast<int64_t>(labelOffset(label)) - static_cast<int64_t>(from);
             if (v < 0 || v > max) {
@@ -379,48 +423,85 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
             }
             return v;
         };
+        const std::string_view bytes = i.kind == Kind::Push || i.kind == Kind::Branch ? std::string_view()
+                                                                                      : Bytes(i.first, i.count);
         switch (i.kind) {
         case Kind::Plain:
-            out.insert(out.end(), i.payload.begin(), i.payload.end());
+            out.insert(out.end(), bytes.begin(), bytes.end());
             break;
         case Kind::Push:
-            out.insert(out.end(), p.begin() + static_cast<std::ptrdiff_t>(pushFrom[k]),
-                       p.begin() + static_cast<std::ptrdiff_t>(pushFrom[k] + offset[k + 1] - offset[k] - 3));
+            for (uint32_t k2 = i.first; k2 < i.first + i.count; ++k2) {
+                const Item& item = m_items[k2];
+                if (item.type == PushItem::String) {
+                    const int32_t index = poolIndex[item.value];
+                    if (index >= 0 && index < 256) {
+                        out.push_back(8);
+                        out.push_back(static_cast<uint8_t>(index));
+                    } else if (index >= 0) {
+                        out.push_back(9);
+                        PutU16(out, static_cast<uint32_t>(index));
+                    } else {
+                        out.push_back(0);
+                        PutCString(out, m_strings[item.value]);
+                    }
+                    continue;
+                }
+                out.push_back(item.type);
+                switch (item.type) {
+                case PushItem::Register:
+                case PushItem::Boolean:
+                    out.push_back(static_cast<uint8_t>(item.value));
+                    break;
+                case PushItem::Integer:
+                    for (int b = 0; b < 4; ++b)
+                        out.push_back(static_cast<uint8_t>((item.value >> (8 * b)) & 0xFF));
+                    break;
+                case PushItem::Double:
+                    for (uint32_t word : {item.high, item.value})
+                        for (int b = 0; b < 4; ++b)
+                            out.push_back(static_cast<uint8_t>((word >> (8 * b)) & 0xFF));
+                    break;
+                default:
+                    break;
+                }
+            }
             break;
         case Kind::Branch: {
-            int64_t d = static_cast<int64_t>(labelOffset(i.labels[0])) - static_cast<int64_t>(after);
+            int64_t d = static_cast<int64_t>(labelOffset(i.label)) - static_cast<int64_t>(after);
             if (d < -32768 || d > 32767)
                 return fail(k, "a jump is too long: the block it leaves or goes back over is larger than 32 KB");
             PutU16(out, static_cast<uint32_t>(d) & 0xFFFF);
             break;
         }
         case Kind::Sized: {
-            out.insert(out.end(), i.payload.begin(), i.payload.end());
-            int64_t s = size(i.labels[0], after, 65535, "a function or with block");
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            int64_t s = size(i.label, after, 65535, "a function or with block");
             if (s < 0)
                 return false;
             PutU16(out, static_cast<uint32_t>(s));
             break;
         }
         case Kind::Wait: {
-            out.insert(out.end(), i.payload.begin(), i.payload.end());
-            size_t count = labelIndex(i.labels[0]) - (k + 1);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            size_t count = labelIndex(i.label) - (k + 1);
             if (count > 255)
                 return fail(k, "the body of ifFrameLoaded is too large");
             out.push_back(static_cast<uint8_t>(count));
             break;
         }
         case Kind::Try: {
-            out.insert(out.end(), i.payload.begin(), i.payload.end());
-            int64_t t = size(i.labels[0], after, 65535, "a try block");
-            int64_t c = t < 0 ? -1 : size(i.labels[1], labelOffset(i.labels[0]), 65535, "a catch block");
-            int64_t f = c < 0 ? -1 : size(i.labels[2], labelOffset(i.labels[1]), 65535, "a finally block");
+            const TryParts& parts = m_tries[static_cast<size_t>(i.label)];
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            int64_t t = size(parts.labels[0], after, 65535, "a try block");
+            int64_t c = t < 0 ? -1 : size(parts.labels[1], labelOffset(parts.labels[0]), 65535, "a catch block");
+            int64_t f = c < 0 ? -1 : size(parts.labels[2], labelOffset(parts.labels[1]), 65535, "a finally block");
             if (f < 0)
                 return false;
             PutU16(out, static_cast<uint32_t>(t));
             PutU16(out, static_cast<uint32_t>(c));
             PutU16(out, static_cast<uint32_t>(f));
-            out.insert(out.end(), i.tail.begin(), i.tail.end());
+            const std::string_view tail = Bytes(parts.tailAt, parts.tailSize);
+            out.insert(out.end(), tail.begin(), tail.end());
             break;
         }
         }

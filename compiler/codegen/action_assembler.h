@@ -3,8 +3,10 @@
 #include "compiler/syntax/syntax_tree.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Collects the AVM1 actions of one action block (a frame script, one handler) as a list of instructions
@@ -167,9 +169,7 @@ public:
     // A block whose code runs from here to endLabel: the code size UI16 is appended to the payload.
     // Returns the instruction's index, for SetPayload once the block's code is known.
     int SizedBlock(uint8_t code, std::string payloadBeforeSize, int endLabel);
-    void SetPayload(int instruction, std::string payloadBeforeSize) {
-        m_instrs[static_cast<size_t>(instruction)].payload = std::move(payloadBeforeSize);
-    }
+    void SetPayload(int instruction, std::string payloadBeforeSize);
     // WaitForFrame (payload: frame UI16) or WaitForFrame2 (no payload before the count): the skip count
     // is the number of actions up to endLabel.
     void WaitBlock(uint8_t code, std::string payloadBeforeCount, int endLabel);
@@ -193,22 +193,45 @@ public:
 
 private:
     enum class Kind : uint8_t { Plain, Push, Branch, Sized, Wait, Try };
+    // An instruction, kept small: a large script has millions. Its bytes live in m_bytes, its pushed
+    // values in m_items, the sizes and labels of a Try in m_tries.
     struct Instr {
         uint8_t code = 0;
         Kind kind = Kind::Plain;
-        std::string payload;
-        std::vector<PushItem> items;
+        int32_t label = -1; // Branch, Sized, Wait: the target; Try: the index in m_tries
+        uint32_t first = 0; // Push: the first item; otherwise where the payload starts in m_bytes
+        uint32_t count = 0; // Push: the number of items; otherwise the payload's size
+    };
+    // A pushed value: a string by its index in m_strings, a double by its bits, the rest by value.
+    struct Item {
+        PushItem::Type type = PushItem::Undefined;
+        uint32_t value = 0;
+        uint32_t high = 0; // Double: the high 32 bits
+    };
+    struct TryParts {
         int labels[3] = {-1, -1, -1};
-        std::string tail; // Try: the catch target after the sizes
+        uint32_t tailAt = 0, tailSize = 0; // the catch target after the sizes, in m_bytes
     };
 
     void Check(uint8_t code);
     void AddItem(PushItem item);
     Instr& Add(uint8_t code, Kind kind);
+    // Keeps bytes in m_bytes; where they start.
+    uint32_t Keep(std::string_view bytes);
+    std::string_view Bytes(uint32_t at, uint32_t size) const { return std::string_view(m_bytes).substr(at, size); }
+    // The index of a pushed string, each distinct string kept once, numbered in the order of first use.
+    uint32_t StringIndex(std::string_view text);
+    size_t ItemSize(const Item& item) const;
 
     int m_version;
     SourcePos m_pos;
-    std::vector<Instr> m_instrs;
+    // Deques: a script's millions of instructions grow without a copy of them all at each doubling.
+    std::deque<Instr> m_instrs;
+    std::deque<Item> m_items;
+    std::vector<TryParts> m_tries;
+    std::string m_bytes;
+    std::deque<std::string> m_strings; // a deque: the index's keys view them
+    std::unordered_map<std::string_view, uint32_t> m_stringIndex;
     std::vector<int> m_labels; // label -> instruction index it stands before
     size_t m_barrier = 0;      // a push may merge into the previous one only while no label stands between
     size_t m_pushBytes = 0;    // bytes of the last push so far (estimate with strings inline)

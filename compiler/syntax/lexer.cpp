@@ -211,42 +211,48 @@ std::string_view Spelling(Tok t) {
     return {};
 }
 
-std::vector<Token> Lexer::Tokenize() {
+Lexer::Lexer(std::string_view text) : m_text(text) {
     unsigned char high = 0;
     for (char c : m_text)
         high |= static_cast<unsigned char>(c);
     m_ascii = high < 0x80;
+}
+
+std::vector<Token> Lexer::Tokenize() {
     std::vector<Token> out;
-    out.reserve(m_text.size() / 2 + 1); // dense scripts have a token for every three bytes or so
-    Tok previous = Tok::Semicolon;
-    for (;;) {
-        bool newline = false;
-        Token t;
-        if (!SkipTrivia(newline, t)) {
-            out.push_back(std::move(t));
-            break;
-        }
-        t.newlineBefore = newline;
-        t.line = m_line;
-        t.offset = static_cast<std::uint32_t>(m_pos);
-        t.column = ColumnAt(m_pos);
-        if (m_pos >= m_text.size()) {
-            t.kind = Tok::End;
-            t.endColumn = t.column;
-            out.push_back(std::move(t));
-            break;
-        }
-        LexToken(t, previous);
-        if (t.kind == Tok::Error) {
-            out.push_back(std::move(t));
-            break;
-        }
-        t.length = static_cast<std::uint32_t>(m_pos - t.offset);
-        t.endColumn = ColumnAt(m_pos);
-        previous = t.kind;
-        out.push_back(std::move(t));
-    }
+    while (!m_done)
+        out.push_back(NextToken());
     return out;
+}
+
+Token Lexer::NextToken() {
+    bool newline = false;
+    Token t;
+    if (m_done)
+        return t;
+    if (!SkipTrivia(newline, t)) {
+        m_done = true;
+        return t;
+    }
+    t.newlineBefore = newline;
+    t.line = m_line;
+    t.offset = static_cast<std::uint32_t>(m_pos);
+    t.column = ColumnAt(m_pos);
+    if (m_pos >= m_text.size()) {
+        t.kind = Tok::End;
+        t.endColumn = t.column;
+        m_done = true;
+        return t;
+    }
+    LexToken(t, m_previous);
+    if (t.kind == Tok::Error) {
+        m_done = true;
+        return t;
+    }
+    t.length = static_cast<std::uint32_t>(m_pos - t.offset);
+    t.endColumn = ColumnAt(m_pos);
+    m_previous = t.kind;
+    return t;
 }
 
 void Lexer::NewLine(size_t next) {

@@ -14,8 +14,12 @@ namespace scriptloom {
 // where a value may start; elsewhere '/' divides. Line and column count from 1; columns count characters, a tab as one.
 class Lexer {
 public:
-    explicit Lexer(std::string_view text) : m_text(text) {}
+    explicit Lexer(std::string_view text);
+    // Every token at once.
     std::vector<Token> Tokenize();
+    // The next token; after the End or Error token that closes the list, Done() and nothing more.
+    Token NextToken();
+    bool Done() const { return m_done; }
 
 private:
     bool SkipTrivia(bool& newline, Token& error);
@@ -38,6 +42,8 @@ private:
     size_t m_columnPos = 0; // column cache: the column of m_columnPos is m_column
     int m_column = 1;
     bool m_ascii = false; // no multi-byte characters: a column is the offset in the line
+    Tok m_previous = Tok::Semicolon;
+    bool m_done = false;
 };
 
 } // namespace scriptloom

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <initializer_list>
 
 namespace scriptloom {
@@ -109,8 +110,7 @@ bool UnaryOpOf(Tok t, UnaryOp& op) {
 
 class Parser {
 public:
-    Parser(std::string_view text, std::vector<Token> tokens, const ParseOptions& options)
-        : m_text(text), m_tokens(std::move(tokens)), m_options(options) {}
+    Parser(std::string_view text, const ParseOptions& options) : m_text(text), m_lexer(text), m_options(options) {}
 
     std::unique_ptr<Script> Run() {
         auto script = std::make_unique<Script>();
@@ -119,8 +119,10 @@ public:
             script->isClassFile = true;
             ParseClassFile(*script);
         } else {
-            while (Peek().kind != Tok::End)
+            while (Peek().kind != Tok::End) {
                 script->statements.push_back(ParseTopLevel());
+                Forget();
+            }
         }
         return script;
     }
@@ -151,14 +153,42 @@ private:
 
     // ----------------------------------------------------------------------------------------------- tokens
 
-    const Token& Peek(size_t ahead = 0) const {
-        size_t i = std::min(m_index + ahead, m_tokens.size() - 1);
-        return m_tokens[i];
+    // Tokens are read from the lexer as the parser reaches them and kept from the start of the current
+    // top-level statement on (a statement may go back to an earlier token of its own), so that a large
+    // script never holds all its tokens at once. Indexes count from the first token of the script.
+
+    // Reads tokens up to the absolute index i, or up to the last one; false when i lies beyond it.
+    bool Fill(size_t i) const {
+        if (i < Count()) [[likely]]
+            return true;
+        return Read(i);
     }
+    bool Read(size_t i) const {
+        while (Count() <= i && !m_lexer.Done())
+            m_tokens.push_back(m_lexer.NextToken());
+        return i < Count();
+    }
+    size_t Count() const { return m_first + m_tokens.size(); } // the tokens read so far
+    // The token at absolute index i (kept, and read when it exists), else the last one.
+    const Token& At(size_t i) const {
+        const size_t k = i - m_first;
+        if (k < m_tokens.size()) [[likely]]
+            return m_tokens[k];
+        return Fill(i) ? m_tokens[k] : m_tokens.back();
+    }
+    // Drops the tokens before the previous one: a top-level statement is done.
+    void Forget() {
+        while (m_first + 1 < m_index) {
+            m_tokens.pop_front();
+            ++m_first;
+        }
+    }
+
+    const Token& Peek(size_t ahead = 0) const { return At(m_index + ahead); }
     bool Check(Tok kind) const { return Peek().kind == kind; }
     const Token& Next() {
-        const Token& t = m_tokens[m_index];
-        if (m_index + 1 < m_tokens.size())
+        const Token& t = At(m_index);
+        if (Fill(m_index + 1))
             ++m_index;
         return t;
     }
@@ -193,7 +223,7 @@ private:
         if (t.kind == Tok::Error)
             Fail(t, t.value);
         if ((t.kind == Tok::End || t.newlineBefore) && m_index > 0) {
-            const Token& previous = m_tokens[m_index - 1];
+            const Token& previous = At(m_index - 1);
             FailAt(previous.line, previous.endColumn, std::move(message));
         }
         Fail(t, std::move(message));
@@ -255,14 +285,14 @@ private:
     // A class or interface keyword outside braces (o.class = 1 is no class).
     bool HasTopLevelClass() const {
         int depth = 0;
-        for (size_t i = 0; i < m_tokens.size(); ++i) {
-            const Tok k = m_tokens[i].kind;
+        for (size_t i = m_index; Fill(i); ++i) {
+            const Tok k = At(i).kind;
             if (k == Tok::LBrace)
                 ++depth;
             else if (k == Tok::RBrace)
                 --depth;
             else if (depth == 0 && (k == Tok::KwClass || k == Tok::KwInterface) &&
-                     (i == 0 || m_tokens[i - 1].kind != Tok::Dot))
+                     (i == 0 || At(i - 1).kind != Tok::Dot))
                 return true;
         }
         return false;
@@ -274,12 +304,12 @@ private:
         if (!(IsWord(t, "on") || IsWord(t, "onClipEvent")) || Peek(1).kind != Tok::LParen)
             return false;
         int depth = 0;
-        for (size_t i = m_index + 1; i < m_tokens.size(); ++i) {
-            Tok k = m_tokens[i].kind;
+        for (size_t i = m_index + 1; Fill(i); ++i) {
+            Tok k = At(i).kind;
             if (k == Tok::LParen)
                 ++depth;
             else if (k == Tok::RParen && --depth == 0)
-                return i + 1 < m_tokens.size() && m_tokens[i + 1].kind == Tok::LBrace;
+                return Fill(i + 1) && At(i + 1).kind == Tok::LBrace;
             else if (k == Tok::End || k == Tok::Error || k == Tok::LBrace || k == Tok::RBrace || k == Tok::Semicolon)
                 return false;
         }
@@ -681,7 +711,7 @@ private:
             FunctionScope scope(*this);
             const Token& brace = Next();
             fn.body = ParseStatementsUntilBrace(brace);
-            fn.endPos = PosOf(m_tokens[m_index - 1]);
+            fn.endPos = PosOf(At(m_index - 1));
             fn.hasBody = true;
         } else if (bodyOptional || bodyForbidden) {
             EndStatement();
@@ -1183,7 +1213,9 @@ private:
     }
 
     std::string_view m_text;
-    std::vector<Token> m_tokens;
+    mutable Lexer m_lexer;
+    mutable std::deque<Token> m_tokens; // from the absolute index m_first on
+    mutable size_t m_first = 0;
     ParseOptions m_options;
     size_t m_index = 0;
     int m_nesting = 0;
@@ -1195,7 +1227,7 @@ private:
 
 ParseResult ParseScript(std::string_view text, const ParseOptions& options) {
     ParseResult result;
-    Parser parser(text, Lexer(text).Tokenize(), options);
+    Parser parser(text, options);
     try {
         result.script = parser.Run();
     } catch (SyntaxError& e) {

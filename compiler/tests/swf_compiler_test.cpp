@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +130,67 @@ TEST_F(ScriptFiles, BuildReportsSyntaxErrorsAndGivesCodeOtherwise) {
     EXPECT_EQ(compiler.Build(CODE_FRAME_ACTIONS, good.c_str(), bin, second, 1, nullptr), 0);
     EXPECT_TRUE(second.IsEmpty());
     EXPECT_EQ(bin.bytes(), (std::vector<unsigned char>{0x07, 0x00}));
+}
+
+// Includes from the including file's folder, else the document's.
+bool IncludeBesideCallback(const char* path, const char* includingFile, char* out, const char* defaultFile, int outLen) {
+    const std::string base = includingFile && *includingFile ? includingFile : defaultFile ? defaultFile : "";
+    if (base.empty())
+        return false;
+    const fs::path found = fs::path(base).parent_path() / path;
+    if (!fs::is_regular_file(found) || int(found.string().size()) >= outLen)
+        return false;
+    std::snprintf(out, size_t(outLen), "%s", found.string().c_str());
+    return true;
+}
+
+TEST_F(ScriptFiles, AScriptInMemoryBuildsAsTheSameScriptInAFile) {
+    Write("part.as", "var fromPart = 1;\nvar broken = ;\n");
+    Write("fine.as", "var fine = 2;\n");
+    const std::string document = (m_dir / "movie.qrn").string();
+    struct Case {
+        _CODE_TYPE type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CODE_FRAME_ACTIONS, "stop();\nvar s = \"a\" + 1;\n"},
+        {CODE_FRAME_ACTIONS, "\xEF\xBB\xBFstop();\r\n\r\n  if (a {\r\n}\r\n"},       // mark, CRLF, error on line 3
+        {CODE_BUTTON_ACTIONS, "on (release) {\n  gotoAndStop(;\n}\n"},                 // an error in a handler
+        {CODE_FRAME_ACTIONS, "#include \"fine.as\"\ntrace(fine);\n"},               // found from the document
+        {CODE_FRAME_ACTIONS, "trace(1);\n#include \"part.as\"\n"},                  // an error in the include
+        {CODE_FRAME_ACTIONS, "#include \"missing.as\"\n"},
+        {CODE_FRAME_ACTIONS, "gotoAndPlay(\"Nowhere\", 1);\n"},                      // a warning
+        {CODE_BUTTON_ACTIONS, "on (release) {\n  play();\n}\n"},
+        {CODE_CLIP_ACTIONS, "onClipEvent (load) {\n  _x = 1;\n}\n"},
+        {CODE_FRAME_ACTIONS, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = Write("~as1.tmp", c.text);
+        auto build = [&](bool inMemory, BinCode& bin, InfsMgr& infs) {
+            SWFCompiler compiler(7, 2, false, false, document.c_str());
+            compiler.initialize(nullptr, nullptr, nullptr, nullptr, IncludeBesideCallback, nullptr);
+            const std::string text = c.text;
+            return inMemory ? compiler.BuildText(c.type, text.data(), text.size(), "Frame 3", bin, infs, 1, nullptr)
+                            : compiler.Build(c.type, path.c_str(), bin, infs, 1, nullptr);
+        };
+        BinCode fromFile, fromMemory;
+        InfsMgr fileMessages, memoryMessages;
+        EXPECT_EQ(build(true, fromMemory, memoryMessages), build(false, fromFile, fileMessages));
+        EXPECT_EQ(fromMemory.bytes(), fromFile.bytes());
+        const auto a = Messages(memoryMessages), b = Messages(fileMessages);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i]->kind, b[i]->kind);
+            EXPECT_EQ(a[i]->line, b[i]->line);
+            EXPECT_EQ(a[i]->column, b[i]->column);
+            EXPECT_EQ(a[i]->description, b[i]->description);
+            EXPECT_EQ(a[i]->source, b[i]->source);
+            EXPECT_EQ(a[i]->isIncludedFile(), b[i]->isIncludedFile());
+            // The script's own messages name it by the name given; an include's by its path.
+            EXPECT_EQ(a[i]->file, b[i]->isIncludedFile() ? b[i]->file : "Frame 3");
+        }
+    }
 }
 
 TEST_F(ScriptFiles, CompilersOnSeveralThreadsKeepTheirOwnResults) {

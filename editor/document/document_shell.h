@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CFontSubstituter;
+class InfsMgr;
 class CProgressJob;
 class CUntitledDoc;
 
@@ -36,6 +38,9 @@ public:
     // Runs the missing-fonts dialog over the substituter's records; true when the user confirmed (the
     // dialog has then written the substitutes into the records).
     virtual bool RunMissingFontsDialog(CFontSubstituter& substituter) = 0;
+    // Before a movie build: the compiler information panel emptied and given the active document frame.
+    // Returns where the build's compiler reports go (callable from the build's thread; empty: nowhere).
+    virtual std::function<void(int result, std::shared_ptr<InfsMgr> messages)> PrepareCompilerReports() = 0;
 };
 
 // The installed shell, or the headless one.
@@ -56,6 +61,7 @@ public:
     void ShowPropertiesPages(int, int) override {}
     bool RunProgressDialog(int titleId, CProgressJob& job) override;
     bool RunMissingFontsDialog(CFontSubstituter&) override { return false; }
+    std::function<void(int, std::shared_ptr<InfsMgr>)> PrepareCompilerReports() override { return {}; }
 };
 
 // Installs itself while it lives and records each call as a line ("SetNoDocumentState 1"); the dialogs

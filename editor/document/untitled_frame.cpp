@@ -94,6 +94,13 @@ CUntitledFrame* CUntitledFrame::GetActive() {
     return s_active;
 }
 
+CUntitledFrame* CUntitledFrame::Of(const wxWindow* window) {
+    for (wxWindow* w = window ? window->GetParent() : nullptr; w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<CUntitledFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
 CUntitledDoc* CUntitledFrame::GetUntitledDoc() const {
     return dynamic_cast<CUntitledDoc*>(GetDocument());
 }

@@ -28,6 +28,8 @@ public:
 
     // The movie document frame activated last, while it exists.
     static CUntitledFrame* GetActive();
+    // The movie document frame a window lies in, or null.
+    static CUntitledFrame* Of(const wxWindow* window);
 
     CUntitledDoc* GetUntitledDoc() const;
     CMovieModel* GetMovie() override;

@@ -1,6 +1,7 @@
 #include "editor/library/string_table.h"
 
 #include "editor/panels/controls/control_strings.h"
+#include "editor/panels/panel_strings.h"
 #include "editor/shell/shell_strings.h"
 #include "platform/numbers.h"
 
@@ -9,10 +10,11 @@
 
 const StringModule kShellStringModule{"shell", &ShellStrings::Text};
 const StringModule kControlStringModule{"controls", &ControlStrings::Text};
+const StringModule kPanelStringModule{"panels", &PanelStrings::Text};
 
 namespace {
 
-const StringModule* const kModules[] = {&kShellStringModule, &kControlStringModule};
+const StringModule* const kModules[] = {&kShellStringModule, &kControlStringModule, &kPanelStringModule};
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "editor/script/script_compile_unit.h"
 
 #include "editor/script/script_strings.h"
+#include "editor/script/script_windows.h"
+#include "editor/stage/operations/scene_ops.h"
 #include "model/movie_model.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -8,27 +10,40 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 
 namespace {
 
-// The pattern with each "%s" and "%d" replaced by the next value, in order.
-std::string FillPattern(std::string_view pattern, std::initializer_list<std::string> values) {
-    std::string out;
-    auto next = values.begin();
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') &&
-            next != values.end()) {
-            out += *next++;
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
+IScriptWindows* g_scriptWindows = nullptr;
 
 } // namespace
+
+IScriptWindows* GetScriptWindows() {
+    return g_scriptWindows;
+}
+
+IScriptWindows* SetScriptWindows(IScriptWindows* windows) {
+    IScriptWindows* previous = g_scriptWindows;
+    g_scriptWindows = windows;
+    return previous;
+}
+
+int CScriptLocation::GoToLocation() {
+    return GoToElementLocation(m_timelineKind, m_timelineId, m_layerId, m_frameNumber, m_instanceId) ? 1 : 0;
+}
+
+void CScriptCompileUnit::Activate(wxWindow* frame, int line) {
+    IScriptWindows* windows = GetScriptWindows();
+    if (!frame || !windows || !windows->ActivateFrame(frame))
+        return;
+    // The frame's movie is the current one now, which is where the place's ids are looked up. A place that
+    // is gone leaves the Actions panel on the script it shows, whose line this is not.
+    if (m_mode == kModeObjectScript) {
+        if (GoToLocation())
+            windows->GoToActionLine(line, 0);
+    } else {
+        windows->GoToViewLine(frame, line, 0);
+    }
+}
 
 CScriptCompileUnit::~CScriptCompileUnit() {
     DeleteTempFile();
@@ -36,6 +51,14 @@ CScriptCompileUnit::~CScriptCompileUnit() {
 
 int CScriptCompileUnit::SetObjectScript(CMovieModel* movie, CTimeline* timeline, CLayer* layer, CFrame* frame,
                                         CInstance* instance) {
+    std::string text;
+    SetObjectPlace(movie, timeline, layer, frame, instance, text);
+    WriteTempFile(text);
+    return 1;
+}
+
+void CScriptCompileUnit::SetObjectPlace(CMovieModel* movie, CTimeline* timeline, CLayer* layer, CFrame* frame,
+                                        CInstance* instance, std::string& text) {
     DeleteTempFile();
     Set(movie, timeline, layer, frame, instance);
     m_mode = kModeObjectScript;
@@ -64,15 +87,13 @@ int CScriptCompileUnit::SetObjectScript(CMovieModel* movie, CTimeline* timeline,
         m_locationKind = 0;
     }
 
-    std::string text;
+    text.clear();
     if (m_classScript)
         text = timeline->m_timelineScript;
     else if (m_locationKind == 3)
         text = frame->m_script;
     else if (m_locationKind == 1 || m_locationKind == 2)
         text = instance->m_instanceScript;
-    WriteTempFile(text);
-    return 1;
 }
 
 int CScriptCompileUnit::SetFileScript(const std::string& fileName, const std::string& text) {
@@ -107,11 +128,11 @@ void CScriptCompileUnit::DeleteTempFile() {
 
 std::string CScriptCompileUnit::GetLocationText() const {
     if (m_mode != kModeObjectScript)
-        return FillPattern(ScriptStrings::kScriptFilePlace, {m_scriptFileName});
+        return ScriptStrings::Fill(ScriptStrings::kScriptFilePlace, {m_scriptFileName});
     const CTimeline* timeline = GetTimeline();
     const std::string timelineName = timeline ? timeline->m_name : std::string();
     if (m_classScript)
-        return FillPattern(ScriptStrings::kClassScriptPlace, {timelineName});
+        return ScriptStrings::Fill(ScriptStrings::kClassScriptPlace, {timelineName});
     const CLayer* layer = GetLayer();
     const std::string layerName = layer ? layer->m_name : std::string();
     const std::string frame = std::to_string(m_frameNumber);
@@ -119,11 +140,11 @@ std::string CScriptCompileUnit::GetLocationText() const {
     if (m_locationKind == 1 || m_locationKind == 2) {
         const CInstance* instance = GetInstance();
         const std::string instanceName = instance ? instance->m_instanceName : std::string();
-        return FillPattern(inScene ? ScriptStrings::kSceneInstancePlace : ScriptStrings::kSymbolInstancePlace,
-                           {timelineName, layerName, frame, instanceName});
+        return ScriptStrings::Fill(inScene ? ScriptStrings::kSceneInstancePlace : ScriptStrings::kSymbolInstancePlace,
+                                   {timelineName, layerName, frame, instanceName});
     }
     if (m_locationKind == 3)
-        return FillPattern(inScene ? ScriptStrings::kSceneFramePlace : ScriptStrings::kSymbolFramePlace,
-                           {timelineName, layerName, frame});
+        return ScriptStrings::Fill(inScene ? ScriptStrings::kSceneFramePlace : ScriptStrings::kSymbolFramePlace,
+                                   {timelineName, layerName, frame});
     return {};
 }

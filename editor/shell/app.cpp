@@ -8,6 +8,7 @@
 #include "editor/document/untitled_view.h"
 #include "editor/library/player_view.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/control_undo.h"
 #include "editor/shell/document_router.h"
 #include "editor/shell/drawing_tools.h"
 #include "editor/shell/file_chooser.h"
@@ -122,11 +123,14 @@ CApp::CApp() {
     wxConfigBase::DontCreateOnDemand();
     m_previousSink = quarnel::SetMessageSink(&m_messageSink);
     m_previousShell = SetDocumentShell(&m_documentServices);
+    m_previousFolderPrompt = SetFolderPrompt(&m_folderPrompt);
+    InstallUndoListControls();
 }
 
 CApp::~CApp() {
     StopHandOverServer();
     m_docManager.reset();
+    SetFolderPrompt(m_previousFolderPrompt);
     SetDocumentShell(m_previousShell);
     quarnel::SetMessageSink(m_previousSink);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/script/editor_script_windows.h"
+#include "editor/shell/shared_dialogs.h"
 #include "editor/shell/shell_document_services.h"
 #include "editor/shell/startup_sequence.h"
 #include "editor/shell/wx_message_sink.h"
@@ -141,8 +143,12 @@ private:
     quarnel::IMessageSink* m_previousSink = nullptr;
     CShellDocumentServices m_documentServices;
     IDocumentShell* m_previousShell = nullptr;
+    CSelectFolderPrompt m_folderPrompt;
+    IFolderPrompt* m_previousFolderPrompt = nullptr;
     // Imported texts and texts with substituted fonts are laid out by the stage's text engine.
     CTextEngineInstaller m_textEngine;
+    // Compiler messages lead back to their scripts through the editor's windows.
+    CScriptWindowsInstaller m_scriptWindows;
 };
 
 wxDECLARE_APP(CApp);

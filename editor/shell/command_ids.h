@@ -118,4 +118,13 @@ inline constexpr int kOutputSelectAll = Cmd(33011);
 inline constexpr int kOutputCopy = Cmd(33012);
 inline constexpr int kOutputClear = Cmd(33013);
 
+// The compiler information list's context menu; Clear is also the list's notification to its panel.
+inline constexpr int kCompilerGoToMessage = Cmd(33005);
+inline constexpr int kCompilerCopy = Cmd(33006);
+inline constexpr int kCompilerClear = Cmd(33007);
+inline constexpr int kCompilerSelectAll = Cmd(33027);
+inline constexpr int kCompilerLocationColumn = Cmd(33031);
+inline constexpr int kCompilerDescriptionColumn = Cmd(33032);
+inline constexpr int kCompilerSourceColumn = Cmd(33034);
+
 } // namespace CommandIds

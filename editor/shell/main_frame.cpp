@@ -1,8 +1,10 @@
 #include "editor/shell/main_frame.h"
 
 #include "editor/document/untitled_frame.h"
+#include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/app.h"
 #include "editor/shell/child_frame.h"
+#include "editor/shell/shared_dialogs.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/help_topics.h"
 #include "editor/shell/output_panel.h"
@@ -13,6 +15,7 @@
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/shell/toolbar_icons.h"
+#include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/redraw.h"
 #include "model/current_movie.h"
 #include "platform/settings.h"
@@ -32,14 +35,13 @@ CMainFrame::PopupObserver s_popupObserver;
 
 constexpr char kToolbarPaneName[] = "Toolbar";
 constexpr char kBottomPaneName[] = "Bottom";
+constexpr char kCompilerPaneName[] = "CompilerInformation";
 constexpr int kToolIconSize = 24;
 
 // Where the saved address of the maker's web page is kept.
 constexpr char kWebPageSection[] = "Main Frame";
 constexpr char kWebPageKey[] = "Web Page";
 
-// The About boxes come with the shared dialogs; until then their commands are off.
-constexpr int kCommandsToCome[] = {CommandIds::kAbout, CommandIds::kAboutComponents};
 
 wxString Text(std::string_view text) {
     return wxString::FromUTF8(text.data(), text.size());
@@ -151,6 +153,7 @@ bool CMainFrame::CreateParts() {
     // The panel windows, each a hidden child until a pane shows it.
     for (int dialog : PanelDialogs::kCreationOrder)
         Panel(dialog);
+    AddCompilerPane();
 
     ReadRunLayouts();
     EnablePanels(0);
@@ -183,9 +186,20 @@ bool CMainFrame::CreateParts() {
     for (int id : ShellMenus::MovieFrameCommands())
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
-    for (int id : kCommandsToCome)
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CAboutDlg dialog(this);
+            dialog.ShowModal();
+        },
+        CommandIds::kAbout);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            CThirdPartyInfDlg dialog(this);
+            dialog.ShowModal();
+        },
+        CommandIds::kAboutComponents);
     Bind(
         wxEVT_UPDATE_UI,
         [](wxUpdateUIEvent& event) {
@@ -249,6 +263,27 @@ void CMainFrame::AddSidePane(CDockPane* pane, int side, const PaneSize& size) {
     m_manager.AddPane(pane, info);
 }
 
+void CMainFrame::AddCompilerPane() {
+    wxWindow* panel = FindPanel(PanelDialogs::kCompilerInf);
+    if (!panel)
+        return;
+    wxAuiPaneInfo info;
+    info.Name(kCompilerPaneName)
+        .Caption(Text(PanelTitle(PanelDialogs::kCompilerInf)))
+        .Bottom()
+        .Layer(1)
+        .BestSize(kBottomPaneSize.width, kBottomPaneSize.height)
+        .MinSize(120, 60)
+        .Hide();
+    // The placement it had when the editor last closed.
+    const std::string stored =
+        quarnel::Settings().GetProfileString(kCompilerPlacementSection, kCompilerPlacementName);
+    if (!stored.empty())
+        m_manager.LoadPaneInfo(wxString::FromUTF8(stored), info);
+    info.Name(kCompilerPaneName);
+    m_manager.AddPane(panel, info);
+}
+
 void CMainFrame::SetBottomHeight(int height) {
     // A dock keeps the size it was once given; the area is docked afresh to take the new one.
     wxAuiPaneInfo info = m_manager.GetPane(m_bottom);
@@ -298,6 +333,10 @@ void CMainFrame::SaveLayouts() {
     quarnel::Settings settings;
     for (const char* name : {kCommandBarsName, kLeftLayoutName, kRightLayoutName, kBottomLayoutName})
         settings.WriteProfileString(kLayoutSection, name, CaptureLayout(name));
+    if (wxWindow* compiler = FindPanel(PanelDialogs::kCompilerInf))
+        if (const wxAuiPaneInfo& pane = m_manager.GetPane(compiler); pane.IsOk())
+            settings.WriteProfileString(kCompilerPlacementSection, kCompilerPlacementName,
+                                        m_manager.SavePaneInfo(pane).utf8_string());
 }
 
 // ---- Panels ----
@@ -398,9 +437,41 @@ void CMainFrame::SetStatusText(const std::string& text) {
     wxDocParentFrameAny::SetStatusText(wxString::FromUTF8(text), 0);
 }
 
-void CMainFrame::ShowCompilerMessages(InfsMgr& messages) {
-    if (auto* compiler = PanelAs<ICompilerInfPanel>(Panel(PanelDialogs::kCompilerInf)))
-        compiler->ShowMessages(messages);
+int CMainFrame::ShowCompilerMessages(InfsMgr& messages, std::unique_ptr<CScriptCompileUnit> unit, int showPane) {
+    auto* compiler = PanelAs<ICompilerInfPanel>(Panel(PanelDialogs::kCompilerInf));
+    if (!compiler)
+        return 0;
+    const int count = compiler->ShowMessages(messages, std::move(unit));
+    if (showPane)
+        ShowCompilerPane();
+    return count;
+}
+
+void CMainFrame::PrepareCompilerPanel() {
+    if (auto* compiler = PanelAs<ICompilerInfPanel>(Panel(PanelDialogs::kCompilerInf))) {
+        compiler->AttachToFrame(GetActiveChild());
+        compiler->Clear();
+    }
+}
+
+CCompilerInfPanel* CMainFrame::GetCompilerPanel() {
+    return dynamic_cast<CCompilerInfPanel*>(Panel(PanelDialogs::kCompilerInf));
+}
+
+void CMainFrame::ShowCompilerPane() {
+    wxWindow* panel = FindPanel(PanelDialogs::kCompilerInf);
+    if (!panel)
+        return;
+    wxAuiPaneInfo& pane = m_manager.GetPane(panel);
+    if (!pane.IsOk() || pane.IsShown())
+        return;
+    pane.Show();
+    m_manager.Update();
+}
+
+bool CMainFrame::IsCompilerPaneShown() {
+    wxWindow* panel = FindPanel(PanelDialogs::kCompilerInf);
+    return panel && m_manager.GetPane(panel).IsOk() && m_manager.GetPane(panel).IsShown();
 }
 
 void CMainFrame::EnableCompilerPanel(int enable) {
@@ -693,6 +764,10 @@ void CMainFrame::SetPopupObserver(PopupObserver observer) {
     s_popupObserver = std::move(observer);
 }
 
+const CMainFrame::PopupObserver& CMainFrame::GetPopupObserver() {
+    return s_popupObserver;
+}
+
 void CMainFrame::PopupMenuAt(wxMenu& menu, const wxPoint& screenPoint) {
     if (s_popupObserver) {
         s_popupObserver(menu, screenPoint);
@@ -733,7 +808,8 @@ void CMainFrame::ShowLineNumbers(int) {
 }
 
 void CMainFrame::RefreshTimelineView() {
-    RefreshTimelineScroll();
+    if (ITimelineView* timeline = GetActiveViews().timeline)
+        timeline->UpdateVScroll();
     RedrawLayerList();
     RedrawTimeline();
 }

@@ -12,11 +12,14 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CCompilerInfPanel;
 class COutputPanel;
+class CScriptCompileUnit;
 class CTabClientWnd;
 class CUntitledFrame;
 class InfsMgr;
@@ -38,6 +41,9 @@ public:
     static constexpr char kBottomLayoutName[] = "BottomLayout";
     static constexpr char kRunLayoutNames[3][17] = {"RunLayoutBottom", "RunLayoutLeft", "RunLayoutRight"};
     static constexpr char kWindowName[] = "Quarnel-Ostrevan";
+    // Where the compiler information pane's placement is kept.
+    static constexpr char kCompilerPlacementSection[] = "Compiler Information";
+    static constexpr char kCompilerPlacementName[] = "WindowPlacement";
 
     explicit CMainFrame(wxDocManager& manager);
     ~CMainFrame() override;
@@ -64,7 +70,17 @@ public:
     void ShowOutputPane(int setFocus);
     void ShowOutputText(const std::string& text);
     void SetStatusText(const std::string& text);
-    void ShowCompilerMessages(InfsMgr& messages);
+    using wxDocParentFrameAny<wxAuiMDIParentFrame>::SetStatusText;
+    // Lists the messages in the compiler information panel with the unit they name (kept there while its
+    // rows last); the count listed. The script view's check shows the panel's pane (showPane 1); a build's
+    // lists only add up (0).
+    int ShowCompilerMessages(InfsMgr& messages, std::unique_ptr<CScriptCompileUnit> unit = nullptr, int showPane = 1);
+    // Before a check or build: the panel emptied and given the active document frame, whose scripts it
+    // then leads back to.
+    void PrepareCompilerPanel();
+    void ShowCompilerPane();
+    bool IsCompilerPaneShown();
+    CCompilerInfPanel* GetCompilerPanel();
     void EnableCompilerPanel(int enable);
     wxWindow* GetActionPanel() { return Panel(PanelDialogs::kActions); }
     int IsToolsPaneActive();
@@ -116,6 +132,8 @@ public:
     // Where popup menus go; tests put an observer in the way (it gets the menu and the point).
     using PopupObserver = std::function<void(wxMenu& menu, const wxPoint& screenPoint)>;
     static void SetPopupObserver(PopupObserver observer);
+    // The observer the panels' own popups go to as well (empty: none).
+    static const PopupObserver& GetPopupObserver();
 
     // The layouts as they would be saved now, and the run layouts read at creation.
     std::string CaptureLayout(const std::string& name);
@@ -143,6 +161,7 @@ private:
     bool CreateParts();
     void CreateToolbar();
     void AddSidePane(CDockPane* pane, int side, const MainFramePanes::PaneSize& size);
+    void AddCompilerPane();
     void SetBottomHeight(int height);
     void RebuildBottomPanes();
     void AttachPropertiesPage(CDockPane* pane);

@@ -1,6 +1,7 @@
 #include "editor/shell/output_panel.h"
 
 #include "editor/shell/command_ids.h"
+#include "editor/shell/main_frame.h"
 
 #include <wx/menu.h>
 
@@ -22,6 +23,8 @@ COutputEditCtr::COutputEditCtr(wxWindow* parent)
     SetReadOnly(true);
     UsePopUp(wxSTC_POPUP_NEVER);
     Bind(wxEVT_CONTEXT_MENU, &COutputEditCtr::OnContextMenu, this);
+    Bind(wxEVT_MENU, &COutputEditCtr::OnCommand, this, CommandIds::kOutputSelectAll, CommandIds::kOutputClear);
+    Bind(wxEVT_MOTION, &COutputEditCtr::OnMouseMove, this);
 }
 
 void COutputEditCtr::AppendText(const std::string& text) {
@@ -53,12 +56,25 @@ void COutputEditCtr::ClearText() {
     SetReadOnly(true);
 }
 
-void COutputEditCtr::OnContextMenu(wxContextMenuEvent&) {
-    wxMenu menu;
-    menu.Append(CommandIds::kOutputSelectAll, "Select All")->Enable(CanSelectAllText());
-    menu.Append(CommandIds::kOutputCopy, "Copy")->Enable(CanCopyText());
-    menu.Append(CommandIds::kOutputClear, "Clear")->Enable(CanClearText());
-    switch (GetPopupMenuSelectionFromUser(menu)) {
+std::unique_ptr<wxMenu> COutputEditCtr::CreateContextMenu() const {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(CommandIds::kOutputSelectAll, "Select All")->Enable(CanSelectAllText());
+    menu->Append(CommandIds::kOutputCopy, "Copy")->Enable(CanCopyText());
+    menu->Append(CommandIds::kOutputClear, "Clear")->Enable(CanClearText());
+    return menu;
+}
+
+void COutputEditCtr::OnContextMenu(wxContextMenuEvent& event) {
+    std::unique_ptr<wxMenu> menu = CreateContextMenu();
+    const wxPoint point = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    if (const CMainFrame::PopupObserver& observer = CMainFrame::GetPopupObserver())
+        observer(*menu, point);
+    else
+        PopupMenu(menu.get(), ScreenToClient(point));
+}
+
+void COutputEditCtr::OnCommand(wxCommandEvent& event) {
+    switch (event.GetId()) {
     case CommandIds::kOutputSelectAll:
         SelectAll();
         break;
@@ -69,8 +85,16 @@ void COutputEditCtr::OnContextMenu(wxContextMenuEvent&) {
         ClearText();
         break;
     default:
-        break;
+        event.Skip();
     }
+}
+
+// Moving over read-only text would let the control change a selection the user made to copy it; a drag
+// with the button down still selects.
+void COutputEditCtr::OnMouseMove(wxMouseEvent& event) {
+    if (GetReadOnly() && CanCopyText() && !event.ButtonIsDown(wxMOUSE_BTN_ANY))
+        return;
+    event.Skip();
 }
 
 COutputPanel::COutputPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -83,7 +107,9 @@ COutputPanel::COutputPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
 }
 
 void COutputPanel::ClearCommand() {
-    m_output->ClearText();
+    wxCommandEvent clear(wxEVT_MENU, CommandIds::kOutputClear);
+    clear.SetEventObject(this);
+    m_output->GetEventHandler()->ProcessEvent(clear);
 }
 
 void COutputPanel::OnSize(wxSizeEvent& event) {

@@ -5,7 +5,10 @@
 #include <wx/panel.h>
 #include <wx/stc/stc.h>
 
+#include <memory>
 #include <string>
+
+class wxMenu;
 
 // The output panel's text: a read-only edit control on a white ground, without margins or line numbers.
 class COutputEditCtr : public wxStyledTextCtrl {
@@ -13,8 +16,10 @@ public:
     static constexpr int kControlId = 1001;
     explicit COutputEditCtr(wxWindow* parent);
 
-    // Adds the text after the last line; unless some text is selected, the end comes into view.
+    // Adds the text after the last line; unless some text is selected, the caret goes to the last line and
+    // the end comes into view.
     void AppendText(const std::string& text);
+    using wxStyledTextCtrl::AppendText;
     void SetOutputText(const std::string& text);
     std::string GetOutputText() const;
 
@@ -24,8 +29,13 @@ public:
     bool CanClearText() const { return GetLength() > 0; }
     void ClearText();
 
+    // Menu 317 with each item enabled as it is now; its commands reach this control.
+    std::unique_ptr<wxMenu> CreateContextMenu() const;
+
 private:
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
 };
 
 // The output panel (dialog 133): the "trace" output of a movie in the preview and the Actions panel's

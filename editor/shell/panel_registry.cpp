@@ -1,5 +1,8 @@
 #include "editor/shell/panel_registry.h"
 
+#include "editor/panels/timeline_buttons.h"
+#include "editor/panels/timeline_view.h"
+#include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/output_panel.h"
 
@@ -45,9 +48,15 @@ std::map<int, PanelFactory>& Factories() {
 }
 
 // The panels this layer already has in full.
-wxWindow* MakeBuiltIn(int id, wxWindow* parent) {
+wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
     if (id == PanelDialogs::kOutput)
         return new COutputPanel(parent);
+    if (id == PanelDialogs::kCompilerInf)
+        return new CCompilerInfPanel(parent);
+    if (id == PanelDialogs::kTimelineButtons && document)
+        return new CTMBTNDlg(parent);
+    if (id == FrameViews::kTimeline && document)
+        return new CTimeLineView(parent, document);
     return nullptr;
 }
 
@@ -70,7 +79,7 @@ wxWindow* CreatePanel(int id, wxWindow* parent, wxDocument* document) {
     if (it != Factories().end())
         if (wxWindow* window = it->second(parent, document))
             return window;
-    if (wxWindow* window = MakeBuiltIn(id, parent))
+    if (wxWindow* window = MakeBuiltIn(id, parent, document))
         return window;
     return new CPlaceholderPanel(parent, id, PanelTitle(id));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 class CMovieModel;
+class CScriptCompileUnit;
+class wxWindow;
 class CUntitledFrame;
 class InfsMgr;
 
@@ -50,6 +53,8 @@ public:
     virtual void NewSymbol() = 0;
     // Empties its item list and resets its preview.
     virtual void ReloadItems() = 0;
+    // Selects the item of that element kind index and item id, as the usage lists ask.
+    virtual void SelectItem(int /*kindIndex*/, int /*itemId*/) {}
 };
 
 // The resource gallery (dialog 434).
@@ -81,7 +86,12 @@ class ICompilerInfPanel {
 public:
     virtual ~ICompilerInfPanel() = default;
     virtual void EnableList(int enable) = 0;
-    virtual void ShowMessages(InfsMgr& messages) = 0;
+    // Lists the messages, which name the unit handed over with them (it may be null); the count added.
+    virtual int ShowMessages(InfsMgr& messages, std::unique_ptr<CScriptCompileUnit> unit) = 0;
+    // Empties the list, deleting the units it kept.
+    virtual void Clear() = 0;
+    // Keeps the frame window whose scripts the next check or build compiles (null: none).
+    virtual void AttachToFrame(wxWindow* frame) = 0;
 };
 
 // The movie properties page (dialog 159), beside IMoviePropertiesPane of the editing operations.

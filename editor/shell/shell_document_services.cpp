@@ -2,8 +2,10 @@
 
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
+#include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/panel_seams.h"
+#include "editor/shell/dlg_missing_fonts.h"
 #include "editor/shell/progress_dlg.h"
 
 #include <wx/app.h>
@@ -45,7 +47,20 @@ void CShellDocumentServices::ShowPropertiesPages(int pageKind, int tabSet) {
         frame->ShowPropertiesPages(pageKind, tabSet);
 }
 
+std::function<void(int, std::shared_ptr<InfsMgr>)> CShellDocumentServices::PrepareCompilerReports() {
+    CMainFrame* main = CMainFrame::Get();
+    if (!main)
+        return {};
+    main->PrepareCompilerPanel();
+    return CCompilerInfPanel::MakeReportTarget();
+}
+
 bool CShellDocumentServices::RunProgressDialog(int titleId, CProgressJob& job) {
     CProgressDlg dialog(titleId, job, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    return dialog.ShowModal() == wxID_OK;
+}
+
+bool CShellDocumentServices::RunMissingFontsDialog(CFontSubstituter& substituter) {
+    CDlgMissingFonts dialog(substituter, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     return dialog.ShowModal() == wxID_OK;
 }

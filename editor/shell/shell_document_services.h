@@ -15,4 +15,6 @@ public:
     void ClearSoundList() override;
     void ShowPropertiesPages(int pageKind, int tabSet) override;
     bool RunProgressDialog(int titleId, CProgressJob& job) override;
+    bool RunMissingFontsDialog(CFontSubstituter& substituter) override;
+    std::function<void(int, std::shared_ptr<InfsMgr>)> PrepareCompilerReports() override;
 };

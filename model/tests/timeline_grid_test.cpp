@@ -1,92 +1,13 @@
 #include "model/timeline_grid.h"
 
 #include "model/current_movie.h"
-#include "model_test_util.h"
+#include "model/tests/timeline_grid_fixture.h"
 #include "platform/draw_context.h"
 
 namespace {
 
 using quarnel::PixelBuffer;
 using quarnel::Rgba;
-
-// A scene with, top to bottom: an object with two effects and its two effect layers, an empty layer heading
-// two sound layers, a plain object, and a guide layer.
-class TimelineGridTest : public MovieTest {
-protected:
-    void SetUp() override {
-        MovieTest::SetUp();
-        movie->m_frameRate = 12.0f;
-        scene = AddScene();
-        owner = scene->m_layers[0].get();
-        owner->AddFrame(20);
-        CInstance* object = owner->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
-        object->m_effects.resize(2);
-        SetRange(object->m_effects[0], 3, 10);
-        SetRange(object->m_effects[1], 5, 20);
-        object->m_effects[1].m_name = "Fade";
-        effect0 = AddLayer(LayerKind::Effect);
-        effect1 = AddLayer(LayerKind::Effect);
-        soundHead = AddLayer(LayerKind::Normal);
-        sound5 = AddSoundLayer(5, 10000); // 12 frames a second × 10000 / 12000 Hz: 10 frames
-        sound3 = AddSoundLayer(3, 4000);  // 4 frames
-        plain = AddLayer(LayerKind::Normal);
-        plain->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
-        guide = AddLayer(LayerKind::Guide);
-        guide->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
-        scene->RenumberLayers();
-
-        grid().SetLayerPaneRect(scene, 10, 40, 150);
-        grid().SetFramePaneRect(200, 20, 400, 300);
-        grid().AttachTimeline(scene);
-    }
-
-    static void SetRange(EffectEntry& effect, int32_t start, int32_t end) {
-        effect.m_startFrame = start;
-        effect.m_endFrame = end;
-    }
-
-    CLayer* AddLayer(LayerKind kind) {
-        CLayer* layer = scene->InsertNewLayer(scene->m_layers.back().get());
-        layer->InitFrames(true);
-        layer->m_kind = kind;
-        if (kind == LayerKind::Effect)
-            layer->m_ownerId = owner->m_id;
-        return layer;
-    }
-
-    CLayer* AddSoundLayer(int frame, uint32_t samples) {
-        auto sound = component_sound(samples);
-        const int32_t id = movie->AddSound(std::move(sound));
-        CLayer* layer = AddLayer(LayerKind::Normal);
-        layer->AddFrame(frame);
-        layer->InsertKeyframe(frame, 0);
-        layer->GetFrame(frame)->m_sound.Set(id, CFrameSound::Event, 1, 0);
-        return layer;
-    }
-
-    static std::unique_ptr<CSoundElement> component_sound(uint32_t samples) {
-        auto sound = std::make_unique<CSoundElement>();
-        sound->SetNames("Loop " + std::to_string(samples), "");
-        CSoundImpl* impl = CreateSoundIns();
-        impl->m_sampleCount = samples;
-        impl->m_rate = 12000;
-        sound->SetSoundInstance(impl);
-        return sound;
-    }
-
-    CTimelineGrid& grid() { return scene->GetGrid(); }
-    CInstance* Object() { return owner->GetFirstElement(); }
-
-    BarRect Bar(const CLayer* layer) {
-        BarRect bar;
-        EXPECT_TRUE(grid().GetRowBarRect(*layer, bar));
-        return bar;
-    }
-
-    CTimeline* scene = nullptr;
-    CLayer *owner = nullptr, *effect0 = nullptr, *effect1 = nullptr, *soundHead = nullptr, *sound5 = nullptr,
-           *sound3 = nullptr, *plain = nullptr, *guide = nullptr;
-};
 
 TEST_F(TimelineGridTest, RowsStackThoseThatShowAndFlattenTheRest) {
     const CTimelineGrid& g = grid();
@@ -356,3 +277,326 @@ TEST_F(TimelineGridTest, NeededLengthsAndSoundLengths) {
     EXPECT_EQ(sound5->GetFrame(5)->GetSoundLength(GetCurrentMovie()), 0);
     EXPECT_EQ(sound5->GetNeededLength(GetCurrentMovie()), 0);
 }
+
+namespace {
+
+// Icons of one colour each, so that a probe tells which one was drawn where.
+PixelBuffer Tile(uint32_t colour) {
+    PixelBuffer b(17, 17);
+    b.Fill(quarnel::PremultipliedFrom(Rgba{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 255}));
+    return b;
+}
+
+int DarkPixels(const PixelBuffer& buffer, int x0, int y0, int x1, int y1) {
+    int dark = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            dark += buffer.PixelRgba(x, y).r < 128;
+    return dark;
+}
+
+class TimelineGridPaintTest : public TimelineGridTest {
+protected:
+    void LoadIcons() {
+        for (int id : {252, 254, 255, 496, 516, 517, 518, 519, 520, 521, 522, 523, 526, 527, 528, 529, 552, 553, 554,
+                       571, 572})
+            grid().LoadIconBitmap(id, Tile(IconColour(id)));
+    }
+    // A colour per picture number (their low bytes differ), never black or white.
+    static uint32_t IconColour(int id) { return uint32_t(id & 0xFF) | uint32_t(id >> 8) << 8 | 0x800000u; }
+    int Top(const CLayer* layer) { return grid().FindRow(layer->m_id)->m_top; }
+};
+
+TEST_F(TimelineGridPaintTest, TheFramePaneFillsBelowItsRowsAndNumbersItsRuler) {
+    struct Case {
+        const char* what;
+        bool empty;
+        int x, y;
+        uint32_t colour;
+    } cases[] = {
+        {"ruler band", false, 300, 30, 0xF6F2DF},
+        {"ruler line", false, 300, 20 + 21, 0xF9E18F},
+        {"ruler's second line", false, 300, 20 + 22, 0xF9E18F},
+        {"below the rows", false, 300, 63 + 7 * 19 + 4, 0xFBF8F3},
+        {"the bottom line", false, 300, 320, 0x99A8AC},
+        {"a row's cells past the timeline's end", false, 203, 63 + 5, 0xF0F0F0},
+        {"no rows: all below the ruler", true, 300, 60, 0xFBF8F3},
+        {"no rows: down to the bottom", true, 300, 321, 0xFBF8F3},
+    };
+    for (const Case& c : cases) {
+        if (c.empty) {
+            scene->m_layers.erase(scene->m_layers.begin() + 1, scene->m_layers.end());
+            scene->m_layers.front()->m_frames.clear();
+            scene->m_layers.front()->InitFrames(true);
+            grid().AttachTimeline(scene);
+            ASSERT_TRUE(grid().m_rows.empty());
+        }
+        PixelBuffer buffer(700, 400, 0xFF000000);
+        quarnel::DrawContext dc(buffer);
+        grid().DrawFrameCells(dc);
+        grid().DrawRulerBackground(dc);
+        EXPECT_EQ(Word(buffer, c.x, c.y), c.colour) << c.what;
+    }
+}
+
+TEST_F(TimelineGridPaintTest, AButtonTimelineHas48PixelCellsAndLeavingItRestoresEight) {
+    auto ink = [&](int from, int to) {
+        PixelBuffer buffer(700, 400, 0xFFFFFFFF);
+        quarnel::DrawContext dc(buffer);
+        grid().DrawFrameRuler(dc);
+        return DarkPixels(buffer, from, 25, to, 36);
+    };
+    // A scene: "5" over the fifth 8-pixel cell, at x = 200 + 4 × 8.
+    EXPECT_GT(ink(232, 240), 3);
+    EXPECT_EQ(grid().m_cellWidth, 8);
+
+    scene->m_kind = TimelineKind::Button;
+    const int inButton = ink(200 + 4 * 48 + 19, 200 + 4 * 48 + 28);
+    EXPECT_EQ(grid().m_cellWidth, 48);
+    EXPECT_GT(inButton, 3) << "the number stands 19 pixels into its cell";
+    EXPECT_EQ(ink(200 + 4 * 48, 200 + 4 * 48 + 17), 0);
+
+    scene->m_kind = TimelineKind::Scene;
+    ink(0, 0);
+    EXPECT_EQ(grid().m_cellWidth, 8);
+    grid().m_cellWidth = 18;
+    ink(0, 0);
+    EXPECT_EQ(grid().m_cellWidth, 18) << "only the Button timeline's width is reset";
+}
+
+TEST_F(TimelineGridPaintTest, LayerRowsShowTheirIconsSelectionAndNames) {
+    LoadIcons();
+    plain->m_flags &= ~CLayer::kShown;
+    Object()->m_effects[0].m_name = "Oval";
+    grid().m_selectedRows.push_back({2, 1});
+    PixelBuffer buffer(700, 400, 0xFF000000);
+    {
+        quarnel::DrawContext dc(buffer);
+        grid().DrawLayerRows(dc);
+    }
+    // Layer pane: left 10, top 40, right 159, height 300; rows of 19 from y = 63.
+    const int rh = 19, l = 10, r = 159;
+    struct Probe {
+        const char* what;
+        int x, y;
+        uint32_t colour;
+    } probes[] = {
+        {"header band", 20, 45, 0xF6F2DF},
+        {"header line", 20, 40 + 22, 0xF9E18F},
+        {"show-all: a layer is hidden", r - 2 * rh + 4, 46, IconColour(554)},
+        {"lock-all: some layer is unlocked", r - rh + 3, 46, IconColour(554)},
+        {"expander of an object with effects", l + 2, Top(owner) + 2, IconColour(517)},
+        {"content icon of a shape", l + rh + 3, Top(owner) + 2, IconColour(518)},
+        {"eye of a shown layer", r - 2 * rh + 4, Top(owner) + 4, IconColour(252)},
+        {"lock of an unlocked layer", r - rh + 3, Top(owner) + 4, IconColour(252)},
+        {"effect row without an element", l + 2 * rh + 2, Top(effect0) + 2, IconColour(572)},
+        {"selection band", l + 3 * rh + 2, Top(effect0) + 2, 0xC56A31},
+        {"not selected", l + 3 * rh + 2, Top(effect1) + 2, 0xFFFFFF},
+        {"sound group's expander", l + 2, Top(soundHead) + 2, IconColour(517)},
+        {"sound group's icon", l + rh + 3, Top(soundHead) + 2, IconColour(496)},
+        {"no eye on an empty layer", r - 2 * rh + 4, Top(soundHead) + 4, 0xFFFFFF},
+        {"sound layer's note", l + 2 * rh + 2, Top(sound5) + 2, IconColour(571)},
+        {"no expander on a sound layer", l + 2, Top(sound5) + 2, 0xFFFFFF},
+        {"a hidden layer's cross", r - 2 * rh + 4, Top(plain) + 4, IconColour(255)},
+        {"no expander without effects", l + 2, Top(plain) + 2, 0xFFFFFF},
+        {"row line", l + 2, Top(plain) + rh - 1, 0xD4D4D4},
+        {"bottom band", 20, 40 + 300 - 10, 0xF6F2DF},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Word(buffer, p.x, p.y), p.colour) << p.what;
+    EXPECT_GT(DarkPixels(buffer, l + 3 * rh + 2, Top(effect1) + 3, r - 2 * rh, Top(effect1) + 16), 10)
+        << "the effect's name";
+    EXPECT_GT(DarkPixels(buffer, l + 2 * rh + 2, Top(plain) + 3, r - 2 * rh, Top(plain) + 16), 10) << "Shape";
+
+    // A motion path named after its tool shows that tool; every layer locked shows the golden padlock.
+    Object()->m_effects[0].m_shape = std::make_unique<CShapeElement>();
+    for (const auto& layer : scene->m_layers)
+        layer->m_flags &= ~CLayer::kEditable;
+    effect0->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
+    quarnel::DrawContext dc(buffer);
+    grid().DrawLayerRows(dc);
+    EXPECT_EQ(Word(buffer, l + 2 * rh + 2, Top(effect0) + 2), IconColour(529));
+    EXPECT_EQ(Word(buffer, r - rh + 3, 46), IconColour(552));
+}
+
+TEST_F(TimelineGridPaintTest, ATimelineWithoutRowsShowsOnlyTheHeaderAndBottomBand) {
+    LoadIcons();
+    CTimeline* other = AddScene();
+    CTimelineGrid& g = other->GetGrid();
+    g.SetLayerPaneRect(other, 0, 0, 200, 150);
+    g.AttachTimeline(other);
+    PixelBuffer buffer(300, 200, 0xFFF3F8FB); // 0xFBF8F3 as a pixel
+    quarnel::DrawContext dc(buffer);
+    g.DrawLayerRows(dc);
+    EXPECT_EQ(Word(buffer, 50, 10), 0xF6F2DF);
+    EXPECT_EQ(Word(buffer, 50, 70), 0xFBF8F3);
+    EXPECT_EQ(Word(buffer, 50, 150 - 10), 0xF6F2DF);
+}
+
+TEST_F(TimelineGridTest, HitTestingRowsAndTheirIconZones) {
+    auto top = [&](const CLayer* layer) { return grid().FindRow(layer->m_id)->m_top; };
+    struct Case {
+        const char* what;
+        int x, y;
+        int32_t row;
+        bool expander, eye, lock;
+    } cases[] = {
+        {"header band", 20, 30, -1, false, false, false},
+        {"below the last row", 20, 63 + 7 * 19 + 5, -1, false, false, false},
+        {"expander zone", 12, top(owner) + 5, 1, true, false, false},
+        {"eye zone", 159 - 30, top(owner) + 5, 1, false, true, false},
+        {"lock zone", 159 - 10, top(owner) + 5, 1, false, false, true},
+        {"name area", 80, top(owner) + 5, 1, false, false, false},
+        {"an expander without effects still counts", 12, top(plain) + 5, 7, true, false, false},
+        {"no eye on an empty layer", 159 - 30, top(soundHead) + 5, 4, false, false, false},
+        {"no lock on an empty layer", 159 - 10, top(soundHead) + 5, 4, false, false, false},
+        {"no icons on a sound layer", 12, top(sound5) + 5, 5, false, false, false},
+        {"no icons on an effect row", 159 - 10, top(effect0) + 5, 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        grid().m_currentFrame = 4;
+        int32_t row = 0;
+        bool expander = true, eye = true, lock = true;
+        EXPECT_TRUE(grid().HitTestLayerRow(c.x, c.y, row, true, expander, eye, lock)) << c.what;
+        EXPECT_EQ(row, c.row) << c.what;
+        EXPECT_EQ(expander, c.expander) << c.what;
+        EXPECT_EQ(eye, c.eye) << c.what;
+        EXPECT_EQ(lock, c.lock) << c.what;
+        EXPECT_EQ(grid().m_currentFrame, c.row == -1 ? -1 : 4) << c.what;
+    }
+    // Collapsed effect rows lie flat on the next row's top line: a click there takes that next row.
+    effect0->m_hiddenByOwner = effect1->m_hiddenByOwner = true;
+    grid().LayoutRows();
+    int32_t row = 0;
+    bool e = false, v = false, k = false;
+    EXPECT_TRUE(grid().HitTestLayerRow(80, top(soundHead), row, false, e, v, k));
+    EXPECT_EQ(row, 4);
+}
+
+TEST_F(TimelineGridTest, AClickSelectsARowWithTheRowsThatBelongToIt) {
+    struct Case {
+        int32_t row;
+        bool found;
+        std::vector<int32_t> selected;
+    } cases[] = {
+        {1, true, {1, 2, 3}},    // an object and its effect rows
+        {4, true, {4, 5, 6}},    // a sound group and its sound layers
+        {7, true, {7}},          // a plain object
+        {2, true, {2}},          // an effect row alone
+        {99, false, {}},         // no such row
+    };
+    for (const Case& c : cases) {
+        grid().m_selectedRows = {{3, 1}};
+        grid().m_anchorRow = 3;
+        EXPECT_EQ(grid().OnLayerClick(c.row), c.found) << c.row;
+        std::vector<int32_t> selected;
+        for (const CSelectedRow& s : grid().m_selectedRows) {
+            selected.push_back(s.m_position);
+            EXPECT_EQ(s.m_wholeRow, 1);
+        }
+        EXPECT_EQ(selected, c.selected) << c.row;
+        EXPECT_EQ(grid().m_anchorRow, -1);
+    }
+}
+
+TEST_F(TimelineGridTest, ScrollingRowsPassesOverCollapsedOnes) {
+    // Rows 2 and 3 (the effect rows) are collapsed; 8 rows in all.
+    effect0->m_hiddenByOwner = effect1->m_hiddenByOwner = true;
+    struct Case {
+        int32_t first;
+        int count;
+        int32_t expected;
+    } cases[] = {
+        {1, 0, 1},   {1, 1, 4},  {4, -1, 1}, {5, -2, 1}, {6, -1, 5}, {1, -1, 1},
+        {1, 20, 8},  {8, 1, 8},  {9, 1, 1},  {5, 3, 8},  {4, 2, 6},
+    };
+    for (const Case& c : cases) {
+        grid().m_firstVisibleRow = c.first;
+        grid().ScrollRows(c.count);
+        EXPECT_EQ(grid().m_firstVisibleRow, c.expected) << c.first << " by " << c.count;
+    }
+    CTimeline* other = AddScene();
+    other->GetGrid().AttachTimeline(other);
+    other->GetGrid().ScrollRows(1);
+    EXPECT_EQ(other->GetGrid().m_firstVisibleRow, 0) << "no rows";
+}
+
+TEST_F(TimelineGridTest, ArrowKeysMoveTheSelectionOverCollapsedRowsAndScrollIt) {
+    effect0->m_hiddenByOwner = effect1->m_hiddenByOwner = true;
+    auto select = [&](std::vector<int32_t> rows, int32_t anchor) {
+        grid().m_selectedRows.clear();
+        for (int32_t r : rows)
+            grid().m_selectedRows.push_back({r, 1});
+        grid().m_currentRow = grid().m_anchorRow = anchor;
+        grid().m_firstVisibleRow = 1;
+    };
+    auto selected = [&] {
+        std::vector<int32_t> rows;
+        for (const CSelectedRow& s : grid().m_selectedRows)
+            rows.push_back(s.m_position);
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int32_t> rows;
+        int key;
+        bool moves;
+        std::vector<int32_t> after;
+    } cases[] = {
+        {"down from the object skips its collapsed rows", {1}, 40, true, {4}},
+        {"up into the object", {4, 5, 6}, 38, true, {1, 4, 5}},
+        {"up with row 1 selected", {1, 4}, 38, false, {1, 4}},
+        {"down with the last row selected", {7, 8}, 40, false, {7, 8}},
+        {"another key", {4}, 37, false, {4}},
+    };
+    for (const Case& c : cases) {
+        select(c.rows, c.rows.front());
+        bool scrolled = true;
+        EXPECT_EQ(grid().MoveLayerSelection(c.key, scrolled), c.moves) << c.what;
+        EXPECT_EQ(selected(), c.after) << c.what;
+        EXPECT_FALSE(scrolled) << c.what;
+    }
+    select({1}, 1);
+    bool scrolled = false;
+    ASSERT_TRUE(grid().MoveLayerSelection(40, scrolled));
+    EXPECT_EQ(scene->m_currentLayerId, soundHead->m_id) << "the anchor's layer becomes current";
+    EXPECT_EQ(grid().m_copiedRows.size(), 1u) << "the selected layers follow the rows";
+
+    // A pane one row high: moving down past it scrolls the moved row into view.
+    effect0->m_hiddenByOwner = effect1->m_hiddenByOwner = false;
+    grid().SetFramePaneRect(200, 20, 400, 23 + 19);
+    select({5}, 5);
+    grid().m_firstVisibleRow = 5;
+    ASSERT_TRUE(grid().MoveLayerSelection(40, scrolled));
+    EXPECT_FALSE(scrolled) << "row 6 is one row below the first visible";
+    ASSERT_TRUE(grid().MoveLayerSelection(40, scrolled));
+    EXPECT_TRUE(scrolled);
+    EXPECT_EQ(grid().m_firstVisibleRow, 6);
+    select({3}, 3);
+    grid().m_firstVisibleRow = 5;
+    ASSERT_TRUE(grid().MoveLayerSelection(38, scrolled));
+    EXPECT_TRUE(scrolled);
+    EXPECT_EQ(grid().m_firstVisibleRow, 2);
+}
+
+TEST_F(TimelineGridTest, FolderWalksOverEffectRows) {
+    struct Case {
+        const char* what;
+        CLayer* layer;
+        CLayer* next;
+        CLayer* last;
+    } cases[] = {
+        {"an object with effect rows", owner, soundHead, effect1},
+        {"its first effect row", effect0, soundHead, effect1},
+        {"its last effect row", effect1, soundHead, effect1},
+        {"a plain object", plain, guide, nullptr},
+        {"the last layer", guide, nullptr, nullptr},
+        {"none", nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CTimelineGrid::NextLayerAfterFolder(c.layer), c.next) << c.what;
+        EXPECT_EQ(CTimelineGrid::LastLayerOfFolder(c.layer), c.last) << c.what;
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "editor/document/builder/build_job.h"
 
 #include "editor/document/builder/movie_builder.h"
+#include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"
 #include "editor/document/swf_mapping/text_mapping.h"
 #include "model/instance_extent.h"
@@ -112,7 +113,7 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
                             int testFlag, int omitTrace, const MovieBuildContext& context,
                             const ProgressJobRunner& runDialog) {
     CMovieBuildJob job(0, 200, movie, outputPath, testFlag, omitTrace);
-    job.m_reportTarget = context.reportTarget;
+    job.m_reportTarget = context.reportTarget ? context.reportTarget : GetDocumentShell().PrepareCompilerReports();
     job.m_writeOnlyWithoutErrors = context.writeOnlyWithoutErrors;
     job.m_options.documentPath = context.documentPath;
     job.m_options.classPath = MakeClassPath(

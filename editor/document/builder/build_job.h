@@ -51,7 +51,8 @@ public:
     bool m_compilerFailed = false; // a report of an error came
 };
 
-// What a build reports to besides its dialog: the compiler panel and the active document's path; and its
+// What a build reports to besides its dialog: the compiler panel (unset: the one the document shell
+// prepares, PrepareCompilerReports) and the active document's path; and its
 // class path: the class folders this build alone searches, after the program's own and before the user's
 // entries, and those entries (unset: the setting "Class Path" as it is now).
 struct MovieBuildContext {

@@ -50,18 +50,18 @@ int CMovieBuilder::CompileScript(CTimeline* timeline, CLayer* layer, CFrame* fra
                                  int sceneNumber, SWFMovieData::ActionBytes& out) {
     auto messages = std::make_shared<CBuildMessages>();
     auto unit = std::make_unique<CScriptCompileUnit>();
-    unit->SetObjectScript(m_movie, timeline, layer, frame, instance);
+    // Compiled from memory: nothing but the compiler would read a temporary file of the script.
+    std::string text;
+    unit->SetObjectPlace(m_movie, timeline, layer, frame, instance, text);
     if (unit->GetLocationKind() == 0)
         return 0;
     BinCode bin;
     int result;
     {
         CClassPathScope scope(m_classPath);
-        result = m_compiler->Build(static_cast<_CODE_TYPE>(unit->GetLocationKind()), unit->GetSourceFile().c_str(),
-                                   bin, *messages, sceneNumber, unit.get());
+        result = m_compiler->BuildText(static_cast<_CODE_TYPE>(unit->GetLocationKind()), text.data(), text.size(), "",
+                                       bin, *messages, sceneNumber, unit.get());
     }
-    // The compiler has read the file; nothing else needs it, so no temporary file outlives the compile.
-    unit->DeleteTempFile();
     if (result != 0 && m_job) {
         messages->m_placeText = unit->GetLocationText();
         unit->m_movie = nullptr;

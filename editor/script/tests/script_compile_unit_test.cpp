@@ -1,5 +1,9 @@
 #include "editor/script/script_compile_unit.h"
 
+#include "editor/stage/operations/current_objects.h"
+#include "editor/stage/operations/scene_ops.h"
+#include "model/current_movie.h"
+#include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "platform/file_io.h"
 #include "platform/tests/temp_folder.h"
@@ -102,6 +106,34 @@ TEST_F(CompileUnitTest, LocationTextNamesScenesSymbolsLayersFramesAndInstances) 
     EXPECT_EQ(classUnit.GetLocationText(), "Symbol = Spinner, ");
     fileUnit.SetFileScript("/home/me/Ball.as", "class Ball {}");
     EXPECT_EQ(fileUnit.GetLocationText(), "/home/me/Ball.as ,");
+}
+
+// A location made from a found instance, as the library's and the document's searches make one.
+TEST_F(CompileUnitTest, ALocationGoesToItsPlaceInTheCurrentMovieWhileItsTimelineExists) {
+    CTimeline* clip = m_movie.CreateTimeline(TimelineKind::MovieClip, "Spinner");
+    clip->InitAsNew(true);
+    CLayer* clipLayer = clip->m_layers.front().get();
+    CFrame* clipFrame = clipLayer->GetFrame(1);
+    auto made = std::make_unique<CInstance>();
+    made->m_refs.emplace_back(ElementKind::Shape, 1);
+    CInstance* wheel = clipFrame->AddInstance(std::move(made), m_movie);
+    CElementLocation found;
+    ASSERT_TRUE(m_movie.FindFirstInstance(ElementKind::Shape, 1, &found));
+    CScriptLocation location(found);
+    location.m_movie = nullptr; // never read: a kept place may outlive its movie
+    CMovieModel* previous = SetCurrentMovie(&m_movie);
+
+    EXPECT_EQ(location.GoToLocation(), 1);
+    EXPECT_EQ(GetCurrentTimeline(), clip);
+    EXPECT_EQ(GetCurrentLayer(), clipLayer);
+    ASSERT_EQ(clip->m_selection.size(), 1u);
+    EXPECT_EQ(clip->m_selection.front().m_instanceId, wheel->m_instanceId);
+
+    ASSERT_EQ(GoToElementLocation(0, m_scene->m_id, 0, 0, 0), true);
+    m_movie.DeleteSymbolOfKind(ElementKind::MovieClip, clip->m_id);
+    EXPECT_EQ(location.GoToLocation(), 0);
+    EXPECT_EQ(GetCurrentTimeline(), m_scene);
+    GetEditorState().SetMovie(previous);
 }
 
 } // namespace

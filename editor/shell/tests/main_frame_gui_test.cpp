@@ -123,7 +123,7 @@ TEST_F(MainFrameTest, AFreshStartShowsSceneLeftResourcesRightAndPropertiesAndOut
     EXPECT_EQ(bar->FindTool(kExport)->GetLabel(), "Export");
     EXPECT_TRUE(bar->GetToolDropDown(kNew));
     EXPECT_TRUE(bar->GetToolDropDown(kToolRectangle));
-    EXPECT_FALSE(bar->GetToolDropDown(kUndo)); // its list comes with the undo list control
+    EXPECT_TRUE(bar->GetToolDropDown(kUndo)); // the undo list
     EXPECT_EQ(frame.GetStatusBar()->GetFieldsCount(), 4);
     guitest::SaveScreenshot(&frame, "fresh-start");
 }

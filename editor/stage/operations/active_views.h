@@ -40,6 +40,8 @@ public:
     // the timeline button bar's Motion Path menu.
     virtual CInstance* GetMotionPathTarget() const = 0;
     virtual void ClearMotionPathTarget() = 0;
+    // The timeline button bar's Motion Path menu names the instance the next drawn shape becomes the path of.
+    virtual void SetMotionPathTarget(CInstance* /*instance*/) {}
     // The shape the Draw tool makes: the DrawShapeKind of the tool settings, or its constrained kind while
     // Shift is held.
     virtual int32_t GetShapeKind() const = 0;
@@ -90,6 +92,11 @@ public:
     virtual ~ITimelineButtonBar() = default;
     // Queued: the bar disables its five buttons and enables those of the mask once the caller has returned.
     virtual void PostEnableMask(int mask) = 0;
+    // The Remove button (2124) enabled or not, at once.
+    virtual void UpdateRemoveButton(bool /*enable*/) {}
+    // Add Effects (2122) enabled exactly when the selection's first element has its layer (the stage asks
+    // after its selection changed).
+    virtual void EnableAddEffects() {}
 };
 
 // The four views of the active movie document frame; null where there is none.

@@ -343,17 +343,7 @@ void PlaceEffectOnLayer() {
 }
 
 CLayer* LastLayerOfFolder(CLayer* layer) {
-    if (!layer)
-        return nullptr;
-    CLayer* last = nullptr;
-    if (layer->m_kind == LayerKind::Effect) {
-        last = layer;
-        for (CLayer* next = layer->NextLayer(); next && next->m_kind == LayerKind::Effect; next = next->NextLayer())
-            last = next;
-        return last;
-    }
-    ForEachOwnEffectLayer(*layer, [&](CLayer& effect) { last = &effect; });
-    return last;
+    return CTimelineGrid::LastLayerOfFolder(layer);
 }
 
 CLayer* GetFirstLayerWithElements() {

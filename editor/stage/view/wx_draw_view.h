@@ -71,6 +71,7 @@ public:
     void SetDrawAsMode(int32_t mode) override { m_drawAs = mode; }
     CInstance* GetMotionPathTarget() const override { return m_motionPathTarget; }
     void ClearMotionPathTarget() override { m_motionPathTarget = nullptr; }
+    void SetMotionPathTarget(CInstance* instance) override { m_motionPathTarget = instance; }
     int32_t GetShapeKind() const override;
     bool IsCopyKeyHeld() const override;
 

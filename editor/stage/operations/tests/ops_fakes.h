@@ -47,6 +47,10 @@ public:
         Call("stage.ClearMotionPathTarget");
         m_motionPathTarget = nullptr;
     }
+    void SetMotionPathTarget(CInstance* instance) override {
+        Call("stage.SetMotionPathTarget");
+        m_motionPathTarget = instance;
+    }
     int32_t GetShapeKind() const override { return m_shapeKind; }
     bool IsCopyKeyHeld() const override { return m_copyKey; }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+// The timeline panels' own texts by string id (their module of the string table,
+// editor/library/string_table.h).
+namespace PanelStrings {
+
+inline constexpr int kSoundFilter = 147;
+inline constexpr int kMotionPath = 276;
+inline constexpr int kSelectEffect = 277;
+inline constexpr int kTipStart = 278;    // "%d" the frame, "%.1f" the seconds
+inline constexpr int kTipDuration = 279; // the same
+inline constexpr int kOval = 32748;
+inline constexpr int kPen = 32752;
+inline constexpr int kLine = 33300;
+inline constexpr int kPencil = 32746;
+
+// The text of a string id above; empty for an id the panels do not hold.
+std::string_view Text(int id);
+
+} // namespace PanelStrings
