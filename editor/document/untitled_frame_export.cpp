@@ -21,8 +21,6 @@
 #include "platform/paths.h"
 #include "swf/projector.h"
 
-#include <wx/app.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -61,16 +59,6 @@ std::string Formatted(const char* format, const std::string& text) {
     return out;
 }
 
-void ReportCompilerMessages(int, std::shared_ptr<InfsMgr> messages) {
-    // From the build's worker: the panel is shown on the main thread.
-    if (!messages || !wxTheApp)
-        return;
-    wxTheApp->CallAfter([messages] {
-        if (CMainFrame* frame = CMainFrame::Get())
-            frame->ShowCompilerMessages(*messages);
-    });
-}
-
 // Whether the desktop knows a program for SWF files.
 bool HasDefaultSwfPlayer() {
     const std::optional<std::string> answer = RunProgramForOutput({kMimeQuery, "query", "default", kSwfMimeType});
@@ -103,8 +91,8 @@ bool CUntitledFrame::BuildMovieFile(CMovieModel* movie, const std::string& path,
         return false;
     std::unique_ptr<CMovieModel> copy = movie->Clone();
     PrepareBuildCopy(copy.get());
+    // The compiler's reports go where the shell sends every build's.
     MovieBuildContext context;
-    context.reportTarget = ReportCompilerMessages;
     context.documentPath = GetDocumentPath();
     return BuildMovieWithProgress(copy.get(), path, 0, testFlag, GetOmitTrace(), context);
 }
