@@ -51,10 +51,6 @@ constexpr int kButtonBarHeight = 22;
 constexpr int kStageCommands[] = {kCut,        kCopy,         kPaste,         kAlignLeft,   kAlignRight,
                                   kAlignCenter, kAlignMiddle, kBringToFront,  kSendToBack,  kBringForward,
                                   kSendBackward, kInsertEffect, kEditGrid};
-// The test, export and publishing commands come with the test movie.
-constexpr int kCommandsToCome[] = {kExportMovie,   kExport,    kExportProjector,  kFastExport,
-                                   kPreviewPlayer, kPreview,   kPreviewBrowser,   kPublish,
-                                   kTestMovie,     kSendEmail, kProjectorFromSwf};
 
 CMainFrame* MainFrame() {
     return CMainFrame::Get();
@@ -261,9 +257,7 @@ void CUntitledFrame::BindCommands() {
             },
             id);
     }
-    for (int id : kCommandsToCome)
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
+    BindExportCommands();
     Bind(wxEVT_MENU, &CUntitledFrame::OnOptions, this, kOptions);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kOptions);

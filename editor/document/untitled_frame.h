@@ -58,6 +58,20 @@ public:
     std::string m_lastExportPath;
     int m_lastExportKind = 0; // 0 none yet, 1 SWF, 2 projector
 
+    // Test Movie, the exports, the previews, Publish and the e-mail (untitled_frame_export.cpp).
+    bool TestMovie();
+    static void PrepareBuildCopy(CMovieModel* copy);
+    // Clones the movie, prepares and builds the copy into the file; whether the build finished.
+    bool BuildMovieFile(CMovieModel* movie, const std::string& path, int testFlag);
+    std::string GetTestMovieFileName() const;
+    std::string GetTestHtmlFileName() const;
+    bool GetPublishFileNames(std::string& swf, std::string& html);
+    std::string WriteHtmlPage(const std::string& swf);
+    bool SaveHtmlPage(const std::string& swf, const std::string& html);
+    bool BuildAndOpenPage(const std::string& swf, const std::string& html);
+    // The project's path, empty for a document never saved.
+    std::string GetDocumentPath() const;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
@@ -67,6 +81,17 @@ private:
     bool FocusInViews() const;
     static bool IsFrameKeyCommand(int id);
     void BindCommands();
+    void BindExportCommands();
+    void PrepareForBuild(bool clearSelection);
+    bool ExportProjectorTo(const std::string& exe);
+    void OnExportMovie(wxCommandEvent& event);
+    void OnExportProjector(wxCommandEvent& event);
+    void OnFastExport(wxCommandEvent& event);
+    void OnProjectorFromSwf(wxCommandEvent& event);
+    void OnPreviewPlayer(wxCommandEvent& event);
+    void OnPreviewBrowser(wxCommandEvent& event);
+    void OnPublish(wxCommandEvent& event);
+    void OnSendEmail(wxCommandEvent& event);
 
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);

@@ -38,7 +38,27 @@ void CShockwaveflash::Play() {
         m_view->PlayMovie();
 }
 
+void CShockwaveflash::SetScaleMode(int mode) {
+    if (m_view)
+        m_view->SetScaleMode(mode);
+}
+
+void CShockwaveflash::SetMenu(bool on) {
+    if (m_view)
+        m_view->SetMenu(on);
+}
+
 void CShockwaveflash::SetBackgroundColor(uint32_t rgb) {
     if (m_view)
         m_view->SetBackgroundColour(rgb);
+}
+
+void CShockwaveflash::SetFSCommandHandler(IMoviePlayerView::FSCommandHandler handler) {
+    if (m_view)
+        m_view->SetFSCommandHandler(std::move(handler));
+}
+
+void CShockwaveflash::SetTraceHandler(IMoviePlayerView::TraceHandler handler) {
+    if (m_view)
+        m_view->SetTraceHandler(std::move(handler));
 }

@@ -6,6 +6,7 @@
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/document/untitled_view.h"
+#include "editor/library/player_view.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/control_undo.h"
 #include "editor/shell/document_router.h"
@@ -14,10 +15,12 @@
 #include "editor/shell/hand_over_channel.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/panel_seams.h"
+#include "editor/shell/preview_dlg.h"
 #include "editor/shell/recent_file_list.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/splash_screen.h"
 #include "editor/shell/template_wizard.h"
+#include "editor/shell/player_files.h"
 #include "editor/shell/web_view_language.h"
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/editing_seams.h"
@@ -535,6 +538,8 @@ void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
 
 void CApp::PrepareWebViews() {
     ApplyWebViewLanguage(ProcessLanguageTag());
+    // Every preview made from now on plays in the program's player.
+    InstallMoviePlayerView(FolderPlayerFiles(quarnel::ProgramFolder() / kPlayerFolder));
 }
 
 bool CApp::IsWebViewAvailable() {
@@ -646,7 +651,7 @@ void CApp::DestroyActionMenu() {
 }
 
 void CApp::DestroyPreviewWindow() {
-    // The test-movie preview window comes with Test Movie.
+    ::DestroyPreviewWindow();
 }
 
 CMainFrame* CApp::GetEditorFrame() const {

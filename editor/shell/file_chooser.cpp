@@ -31,6 +31,29 @@ std::vector<std::string> ChooseFilesToOpen(wxWindow* parent, const FileChooserRe
     return files;
 }
 
+std::string ChooseFileToSave(wxWindow* parent, const FileChooserRequest& request) {
+    FileChooserRequest save = request;
+    save.save = true;
+    std::string path;
+    if (Chooser()) {
+        const std::vector<std::string> chosen = Chooser()(save);
+        if (!chosen.empty())
+            path = chosen.front();
+    } else {
+        wxFileDialog dialog(parent, wxString::FromUTF8(request.title), wxEmptyString,
+                            wxString::FromUTF8(request.defaultName),
+                            wxString::FromUTF8(ShellStrings::DialogFilter(request.filter)),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK)
+            return {};
+        path = dialog.GetPath().utf8_string();
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (!path.empty() && !request.defaultExtension.empty() && name.find('.') == std::string::npos)
+        path += request.defaultExtension;
+    return path;
+}
+
 FileChooser SetFileChooser(FileChooser chooser) {
     std::swap(Chooser(), chooser);
     return chooser;

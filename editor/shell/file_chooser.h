@@ -13,10 +13,18 @@ struct FileChooserRequest {
     std::string title;
     std::string filter;
     bool multiple = false;
+    // A save dialog (with the overwrite prompt) offering the name; the extension (with its dot) is added to
+    // a chosen name that has none.
+    bool save = false;
+    std::string defaultName;
+    std::string defaultExtension;
 };
 
 // The chosen paths in the dialog's order; none after Cancel.
 std::vector<std::string> ChooseFilesToOpen(wxWindow* parent, const FileChooserRequest& request);
+
+// The chosen path of a save dialog; empty after Cancel.
+std::string ChooseFileToSave(wxWindow* parent, const FileChooserRequest& request);
 
 // Tests answer in the dialog's place; returns the previous answerer (empty: the dialog).
 using FileChooser = std::function<std::vector<std::string>(const FileChooserRequest&)>;

@@ -242,7 +242,8 @@ TEST_F(MovieFrameTest, GridSwitchesAndRulersChangeTheirSettingsAndMarks) {
     // Without a stage the stage's commands are off; the ones of a later window too.
     EXPECT_FALSE(Update(kCut).GetEnabled());
     EXPECT_FALSE(Update(kAlignTop).GetEnabled());
-    EXPECT_FALSE(Update(kTestMovie).GetEnabled());
+    EXPECT_FALSE(Update(kEditGrid).GetEnabled());
+    EXPECT_TRUE(Update(kTestMovie).GetEnabled());
     EXPECT_TRUE(Update(kOptions).GetEnabled());
 }
 

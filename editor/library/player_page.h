@@ -1,0 +1,54 @@
+#pragma once
+
+// What the movie player view serves its web page and what the page tells it, kept apart from the window so
+// that it is tested headless. The view serves everything under one hierarchical address of its own scheme:
+//     qpreview://local/ruffle/<file>            the player's files (the same for every view)
+//     qpreview://local/v<view>/index.html       the view's page
+//     qpreview://local/v<view>/m<load>/<file>   the movie of the view's load number <load>, or a file
+//                                               beside it in its folder (a movie loads them by name)
+// The page posts messages of space-separated fields, each percent-encoded: "ready", "trace <text>",
+// "fscommand <command> <argument>", "meta <width> <height>".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace player_page {
+
+inline constexpr char kScheme[] = "qpreview";
+inline constexpr char kHost[] = "local";
+inline constexpr char kMessageHandler[] = "quarnel";
+
+// A request the view's scheme handler received.
+struct Request {
+    enum class Kind { PlayerFile, Page, MovieFile };
+    Kind kind = Kind::PlayerFile;
+    int view = 0;
+    int load = 0;
+    std::string file; // the player's or the movie folder's file name, a single name only
+};
+
+// Which file an address asks for; none for an address of another scheme or host, an unknown path, or a
+// file name that would leave its folder ("..", a further folder, an empty name).
+std::optional<Request> ParseRequest(std::string_view uri);
+
+std::string PageAddress(int view);
+std::string MovieAddress(int view, int load, std::string_view fileName);
+
+// The page: the player, the bridge the view calls (quarnel.load, unload, stop, play, scale, menu) and
+// the messages it posts.
+std::string PageHtml();
+
+// A call of the page's bridge as script text; texts are quoted for the script.
+std::string LoadScript(std::string_view movieAddress, uint32_t backgroundRgb, bool hasBackground);
+std::string QuoteForScript(std::string_view text);
+
+// A message from the page split into its fields (decoded); empty for a malformed message.
+std::vector<std::string> DecodeMessage(std::string_view message);
+
+// The content type of a served file by its extension.
+std::string ContentType(std::string_view fileName);
+
+} // namespace player_page

@@ -1,0 +1,263 @@
+#include "editor/library/player_view.h"
+
+#include "editor/library/player_page.h"
+
+#include <wx/filesys.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/webview.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class CFolderPlayerFiles : public IPlayerFiles {
+public:
+    explicit CFolderPlayerFiles(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    wxInputStream* Open(const std::string& name) const override {
+        std::error_code ec;
+        const std::filesystem::path file = m_folder / name;
+        if (!std::filesystem::is_regular_file(file, ec))
+            return nullptr;
+        auto* stream = new wxFileInputStream(wxString::FromUTF8(file.string()));
+        if (!stream->IsOk()) {
+            delete stream;
+            return nullptr;
+        }
+        return stream;
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+class CMemoryPlayerFiles : public IPlayerFiles {
+public:
+    explicit CMemoryPlayerFiles(std::map<std::string, std::string_view> files) : m_files(std::move(files)) {}
+    wxInputStream* Open(const std::string& name) const override {
+        const auto it = m_files.find(name);
+        return it == m_files.end() ? nullptr : new wxMemoryInputStream(it->second.data(), it->second.size());
+    }
+
+private:
+    std::map<std::string, std::string_view> m_files;
+};
+
+// Every live view by id, the latest first to answer. The web engine keeps one handler per scheme for the
+// process and calls it with the web view that registered it last: when that view goes, another live one
+// registers again, so that the engine never calls a destroyed window.
+struct ViewEntry {
+    CMoviePlayerView* view;
+    wxWebView* web;
+};
+std::vector<ViewEntry>& Views() {
+    static std::vector<ViewEntry> views;
+    return views;
+}
+wxWebView* s_registrant = nullptr;
+int s_nextId = 1;
+
+CMoviePlayerView* FindView(int id) {
+    for (const ViewEntry& e : Views())
+        if (e.view->Id() == id)
+            return e.view;
+    return nullptr;
+}
+
+wxFSFile* MakeFile(wxInputStream* stream, const std::string& uri, const std::string& name) {
+    if (!stream)
+        return nullptr;
+    return new wxFSFile(stream, wxString::FromUTF8(uri), wxString::FromUTF8(player_page::ContentType(name)),
+                        wxString(), wxDateTime::Now());
+}
+
+class CPlayerSchemeHandler : public wxWebViewHandler {
+public:
+    CPlayerSchemeHandler() : wxWebViewHandler(player_page::kScheme) {}
+
+    wxFSFile* GetFile(const wxString& uri) override {
+        const std::string address = uri.utf8_string();
+        const std::optional<player_page::Request> request = player_page::ParseRequest(address);
+        if (!request)
+            return nullptr;
+        using Kind = player_page::Request::Kind;
+        if (request->kind == Kind::PlayerFile) {
+            if (Views().empty())
+                return nullptr;
+            return MakeFile(Views().back().view->Files().Open(request->file), address, request->file);
+        }
+        CMoviePlayerView* view = FindView(request->view);
+        if (!view)
+            return nullptr;
+        if (request->kind == Kind::Page) {
+            static const std::string page = player_page::PageHtml();
+            return MakeFile(new wxMemoryInputStream(page.data(), page.size()), address, "index.html");
+        }
+        // Only the current load's movie and the files beside it.
+        if (request->load != view->LoadNumber() || view->MoviePath().empty())
+            return nullptr;
+        const std::filesystem::path file = std::filesystem::path(view->MoviePath()).parent_path() / request->file;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec))
+            return nullptr;
+        auto* stream = new wxFileInputStream(wxString::FromUTF8(file.string()));
+        if (!stream->IsOk()) {
+            delete stream;
+            return nullptr;
+        }
+        return MakeFile(stream, address, request->file);
+    }
+};
+
+// Runs a script in the page without asking for its result. The web view's own asynchronous call reports
+// the result to the window later, which may be gone by then (a preview closed right after a command); the
+// engine's call without a callback leaves nothing behind. Looked up in the process, as the engine comes
+// with the web view library and no development files of it are installed.
+void RunScriptWithoutResult(wxWebView* web, const std::string& script) {
+    using RunJavascript = void (*)(void*, const char*, void*, void*, void*);
+    static const auto run = reinterpret_cast<RunJavascript>(::dlsym(RTLD_DEFAULT, "webkit_web_view_run_javascript"));
+    void* native = web->GetNativeBackend();
+    if (run && native)
+        run(native, script.c_str(), nullptr, nullptr, nullptr);
+    else
+        web->RunScriptAsync(wxString::FromUTF8(script));
+}
+
+wxSharedPtr<wxWebViewHandler>& Handler() {
+    static wxSharedPtr<wxWebViewHandler> handler(new CPlayerSchemeHandler);
+    return handler;
+}
+
+} // namespace
+
+std::shared_ptr<const IPlayerFiles> FolderPlayerFiles(const std::filesystem::path& folder) {
+    return std::make_shared<CFolderPlayerFiles>(folder);
+}
+
+std::shared_ptr<const IPlayerFiles> MemoryPlayerFiles(std::map<std::string, std::string_view> files) {
+    return std::make_shared<CMemoryPlayerFiles>(std::move(files));
+}
+
+CMoviePlayerView::CMoviePlayerView(wxWindow* parent, const wxRect& rect, int controlId,
+                                   std::shared_ptr<const IPlayerFiles> files)
+    : m_id(s_nextId++), m_files(std::move(files)) {
+    m_web = wxWebView::New(wxWebViewBackendDefault);
+    if (!m_web)
+        return;
+    m_web->RegisterHandler(Handler());
+    s_registrant = m_web;
+    Views().push_back({this, m_web});
+    m_web->Create(parent, controlId, wxString::FromUTF8(player_page::PageAddress(m_id)), rect.GetPosition(),
+                  rect.GetSize());
+    m_web->EnableContextMenu(false);
+    m_web->AddScriptMessageHandler(player_page::kMessageHandler);
+    m_web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CMoviePlayerView::OnMessage, this);
+    m_web->Bind(wxEVT_DESTROY, &CMoviePlayerView::OnDestroy, this);
+}
+
+CMoviePlayerView::~CMoviePlayerView() {
+    wxWebView* web = m_web;
+    Forget();
+    if (web)
+        web->Destroy();
+}
+
+void CMoviePlayerView::Forget() {
+    auto& views = Views();
+    views.erase(std::remove_if(views.begin(), views.end(), [this](const ViewEntry& e) { return e.view == this; }),
+                views.end());
+    if (m_web && s_registrant == m_web) {
+        s_registrant = nullptr;
+        if (!views.empty()) {
+            s_registrant = views.back().web;
+            s_registrant->RegisterHandler(Handler());
+        }
+    }
+    if (m_web) {
+        m_web->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CMoviePlayerView::OnMessage, this);
+        m_web->Unbind(wxEVT_DESTROY, &CMoviePlayerView::OnDestroy, this);
+    }
+    m_web = nullptr;
+}
+
+void CMoviePlayerView::OnDestroy(wxWindowDestroyEvent& event) {
+    // The parent went first and took the web view with it.
+    if (event.GetEventObject() == m_web)
+        Forget();
+    event.Skip();
+}
+
+wxWindow* CMoviePlayerView::GetWindow() {
+    return m_web;
+}
+
+void CMoviePlayerView::Run(const std::string& script) {
+    if (!m_web)
+        return;
+    if (m_ready)
+        RunScriptWithoutResult(m_web, script);
+    else
+        m_pending.push_back(script);
+}
+
+void CMoviePlayerView::LoadMovie(const std::string& path) {
+    m_moviePath = path;
+    ++m_load;
+    m_movieWidth = m_movieHeight = 0;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        // No such file: the view shows nothing.
+        m_moviePath.clear();
+        Run("quarnel.unload();");
+        return;
+    }
+    const std::string name = std::filesystem::path(path).filename().string();
+    Run(player_page::LoadScript(player_page::MovieAddress(m_id, m_load, name), m_background, m_hasBackground));
+}
+
+void CMoviePlayerView::StopMovie() {
+    Run("quarnel.stop();");
+}
+
+void CMoviePlayerView::PlayMovie() {
+    Run("quarnel.play();");
+}
+
+void CMoviePlayerView::SetScaleMode(int mode) {
+    Run("quarnel.scale(" + std::to_string(mode) + ");");
+}
+
+void CMoviePlayerView::SetMenu(bool on) {
+    Run(std::string("quarnel.menu(") + (on ? "true" : "false") + ");");
+}
+
+void CMoviePlayerView::SetBackgroundColour(uint32_t rgb) {
+    m_background = rgb & 0xFFFFFF;
+    m_hasBackground = true;
+}
+
+void CMoviePlayerView::OnMessage(wxWebViewEvent& event) {
+    const std::vector<std::string> fields = player_page::DecodeMessage(event.GetString().utf8_string());
+    if (fields.empty())
+        return;
+    const std::string& kind = fields[0];
+    if (kind == "ready") {
+        m_ready = true;
+        std::vector<std::string> pending;
+        pending.swap(m_pending);
+        for (const std::string& script : pending)
+            RunScriptWithoutResult(m_web, script);
+    } else if (kind == "trace" && fields.size() == 2) {
+        if (m_onTrace)
+            m_onTrace(fields[1]);
+    } else if (kind == "fscommand" && fields.size() == 3) {
+        if (m_onFSCommand)
+            m_onFSCommand(fields[1], fields[2]);
+    } else if (kind == "meta" && fields.size() == 3) {
+        m_movieWidth = std::atoi(fields[1].c_str());
+        m_movieHeight = std::atoi(fields[2].c_str());
+    }
+}

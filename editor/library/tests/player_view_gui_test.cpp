@@ -1,0 +1,91 @@
+// The movie player view under Xvfb: a web view that serves the staged player and a movie through its own
+// scheme, shows the movie at the window's size and hands its traces and FSCommands to the host.
+#include "editor/library/player_view.h"
+#include "editor/shell/web_view_language.h"
+#include "platform/tests/temp_folder.h"
+#include "tests/player/tests/swf_bytes.h"
+#include "tests/support/gui_test.h"
+
+#include <wx/frame.h>
+
+#include <gmock/gmock.h>
+
+QUARNEL_GUI_TEST_APP(wxApp);
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace swf_bytes;
+using ::testing::Contains;
+using ::testing::Pair;
+
+class PlayerViewTest : public ::testing::Test {
+protected:
+    PlayerViewTest() {
+        ApplyWebViewLanguage(ProcessLanguageTag());
+        m_frame = new wxFrame(nullptr, wxID_ANY, "player", wxPoint(0, 0), wxSize(400, 200));
+        m_frame->Show();
+        m_view = std::make_unique<CMoviePlayerView>(m_frame, wxRect(0, 0, 400, 200), 1266,
+                                                    FolderPlayerFiles(fs::path(QUARNEL_PROGRAM_DIR) / "Ruffle"));
+        m_view->SetFSCommandHandler([this](const std::string& c, const std::string& a) { m_commands.push_back({c, a}); });
+        m_view->SetTraceHandler([this](const std::string& line) { m_traces.push_back(line); });
+    }
+    ~PlayerViewTest() override {
+        m_view.reset();
+        m_frame->Destroy();
+        guitest::Yield(20);
+    }
+
+    // A 200 × 100 red movie that traces and calls an FSCommand in its first frame.
+    fs::path RedMovie() {
+        return Write(m_root.Path() / "red movie.swf",
+                     Movie(7, 200, 100, 12, 1,
+                           {SetBackgroundColor(0xFF, 0, 0),
+                            DoAction(Concat({TraceText("hello"), GetUrl("FSCommand:allowscale", "false"), Stop()})),
+                            ShowFrame()}));
+    }
+
+    TempFolderForTest m_root;
+    wxFrame* m_frame;
+    std::unique_ptr<CMoviePlayerView> m_view;
+    std::vector<std::pair<std::string, std::string>> m_commands;
+    std::vector<std::string> m_traces;
+};
+
+TEST_F(PlayerViewTest, PlaysTheMovieAtTheWindowsSizeAndPassesOnTracesAndCommands) {
+    m_view->LoadMovie(RedMovie().string());
+    ASSERT_TRUE(guitest::WaitFor([&] { return !m_traces.empty() && !m_commands.empty(); }, 30000));
+    EXPECT_EQ(m_traces, std::vector<std::string>{"hello"});
+    EXPECT_THAT(m_commands, Contains(Pair("allowscale", "false")));
+    EXPECT_EQ(m_view->MovieWidth(), 200);
+    EXPECT_EQ(m_view->MovieHeight(), 100);
+    guitest::Yield(300);
+    // Shown all: the 2:1 stage fills the 400 × 200 window.
+    const wxImage shot = guitest::GrabWindow(m_view->GetWindow());
+    guitest::SaveScreenshot(m_view->GetWindow(), "shown-all");
+    for (const wxPoint p : {wxPoint(20, 20), wxPoint(200, 100), wxPoint(380, 180)}) {
+        EXPECT_GT(shot.GetRed(p.x, p.y), 200) << p.x << "," << p.y;
+        EXPECT_LT(shot.GetGreen(p.x, p.y), 60) << p.x << "," << p.y;
+    }
+
+    // At its own size the stage stands in the middle of the page's white.
+    m_view->SetScaleMode(3);
+    guitest::Yield(500);
+    const wxImage native = guitest::GrabWindow(m_view->GetWindow());
+    guitest::SaveScreenshot(m_view->GetWindow(), "no-scale");
+    EXPECT_GT(native.GetRed(200, 100), 200);
+    EXPECT_LT(native.GetGreen(200, 100), 60);
+    EXPECT_GT(native.GetGreen(20, 20), 200);
+}
+
+TEST_F(PlayerViewTest, APathOfNoFileEmptiesTheView) {
+    m_view->LoadMovie(RedMovie().string());
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_view->MovieWidth() == 200; }, 30000));
+    m_view->LoadMovie("not preview");
+    EXPECT_TRUE(m_view->MoviePath().empty());
+    guitest::Yield(500);
+    const wxImage shot = guitest::GrabWindow(m_view->GetWindow());
+    EXPECT_GT(shot.GetGreen(200, 100), 200);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The projector launcher quarnel-player under Xvfb: a projector copied to a fresh folder plays its movie
+// from a private temporary copy that is gone after it ends, links none of our libraries, and the launcher
+// alone plays a named SWF file or says that it holds none.
+#include "platform/tests/temp_folder.h"
+#include "swf/projector.h"
+#include "tests/player/tests/swf_bytes.h"
+#include "tests/support/child_process.h"
+#include "tests/support/gui_test.h"
+
+#include <gtest/gtest.h>
+
+
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace swf_bytes;
+using quarnel::test::Child;
+
+const fs::path kLauncher = fs::path(QUARNEL_PROGRAM_DIR) / kProjectorPlayerName;
+
+class QuarnelPlayerTest : public ::testing::Test {
+protected:
+    // A 200 × 100 red movie that traces "hello" in its first frame, as a release build writes a trace.
+    fs::path RedMovie() {
+        return Write(m_root.Path() / "movie.swf",
+                     Movie(7, 200, 100, 12, 1,
+                           {SetBackgroundColor(0xFF, 0, 0), DoAction(Concat({TraceText("hello"), Stop()})),
+                            ShowFrame()}));
+    }
+    bool PrivateTempIsEmpty() const { return fs::is_empty(m_tmp); }
+
+    TempFolderForTest m_root;
+    fs::path m_tmp = m_root.Path() / "tmp";
+    ScopedEnv m_tmpEnv{"TMPDIR", (fs::create_directories(m_root.Path() / "tmp"), m_tmp.string())};
+};
+
+TEST_F(QuarnelPlayerTest, AProjectorInAFreshFolderPlaysItsMovieAndLeavesNothingBehind) {
+    const fs::path built = m_root.Path() / "intro.exe";
+    ASSERT_EQ(PackSWF2EXE(RedMovie().c_str(), built.c_str()), 1);
+    const fs::path fresh = m_root.Path() / "fresh" / "intro.exe";
+    fs::create_directories(fresh.parent_path());
+    fs::copy_file(built, fresh);
+
+    Child projector({fresh.string()});
+    EXPECT_NE(projector.ReadUntil("hello\n", 30000).find("hello\n"), std::string::npos) << projector.ReadUntil("", 0);
+    EXPECT_FALSE(PrivateTempIsEmpty()); // the movie's copy, while it plays
+    guitest::Yield(500);
+    // The window, 200 × 100, is in the middle of the 1280 × 1024 screen.
+    const wxImage shot = guitest::GrabScreen(wxRect(540, 462, 200, 100));
+    shot.SaveFile((guitest::OutputFolder() / "projector.png").string(), wxBITMAP_TYPE_PNG);
+    for (const wxPoint p : {wxPoint(20, 20), wxPoint(100, 50), wxPoint(180, 80)}) {
+        EXPECT_GT(shot.GetRed(p.x, p.y), 200) << p.x << "," << p.y;
+        EXPECT_LT(shot.GetGreen(p.x, p.y), 60) << p.x << "," << p.y;
+    }
+    projector.Terminate();
+    EXPECT_EQ(projector.Wait(), 0);
+    EXPECT_TRUE(PrivateTempIsEmpty());
+
+    Child ldd({"/usr/bin/ldd", fresh.string()});
+    const std::string libraries = ldd.ReadUntil("\x01", 10000);
+    EXPECT_EQ(ldd.Wait(), 0) << libraries;
+    EXPECT_NE(libraries.find("libwx_"), std::string::npos) << libraries;
+    for (const char* ours : {"libQuarnel", "libReelwright", "libScriptloom", "libScriptlens", "libChronotip",
+                             "not found"})
+        EXPECT_EQ(libraries.find(ours), std::string::npos) << ours << "\n" << libraries;
+}
+
+TEST_F(QuarnelPlayerTest, TheLauncherPlaysANamedMovieAndSaysSoWhenItHoldsNone) {
+    {
+        Child player({kLauncher.string(), RedMovie().string()});
+        EXPECT_NE(player.ReadUntil("hello\n", 30000).find("hello\n"), std::string::npos);
+        player.Terminate();
+        EXPECT_EQ(player.Wait(), 0);
+    }
+    Child alone({kLauncher.string()});
+    const std::string said = alone.ReadUntil("\x01", 10000);
+    EXPECT_NE(alone.Wait(), 0);
+    EXPECT_NE(said.find("This program holds no movie."), std::string::npos) << said;
+    EXPECT_TRUE(PrivateTempIsEmpty());
+}
+
+} // namespace
