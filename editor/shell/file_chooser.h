@@ -16,8 +16,8 @@ struct FileChooserRequest {
     // A save dialog (with the overwrite prompt) offering the name; the extension (with its dot) is added to
     // a chosen name that has none.
     bool save = false;
-    std::string defaultName;
-    std::string defaultExtension;
+    std::string defaultName{};
+    std::string defaultExtension{};
 };
 
 // The chosen paths in the dialog's order; none after Cancel.
