@@ -181,4 +181,12 @@ private:
 
 } // namespace
 
+// The application class is file-local, so the accessor the macro generates has no caller.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#endif
 wxIMPLEMENT_APP(CPlayerApp);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
