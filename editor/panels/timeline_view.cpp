@@ -1,6 +1,7 @@
 #include "editor/panels/timeline_view.h"
 
 #include "editor/document/untitled_frame.h"
+#include "editor/panels/controls/scroll_event_code.h"
 #include "editor/panels/timeline_pictures.h"
 #include "editor/shell/command_ids.h"
 #include "editor/stage/operations/current_objects.h"
@@ -58,26 +59,6 @@ wxStockCursor StockCursor(int cursor) {
     default:
         return wxCURSOR_ARROW;
     }
-}
-
-int ScrollCodeOf(wxEventType type) {
-    if (type == wxEVT_SCROLL_LINEUP)
-        return kScrollLineUp;
-    if (type == wxEVT_SCROLL_LINEDOWN)
-        return kScrollLineDown;
-    if (type == wxEVT_SCROLL_PAGEUP)
-        return kScrollPageUp;
-    if (type == wxEVT_SCROLL_PAGEDOWN)
-        return kScrollPageDown;
-    if (type == wxEVT_SCROLL_THUMBTRACK)
-        return kScrollThumbTrack;
-    if (type == wxEVT_SCROLL_THUMBRELEASE)
-        return kScrollThumbPosition;
-    if (type == wxEVT_SCROLL_TOP)
-        return kScrollTop;
-    if (type == wxEVT_SCROLL_BOTTOM)
-        return kScrollBottom;
-    return kScrollEnd;
 }
 
 // The rows of the current layer selected, as the layer list does when it is not there to ask.

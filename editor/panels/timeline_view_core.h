@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scroll_codes.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,19 +12,6 @@ class CTimelineGrid;
 // What the timeline view decides without a window: which span lies under the pointer and which part of it,
 // the press, drag and release of a span, the two scroll bars' values and steps, the wheel, and the tip
 // text. CTimeLineView feeds it the pointer and applies what it reports to its scroll bars and the screen.
-
-// Windows' scroll codes, as the scroll handlers take them.
-enum ScrollCode : int {
-    kScrollLineUp = 0,
-    kScrollLineDown = 1,
-    kScrollPageUp = 2,
-    kScrollPageDown = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-    kScrollTop = 6,
-    kScrollBottom = 7,
-    kScrollEnd = 8,
-};
 
 // The cursors the view shows, by their picture numbers.
 enum TimelineCursor : int { kCursorOverSpan = 596, kCursorMoving = 597, kCursorCap = 614, kCursorNormal = 615 };

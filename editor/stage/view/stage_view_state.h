@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/stage/view/stage_renderer.h"
+#include "platform/scroll_codes.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,19 +36,6 @@ enum StageEditOperation : int {
     kEditNone = 0,
     kEditZoom = 3,
     kEditScroll = 7,
-};
-
-// Scroll codes of a bar, as the window maps its events onto them.
-enum StageScrollCode : int {
-    kScrollLineUp = 0,
-    kScrollLineDown = 1,
-    kScrollPageUp = 2,
-    kScrollPageDown = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-    kScrollTop = 6,
-    kScrollBottom = 7,
-    kScrollEnd = 8,
 };
 
 // The stage view's logic without a window: its render flags and paint gate, the default view, zoom and

@@ -1,6 +1,7 @@
 #include "editor/stage/view/wx_draw_view.h"
 
 #include "editor/document/untitled_frame.h"
+#include "editor/panels/controls/scroll_event_code.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/editing_services.h"
 #include "editor/shell/option_targets.h"
@@ -328,24 +329,7 @@ void CDrawView::LayoutScrollBars() {
 
 void CDrawView::OnBarScroll(wxScrollEvent& event, int axis) {
     const wxEventType type = event.GetEventType();
-    int code = kScrollEnd;
-    if (type == wxEVT_SCROLL_LINEUP)
-        code = kScrollLineUp;
-    else if (type == wxEVT_SCROLL_LINEDOWN)
-        code = kScrollLineDown;
-    else if (type == wxEVT_SCROLL_PAGEUP)
-        code = kScrollPageUp;
-    else if (type == wxEVT_SCROLL_PAGEDOWN)
-        code = kScrollPageDown;
-    else if (type == wxEVT_SCROLL_THUMBRELEASE)
-        code = kScrollThumbPosition;
-    else if (type == wxEVT_SCROLL_THUMBTRACK)
-        code = kScrollThumbTrack;
-    else if (type == wxEVT_SCROLL_TOP)
-        code = kScrollTop;
-    else if (type == wxEVT_SCROLL_BOTTOM)
-        code = kScrollBottom;
-    m_state.OnScroll(axis, code, event.GetPosition());
+    m_state.OnScroll(axis, ScrollCodeOf(type), event.GetPosition());
 }
 
 void CDrawView::OnFitInWindow() {
