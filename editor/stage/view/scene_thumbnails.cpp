@@ -389,6 +389,13 @@ int RenderItemToBitmap(ResourceFileInfo& info, uint8_t background, const fs::pat
     int32_t kind = 0, id = 0;
     if (preview->ImportFile(file.string(), &kind, &id) != 1)
         return 0;
+    // A shape is placed itself; anything else through its library item.
+    if (kind != 1) {
+        const CInstance* item = preview->FindLibraryItemOf(kind, id);
+        if (!item)
+            return 0;
+        id = item->m_instanceId;
+    }
     if (preview->PlaceItemInFirstFrame(kind, id) != 1)
         return 0;
 

@@ -271,23 +271,31 @@ TEST(ResourcePreview, AnItemInASubFolderGetsItsPreviewInTheSameSubFolderOfThePre
     const fs::path gallery = root.Path() / "My Resources", previews = root.Path() / "Component Image";
     fs::create_directories(gallery / "Shapes" / "Red");
     {
+        // A clip of two red squares 40 units apart: white shows between them.
         FixtureMovie source(100, 100);
-        const int32_t shape = source.RectShape(40, 20, source.SolidFill(Rgb(255, 0, 0)));
-        ASSERT_EQ(source.Movie().ExportItemToFile((gallery / "Shapes" / "Red" / "box.qcm").string(), 1, shape), 1);
+        CTimeline* clip = source.Symbol(TimelineKind::MovieClip, "pair");
+        const int32_t square = source.RectShape(20, 20, source.SolidFill(Rgb(255, 0, 0)));
+        CFrame* frame = clip->m_layers.at(0)->GetFrame(1);
+        source.Place(clip, frame, 1, square, -30, 0);
+        source.Place(clip, frame, 1, square, 30, 0);
+        ASSERT_EQ(source.Movie().ExportItemToFile((gallery / "Shapes" / "Red" / "pair.qcm").string(), 4, clip->m_id),
+                  1);
     }
     CMovieModel* current = GetEditorState().GetMovie();
 
     ResourceFileInfo info;
-    info.name = "box.qcm";
+    info.name = "pair.qcm";
     info.folder = (gallery / "Shapes" / "Red").string();
     ASSERT_EQ(RenderItemToBitmap(info, 255, gallery, previews), 1);
     EXPECT_EQ(GetEditorState().GetMovie(), current);
-    EXPECT_EQ(info.width, 40);
+    EXPECT_EQ(info.width, 80);
     EXPECT_EQ(info.height, 20);
-    EXPECT_EQ(fs::path(info.previewPath), previews / "Shapes" / "Red" / "box.bmp");
+    EXPECT_EQ(fs::path(info.previewPath), previews / "Shapes" / "Red" / "pair.bmp");
     const quarnel::DecodedImage image = quarnel::DecodeImageFile(info.previewPath);
-    ASSERT_EQ(image.frames.at(0).image.Width(), 40);
-    EXPECT_EQ(DecodedPixel(info.previewPath, 20, 10), (quarnel::Rgba{255, 0, 0, 255}));
+    ASSERT_EQ(image.frames.at(0).image.Width(), 80);
+    EXPECT_EQ(DecodedPixel(info.previewPath, 10, 10), (quarnel::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(DecodedPixel(info.previewPath, 40, 10), (quarnel::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(DecodedPixel(info.previewPath, 70, 10), (quarnel::Rgba{255, 0, 0, 255}));
 
     // A file that does not load gives no preview.
     std::ofstream(gallery / "Shapes" / "bad.qcm") << "not a component";
