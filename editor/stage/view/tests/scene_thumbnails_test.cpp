@@ -2,6 +2,7 @@
 
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/stage/view/stage_view_state.h"
+#include "editor/stage/view/tests/stage_view_fixture.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "model/stage_corner.h"
@@ -200,18 +201,7 @@ TEST_F(SceneThumbnailsTest, ActivationDrawsEveryOtherSceneAndAResizeOnlyTheScene
 }
 
 TEST_F(SceneThumbnailsTest, TheStageSpendsTheOperationAfterDrawingEveryScene) {
-    struct Window : IStageWindow {
-        int32_t ClientWidth() const override { return 300; }
-        int32_t ClientHeight() const override { return 200; }
-        void RepaintNow() override {}
-        void RestoreToolLater() override {}
-        void ApplyDesignOptions() override {}
-        void SetScrollBar(int, int32_t, int32_t, int32_t, int32_t) override {}
-        void SetScrollPosition(int, int32_t) override {}
-        void RulerSizeChanged() override {}
-        void StopCaret() override {}
-        void StartCaret() override {}
-    } window;
+    FakeStageWindow window;
     StageViewState state(window);
     state.SetThumbnailUpdater([&](int operation) { return thumbnails.UpdateSceneThumbnails(operation); });
     StageRenderer renderer;
