@@ -236,7 +236,8 @@ AdvancedSet::AdvancedSet(AlbumSheet* sheet) : AlbumPageBase(sheet, AlbumPage::Ad
     new wxStaticBox(this, wxID_ANY, Text::kAutoPlay, At(7, 50), Size(401, 30));
     new wxStaticText(this, wxID_ANY, Text::kTimeDelay, At(15, 63), Size(45, 11));
     m_delay = new wxTextCtrl(this, Ids::kDelay, wxEmptyString, At(61, 59), Size(30, 15));
-    m_spin = new wxSpinButton(this, Ids::kDelaySpin, At(92, 59), Size(19, 15), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    // At its own best size: the toolkit's up-down control needs more room than the template's.
+    m_spin = new wxSpinButton(this, Ids::kDelaySpin, At(92, 59), wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     m_disableLoop = new wxCheckBox(this, Ids::kDisableLoop, Text::kDisableLoop, At(268, 59), Size(135, 16));
     new wxStaticBox(this, wxID_ANY, Text::kOptionalEffects, At(7, 99), Size(401, 84));
     m_showInfo = new wxCheckBox(this, Ids::kShowInfo, Text::kShowInfo, At(15, 116), Size(159, 18));

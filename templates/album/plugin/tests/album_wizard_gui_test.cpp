@@ -74,13 +74,17 @@ void WhenShown(const wxString& title, std::function<void(wxTopLevelWindow&)> scr
         if (!window && wxGetLocalTimeMillis() - *started < 10000)
             return;
         timer->Stop();
-        wxTheApp->CallAfter([timer] { delete timer; });
-        if (!window) {
-            ADD_FAILURE() << "no window " << title;
-            return;
+        // The handler's own state goes with the timer: the script runs from a copy, and the timer is
+        // deleted once it has returned.
+        const std::function<void(wxTopLevelWindow&)> run = script;
+        const wxString name = title;
+        if (!window)
+            ADD_FAILURE() << "no window " << name;
+        else {
+            guitest::Yield(150);
+            run(*window);
         }
-        guitest::Yield(150);
-        script(*window);
+        wxTheApp->CallAfter([timer] { delete timer; });
     });
     timer->Start(50);
 }
@@ -209,7 +213,9 @@ TEST_F(EditorAlbumTest, NewFromTemplateRunsTheAlbumWizardToADocumentThatPlays) {
         guitest::SaveScreenshot(&sheet, "0-new-from-template");
         ClickId(sheet, wxID_OK);
     });
+    bool ran = false;
     WhenShown(AlbumWizardStrings::kTitle, [&](wxTopLevelWindow& window) {
+        ran = true;
         wxWizard& sheet = SheetOf(window);
         EXPECT_EQ(CurrentPage(sheet), Page::Photos);
         ClickId(sheet, Ids::kAddPhoto);
@@ -241,6 +247,7 @@ TEST_F(EditorAlbumTest, NewFromTemplateRunsTheAlbumWizardToADocumentThatPlays) {
     App().ProcessEvent(command);
     SetMoviePlayerFactory(previous);
 
+    ASSERT_TRUE(ran);
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(folderShown, (Root() / "home/Documents/Quarnel/Album").string());
     ASSERT_EQ(Documents().size(), before + 1);
@@ -296,7 +303,9 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
     const std::string defaultFolder = (m_root.Path() / "home/Documents/Quarnel/Album").string();
     quarnel::PluginLibrary plugin(m_root.Path() / "program/Templates/Album/album.so");
     CTemplateContext context(1, 1, "Quarnel");
+    bool ran = false;
     WhenShown(AlbumWizardStrings::kTitle, [&](wxTopLevelWindow& window) {
+        ran = true;
         wxWizard& sheet = SheetOf(window);
         auto* list = PhotoListOf(sheet);
         ClickId(sheet, Ids::kAddPhoto);
@@ -305,6 +314,17 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
         EXPECT_EQ(CurrentPage(sheet), Page::Photos);
         EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"The number of photos couldn't be greater than 20."});
         EXPECT_EQ(m_messages.Messages().back().caption, "Album Wizard");
+
+        // Hovering a photo shows its information.
+        list->EnsureVisible(0, true);
+        guitest::Yield(50);
+        wxUIActionSimulator sim;
+        sim.MouseMove(ItemCentre(list, 0));
+        guitest::Yield(100);
+        sim.MouseMove(ItemCentre(list, 0) + wxPoint(2, 2));
+        EXPECT_TRUE(guitest::WaitFor([&] { return list->GetToolTipText().StartsWith("Name : photo01.png"); }, 2000))
+            << list->GetToolTipText();
+        EXPECT_NE(list->GetToolTipText().Find("Dimension : 24 X 16\nDepth : 24bpp"), wxNOT_FOUND);
 
         // The last photo out (the question answered OK): 20 pass, and with the box clear the publish page
         // comes next.
@@ -316,6 +336,17 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
         ClickId(sheet, Ids::kDeletePhoto);
         ASSERT_EQ(list->Model().Count(), 20);
         EXPECT_EQ(m_messages.Texts().back(), "Are you sure to delete the selected photos?");
+        EXPECT_EQ(list->Model().SelectedIndices(), std::vector<int>{19});
+        // An arrow key moves a single selection; with more selected it does nothing.
+        guitest::ClickAt(ItemCentre(list, 19));
+        guitest::PressKey(WXK_LEFT);
+        EXPECT_EQ(list->Model().SelectedIndices(), std::vector<int>{18});
+        ClickId(sheet, Ids::kSelectAll);
+        EXPECT_FALSE(Find<wxButton>(sheet, Ids::kSelectAll)->IsEnabled());
+        EXPECT_EQ(list->Model().SelectedIndices().size(), 20u);
+        list->SetFocus();
+        guitest::PressKey(WXK_RIGHT);
+        EXPECT_EQ(list->Model().SelectedIndices().size(), 20u);
         guitest::SaveScreenshot(&sheet, "photos");
         ClickId(sheet, wxID_FORWARD);
         ASSERT_EQ(CurrentPage(sheet), Page::Publish);
@@ -353,6 +384,7 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
         PluginCallGuard guard;
         result = plugin.Entry<CreateEntry>(5)(&context);
     }
+    EXPECT_TRUE(ran);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(context.GetMovie(), nullptr);
     EXPECT_EQ(context.HasSavePath(), 0);
