@@ -391,4 +391,71 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
     EXPECT_EQ(plugin.Entry<UninitializeEntry>(3)(&context), 0);
 }
 
+TEST_F(AlbumWizardTest, TheFixedDelayStyleKeepsItsIntervalAndTheSavePathIsThePublishFolder) {
+    const std::vector<std::string> photos = album_fixture::WritePhotos(m_root.Path() / "photos", 2);
+    const fs::path chosen = m_root.Path() / "chosen";
+    quarnel::PluginLibrary plugin(m_root.Path() / "program/Templates/Album/album.so");
+    CTemplateContext context(1, AlbumWizardIds::kFixedAutoPlayTemplate, "Quarnel");
+    bool ran = false;
+    WhenShown(AlbumWizardStrings::kTitle, [&](wxTopLevelWindow& window) {
+        ran = true;
+        wxWizard& sheet = SheetOf(window);
+        {
+            PickerScope picker(photos);
+            ClickId(sheet, Ids::kAddPhoto);
+        }
+        ClickId(sheet, Ids::kShowAdvanced);
+        ClickId(sheet, wxID_FORWARD);
+        ASSERT_EQ(CurrentPage(sheet), Page::Advanced);
+        auto* delay = Find<wxTextCtrl>(sheet, Ids::kDelay);
+        EXPECT_EQ(delay->GetValue(), "");
+        EXPECT_FALSE(delay->IsEnabled());
+        EXPECT_FALSE(Find<wxWindow>(sheet, Ids::kDelaySpin)->IsEnabled());
+        auto* disableLoop = Find<wxCheckBox>(sheet, Ids::kDisableLoop);
+        EXPECT_FALSE(disableLoop->IsEnabled());
+        EXPECT_TRUE(disableLoop->GetValue());
+        guitest::SaveScreenshot(&sheet, "fixed-delay");
+        ClickId(sheet, wxID_FORWARD);
+        ASSERT_EQ(CurrentPage(sheet), Page::Publish);
+        EXPECT_TRUE(m_messages.Texts().empty());
+
+        // Browse: the chosen folder replaces the typed one; Cancel in the picker keeps it.
+        const quarnel::PickerAnswer previous = quarnel::SetPickerAnswer([&](const quarnel::PickerRequest& request) {
+            EXPECT_EQ(request.kind, quarnel::PickerRequest::Kind::Folder);
+            EXPECT_EQ(request.title, "Choose the publish directory");
+            return std::vector<std::string>{chosen.string()};
+        });
+        ClickId(sheet, Ids::kBrowse);
+        EXPECT_EQ(Find<wxTextCtrl>(sheet, Ids::kFolder)->GetValue().utf8_string(), chosen.string());
+        quarnel::SetPickerAnswer([](const quarnel::PickerRequest&) { return std::vector<std::string>{}; });
+        ClickId(sheet, Ids::kBrowse);
+        EXPECT_EQ(Find<wxTextCtrl>(sheet, Ids::kFolder)->GetValue().utf8_string(), chosen.string());
+        quarnel::SetPickerAnswer(previous);
+
+        // A folder that cannot be made keeps the page; blanks around a good one are dropped.
+        Find<wxTextCtrl>(sheet, Ids::kFolder)->ChangeValue("relative/folder");
+        ClickId(sheet, wxID_FORWARD);
+        EXPECT_EQ(CurrentPage(sheet), Page::Publish);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"The publish directory is illegal."});
+        Find<wxTextCtrl>(sheet, Ids::kFolder)->ChangeValue("  " + chosen.string() + " ");
+        ClickId(sheet, wxID_FORWARD); // Finish
+    });
+    int result = -2;
+    {
+        PluginCallGuard guard;
+        result = plugin.Entry<CreateEntry>(2)(&context);
+    }
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(result, 0);
+    ASSERT_NE(context.GetMovie(), nullptr);
+    EXPECT_TRUE(HasInterval(*context.GetMovie(), 3000));
+    EXPECT_EQ(context.HasSavePath(), 1);
+    EXPECT_EQ(context.GetSavePath(), chosen.string());
+    EXPECT_TRUE(fs::is_directory(chosen));
+    // Photos beside the movie: their copies lie in the publish folder.
+    EXPECT_TRUE(fs::exists(chosen / "photo01.jpg"));
+    EXPECT_EQ(plugin.Entry<UninitializeEntry>(3)(&context), 0);
+    EXPECT_EQ(context.GetMovie(), nullptr);
+}
+
 } // namespace
