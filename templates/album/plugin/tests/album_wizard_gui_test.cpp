@@ -26,6 +26,7 @@
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -361,8 +362,28 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
         ClickId(sheet, Ids::kShowAdvanced);
         ClickId(sheet, wxID_FORWARD);
         ASSERT_EQ(CurrentPage(sheet), Page::Advanced);
-        EXPECT_EQ(Find<wxTextCtrl>(sheet, Ids::kDelay)->GetValue(), "3");
+        auto* delay = Find<wxTextCtrl>(sheet, Ids::kDelay);
+        auto* spin = Find<wxSpinButton>(sheet, Ids::kDelaySpin);
+        EXPECT_EQ(delay->GetValue(), "3");
+        EXPECT_EQ(spin->GetValue(), 3);
         guitest::SaveScreenshot(&sheet, "advanced");
+        // Leaving the box moves the up-down control to a delay from 3 to 10, and to nothing else; Next
+        // refuses what lies outside.
+        auto typeDelay = [&](const char* text) {
+            guitest::Click(delay);
+            guitest::PressKey('A', wxMOD_CONTROL);
+            guitest::TypeText(text);
+            guitest::Click(Find<wxWindow>(sheet, Ids::kShowInfo)); // the focus leaves (and the box flips)
+        };
+        typeDelay("7");
+        EXPECT_EQ(spin->GetValue(), 7);
+        typeDelay("12");
+        EXPECT_EQ(spin->GetValue(), 7);
+        m_messages.Clear();
+        ClickId(sheet, wxID_FORWARD);
+        EXPECT_EQ(CurrentPage(sheet), Page::Advanced);
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Be sure that the interval is between 3 and 10."});
+        typeDelay("4");
         ClickId(sheet, wxID_FORWARD);
         ASSERT_EQ(CurrentPage(sheet), Page::Publish);
         EXPECT_EQ(folder->GetValue().utf8_string(), defaultFolder);
