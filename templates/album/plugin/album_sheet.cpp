@@ -54,6 +54,11 @@ AlbumPageBase::AlbumPageBase(AlbumSheet* sheet, AlbumPage kind) : wxWizardPage(s
         m_activated = true;
         event.Skip();
     });
+    // Leaving a page by Back or Next keeps what its controls show, as the page's data.
+    Bind(wxEVT_WIZARD_PAGE_CHANGING, [this](wxWizardEvent& event) {
+        ControlsToMembers();
+        event.Skip();
+    });
     Bind(wxEVT_WIZARD_BEFORE_PAGE_CHANGED, [this](wxWizardEvent& event) {
         if (event.GetDirection() && !OnWizardNext())
             event.Veto();

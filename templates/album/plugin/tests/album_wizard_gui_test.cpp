@@ -459,6 +459,12 @@ TEST_F(AlbumWizardTest, TheFixedDelayStyleKeepsItsIntervalAndTheSavePathIsThePub
         EXPECT_EQ(CurrentPage(sheet), Page::Publish);
         EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"The publish directory is illegal."});
         Find<wxTextCtrl>(sheet, Ids::kFolder)->ChangeValue("  " + chosen.string() + " ");
+        // Back and on again: the page shows what it showed.
+        ClickId(sheet, wxID_BACKWARD);
+        ASSERT_EQ(CurrentPage(sheet), Page::Advanced);
+        ClickId(sheet, wxID_FORWARD);
+        ASSERT_EQ(CurrentPage(sheet), Page::Publish);
+        EXPECT_EQ(Find<wxTextCtrl>(sheet, Ids::kFolder)->GetValue().utf8_string(), "  " + chosen.string() + " ");
         ClickId(sheet, wxID_FORWARD); // Finish
     });
     int result = -2;
