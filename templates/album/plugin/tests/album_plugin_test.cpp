@@ -2,6 +2,7 @@
 // without a dialog, the clean-up frees what it handed over, and a style without a photo limit gives -1
 // before any window could open (this program has no display and no toolkit running).
 #include "templates/album/album_builder.h"
+#include "templates/wizard/template_folders.h"
 
 #include "model/editor_state.h"
 #include "model/movie_model.h"
@@ -110,6 +111,31 @@ TEST_F(AlbumPluginTest, FailuresLeaveTheContextAsItWas) {
         EXPECT_EQ(c->GetMovie(), nullptr);
         EXPECT_EQ(c->HasSavePath(), 0);
     }
+}
+
+TEST(AlbumTemplateFolder, TheWizardFindsThePlugInItsIconAndAPreviewOfEachStyle) {
+    const fs::path album = fs::path(QUARNEL_PROGRAM_DIR) / "Templates" / "Album";
+    quarnel::RecordingMessageSink messages;
+    const std::optional<TemplatePageInfo> page = ReadTemplateFolder(album, album / "schema.xml");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title, "Album");
+    EXPECT_EQ(page->type, 1);
+    EXPECT_EQ(page->module, "album.so");
+    EXPECT_EQ(page->icon, album / "icon.png");
+    EXPECT_EQ(quarnel::DecodeImageFile(page->icon).First().Width(), 48);
+    std::vector<int> ids;
+    for (const TemplateEntry& entry : page->entries) {
+        ids.push_back(entry.id);
+        // Each style's preview: a movie made from it, with the sample photos inside.
+        const std::string swf = quarnel::ReadWholeFile(album / entry.path);
+        ASSERT_GT(swf.size(), 1000u) << entry.path;
+        EXPECT_TRUE(swf.rfind("FWS", 0) == 0 || swf.rfind("CWS", 0) == 0) << entry.path;
+        // The style the entry names is one the album folder configures.
+        CAlbumBuilder builder;
+        EXPECT_EQ(builder.GetPhotoCapacity(album.string(), entry.id), 120) << entry.name;
+    }
+    EXPECT_EQ(ids, (std::vector<int>{1, 5, 20}));
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 } // namespace
