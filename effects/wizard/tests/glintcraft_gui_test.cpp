@@ -263,6 +263,22 @@ TEST_F(GlintcraftSheetTest, TheTextPageStartsFromTheParametersAndBreakApartGover
     EXPECT_TRUE(m_info.IsEqual(before));
 }
 
+TEST_F(GlintcraftSheetTest, AWidthOutOfRangeIsRefusedAndTheOldOneKept) {
+    // Leaving the box for OK refuses the typed width with the tip beside the box; the sheet then closes
+    // with the width the box shows again.
+    m_info.m_borderWidth = 1.75f;
+    EXPECT_EQ(Run([&](wxPropertySheetDialog& sheet) {
+                  auto* width = Control<wxTextCtrl>(sheet, 0, 26012);
+                  width->SetFocus();
+                  width->SelectAll();
+                  guitest::TypeText("15");
+                  EXPECT_EQ(width->GetValue(), "15");
+                  guitest::Click(sheet.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_FLOAT_EQ(m_info.m_borderWidth, 1.75f);
+}
+
 TEST_F(GlintcraftSheetTest, CancelAfterEditsOnBothPagesChangesNoField) {
     const CEffectInf before = m_info;
     EXPECT_EQ(Run([](wxPropertySheetDialog& sheet) {
