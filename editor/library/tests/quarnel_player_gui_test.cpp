@@ -45,9 +45,18 @@ TEST_F(QuarnelPlayerTest, AProjectorInAFreshFolderPlaysItsMovieAndLeavesNothingB
     Child projector({fresh.string()});
     EXPECT_NE(projector.ReadUntil("hello\n", 30000).find("hello\n"), std::string::npos) << projector.ReadUntil("", 0);
     EXPECT_FALSE(PrivateTempIsEmpty()); // the movie's copy, while it plays
-    guitest::Yield(500);
-    // The window, 200 × 100, is in the middle of the 1280 × 1024 screen.
-    const wxImage shot = guitest::GrabScreen(wxRect(540, 462, 200, 100));
+    // The window, 200 × 100, is in the middle of the 1280 × 1024 screen. The trace can come before the
+    // first paint, so the screen is looked at until the movie shows (a loaded machine paints late).
+    auto red = [](const wxImage& image, const wxPoint& p) {
+        return image.GetRed(p.x, p.y) > 200 && image.GetGreen(p.x, p.y) < 60;
+    };
+    wxImage shot;
+    guitest::WaitFor(
+        [&] {
+            shot = guitest::GrabScreen(wxRect(540, 462, 200, 100));
+            return red(shot, wxPoint(20, 20)) && red(shot, wxPoint(100, 50)) && red(shot, wxPoint(180, 80));
+        },
+        15000);
     shot.SaveFile((guitest::OutputFolder() / "projector.png").string(), wxBITMAP_TYPE_PNG);
     for (const wxPoint p : {wxPoint(20, 20), wxPoint(100, 50), wxPoint(180, 80)}) {
         EXPECT_GT(shot.GetRed(p.x, p.y), 200) << p.x << "," << p.y;

@@ -43,7 +43,7 @@ int ConfigEffect(CEffectInf*) {
     return 0;
 }
 
-void Uninitialize() {
+[[maybe_unused]] void Uninitialize() {
     Note("Uninitialize");
 }
 
