@@ -3,6 +3,7 @@
 #include "editor/document/path_utils.h"
 #include "editor/panels/layer_list_seams.h"
 #include "editor/panels/panel_strings.h"
+#include "editor/panels/timeline_buttons_core.h"
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/editing_seams.h"
@@ -348,9 +349,10 @@ void LayerViewCore::LeftDown(int x, int y, int clientWidth, int clientHeight) {
         } else if (eye || lock) {
             int state = -1;
             const bool acted = eye ? ToggleLayerVisibilityAt(x, y, state) : ToggleLayerLockAt(x, y, state);
-            AfterToggle(acted);
             ClearTimelineSelection();
             RestoreSelection();
+            // Recorded once the selection is what it will be: it is part of the stored movie.
+            AfterToggle(acted);
             if (eye) {
                 RedrawStage(acted);
             } else if (m_host.BeginStageEdit(14)) {
@@ -767,8 +769,7 @@ bool LayerViewCore::CanSoundCommand() const {
 }
 
 bool LayerViewCore::IsRemoveButtonEnabled() const {
-    const CLayer* layer = GetFirstSelectedLayer();
-    return layer && (IsEffectRow(layer) || layer->IsEmpty() || layer->IsSoundLayer() || IsFolderLayer(layer));
+    return CanRemoveFirstSelectedLayer();
 }
 
 void LayerViewCore::OnCopyEffect() {
@@ -1022,9 +1023,9 @@ void LayerViewCore::SetLayerEditable(bool editable) {
     if (!layer || !GetCurrentTimeline())
         return;
     layer->SetEditable(editable);
-    AddUndoStep(kToggleStep);
     ClearTimelineSelection();
     RestoreSelection();
+    AddUndoStep(kToggleStep);
     m_host.RedrawList();
     RedrawTimeline();
     RedrawStage(true);

@@ -239,6 +239,7 @@ TEST_F(LayerViewCoreTest, DropTargetsWhileDragging) {
         {"an effect row up onto its folder: first", "R1", {"F"}, 0, "R0", true, "F", 1},
         {"an effect row down past its run: last", "R0", {"R1", "A"}, 0, "R1", false, "A", 0},
         {"a folder over its own effect row", "F", {"R0"}, 0, nullptr, true, nullptr, 0},
+        {"over its own row only", "A", {"A"}, 5, nullptr, true, nullptr, 0},
     };
     for (const Case& c : cases) {
         Build(2);
@@ -479,6 +480,68 @@ TEST_F(LayerViewCoreTest, RemovingTheLastSoundWithItsHeaderLeavesNoLayers) {
     EXPECT_TRUE(M().m_sounds.empty());
     ExpectUndoAndRedoRestore(*document, M(), "no layers");
     EXPECT_NE(std::find(layerSeams.log.begin(), layerSeams.log.end(), "RefreshSound"), layerSeams.log.end());
+}
+
+// The clicks and commands that record a step, each undone and redone to the exact bytes; the row clicks
+// select nothing.
+TEST_F(LayerViewCoreTest, TogglesRecordOneStepEach) {
+    struct Case {
+        const char* what;
+        int x; // in the row of A (or the header when the row is null)
+        const char* row;
+        int step;
+        std::function<bool()> changed;
+    } cases[] = {
+        {"A's eye", 120, "A", LayerViewCore::kToggleStep, [this] { return !(L("A")->m_flags & CLayer::kShown); }},
+        {"A's lock", 140, "A", LayerViewCore::kToggleStep, [this] { return !(L("A")->m_flags & CLayer::kEditable); }},
+        {"F's expander", 5, "F", LayerViewCore::kFolderStep,
+         [this] { return L("F")->GetCollapsed() != 0 && L("R0")->m_hiddenByOwner; }},
+        {"the header's lock", 140, nullptr, LayerViewCore::kToggleStep,
+         [this] { return !(L("C")->m_flags & CLayer::kEditable); }},
+    };
+    for (const Case& c : cases) {
+        Build(2);
+        Select("B");
+        Record();
+        const int32_t selected = Grid().m_selectedRows.front().m_position;
+        const int y = c.row ? MidY(L(c.row)) : 10;
+        core.LeftDown(c.x, y, 150, 400);
+        core.LeftUp(c.x, y);
+        EXPECT_TRUE(c.changed()) << c.what;
+        EXPECT_FALSE(core.m_dragArmed) << c.what;
+        ASSERT_EQ(document->m_index, 1) << c.what;
+        EXPECT_EQ(Grid().m_selectedRows.front().m_position, selected) << c.what << ": the row is not selected";
+        ExpectUndoAndRedoRestore(*document, M(), c.what);
+    }
+    // The eye and lock columns of the sound header, and any place on a sound row or an effect row, only
+    // select.
+    Build(2);
+    Record();
+    for (const char* row : {"H", "S1", "R0"})
+        for (int x : {120, 140}) {
+            Layout();
+            core.LeftDown(x, MidY(L(row)), 150, 400);
+            core.LeftUp(x, MidY(L(row)));
+            EXPECT_EQ(core.GetFirstSelectedLayer(), L(row)) << row << " at " << x;
+            EXPECT_EQ(L(row)->m_flags & (CLayer::kShown | CLayer::kEditable), CLayer::kShown | CLayer::kEditable);
+        }
+    EXPECT_EQ(document->m_index, 0);
+    core.LeftDown(5, MidY(L("H")), 150, 400);
+    EXPECT_EQ(L("H")->GetCollapsed(), 1) << "the header's expander opens and closes its sounds";
+    EXPECT_TRUE(L("S1")->m_hiddenByOwner);
+    EXPECT_EQ(document->m_index, 1);
+
+    // Lock and Unlock from the menu.
+    Build(2);
+    Record();
+    Select("A");
+    core.SetLayerEditable(false);
+    EXPECT_FALSE(L("A")->m_flags & CLayer::kEditable);
+    ExpectUndoAndRedoRestore(*document, M(), "locked");
+    Select("A");
+    core.SetLayerEditable(true);
+    EXPECT_TRUE(L("A")->m_flags & CLayer::kEditable);
+    ExpectUndoAndRedoRestore(*document, M(), "unlocked");
 }
 
 TEST_F(LayerViewCoreTest, EffectClipboard) {
