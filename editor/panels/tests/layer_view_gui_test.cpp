@@ -214,15 +214,18 @@ TEST_F(LayerViewGuiTest, DraggingRowsKeepsRunsAndStopsBelowTheSoundGroup) {
     guitest::SaveScreenshot(frame, "dropped");
     const Bytes moved = Stored();
 
-    // R1 dragged above R0: the rows and their effects trade places.
+    // R1 dragged above R0: the rows and their effects trade places. Past the double-click time first.
+    guitest::Yield(600);
     simulator.MouseMove(At("R1", 60));
     guitest::Yield(30);
     simulator.MouseDown();
     guitest::Yield(30);
     simulator.MouseMove(At("R1", 60) - wxPoint(0, 8));
     guitest::Yield(20);
-    simulator.MouseMove(At("F", 60));
+    simulator.MouseMove(At("R0", 60));
     guitest::Yield(20);
+    simulator.MouseMove(At("F", 60));
+    guitest::Yield(40);
     simulator.MouseUp();
     guitest::Yield(80);
     EXPECT_EQ(Order(), "H S F R1 R0 P Q");
@@ -245,6 +248,25 @@ TEST_F(LayerViewGuiTest, TheBarsRemoveAndSoundInformation) {
     guitest::Yield(50);
     EXPECT_EQ(Order(), "H S P F R1 Q");
     EXPECT_EQ(L("F")->GetFirstElement()->m_effects.size(), 1u);
+
+    // The wheel scrolls the timeline's rows one step a message; the arrow keys move the selected row.
+    CTimelineGrid& grid = Scene().m_grid;
+    frame->GetOuterSplitter()->MoveBar(130); // fewer rows fit than there are
+    guitest::Yield(50);
+    for (const auto& [rotation, first] : {std::pair{-360, 2}, std::pair{120, 1}}) {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelRotation = rotation;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        wheel.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(wheel);
+        guitest::Yield(30);
+        EXPECT_EQ(grid.m_firstVisibleRow, first) << rotation;
+    }
+    ClickAt(At("P", 60));
+    guitest::PressKey(WXK_DOWN);
+    guitest::Yield(50);
+    EXPECT_EQ(Scene().m_currentLayerId, L("F")->m_id);
 
     RenamingSeams seams;
     ILayerListSeams* previous = SetLayerListSeams(&seams);
