@@ -548,8 +548,10 @@ bool LayerViewCore::MoveDraggedLayer() {
     CTimeline* timeline = GetCurrentTimeline();
     CLayer* dragged = m_draggedLayer;
     CLayer* target = m_dropTarget;
-    if (!timeline || !dragged || !target || dragged == target || timeline->FindLayer(dragged->m_id) != dragged ||
-        timeline->FindLayer(target->m_id) != target)
+    // Both are looked for by address before use: a reload (undo during a drag) leaves the stored ones stale.
+    if (!timeline || !dragged || !target || dragged == target ||
+        IndexOf(*timeline, dragged) == timeline->m_layers.size() ||
+        IndexOf(*timeline, target) == timeline->m_layers.size())
         return false;
     auto& list = timeline->m_layers;
     if (IsEffectRow(dragged)) {
