@@ -16,6 +16,11 @@ inline constexpr int kPen = 32752;
 inline constexpr int kLine = 33300;
 inline constexpr int kPencil = 32746;
 
+// The layer list's Sound Information: the sound file could not be moved to its new name (the file error
+// follows), or the name given is not a plain file name (the name follows).
+inline constexpr std::string_view kSoundRenameFailed = "The sound file could not be renamed:\n";
+inline constexpr std::string_view kSoundNameRefused = "A sound file name may not contain \"/\" or \"..\":\n";
+
 // The text of a string id above; empty for an id the panels do not hold.
 std::string_view Text(int id);
 

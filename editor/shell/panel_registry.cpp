@@ -1,5 +1,6 @@
 #include "editor/shell/panel_registry.h"
 
+#include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/script/compiler_inf_panel.h"
@@ -57,6 +58,8 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CTMBTNDlg(parent);
     if (id == FrameViews::kTimeline && document)
         return new CTimeLineView(parent, document);
+    if (id == FrameViews::kLayerList && document)
+        return new CLayerView(parent, document);
     return nullptr;
 }
 

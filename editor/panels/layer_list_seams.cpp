@@ -1,0 +1,37 @@
+#include "editor/panels/layer_list_seams.h"
+
+#include "editor/stage/operations/main_frame_panes.h"
+
+namespace {
+
+// What exists without an installed host: the movie pane's list reloaded through the pane's own interface.
+class NoLayerListSeams : public ILayerListSeams {
+public:
+    int AddEffectWithWizard(CInstance&) override { return 0; }
+    void PlaySoundElement(CSoundElement&) override {}
+    bool ShowResourceProperty(ResourceFileInfo&) override { return false; }
+    bool HasMoviePane() override { return GetMoviePane(&IMainFrame::GetMoviePropertiesPane) != nullptr; }
+    void DisableSound() override {}
+    void EnableSound() override {}
+    int32_t GetSelectedSoundId() override { return 0; }
+    bool SelectSound(int32_t) override { return false; }
+    void RefreshSound() override {
+        if (IMoviePropertiesPane* pane = GetMoviePane(&IMainFrame::GetMoviePropertiesPane))
+            pane->FillSoundList();
+    }
+};
+
+NoLayerListSeams g_none;
+ILayerListSeams* g_seams = nullptr;
+
+} // namespace
+
+ILayerListSeams& GetLayerListSeams() {
+    return g_seams ? *g_seams : g_none;
+}
+
+ILayerListSeams* SetLayerListSeams(ILayerListSeams* seams) {
+    ILayerListSeams* previous = g_seams;
+    g_seams = seams;
+    return previous;
+}
