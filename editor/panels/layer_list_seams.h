@@ -1,27 +1,16 @@
 #pragma once
 
+#include "editor/library/resource_file_info.h"
+
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 class CInstance;
 class CSoundElement;
 
-// The record the file-properties dialog shows and gives back with the name as edited.
-struct ResourceFileInfo {
-    int32_t kind = 0; // 2 sound
-    std::string name;
-    std::string location;
-    float sizeKilobytes = 0.0f;
-    std::time_t created = 0, modified = 0, accessed = 0;
-    float lengthSeconds = 0.0f;
-    int32_t bitRate = 0; // kilobits per second, 1024 bits each
-    int32_t channel = 0; // 0 mono, 1 stereo
-};
-
-// What the layer list's commands call of code that is not here yet: the stage's effect wizard, the sound
-// player, the file-properties dialog and the movie pane's sound controls. The host installs them; without
-// one installed each does nothing (the wizard adds nothing, the dialog is cancelled).
+// What the layer list's commands call of code outside it: the stage's effect wizard, the sound player, the
+// file-properties dialog and the movie pane's sound controls. The host installs them; without one the
+// stage's effect wizard runs and the others do nothing (the dialog is cancelled).
 class ILayerListSeams {
 public:
     virtual ~ILayerListSeams() = default;

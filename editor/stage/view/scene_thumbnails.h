@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/library/resource_file_info.h"
 #include "platform/pixel_buffer.h"
 
 #include <cstdint>
@@ -66,14 +67,6 @@ private:
     SceneThumbnailMap m_thumbnails;
     bool m_thumbnailMade = false;
     std::filesystem::path m_folder;
-};
-
-// What the resource gallery knows of one of its files (the fields the previews use).
-struct ResourceFileInfo {
-    std::string name;   // the file's name
-    std::string folder; // its folder
-    int32_t width = 0, height = 0; // the item's size, written by RenderItemToBitmap
-    std::string previewPath;       // written by SaveResourcePreview
 };
 
 // The resource gallery's folder and the cache of its preview pictures.
