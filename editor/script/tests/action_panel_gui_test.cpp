@@ -10,6 +10,7 @@
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
 
+#include <wx/combobox.h>
 #include <wx/menu.h>
 
 // The program's application (QUARNEL_GUI_TEST_APP) is declared once, in compiler_inf_panel_gui_test.cpp.
@@ -183,6 +184,20 @@ TEST_F(ActionPanelTest, TheWizardsCommandsNeedAnEventAndInsertAtTheCaret) {
     Frame().EnableAutoListMembers(0);
     EXPECT_FALSE(Editor().IsAutoListMembers());
     EXPECT_FALSE(Editor().GetMemberWords().empty());
+}
+
+TEST_F(ActionPanelTest, TheSceneDialogOffersTheNamedScenesSorted) {
+    Start("");
+    CMovieModel* movie = m_doc->GetMovie();
+    movie->m_scenes.front()->m_name = "Zebra";
+    movie->CreateScene("Apple");
+    movie->CreateScene("")->m_name.clear();
+    CGotoSceneDlg dialog(m_panel);
+    wxComboBox* list = dialog.GetSceneList();
+    ASSERT_EQ(list->GetCount(), 2u);
+    EXPECT_EQ(list->GetString(0), "Apple");
+    EXPECT_EQ(list->GetString(1), "Zebra");
+    EXPECT_EQ(dialog.GetSceneName(), "Apple");
 }
 
 } // namespace
