@@ -212,11 +212,8 @@ void CActionPanel::LoadSelectionScript() {
     // What the editor showed belongs to the object before: it goes whatever is found now.
     ShowEventScript({});
     m_list->Refresh();
-    CTimeline* timeline = GetCurrentTimeline();
-    if (!timeline)
-        return;
-    if (timeline->m_actionTarget == 0)
-        timeline->m_actionTarget = 3;
+    // The timeline's action target is left as it is: showing a script must not change the movie (an undo
+    // back to the opened movie would not be the opened movie any more).
     const EditedObject object = FindEditedObject();
     if (!object)
         return;
