@@ -3,6 +3,9 @@
 // reaches the script, and a check lists its errors in the output panel.
 #include "editor/script/action_panel.h"
 
+#include "editor/script/action_menu.h"
+#include "editor/script/action_menu_popup.h"
+
 #include "editor/document/untitled_doc.h"
 #include "editor/shell/output_panel.h"
 #include "editor/shell/tests/app_test_support.h"
@@ -12,6 +15,8 @@
 
 #include <wx/combobox.h>
 #include <wx/menu.h>
+
+#include <functional>
 
 // The program's application (QUARNEL_GUI_TEST_APP) is declared once, in compiler_inf_panel_gui_test.cpp.
 
@@ -198,6 +203,26 @@ TEST_F(ActionPanelTest, TheSceneDialogOffersTheNamedScenesSorted) {
     EXPECT_EQ(list->GetString(0), "Apple");
     EXPECT_EQ(list->GetString(1), "Zebra");
     EXPECT_EQ(dialog.GetSceneName(), "Apple");
+}
+
+TEST_F(ActionPanelTest, TheShippedActionMenuBecomesAPopupOfItsCommands) {
+    Start("");
+    CActionMenu* actions = GetActionMenu();
+    ASSERT_FALSE(actions->GetItems().empty()) << "EditConfig/ActionMenu.xml is read";
+    std::unique_ptr<wxMenu> popup = CreateActionMenuPopup(*actions);
+    int commands = 0;
+    std::function<void(wxMenu&)> walk = [&](wxMenu& menu) {
+        for (wxMenuItem* item : menu.GetMenuItems()) {
+            if (wxMenu* sub = item->GetSubMenu()) {
+                walk(*sub);
+            } else {
+                ++commands;
+                EXPECT_FALSE(actions->GetActionText(item->GetId()).empty()) << item->GetItemLabelText();
+            }
+        }
+    };
+    walk(*popup);
+    EXPECT_EQ(commands, static_cast<int>(actions->GetItems().size()));
 }
 
 } // namespace
