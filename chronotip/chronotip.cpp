@@ -58,6 +58,7 @@ constexpr Caption kCaptions[] = {
     {250, "Expand or Collapse Folder"},
     {251, "Move Effect"},
     {254, "Change Text Attributes"},
+    {255, "Edit Actions"},
 };
 
 constexpr bool InIdOrder() {

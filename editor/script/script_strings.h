@@ -35,6 +35,31 @@ inline constexpr std::string_view kClear = "Clear";
 // The clipboard format of the list's dragged rows.
 inline constexpr std::string_view kCompilerRowsFormat = "Compiler Information";
 
+// The Actions panel and its script editor.
+inline constexpr std::string_view kOutputLine = "Line %d";                                           // 293
+inline constexpr std::string_view kNoEventSelected = "You have not selected the event type.";        // 269
+inline constexpr std::string_view kNothingToCheck = "Nothing to do!";                                // 1000
+inline constexpr std::string_view kScriptHasNoErrors = "This script contains no errors.";            // 1001
+inline constexpr std::string_view kScriptHasErrors =
+    "This script contains errors.The errors encountered are listed in the Output Panel.";           // 1002
+inline constexpr std::string_view kAddActionMenuFailed = "Add action XML menu failured!";            // 158
+inline constexpr std::string_view kNoName = "Noname";
+inline constexpr std::string_view kActionWizard = "Action Wizard";
+inline constexpr std::string_view kAutoCompleteWord = "Auto Complete Word";
+inline constexpr std::string_view kCheckSyntax = "Check syntax";
+inline constexpr std::string_view kClearAll = "&Clear All";
+inline constexpr std::string_view kEvents = "Eve&nts";
+inline constexpr std::string_view kStopCommand = "&Stop";
+inline constexpr std::string_view kGoToSceneCommand = "&Go to scene...";
+inline constexpr std::string_view kOpenUrlCommand = "&Open URL...";
+inline constexpr std::string_view kGoToSceneTitle = "Go to scene";
+inline constexpr std::string_view kSelectScene = "Please select a scene";
+// Where the editor's settings and the snippet menu are, under the program folder; the help topic.
+inline constexpr char kEditConfigFolder[] = "EditConfig";
+inline constexpr char kSyntaxEditFile[] = "SyntaxEdit.ini";
+inline constexpr char kActionMenuFile[] = "ActionMenu.xml";
+inline constexpr char kScriptHelpTopic[] = "as/index.htm";
+
 // Prefix of the temporary files that hold a script for the compiler.
 inline constexpr char kTempScriptPrefix[] = "~as";
 inline constexpr char kTempScriptExtension[] = "tmp";

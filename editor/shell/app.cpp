@@ -8,6 +8,7 @@
 #include "editor/document/untitled_frame.h"
 #include "editor/document/untitled_view.h"
 #include "editor/library/player_view.h"
+#include "editor/script/action_menu.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/control_undo.h"
 #include "editor/shell/document_router.h"
@@ -164,6 +165,7 @@ int CApp::ExitInstance() {
     m_instance.reset(); // nothing is handed over any more: a new start may run on its own
     if (m_docManager)
         m_docManager->Clear(true);
+    DestroyActionMenu();
     return m_startup.ExitInstance();
 }
 

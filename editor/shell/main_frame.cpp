@@ -799,12 +799,15 @@ IDesignOptionTarget* CMainFrame::GetActiveMovieFrame() {
     return ActiveMovieFrame();
 }
 
-void CMainFrame::EnableAutoListMembers(int) {
-    // The script views and the Actions panel's editor take the option when they come.
+// The script views take the options when they come; the Actions panel's editor follows them now.
+void CMainFrame::EnableAutoListMembers(int enable) {
+    if (auto* actions = PanelAs<IActionPanel>(FindPanel(PanelDialogs::kActions)))
+        actions->EnableAutoListMembers(enable);
 }
 
-void CMainFrame::ShowLineNumbers(int) {
-    // Likewise.
+void CMainFrame::ShowLineNumbers(int show) {
+    if (auto* actions = PanelAs<IActionPanel>(FindPanel(PanelDialogs::kActions)))
+        actions->ShowLineNumbers(show);
 }
 
 void CMainFrame::RefreshTimelineView() {

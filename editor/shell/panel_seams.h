@@ -94,6 +94,15 @@ public:
     virtual void AttachToFrame(wxWindow* frame) = 0;
 };
 
+// The Actions panel (dialog 187): its script editor's options, as the options sheet changes them.
+class IActionPanel {
+public:
+    virtual ~IActionPanel() = default;
+    virtual void EnableAutoListMembers(int enable) = 0;
+    // Shows or hides the line numbers without saving the choice.
+    virtual void ShowLineNumbers(int show) = 0;
+};
+
 // The movie properties page (dialog 159), beside IMoviePropertiesPane of the editing operations.
 class IMoviePropertiesPanel {
 public:

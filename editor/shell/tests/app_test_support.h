@@ -35,7 +35,7 @@ protected:
         namespace fs = std::filesystem;
         const fs::path built = QUARNEL_PROGRAM_DIR;
         fs::create_directories(Program() / "Templates");
-        for (const char* item : {"Ruffle", "Images", "Help", "Classes"})
+        for (const char* item : {"Ruffle", "Images", "Help", "Classes", "EditConfig"})
             if (fs::exists(built / item))
                 fs::create_directory_symlink(built / item, Program() / item);
         quarnel::WriteFileAtomically(Program() / "Wizard.so", "");
