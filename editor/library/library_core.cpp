@@ -110,49 +110,38 @@ void MarkFolderOpen(CLibraryFolder* folder) {
     }
 }
 
-// The folder id an item is filed under; -1 for a key that names no item.
-int32_t* FolderFieldOf(CMovieModel& movie, const LibraryItemKey& key) {
+// Where an item keeps its folder id and its linkage; both null for a key that names no item (a folder too).
+struct ItemFields {
+    int32_t* folder = nullptr;
+    CLinkage* linkage = nullptr;
+};
+ItemFields FieldsOf(CMovieModel& movie, const LibraryItemKey& key) {
     switch (key.kindIndex) {
     case ElementKind::Image:
         if (CBitmapElement* image = movie.FindImage(key.id))
-            return &image->m_folderId;
-        return nullptr;
+            return {&image->m_folderId, &image->m_linkage};
+        return {};
     case ElementKind::Sound:
         if (CSoundElement* sound = movie.FindSound(key.id))
-            return &sound->m_folderId;
-        return nullptr;
+            return {&sound->m_folderId, &sound->m_linkage};
+        return {};
     case kFolderKind:
-        return nullptr;
+        return {};
     default:
         if (CInstance* item = movie.FindLibraryItem(key.id))
-            return &item->m_optionWord;
-        return nullptr;
+            return {&item->m_optionWord, &item->m_linkage};
+        return {};
     }
+}
+
+int32_t* FolderFieldOf(CMovieModel& movie, const LibraryItemKey& key) {
+    return FieldsOf(movie, key).folder;
 }
 
 bool ItemExists(CMovieModel& movie, const LibraryItemKey& key) {
     if (key.kindIndex == kFolderKind)
         return FindLibraryFolder(movie, key.id) != nullptr;
     return FolderFieldOf(movie, key) != nullptr;
-}
-
-CLinkage* LinkageOf(CMovieModel& movie, const LibraryItemKey& key) {
-    switch (key.kindIndex) {
-    case ElementKind::Image:
-        if (CBitmapElement* image = movie.FindImage(key.id))
-            return &image->m_linkage;
-        return nullptr;
-    case ElementKind::Sound:
-        if (CSoundElement* sound = movie.FindSound(key.id))
-            return &sound->m_linkage;
-        return nullptr;
-    case kFolderKind:
-        return nullptr;
-    default:
-        if (CInstance* item = movie.FindLibraryItem(key.id))
-            return &item->m_linkage;
-        return nullptr;
-    }
 }
 
 bool NextCounter(int32_t& counter) {
@@ -808,7 +797,7 @@ void CLibraryCore::Linkage() {
     const CLibraryRow* row = SelectedRow();
     if (!movie || !row)
         return;
-    if (CLinkage* linkage = LinkageOf(*movie, row->Key()))
+    if (CLinkage* linkage = FieldsOf(*movie, row->Key()).linkage)
         m_windows.RunLinkage(*movie, *linkage);
     RefreshLibraryPanel();
 }

@@ -2,13 +2,16 @@
 
 #include "editor/library/library_core.h"
 #include "editor/library/library_strings.h"
+#include "editor/panels/controls/pixel_bitmap.h"
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "platform/pixel_format.h"
 
 #include <wx/dcclient.h>
 #include <wx/headerctrl.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
+#include <wx/popupwin.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -26,18 +29,6 @@ uint32_t Word(const wxColour& c) {
     return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
 }
 
-wxBitmap ToBitmap(const quarnel::PixelBuffer& image) {
-    wxImage out(image.Width(), image.Height(), false);
-    unsigned char* rgb = out.GetData();
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const quarnel::Rgba c = image.PixelRgba(x, y);
-            *rgb++ = c.r;
-            *rgb++ = c.g;
-            *rgb++ = c.b;
-        }
-    return wxBitmap(out);
-}
 
 // The menu of the list (268) with the entries of the selected row's kind removed.
 wxMenu* ContextMenu(const CLibraryCore& core) {
@@ -218,7 +209,7 @@ void CLibraryListCtrl::OnBodyPaint(wxPaintEvent&) {
                              quarnel::PremultipliedFrom({uint8_t(ground), uint8_t(ground >> 8), uint8_t(ground >> 16), 255}));
         library_drawing::DrawRowGraphics(m_image, *row, rows.TopRows(), place, ground, index == m_dropRow);
     }
-    dc.DrawBitmap(ToBitmap(m_image), 0, 0);
+    dc.DrawBitmap(PixelBufferBitmap(m_image), 0, 0);
 
     // The texts, each clipped to its column and shortened to fit it.
     dc.SetFont(m_body->GetFont());
@@ -360,6 +351,7 @@ void CLibraryListCtrl::OnMotion(wxMouseEvent& event) {
             return;
         m_core.BeginDrag(row);
         m_dragging = true;
+        ShowDragImage();
         m_body->CaptureMouse();
     }
     m_timer.Stop();
@@ -374,6 +366,7 @@ void CLibraryListCtrl::OnMotion(wxMouseEvent& event) {
     if (DragAtEdge(p, direction) || (dropRow && dropRow->HasChildren() && dropRow->m_closed))
         m_timer.StartOnce(300);
     const wxPoint screen = m_body->ClientToScreen(p);
+    MoveDragImage(screen);
     const bool overList = wxRect(ClientToScreen(wxPoint(0, 0)), GetClientSize()).Contains(screen);
     m_body->SetCursor(wxCursor(overList || m_stageRect.Contains(screen) ? wxCURSOR_HAND : wxCURSOR_NO_ENTRY));
 }
@@ -407,6 +400,7 @@ void CLibraryListCtrl::OnTimer(wxTimerEvent&) {
 
 void CLibraryListCtrl::EndDrag() {
     m_timer.Stop();
+    HideDragImage();
     if (m_body->HasCapture())
         m_body->ReleaseMouse();
     m_dragging = false;
@@ -478,6 +472,61 @@ void CLibraryListCtrl::ShowContextMenu(const wxPoint& bodyPoint) {
 
 void CLibraryListCtrl::OnRightUp(wxMouseEvent& event) {
     ShowContextMenu(event.GetPosition());
+}
+
+// ---- Drag image ----
+
+void CLibraryListCtrl::ShowDragImage() {
+    // The union of the selected rows' column 0, filled with pure green, each row's icon and name at its place;
+    // the green is cut away.
+    const CLibraryRowList& rows = m_core.Rows();
+    wxRect area;
+    for (const CLibraryRow* row : rows.SelectedRows()) {
+        const library_drawing::RowPlace place = PlaceOf(row->m_listIndex);
+        const wxRect rect(place.left, place.top, place.column0, place.height);
+        area = area.IsEmpty() ? rect : area.Union(rect);
+    }
+    if (area.IsEmpty())
+        return;
+    quarnel::PixelBuffer image(area.width, area.height);
+    image.FillRect({0, 0, area.width, area.height}, quarnel::PremultipliedFrom({0, 255, 0, 255}));
+    for (const CLibraryRow* row : rows.SelectedRows()) {
+        const library_drawing::RowPlace place = PlaceOf(row->m_listIndex);
+        library_drawing::DrawIcon(image, row->m_item->m_icon, place.left - area.x + row->m_indent * library_drawing::kIconSize,
+                                  place.top - area.y + (place.height - library_drawing::kIconSize) / 2, false, area.width);
+    }
+    m_dragBitmap = PixelBufferBitmap(image);
+    {
+        wxMemoryDC dc(m_dragBitmap);
+        dc.SetFont(m_body->GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        for (const CLibraryRow* row : rows.SelectedRows()) {
+            const library_drawing::RowPlace place = PlaceOf(row->m_listIndex);
+            dc.DrawText(wxString::FromUTF8(row->m_item->m_text),
+                        place.left - area.x + (row->m_indent + 1) * library_drawing::kIconSize + 2,
+                        place.top - area.y + (place.height - dc.GetCharHeight()) / 2);
+        }
+    }
+    m_dragImage = new wxPopupWindow(this, wxBORDER_NONE | wxFRAME_SHAPED);
+    m_dragImage->SetSize(area.GetSize());
+    m_dragImage->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(m_dragImage);
+        dc.DrawBitmap(m_dragBitmap, 0, 0);
+    });
+    m_dragImage->SetShape(wxRegion(m_dragBitmap, *wxGREEN));
+    m_dragImage->Show();
+}
+
+void CLibraryListCtrl::MoveDragImage(const wxPoint& screen) {
+    if (m_dragImage)
+        m_dragImage->Move(screen - wxPoint(8, 8));
+}
+
+void CLibraryListCtrl::HideDragImage() {
+    if (m_dragImage) {
+        m_dragImage->Destroy();
+        m_dragImage = nullptr;
+    }
 }
 
 // ---- Keys ----

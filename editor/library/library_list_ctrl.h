@@ -2,10 +2,12 @@
 
 #include "editor/library/library_list_drawing.h"
 
+#include <wx/bitmap.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
 class CLibraryCore;
+class wxPopupWindow;
 class wxHeaderCtrlSimple;
 class wxHeaderCtrlEvent;
 
@@ -55,6 +57,10 @@ private:
     void EndDrag();
     void ShowContextMenu(const wxPoint& bodyPoint);
     bool DragAtEdge(const wxPoint& bodyPoint, int& direction) const;
+    // The picture of the selected rows that follows the pointer during a drag.
+    void ShowDragImage();
+    void MoveDragImage(const wxPoint& screen);
+    void HideDragImage();
 
     CLibraryCore& m_core;
     wxHeaderCtrlSimple* m_header = nullptr;
@@ -72,4 +78,6 @@ private:
     bool m_pressOnBox = false;
     wxPoint m_pressPoint;
     wxRect m_stageRect;
+    wxPopupWindow* m_dragImage = nullptr;
+    wxBitmap m_dragBitmap;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/library/tests/library_fixture.h"
 #include "editor/stage/operations/layer_ops.h"
+#include "editor/stage/operations/symbol_ops.h"
 #include "model/editor_state.h"
 
 namespace {
@@ -242,7 +243,7 @@ TEST_F(LibraryTest, DuplicateCopiesATimelineWithItsShapesButNotNestedSymbols) {
     EXPECT_NE(instances[0]->FirstElementId(), shapeId) << "the shape is copied";
     EXPECT_NE(M().FindShape(instances[0]->FirstElementId()), nullptr);
     EXPECT_EQ(instances[1]->FirstElementId(), TimelineOf(inner)->m_id) << "the nested symbol is shared";
-    EXPECT_EQ(doc->m_index, 1);
+    EXPECT_EQ(doc->codes, std::vector<int>{C::kDuplicateStep});
     ExpectUndoAndRedoRestore(*doc, M(), "duplicate");
 
     // Again: the number goes on from the copy just made.
@@ -277,6 +278,7 @@ TEST_F(LibraryTest, ChangeTypeRewritesInstancesAndKeepsTheEditedTimeline) {
         EXPECT_EQ(placed.FirstKind(), ElementKind::MovieClip) << t->m_name;
         EXPECT_EQ(placed.FirstElementId(), newId) << t->m_name;
     }
+    EXPECT_EQ(doc->codes, std::vector<int>{C::kChangeTypeStep});
     ExpectUndoAndRedoRestore(*doc, M(), "graphic to movie clip");
 
     // The button being edited becomes a graphic.
@@ -373,6 +375,7 @@ TEST_F(LibraryTest, CopyOfAFolderAndAPictureHoldsOnlyThePictureAndPasteAddsWhatI
     EXPECT_EQ(second.movie->m_libraryItems[0]->m_libraryName, "Clip");
     EXPECT_EQ(second.movie->m_movieClips.size(), 1u);
     EXPECT_EQ(core.Rows().GetCount(), 1);
+    EXPECT_EQ(secondDoc.m_index, 1);
     ExpectUndoAndRedoRestore(secondDoc, *second.movie, "paste");
     GetEditorState().SetMovie(f.movie.get());
 }
@@ -389,6 +392,7 @@ TEST_F(LibraryTest, NewFolderGoesIntoTheSelectedFolderAndRenameRecordsItsStep) {
     EXPECT_EQ(parent->GetChildren()[0]->m_name, "Folder 2");
     EXPECT_EQ(parent->m_firstValue, 0);
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"1 Parent", "2 Folder 2", "1 Ball"}));
+    EXPECT_EQ(doc->codes, std::vector<int>{C::kNewFolderStep});
     ExpectUndoAndRedoRestore(*doc, M(), "new folder");
 
     struct Case {
@@ -415,6 +419,8 @@ TEST_F(LibraryTest, NewFolderGoesIntoTheSelectedFolderAndRenameRecordsItsStep) {
     EXPECT_EQ(FindLibraryFolder(M(), 1)->m_name, "Shelf");
     EXPECT_EQ(M().FindLibraryItem(ball)->m_libraryName, "Orb");
     EXPECT_EQ(windows.calls.back(), "instanceOf Orb");
+    EXPECT_EQ(doc->codes, (std::vector<int>{C::kNewFolderStep, C::kRenameFolderStep, kRenameItemUndoStep}));
+    ExpectUndoAndRedoRestore(*doc, M(), "rename");
 }
 
 // ---- Menu and finding uses ----
@@ -508,6 +514,19 @@ TEST_F(LibraryTest, FindingUsesSaysWhenNothingIsFound) {
             << c.command;
     }
     EXPECT_EQ(doc->m_index, 0);
+}
+
+// The Linkage command edits the selected item's own linkage and shows it in the rebuilt row.
+TEST_F(LibraryTest, LinkageEditsTheSelectedItemsLinkage) {
+    const int32_t pic = AddPicture("Pic");
+    StartHistory();
+    Select({{ElementKind::Image, pic}});
+    windows.onLinkage = [](CLinkage& linkage) { linkage.Set(CLinkage::Export, "Art", "", "Cls", 0); };
+    core.RunCommand(C::kLinkage);
+    EXPECT_EQ(windows.calls, std::vector<std::string>{"linkage"});
+    EXPECT_EQ(M().FindImage(pic)->m_linkage.m_identifier, "Art");
+    EXPECT_EQ(Row(ElementKind::Image, pic)->m_item->m_subTexts, (std::vector<std::string>{"Image", "Art", "Cls"}));
+    EXPECT_TRUE(Row(ElementKind::Image, pic)->m_selected) << "the rebuilt rows keep the selection";
 }
 
 } // namespace

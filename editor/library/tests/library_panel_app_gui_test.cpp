@@ -4,6 +4,7 @@
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/library/library_list_ctrl.h"
+#include "editor/library/library_core.h"
 #include "editor/library/library_panel.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/main_frame_tables.h"
@@ -66,7 +67,7 @@ protected:
                 return row->m_listIndex;
         return -1;
     }
-    void Drag(wxPoint from, wxPoint to) {
+    void Drag(wxPoint from, wxPoint to, const std::function<void()>& midway = {}) {
         wxUIActionSimulator simulator;
         simulator.MouseMove(from);
         guitest::Yield(30);
@@ -75,6 +76,8 @@ protected:
         for (int step = 1; step <= 10; ++step) {
             simulator.MouseMove(from + (to - from) * step / 10);
             guitest::Yield(20);
+            if (step == 5 && midway)
+                midway();
         }
         simulator.MouseUp();
         guitest::Yield(100);
@@ -149,7 +152,7 @@ TEST_F(LibraryPanelGuiTest, ASymbolDroppedOnAFolderMovesWithItsStep) {
     ASSERT_EQ(IndexOf("Star"), 1);
     const Bytes before = Stored();
     const size_t steps = doc->GetHistory().size();
-    Drag(RowPoint(1, 60), RowPoint(0, 60));
+    Drag(RowPoint(1, 60), RowPoint(0, 60), [&] { guitest::SaveScreenshot(library, "dragging"); });
 
     EXPECT_EQ(M().FindLibraryItem(star)->m_optionWord, folderId);
     ASSERT_EQ(doc->GetHistory().size(), steps + 1);
@@ -218,6 +221,44 @@ TEST_F(LibraryPanelGuiTest, ADoubleClickOpensAFolderAndTheTreeIsDrawnWithLinesAn
     guitest::Yield(150);
     EXPECT_EQ(library->Core().Rows().GetCount(), 1);
     EXPECT_EQ(outerFolder->m_firstValue, 1);
+}
+
+// The keypad's minus closes the selected folder in place and its plus opens it again; Delete takes an empty
+// folder away with one step and leaves a folder with items.
+TEST_F(LibraryPanelGuiTest, KeypadKeysOpenAndCloseAndDeleteTakesOnlyAnEmptyFolder) {
+    Start();
+    auto full = M().NewFolder();
+    full->m_name = "Full";
+    const int32_t fullId = full->m_id;
+    M().AddFolder(std::move(full));
+    AddGraphic("Star", fullId);
+    auto empty = M().NewFolder();
+    empty->m_name = "Empty";
+    M().AddFolder(std::move(empty));
+    Show();
+    ASSERT_EQ(library->Core().Rows().GetCount(), 3);
+    guitest::ClickAt(RowPoint(0, 60));
+    guitest::PressKey(WXK_NUMPAD_SUBTRACT);
+    guitest::Yield(50);
+    EXPECT_EQ(library->Core().Rows().GetCount(), 2);
+    EXPECT_EQ(FindLibraryFolder(M(), fullId)->m_firstValue, 1);
+    guitest::PressKey(WXK_NUMPAD_ADD);
+    guitest::Yield(50);
+    EXPECT_EQ(library->Core().Rows().GetCount(), 3);
+
+    const size_t steps = doc->GetHistory().size();
+    guitest::PressKey(WXK_DELETE);
+    guitest::Yield(50);
+    EXPECT_NE(FindLibraryFolder(M(), fullId), nullptr);
+    EXPECT_EQ(doc->GetHistory().size(), steps);
+    const Bytes before = Stored();
+    guitest::ClickAt(RowPoint(IndexOf("Empty"), 60));
+    guitest::PressKey(WXK_DELETE);
+    guitest::Yield(50);
+    EXPECT_EQ(IndexOf("Empty"), -1);
+    EXPECT_EQ(M().CountFolders(), 1);
+    EXPECT_EQ(doc->GetHistory().size(), steps + 1);
+    ExpectUndoRedo(before);
 }
 
 } // namespace
