@@ -32,12 +32,9 @@ struct SymbolLook {
     int icon;
 };
 constexpr SymbolLook kSymbolLooks[] = {
-    {ElementKind::Group, LibraryStrings::kGroupType, 5},
-    {ElementKind::Button, LibraryStrings::kButtonType, 2},
-    {ElementKind::MovieClip, LibraryStrings::kMovieClipType, 3},
-    {ElementKind::Text, LibraryStrings::kTextType, 8},
-    {ElementKind::Graphic, LibraryStrings::kGraphicsType, 4},
-    {kCameraKind, 0, 9},
+    {ElementKind::Group, LibraryStrings::kGroupType, 5},         {ElementKind::Button, LibraryStrings::kButtonType, 2},
+    {ElementKind::MovieClip, LibraryStrings::kMovieClipType, 3}, {ElementKind::Text, LibraryStrings::kTextType, 8},
+    {ElementKind::Graphic, LibraryStrings::kGraphicsType, 4},    {kCameraKind, 0, 9},
 };
 
 const SymbolLook* LookOf(int kind) {
@@ -343,8 +340,8 @@ std::vector<int> CLibraryCore::RemovedMenuEntries() const {
     case ElementKind::Image:
         return {kFindFirstInstance, kViewAllInstances, kFindFirstSoundFrame, kViewAllSoundFrames};
     default:
-        return {kFindFirstInstance,     kViewAllInstances,   kFindFirstImageGraphic,
-                kViewAllImageGraphics,  kFindFirstSoundFrame, kViewAllSoundFrames};
+        return {kFindFirstInstance,    kViewAllInstances,    kFindFirstImageGraphic,
+                kViewAllImageGraphics, kFindFirstSoundFrame, kViewAllSoundFrames};
     }
 }
 

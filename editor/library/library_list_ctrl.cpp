@@ -8,8 +8,8 @@
 #include "platform/pixel_format.h"
 
 #include <wx/dcclient.h>
-#include <wx/headerctrl.h>
 #include <wx/dcmemory.h>
+#include <wx/headerctrl.h>
 #include <wx/menu.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
@@ -28,7 +28,6 @@ constexpr int kEdgeBand = library_drawing::kIconSize;
 uint32_t Word(const wxColour& c) {
     return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
 }
-
 
 // The menu of the list (268) with the entries of the selected row's kind removed.
 wxMenu* ContextMenu(const CLibraryCore& core) {
@@ -87,10 +86,11 @@ wxMenu* ContextMenu(const CLibraryCore& core) {
 CLibraryListCtrl::CLibraryListCtrl(wxWindow* parent, CLibraryCore& core)
     : wxWindow(parent, kId, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxTAB_TRAVERSAL | wxWANTS_CHARS),
       m_core(core), m_timer(this, kScrollTimer) {
-    m_header = new wxHeaderCtrlSimple(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHD_DEFAULT_STYLE & ~wxHD_ALLOW_REORDER);
+    m_header = new wxHeaderCtrlSimple(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxHD_DEFAULT_STYLE & ~wxHD_ALLOW_REORDER);
     for (int k = 0; k < 4; ++k)
-        m_header->AppendColumn(wxHeaderColumnSimple(wxString::FromUTF8(std::string(LibraryStrings::Text(kColumnTexts[k]))),
-                                                    kColumnWidths[k], wxALIGN_LEFT));
+        m_header->AppendColumn(wxHeaderColumnSimple(
+            wxString::FromUTF8(std::string(LibraryStrings::Text(kColumnTexts[k]))), kColumnWidths[k], wxALIGN_LEFT));
     m_body = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE);
     m_body->SetBackgroundStyle(wxBG_STYLE_PAINT);
     wxClientDC measure(m_body);
@@ -204,9 +204,10 @@ void CLibraryListCtrl::OnBodyPaint(wxPaintEvent&) {
         int x = place.left + place.column0;
         const int right = x + ColumnWidth(1) + ColumnWidth(2) + ColumnWidth(3);
         if (right > x && x < size.x)
-            m_image.FillRect({std::max(0, x), std::max(0, place.top), std::min(right, size.x) - std::max(0, x),
-                              std::min(place.height, size.y - std::max(0, place.top))},
-                             quarnel::PremultipliedFrom({uint8_t(ground), uint8_t(ground >> 8), uint8_t(ground >> 16), 255}));
+            m_image.FillRect(
+                {std::max(0, x), std::max(0, place.top), std::min(right, size.x) - std::max(0, x),
+                 std::min(place.height, size.y - std::max(0, place.top))},
+                quarnel::PremultipliedFrom({uint8_t(ground), uint8_t(ground >> 8), uint8_t(ground >> 16), 255}));
         library_drawing::DrawRowGraphics(m_image, *row, rows.TopRows(), place, ground, index == m_dropRow);
     }
     dc.DrawBitmap(PixelBufferBitmap(m_image), 0, 0);
@@ -218,24 +219,22 @@ void CLibraryListCtrl::OnBodyPaint(wxPaintEvent&) {
     for (int index = m_firstRow; index < last; ++index) {
         const CLibraryRow* row = rows.GetRow(index);
         const library_drawing::RowPlace place = PlaceOf(index);
-        dc.SetTextForeground(wxSystemSettings::GetColour(row->m_selected ? wxSYS_COLOUR_HIGHLIGHTTEXT
-                                                                         : wxSYS_COLOUR_WINDOWTEXT));
+        dc.SetTextForeground(
+            wxSystemSettings::GetColour(row->m_selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
         const int textLeft = place.left + (row->m_indent + 1) * library_drawing::kIconSize + 2;
         const int textRight = place.left + place.column0 - 2;
         const int textHeight = dc.GetCharHeight();
         const int textTop = place.top + (place.height - textHeight) / 2;
         if (textRight > textLeft) {
             wxDCClipper clip(dc, wxRect(textLeft, place.top, textRight - textLeft, place.height));
-            const std::string text =
-                library_drawing::ShortenText(row->m_item->m_text, textRight - textLeft, 0, width);
+            const std::string text = library_drawing::ShortenText(row->m_item->m_text, textRight - textLeft, 0, width);
             dc.DrawText(wxString::FromUTF8(text), textLeft, textTop);
         }
         int columnLeft = place.left + place.column0;
         for (int column = 1; column < 4; ++column) {
             const int w = ColumnWidth(column);
             const auto& texts = row->m_item->m_subTexts;
-            if (size_t(column - 1) < texts.size() && w > 2 * kTextMargin && columnLeft < size.x &&
-                columnLeft + w > 0) {
+            if (size_t(column - 1) < texts.size() && w > 2 * kTextMargin && columnLeft < size.x && columnLeft + w > 0) {
                 wxDCClipper clip(dc, wxRect(columnLeft + kTextMargin, place.top, w - 2 * kTextMargin, place.height));
                 const std::string text =
                     library_drawing::ShortenText(texts[size_t(column - 1)], w - kTextMargin, kTextMargin, width);
@@ -316,7 +315,8 @@ void CLibraryListCtrl::OnLeftDown(wxMouseEvent& event) {
         rows.m_focused = row;
         m_core.OnSelectionChanged();
     } else if (event.ShiftDown() && rows.m_focused && rows.m_focused->m_listIndex >= 0) {
-        const int from = std::min(rows.m_focused->m_listIndex, index), to = std::max(rows.m_focused->m_listIndex, index);
+        const int from = std::min(rows.m_focused->m_listIndex, index),
+                  to = std::max(rows.m_focused->m_listIndex, index);
         rows.ClearSelection();
         for (int k = from; k <= to; ++k)
             rows.SetSelected(rows.GetRow(k), true);
@@ -492,8 +492,9 @@ void CLibraryListCtrl::ShowDragImage() {
     image.FillRect({0, 0, area.width, area.height}, quarnel::PremultipliedFrom({0, 255, 0, 255}));
     for (const CLibraryRow* row : rows.SelectedRows()) {
         const library_drawing::RowPlace place = PlaceOf(row->m_listIndex);
-        library_drawing::DrawIcon(image, row->m_item->m_icon, place.left - area.x + row->m_indent * library_drawing::kIconSize,
-                                  place.top - area.y + (place.height - library_drawing::kIconSize) / 2, false, area.width);
+        library_drawing::DrawIcon(
+            image, row->m_item->m_icon, place.left - area.x + row->m_indent * library_drawing::kIconSize,
+            place.top - area.y + (place.height - library_drawing::kIconSize) / 2, false, area.width);
     }
     m_dragBitmap = PixelBufferBitmap(image);
     {

@@ -69,8 +69,8 @@ private:
     quarnel::PixelBuffer m_image;
     int m_rowHeight = 20;
     int m_widths[4] = {150, 100, 100, 100};
-    int m_firstRow = 0;   // vertical scroll, in rows
-    int m_xOffset = 0;    // horizontal scroll, in pixels
+    int m_firstRow = 0; // vertical scroll, in rows
+    int m_xOffset = 0;  // horizontal scroll, in pixels
     int m_dragRow = -1;
     int m_dropRow = -1;
     bool m_dragging = false;

@@ -108,8 +108,8 @@ bool IsOnBox(const CLibraryRow& row, const RowPlace& place, int x, int y) {
 }
 
 void DrawRowGraphics(quarnel::PixelBuffer& target, const CLibraryRow& row,
-                     const std::vector<std::unique_ptr<CLibraryRow>>& topRows, const RowPlace& place,
-                     uint32_t ground, bool dropTarget) {
+                     const std::vector<std::unique_ptr<CLibraryRow>>& topRows, const RowPlace& place, uint32_t ground,
+                     bool dropTarget) {
     const int right = place.left + place.column0;
     const int d = row.m_indent;
     const int bottom = place.top + place.height;
@@ -117,8 +117,8 @@ void DrawRowGraphics(quarnel::PixelBuffer& target, const CLibraryRow& row,
     const int y = CentreY(place);
     Box(target, place.left, place.top, right, bottom, 0xFFFFFF, right);
     Box(target, iconX + kIconSize, place.top, right, bottom, ground, right);
-    DrawIcon(target, row.m_item ? row.m_item->m_icon : 0, iconX, place.top + (place.height - kIconSize) / 2,
-             dropTarget, right);
+    DrawIcon(target, row.m_item ? row.m_item->m_icon : 0, iconX, place.top + (place.height - kIconSize) / 2, dropTarget,
+             right);
     if (d > 1) {
         const int x = LineX(place, d);
         Box(target, x, place.top, x + 1, row.HasLaterSibling(topRows) ? bottom : y, kLineColour, right);

@@ -20,7 +20,7 @@ inline constexpr uint32_t kBoxFill = 0xFFFFFF;
 inline constexpr char kEllipsis[] = "...";
 
 struct RowPlace {
-    int left = 0;     // the row's left edge (column 0 starts there)
+    int left = 0; // the row's left edge (column 0 starts there)
     int top = 0;
     int height = 20;
     int column0 = 150; // width of column 0
@@ -40,8 +40,8 @@ bool IsOnBox(const CLibraryRow& row, const RowPlace& place, int x, int y);
 // Column 0 of a row: ground (selected or not) right of the icon, the icon (half blended as a drop target),
 // the tree lines and the box, all clipped to the column.
 void DrawRowGraphics(quarnel::PixelBuffer& target, const CLibraryRow& row,
-                     const std::vector<std::unique_ptr<CLibraryRow>>& topRows, const RowPlace& place,
-                     uint32_t ground, bool dropTarget);
+                     const std::vector<std::unique_ptr<CLibraryRow>>& topRows, const RowPlace& place, uint32_t ground,
+                     bool dropTarget);
 // The icon of the strip (0 closed folder ... 9 camera) with its top left at (x, y).
 void DrawIcon(quarnel::PixelBuffer& target, int icon, int x, int y, bool half, int clipRight);
 

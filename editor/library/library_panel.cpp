@@ -48,8 +48,9 @@ CLibrary::CLibrary(wxWindow* parent) : wxPanel(parent, PanelDialogs::kLibrary), 
     auto* preview = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 96));
     preview->SetBackgroundColour(*wxWHITE);
     auto* previewSizer = new wxBoxSizer(wxVERTICAL);
-    m_noPreview = new wxStaticText(preview, kNoPreviewLabel, wxString::FromUTF8(std::string(LibraryStrings::kNoPreview)),
-                                   wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    m_noPreview =
+        new wxStaticText(preview, kNoPreviewLabel, wxString::FromUTF8(std::string(LibraryStrings::kNoPreview)),
+                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     m_noPreview->SetBackgroundColour(*wxWHITE);
     previewSizer->AddStretchSpacer();
     previewSizer->Add(m_noPreview, 0, wxEXPAND);
@@ -88,15 +89,22 @@ CLibrary::CLibrary(wxWindow* parent) : wxPanel(parent, PanelDialogs::kLibrary), 
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 2);
     SetSizer(sizer);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.RunCommand(CLibraryCore::kNewSymbol); }, kNewSymbolButton);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.RunCommand(CLibraryCore::kNewFolder); }, kNewFolderButton);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.RunCommand(CLibraryCore::kDelete); }, kDeleteButton);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.RunCommand(CLibraryCore::kNewSymbol); }, kNewSymbolButton);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.RunCommand(CLibraryCore::kNewFolder); }, kNewFolderButton);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.RunCommand(CLibraryCore::kDelete); }, kDeleteButton);
     Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
     SetCursor(wxCursor(wxCURSOR_ARROW));
     SetMovie(GetCurrentMovie());
 }
 
 CLibrary::~CLibrary() {
+    // The list refers to the rules: it goes before they do.
+    DestroyChildren();
+    m_list = nullptr;
+    m_noPreview = nullptr;
     m_core.Rows().DeleteAllRows();
 }
 

@@ -47,7 +47,8 @@ void RecordRow(CLibraryRow* row) {
         folder->m_panelHandle = row;
 }
 
-template <typename Visit> void Walk(const std::vector<std::unique_ptr<CLibraryRow>>& rows, bool shownOnly, Visit visit) {
+template <typename Visit>
+void Walk(const std::vector<std::unique_ptr<CLibraryRow>>& rows, bool shownOnly, Visit visit) {
     for (const auto& row : rows) {
         visit(row.get());
         if (!shownOnly || !row->m_closed)

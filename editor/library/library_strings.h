@@ -9,7 +9,7 @@ namespace LibraryStrings {
 
 inline constexpr int kNotUniqueIdentifier = 141;
 inline constexpr int kNoNameUseDefault = 160;
-inline constexpr int kNameTaken = 161; // "%s" the name
+inline constexpr int kNameTaken = 161;     // "%s" the name
 inline constexpr int kFolderPattern = 195; // "%d" the folder number
 inline constexpr int kFolderNotEmpty = 197;
 inline constexpr int kDeleteFolderCaption = 198;

@@ -102,7 +102,7 @@ bool CLinkagePane::IsIdentifierUnique(const CMovieModel* movie, const CLinkage& 
 bool CLinkagePane::Apply() {
     if (!m_linkage)
         return false;
-    const int32_t type = m_types[0]->GetValue() ? CLinkage::None
+    const int32_t type = m_types[0]->GetValue()   ? CLinkage::None
                          : m_types[1]->GetValue() ? CLinkage::Export
                                                   : CLinkage::Import;
     const std::string identifier = m_identifier->GetValue().utf8_string();

@@ -74,10 +74,9 @@ void CNewSymbol::OnOk(wxCommandEvent&) {
 
 bool CNewSymbol::CreateSymbol(const std::string& typed, int type, int32_t folderId) {
     const std::string name = TrimmedBlanks(typed);
-    if (name.empty() &&
-        quarnel::ShowMessage(std::string(LibraryStrings::Text(LibraryStrings::kNoNameUseDefault)),
-                             quarnel::MessageKind::Warning,
-                             quarnel::MessageButtons::OkCancel) != quarnel::MessageAnswer::Ok)
+    if (name.empty() && quarnel::ShowMessage(std::string(LibraryStrings::Text(LibraryStrings::kNoNameUseDefault)),
+                                             quarnel::MessageKind::Warning,
+                                             quarnel::MessageButtons::OkCancel) != quarnel::MessageAnswer::Ok)
         return false;
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)

@@ -57,8 +57,8 @@ void CRenameDlg::OnOk(wxCommandEvent&) {
         EndModal(wxID_OK);
 }
 
-bool CRenameDlg::AcceptName(int kind, const std::string& oldName, const std::string& newName,
-                            const CMovieModel* movie, const CTimeline* timeline) {
+bool CRenameDlg::AcceptName(int kind, const std::string& oldName, const std::string& newName, const CMovieModel* movie,
+                            const CTimeline* timeline) {
     if (newName == oldName)
         return true;
     if (Trimmed(newName).empty()) {

@@ -29,8 +29,8 @@ public:
     wxTextCtrl* GetEdit() const { return m_edit; }
 
     // OK's checks on the name: messages for a blank or used name; true when the dialog may close.
-    static bool AcceptName(int kind, const std::string& oldName, const std::string& newName,
-                           const CMovieModel* movie, const CTimeline* timeline);
+    static bool AcceptName(int kind, const std::string& oldName, const std::string& newName, const CMovieModel* movie,
+                           const CTimeline* timeline);
     // A name of the kind's table equals the name (any case).
     static bool IsNameUsed(int kind, const std::string& name, const CMovieModel* movie, const CTimeline* timeline);
 

@@ -402,9 +402,9 @@ TEST_F(LibraryTest, NewFolderGoesIntoTheSelectedFolderAndRenameRecordsItsStep) {
         size_t steps;
     };
     const Case cases[] = {
-        {{64, 1}, std::nullopt, "rename 4 Parent", 1},           // cancelled
-        {{64, 1}, "Parent", "rename 4 Parent", 1},               // unchanged
-        {{64, 1}, "Shelf", "rename 4 Parent", 2},                // step 237
+        {{64, 1}, std::nullopt, "rename 4 Parent", 1},             // cancelled
+        {{64, 1}, "Parent", "rename 4 Parent", 1},                 // unchanged
+        {{64, 1}, "Shelf", "rename 4 Parent", 2},                  // step 237
         {{ElementKind::Graphic, ball}, "Orb", "rename 1 Ball", 3}, // the operation's step 236
     };
     for (const Case& c : cases) {
@@ -437,10 +437,17 @@ TEST_F(LibraryTest, MenuEntriesFollowTheSelectedKind) {
         std::vector<int> removed;
         std::vector<int> enabled;
     };
-    const std::vector<int> commands = {C::kCopy,           C::kDelete,           C::kDuplicate,
-                                       C::kRename,         C::kTypeButton,       C::kFindFirstInstance,
-                                       C::kFindFirstSoundFrame, C::kFindFirstImageGraphic, C::kEditSymbol,
-                                       C::kLinkage,        C::kProperties};
+    const std::vector<int> commands = {C::kCopy,
+                                       C::kDelete,
+                                       C::kDuplicate,
+                                       C::kRename,
+                                       C::kTypeButton,
+                                       C::kFindFirstInstance,
+                                       C::kFindFirstSoundFrame,
+                                       C::kFindFirstImageGraphic,
+                                       C::kEditSymbol,
+                                       C::kLinkage,
+                                       C::kProperties};
     const Case cases[] = {
         {std::nullopt,
          {C::kFindFirstInstance, C::kViewAllInstances, C::kFindFirstImageGraphic, C::kViewAllImageGraphics,

@@ -26,17 +26,12 @@ TEST_F(LibraryDialogsTest, RenameChecksTheNamesOfItsKindIgnoringCase) {
     const Case cases[] = {
         {1, "abc", "ABC", used}, // the item's own name is among the checked ones
         {1, "abc", "abc", ""},   // unchanged closes (RunModal then gives false)
-        {1, "abc", "photo", used},
-        {1, "abc", "DRUM", used},
-        {1, "abc", "Fresh", ""},
-        {1, "abc", " \t\r\n", blank},
+        {1, "abc", "photo", used},       {1, "abc", "DRUM", used},
+        {1, "abc", "Fresh", ""},         {1, "abc", " \t\r\n", blank},
         {1, "abc", " abc ", ""}, // checked as typed, blanks kept
-        {4, "Outer", "deep", used},
-        {4, "Outer", "abc", ""},
-        {3, "Scene 1", "SCENE 1 ", ""},
-        {3, "Other", "scene 1", used},
-        {2, "Layer 2", "layer 1", used},
-        {0, "file", "abc", ""}, // a gallery file is not checked
+        {4, "Outer", "deep", used},      {4, "Outer", "abc", ""},
+        {3, "Scene 1", "SCENE 1 ", ""},  {3, "Other", "scene 1", used},
+        {2, "Layer 2", "layer 1", used}, {0, "file", "abc", ""}, // a gallery file is not checked
         {0, "file", "   ", blank},
     };
     for (const Case& c : cases) {
@@ -102,7 +97,8 @@ TEST_F(LibraryDialogsTest, NewSymbolKeepsGraphicsOutOfTheFolderAndRefusesTakenNa
         {"Gfx", CNewSymbol::kGraphic, std::nullopt, true, "Gfx", ElementKind::Graphic, 0},
         {"taken", CNewSymbol::kMovieClip, std::nullopt, false, "", 0, 0},
         {"  ", CNewSymbol::kMovieClip, quarnel::MessageAnswer::Cancel, false, "", 0, 0},
-        {"", CNewSymbol::kMovieClip, quarnel::MessageAnswer::Ok, true, "Symbol 5", ElementKind::MovieClip, folder->m_id},
+        {"", CNewSymbol::kMovieClip, quarnel::MessageAnswer::Ok, true, "Symbol 5", ElementKind::MovieClip,
+         folder->m_id},
     };
     for (const Case& c : cases) {
         messages.Clear();

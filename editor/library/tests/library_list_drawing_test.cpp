@@ -23,11 +23,11 @@ TEST(LibraryListDrawing, ShortenedTextStaysInsideItsColumn) {
         std::string shown;
     };
     const Case cases[] = {
-        {"Ball", 40, 0, "Ball"},             // 28 fits
-        {"Balloon", 49, 0, "Balloon"},       // 49 + 0 < 50
-        {"Balloons", 49, 0, "Bal..."},       // 21 + 21 < 49, 28 + 21 is not
-        {"Balloons", 60, 6, "Ball..."},      // 28 + 21 + 6 < 60
-        {"Wide", 3, 0, "W..."},              // one character stays
+        {"Ball", 40, 0, "Ball"},                      // 28 fits
+        {"Balloon", 49, 0, "Balloon"},                // 49 + 0 < 50
+        {"Balloons", 49, 0, "Bal..."},                // 21 + 21 < 49, 28 + 21 is not
+        {"Balloons", 60, 6, "Ball..."},               // 28 + 21 + 6 < 60
+        {"Wide", 3, 0, "W..."},                       // one character stays
         {"\xC3\xA9t\xC3\xA9s", 20, 0, "\xC3\xA9..."}, // cut between characters
     };
     for (const Case& c : cases) {
