@@ -79,7 +79,8 @@ TEST_F(LibraryDialogsTest, LinkageIdentifierMustBeUniqueWithCase) {
 }
 
 TEST_F(LibraryDialogsTest, NewSymbolKeepsGraphicsOutOfTheFolderAndRefusesTakenNames) {
-    CLibraryFolder* folder = AddFolder("Folder");
+    // The folder by its id: undo and redo give the movie new objects.
+    const int32_t folderId = AddFolder("Folder")->m_id;
     AddSymbol(ElementKind::Graphic, "Taken");
     StartHistory();
     struct Case {
@@ -92,20 +93,20 @@ TEST_F(LibraryDialogsTest, NewSymbolKeepsGraphicsOutOfTheFolderAndRefusesTakenNa
         int32_t folderId;
     };
     const Case cases[] = {
-        {"  Clip  ", CNewSymbol::kMovieClip, std::nullopt, true, "Clip", ElementKind::MovieClip, folder->m_id},
-        {"Btn", CNewSymbol::kButton, std::nullopt, true, "Btn", ElementKind::Button, folder->m_id},
+        {"  Clip  ", CNewSymbol::kMovieClip, std::nullopt, true, "Clip", ElementKind::MovieClip, folderId},
+        {"Btn", CNewSymbol::kButton, std::nullopt, true, "Btn", ElementKind::Button, folderId},
         {"Gfx", CNewSymbol::kGraphic, std::nullopt, true, "Gfx", ElementKind::Graphic, 0},
         {"taken", CNewSymbol::kMovieClip, std::nullopt, false, "", 0, 0},
         {"  ", CNewSymbol::kMovieClip, quarnel::MessageAnswer::Cancel, false, "", 0, 0},
         {"", CNewSymbol::kMovieClip, quarnel::MessageAnswer::Ok, true, "Symbol 5", ElementKind::MovieClip,
-         folder->m_id},
+         folderId},
     };
     for (const Case& c : cases) {
         messages.Clear();
         if (c.answer)
             messages.QueueAnswer(*c.answer);
         const size_t before = M().m_libraryItems.size(), steps = Steps();
-        EXPECT_EQ(CNewSymbol::CreateSymbol(c.typed, c.type, folder->m_id), c.created) << c.typed;
+        EXPECT_EQ(CNewSymbol::CreateSymbol(c.typed, c.type, folderId), c.created) << c.typed;
         if (!c.created) {
             EXPECT_EQ(M().m_libraryItems.size(), before) << c.typed;
             EXPECT_EQ(Messages().size(), 1u) << c.typed;
