@@ -56,3 +56,18 @@ int32_t CLibraryItem::GetElementKind() const {
         return 0;
     }
 }
+
+int32_t CLibraryItem::GetObjectId() const {
+    if (!Element())
+        return 0;
+    switch (m_rowKind) {
+    case kSymbol:
+        return m_symbol->m_instanceId;
+    case kPicture:
+    case kSound:
+    case kFolder:
+        return GetElementId();
+    default:
+        return 0;
+    }
+}

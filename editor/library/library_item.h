@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CBitmapElement;
 class CInstance;
 class CLibraryFolder;
 class CSoundElement;
 
-// A row of the library pane: what kind of item it shows and the model object behind it (observed, never
-// owned; rows do not outlive a rebuild of the pane). The pane itself comes with the library issue; so far a
-// row answers the two questions the rest of the editor asks of it.
+// A row of the library pane: what kind of item it shows, the model object behind it (observed, never
+// owned; rows do not outlive a rebuild of the pane) and what the row shows of it.
 class CLibraryItem {
 public:
     enum RowKind { kSymbol = 1, kPicture = 2, kSound = 3, kFolder = 64 };
@@ -25,6 +26,15 @@ public:
     // The element kind index: the symbol's (2 group, 3 button, 4 movie clip, 8 graphic), 6 picture, 5 sound,
     // 64 folder; 0 for another row kind or without an element.
     int32_t GetElementKind() const;
+    // The object id by which the pane names the item: a symbol's library item id, the picture's, sound's
+    // or folder's own id; 0 without an object.
+    int32_t GetObjectId() const;
+    const CInstance* GetSymbol() const { return m_symbol; }
+    const CLibraryFolder* GetFolder() const { return m_folder; }
+
+    std::string m_text;                  // column 0
+    std::vector<std::string> m_subTexts; // columns 1, 2, 3
+    int m_icon = 0;                      // index into the icon strip
 
 private:
     const void* Element() const;

@@ -1,5 +1,6 @@
 #include "editor/library/string_table.h"
 
+#include "editor/library/library_strings.h"
 #include "editor/panels/controls/control_strings.h"
 #include "editor/panels/panel_strings.h"
 #include "editor/shell/shell_strings.h"
@@ -8,10 +9,12 @@
 const StringModule kShellStringModule{"shell", &ShellStrings::Text};
 const StringModule kControlStringModule{"controls", &ControlStrings::Text};
 const StringModule kPanelStringModule{"panels", &PanelStrings::Text};
+const StringModule kLibraryStringModule{"library", &LibraryStrings::Text};
 
 namespace {
 
-const StringModule* const kModules[] = {&kShellStringModule, &kControlStringModule, &kPanelStringModule};
+const StringModule* const kModules[] = {&kShellStringModule, &kControlStringModule, &kPanelStringModule,
+                                         &kLibraryStringModule};
 
 } // namespace
 

@@ -12,10 +12,11 @@ struct StringModule {
     std::string_view (*lookup)(int id); // empty for an id the module does not hold
 };
 
-// The shell's texts, the panel controls' texts and the timeline panels' texts.
+// The shell's texts, the panel controls' texts, the timeline panels' texts and the library pane's texts.
 extern const StringModule kShellStringModule;
 extern const StringModule kControlStringModule;
 extern const StringModule kPanelStringModule;
+extern const StringModule kLibraryStringModule;
 
 // The entry of that id (in that module only, or in the first module that holds it); empty when none has it.
 std::string LoadResourceString(int id, const StringModule* module = nullptr);

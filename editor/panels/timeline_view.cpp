@@ -1,6 +1,7 @@
 #include "editor/panels/timeline_view.h"
 
 #include "editor/document/untitled_frame.h"
+#include "editor/panels/controls/pixel_bitmap.h"
 #include "editor/panels/controls/scroll_event_code.h"
 #include "editor/panels/timeline_pictures.h"
 #include "editor/shell/command_ids.h"
@@ -35,18 +36,6 @@ void FillRect(quarnel::PixelBuffer& image, int left, int top, int right, int bot
         image.FillRect({left, top, right - left, bottom - top}, Pixel(colour));
 }
 
-wxBitmap ToBitmap(const quarnel::PixelBuffer& image) {
-    wxImage out(image.Width(), image.Height(), false);
-    unsigned char* rgb = out.GetData();
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const quarnel::Rgba c = image.PixelRgba(x, y);
-            *rgb++ = c.r;
-            *rgb++ = c.g;
-            *rgb++ = c.b;
-        }
-    return wxBitmap(out);
-}
 
 wxStockCursor StockCursor(int cursor) {
     switch (cursor) {
@@ -291,7 +280,7 @@ void CTimeLineView::OnPaint(wxPaintEvent&) {
         Paint();
     }
     if (!m_image.IsEmpty())
-        dc.DrawBitmap(ToBitmap(m_image), 0, 0);
+        dc.DrawBitmap(PixelBufferBitmap(m_image), 0, 0);
 }
 
 // ---- Mouse ----

@@ -36,6 +36,7 @@ CMainFrame::PopupObserver s_popupObserver;
 constexpr char kToolbarPaneName[] = "Toolbar";
 constexpr char kBottomPaneName[] = "Bottom";
 constexpr char kCompilerPaneName[] = "CompilerInformation";
+constexpr char kLibraryPaneName[] = "Library";
 constexpr int kToolIconSize = 24;
 
 // Where the saved address of the maker's web page is kept.
@@ -154,6 +155,7 @@ bool CMainFrame::CreateParts() {
     for (int dialog : PanelDialogs::kCreationOrder)
         Panel(dialog);
     AddCompilerPane();
+    AddLibraryPane();
 
     ReadRunLayouts();
     EnablePanels(0);
@@ -281,6 +283,25 @@ void CMainFrame::AddCompilerPane() {
     if (!stored.empty())
         m_manager.LoadPaneInfo(wxString::FromUTF8(stored), info);
     info.Name(kCompilerPaneName);
+    m_manager.AddPane(panel, info);
+}
+
+// The library panel stands under the resource gallery at the right.
+void CMainFrame::AddLibraryPane() {
+    wxWindow* panel = FindPanel(PanelDialogs::kLibrary);
+    if (!panel)
+        return;
+    wxAuiPaneInfo info;
+    info.Name(kLibraryPaneName)
+        .Caption(Text(PanelTitle(PanelDialogs::kLibrary)))
+        .Right()
+        .Layer(1)
+        .Position(1)
+        .BestSize(kResourcesPaneSize.width, kResourcesPaneSize.height)
+        .MinSize(120, 120)
+        .CloseButton(false)
+        .Floatable(false)
+        .Movable(false);
     m_manager.AddPane(panel, info);
 }
 

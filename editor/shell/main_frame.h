@@ -162,6 +162,7 @@ private:
     void CreateToolbar();
     void AddSidePane(CDockPane* pane, int side, const MainFramePanes::PaneSize& size);
     void AddCompilerPane();
+    void AddLibraryPane();
     void SetBottomHeight(int height);
     void RebuildBottomPanes();
     void AttachPropertiesPage(CDockPane* pane);

@@ -1,3 +1,4 @@
+#include "editor/library/library_panel.h"
 #include "editor/shell/app.h"
 #include "editor/stage/view/wx_draw_view.h"
 
@@ -5,5 +6,6 @@ wxIMPLEMENT_APP_NO_MAIN(CApp);
 
 int main(int argc, char** argv) {
     InstallStageView();
+    InstallLibraryPanel();
     return CApp::ProcessExitCode(wxEntry(argc, argv));
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "editor/library/library_core.h"
+#include "editor/shell/panel_seams.h"
+#include "editor/stage/operations/main_frame_panes.h"
+
+#include <wx/panel.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CLibraryListCtrl;
+class wxButton;
+class wxStaticText;
+class wxWindow;
+
+// The Library panel (dialog 184): the item list of the current movie with its buttons and context menu,
+// over the preview area. Its rules are CLibraryCore's; the panel runs the dialogs they ask for.
+class CLibrary : public wxPanel,
+                 public ILibraryPanel,
+                 public ILibraryPane,
+                 public IPanelControls,
+                 private ILibraryWindows {
+public:
+    static constexpr int kPlayStop = 1139, kNewSymbolButton = 1140, kNewFolderButton = 1141, kDeleteButton = 1142,
+                         kBackColor = 1143, kNoPreviewLabel = 2079;
+
+    explicit CLibrary(wxWindow* parent);
+    ~CLibrary() override;
+
+    // ILibraryPane
+    int SetMovie(CMovieModel* movie) override;
+    // ILibraryPanel
+    void ImportFromDialog() override;
+    void ImportFile(const std::string& path, int flag, int& kindIndex, int& itemId) override;
+    void NewSymbol() override;
+    void ReloadItems() override;
+    void SelectItem(int kindIndex, int itemId) override;
+    // IPanelControls
+    int EnableControls(int enable) override;
+
+    CLibraryCore& Core() { return m_core; }
+    CLibraryListCtrl* GetList() const { return m_list; }
+    wxButton* GetButton(int id) const;
+    wxStaticText* GetNoPreviewLabel() const { return m_noPreview; }
+
+private:
+    void RowsChanged() override;
+    void ClearPreview() override;
+    bool RunRename(int kind, const std::string& oldName, CMovieModel& movie, std::string& newName) override;
+    void RunLinkage(CMovieModel& movie, CLinkage& linkage) override;
+    void RunNewSymbol(int32_t folderId) override;
+    void ShowInstances(CMovieModel& movie, const std::vector<CElementLocation>& places) override;
+    void ShowFrames(const std::vector<CElementLocation>& places) override;
+    void ShowGraphics(CMovieModel& movie, const std::vector<int32_t>& graphicIds) override;
+    void ShowProperties(CMovieModel& movie, int32_t kindIndex, int32_t id) override;
+    void ShowInstanceOfName(const std::string& name) override;
+
+    CLibraryCore m_core;
+    CLibraryListCtrl* m_list = nullptr;
+    wxStaticText* m_noPreview = nullptr;
+    wxButton* m_buttons[4] = {};
+    wxWindow* m_backColor = nullptr;
+    int m_background = 0xFFFFFF;
+};
+
+// Seams of panes that come with their own issues: the picture and sound properties dialog and the instance
+// properties page's "Instance of:" label. Without one installed the panel does nothing there.
+using LibraryPropertiesRunner = std::function<void(CMovieModel& movie, int32_t kindIndex, int32_t id)>;
+void SetLibraryPropertiesRunner(LibraryPropertiesRunner runner);
+using InstanceOfLabelSetter = std::function<void(const std::string& name)>;
+void SetInstanceOfLabelSetter(InstanceOfLabelSetter setter);
+
+// Installs the panel's maker in the panel registry.
+void InstallLibraryPanel();
