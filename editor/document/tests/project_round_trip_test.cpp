@@ -147,6 +147,46 @@ TEST_F(ProjectRoundTripTest, ATruncatedFileGivesItsMessageAndLeavesOpenDocuments
     }
 }
 
+// A chain of clips nested deeper than any movie may hold (only a crafted file has one) is refused with a
+// message naming its outermost clip, and the open documents stay as they were; one as deep as that opens.
+TEST_F(ProjectRoundTripTest, SymbolsNestedDeeperThanTheLimitAreRefusedNamingTheOutermost) {
+    CMovieModel& movie = *m_doc->GetMovie();
+    const auto clipPlacing = [&](const CTimeline* inner) {
+        CTimeline* clip = movie.CreateTimeline(TimelineKind::MovieClip, "");
+        auto item = std::make_unique<CInstance>();
+        item->m_refs.emplace_back(ElementKind::MovieClip, clip->m_id);
+        item->m_libraryName = "Clip " + std::to_string(clip->m_id);
+        movie.AssignSymbolName(std::move(item));
+        if (inner) {
+            auto instance = std::make_unique<CInstance>();
+            instance->m_refs.emplace_back(ElementKind::MovieClip, inner->m_id);
+            clip->m_layers.front()->GetFrame(1)->AddInstance(std::move(instance), movie);
+        }
+        return clip;
+    };
+    const CTimeline* top = nullptr;
+    for (size_t k = 0; k < kMaxSymbolNesting; ++k)
+        top = clipPlacing(top);
+    const fs::path asDeep = Save(*m_doc, "as-deep.qnp");
+    top = clipPlacing(top);
+    const fs::path deeper = Save(*m_doc, "deeper.qnp");
+    const auto registered = GetEditorState().GetRegisteredMovies();
+    {
+        CUntitledDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(wxString(deeper.string())));
+    }
+    EXPECT_EQ(m_messages.Texts(),
+              std::vector<std::string>{"Failed to open document.\narchive error: The symbol \"Clip " +
+                                       std::to_string(top->m_id) + "\" holds symbols nested more than 256 deep."});
+    EXPECT_EQ(GetEditorState().GetRegisteredMovies(), registered);
+    EXPECT_EQ(GetCurrentMovie(), m_doc->GetMovie());
+
+    m_messages.Clear();
+    CUntitledDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(wxString(asDeep.string())));
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
 // A text run's opacity (a fill alpha applied to a text, or an imported one) lives through undo, redo,
 // save and reopen; a file written before it was stored (build 6, schema 0) opens with its runs opaque.
 TEST_F(ProjectRoundTripTest, TextOpacityLivesThroughUndoRedoSaveAndReopen) {
