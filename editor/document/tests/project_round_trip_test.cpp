@@ -1,6 +1,7 @@
 #include "editor/document/untitled_doc.h"
 
 #include "editor/document/document_shell.h"
+#include "editor/document/project_header.h"
 #include "editor/document/tests/document_test_support.h"
 #include "model/current_movie.h"
 #include "platform/message_sink.h"
@@ -149,6 +150,8 @@ TEST_F(ProjectRoundTripTest, ATruncatedFileGivesItsMessageAndLeavesOpenDocuments
 
 // A chain of clips nested deeper than any movie may hold (only a crafted file has one) is refused with a
 // message naming its outermost clip, and the open documents stay as they were; one as deep as that opens.
+// A document holding such a chain is not saved, with the same message: the program writes no project it
+// would refuse to open.
 TEST_F(ProjectRoundTripTest, SymbolsNestedDeeperThanTheLimitAreRefusedNamingTheOutermost) {
     CMovieModel& movie = *m_doc->GetMovie();
     const auto clipPlacing = [&](const CTimeline* inner) {
@@ -169,15 +172,24 @@ TEST_F(ProjectRoundTripTest, SymbolsNestedDeeperThanTheLimitAreRefusedNamingTheO
         top = clipPlacing(top);
     const fs::path asDeep = Save(*m_doc, "as-deep.qnp");
     top = clipPlacing(top);
-    const fs::path deeper = Save(*m_doc, "deeper.qnp");
+    const std::string refusal =
+        "The symbol \"Clip " + std::to_string(top->m_id) + "\" holds symbols nested more than 256 deep.";
+    const fs::path deeper = m_folders.Root() / "deeper.qnp";
+    EXPECT_FALSE(m_doc->OnSaveDocument(wxString(deeper.string())));
+    EXPECT_FALSE(fs::exists(deeper));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Failed to save document.\narchive error: " + refusal});
+    m_messages.Clear();
+    {
+        quarnel::Archive ar(quarnel::Archive::Mode::Store, deeper);
+        WriteProject(ar, movie);
+        ar.Close();
+    }
     const auto registered = GetEditorState().GetRegisteredMovies();
     {
         CUntitledDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(wxString(deeper.string())));
     }
-    EXPECT_EQ(m_messages.Texts(),
-              std::vector<std::string>{"Failed to open document.\narchive error: The symbol \"Clip " +
-                                       std::to_string(top->m_id) + "\" holds symbols nested more than 256 deep."});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Failed to open document.\narchive error: " + refusal});
     EXPECT_EQ(GetEditorState().GetRegisteredMovies(), registered);
     EXPECT_EQ(GetCurrentMovie(), m_doc->GetMovie());
 
