@@ -95,22 +95,26 @@ TEST(SymbolNesting, TheOutermostSymbolOfAChainDeeperThanTheLimitIsFound) {
     }
 }
 
-// A chain of 20,000 clips, as only a plug-in or a crafted file could make: a recursive walk would need a
-// stack frame or more per level and exhaust the thread's stack.
-class FarTooDeepChain : public MovieTest {
+// A chain of clips deeper than the limit, as only a plug-in or a crafted file could make, placed on the
+// scene.
+template <int Length> class ChainOf : public MovieTest {
 protected:
-    static constexpr int kLength = 20000;
+    static constexpr int kLength = Length;
 
     void SetUp() override {
         MovieTest::SetUp();
-        chain = Chain(*movie, kLength, &shapeId);
-        CTimeline* scene = AddScene();
-        PlaceIn(*movie, scene, ElementKind::MovieClip, chain.front()->m_id);
+        chain = Chain(*this->movie, kLength, &shapeId);
+        CTimeline* scene = this->AddScene();
+        PlaceIn(*this->movie, scene, ElementKind::MovieClip, chain.front()->m_id);
     }
 
     std::vector<CTimeline*> chain;
     int32_t shapeId = 0;
 };
+
+// 20,000 clips: a recursive walk would need a stack frame or more per level and exhaust the thread's stack.
+using FarTooDeepChain = ChainOf<20000>;
+using ChainBeyondTheLimit = ChainOf<1000>;
 
 TEST_F(FarTooDeepChain, UsageSearchesReachTheInnermostShape) {
     EXPECT_TRUE(chain.front()->UsesElement(ElementKind::Shape, shapeId, movie.get()));
@@ -136,7 +140,7 @@ TEST_F(FarTooDeepChain, AComponentExportCollectsItAllAndTheImportRefusesIt) {
 }
 
 // A paste copies as deep as a movie may nest and cuts the chain below that, as it cuts a cycle.
-TEST_F(FarTooDeepChain, APasteStopsAtTheLimit) {
+TEST_F(ChainBeyondTheLimit, APasteStopsAtTheLimit) {
     CItemTransfer transfer(movie.get());
     transfer.AddElement(ElementKind::MovieClip, chain.front()->m_id);
     CIdCollector bundle;
