@@ -2,6 +2,7 @@
 
 #include "model/model_strings.h"
 #include "model/movie_model.h"
+#include "model/symbol_nesting.h"
 #include "platform/message_sink.h"
 
 #include <algorithm>
@@ -182,6 +183,27 @@ struct CModelFile::Body {
             return false;
         }
     }
+
+    // The symbols among themselves nest deeper than kMaxSymbolNesting. An instance names a symbol of the
+    // file by the kind index and id it was written with, as the remapping finds it.
+    bool NestsTooDeeply() const {
+        std::map<std::pair<int32_t, int32_t>, const CTimeline*> byKindAndId;
+        std::vector<const CTimeline*> symbols;
+        for (const auto& [kindIndex, list] : {std::pair{ElementKind::Graphic, &graphics},
+                                              {ElementKind::Group, &groups},
+                                              {ElementKind::Button, &buttons},
+                                              {ElementKind::MovieClip, &movieClips}})
+            for (const auto& timeline : *list) {
+                byKindAndId[{kindIndex, timeline->m_id}] = timeline.get(); // the last of an id wins, as there
+                symbols.push_back(timeline.get());
+            }
+        return FindSymbolNestedTooDeeply(symbols, [&](const CInstance& instance) -> const CTimeline* {
+            if (instance.m_refs.empty())
+                return nullptr;
+            auto it = byKindAndId.find({instance.FirstKind(), instance.FirstElementId()});
+            return it == byKindAndId.end() ? nullptr : it->second;
+        });
+    }
 };
 
 CModelFile::CModelFile(CMovieModel* movie) : CTransferBase(movie) {}
@@ -203,6 +225,10 @@ void CModelFile::Serialize(CArchive& ar) {
     if (!body.Holds(m_itemKind, m_itemId))
         throw quarnel::ArchiveError(quarnel::ArchiveError::Generic,
                                     ModelStrings::FormatPattern(ModelStrings::kComponentWithoutItem, m_itemKind, m_itemId));
+    if (body.NestsTooDeeply())
+        throw quarnel::ArchiveError(
+            quarnel::ArchiveError::Generic,
+            ModelStrings::FormatPattern(ModelStrings::kComponentNestedTooDeeply, int64_t(kMaxSymbolNesting)));
     AddToMovie(body);
 }
 

@@ -390,7 +390,8 @@ CSelectionItem* CTimeline::SelectLayerItems(CLayer* layer) {
 namespace {
 
 // The timelines whose outline is being copied on this thread: a symbol that (in a damaged file) contains
-// itself would otherwise recurse without end. Such a cycle shows nothing.
+// itself would otherwise recurse without end, and a chain deeper than any movie may hold beyond the stack.
+// Such a cycle, and what lies deeper than that, shows nothing.
 thread_local std::vector<const CTimeline*> t_copying;
 
 void RepointRuns(DisplayList& list, const std::map<const CContour*, CContour*>& copies) {
@@ -419,7 +420,7 @@ void RepointRuns(DisplayList& list, const std::map<const CContour*, CContour*>& 
 CContour* CTimeline::CopyFrameOutlines(std::vector<std::unique_ptr<CContour>>& out, double bounds[4], int32_t& width,
                                        DisplayList& displayCopy, CMovieModel* movie, double registrationX,
                                        double registrationY) {
-    if (std::find(t_copying.begin(), t_copying.end(), this) != t_copying.end())
+    if (t_copying.size() >= kMaxSymbolNesting || std::find(t_copying.begin(), t_copying.end(), this) != t_copying.end())
         return nullptr;
     t_copying.push_back(this);
     struct Pop {

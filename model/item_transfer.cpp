@@ -154,67 +154,74 @@ void CItemTransfer::AddInstanceElement(const CInstance& instance) {
         AddElement(instance.FirstKind(), instance.FirstElementId());
 }
 
+// A work list rather than recursion, so that a long chain of nested symbols cannot exhaust the stack.
 void CItemTransfer::AddElement(int32_t kindIndex, int32_t id) {
     if (!m_movie)
         return;
     const CMovieModel& movie = *m_movie;
+    std::vector<std::pair<int32_t, int32_t>> pending{{kindIndex, id}};
     auto addFill = [&](int32_t fillId) {
         if (fillId <= 0 || Has(m_fillStyles, fillId))
             return;
         Record(m_fillStyles, fillId);
         const CFillStyle* fill = movie.m_fillStyles.GetFillStyle(fillId);
         if (fill && fill->m_type == FillType::Bitmap)
-            AddElement(ElementKind::Image, Magnitude(fill->m_bitmapRef));
+            pending.emplace_back(ElementKind::Image, Magnitude(fill->m_bitmapRef));
     };
     auto addLine = [&](int32_t lineId) {
         if (lineId > 0)
             Record(m_lineStyles, lineId);
     };
-    switch (kindIndex) {
-    case ElementKind::Shape: {
-        if (Has(m_shapes, id))
-            return;
-        Record(m_shapes, id);
-        const CShapeElement* shape = movie.FindShape(id);
-        if (!shape)
-            return;
-        addFill(shape->m_fillStyleId);
-        addLine(shape->m_lineStyleId);
-        for (const CFillRegion& region : shape->m_regions) {
-            addFill(region.m_fillStyleRef);
-            addLine(region.m_lineStyleRef);
-            if (region.m_fillStyleRef < 0 && region.m_ownFillStyle.m_type == FillType::Bitmap)
-                AddElement(ElementKind::Image, Magnitude(region.m_ownFillStyle.m_bitmapRef));
-        }
-        return;
-    }
-    case ElementKind::Group:
-    case ElementKind::Button:
-    case ElementKind::MovieClip:
-    case ElementKind::Graphic: {
-        IdMap& map = *MapOfKind(kindIndex);
-        if (Has(map, id))
-            return;
-        Record(map, id);
-        const CTimeline* timeline = movie.FindTimelineOfKind(IndexToTimelineKind(kindIndex), id);
-        if (!timeline)
-            return;
-        for (const auto& layer : timeline->m_layers)
-            for (const auto& frame : layer->m_frames) {
-                if (frame->HasSound())
-                    Record(m_sounds, frame->m_sound.m_soundId);
-                for (const auto& instance : frame->m_instances)
-                    AddInstanceElement(*instance);
+    while (!pending.empty()) {
+        const auto [kind, itemId] = pending.back();
+        pending.pop_back();
+        switch (kind) {
+        case ElementKind::Shape: {
+            if (Has(m_shapes, itemId))
+                break;
+            Record(m_shapes, itemId);
+            const CShapeElement* shape = movie.FindShape(itemId);
+            if (!shape)
+                break;
+            addFill(shape->m_fillStyleId);
+            addLine(shape->m_lineStyleId);
+            for (const CFillRegion& region : shape->m_regions) {
+                addFill(region.m_fillStyleRef);
+                addLine(region.m_lineStyleRef);
+                if (region.m_fillStyleRef < 0 && region.m_ownFillStyle.m_type == FillType::Bitmap)
+                    pending.emplace_back(ElementKind::Image, Magnitude(region.m_ownFillStyle.m_bitmapRef));
             }
-        return;
-    }
-    case ElementKind::Sound:
-    case ElementKind::Image:
-    case ElementKind::Text:
-        Record(*MapOfKind(kindIndex), id);
-        return;
-    default:
-        return;
+            break;
+        }
+        case ElementKind::Group:
+        case ElementKind::Button:
+        case ElementKind::MovieClip:
+        case ElementKind::Graphic: {
+            IdMap& map = *MapOfKind(kind);
+            if (Has(map, itemId))
+                break;
+            Record(map, itemId);
+            const CTimeline* timeline = movie.FindTimelineOfKind(IndexToTimelineKind(kind), itemId);
+            if (!timeline)
+                break;
+            for (const auto& layer : timeline->m_layers)
+                for (const auto& frame : layer->m_frames) {
+                    if (frame->HasSound())
+                        Record(m_sounds, frame->m_sound.m_soundId);
+                    for (const auto& instance : frame->m_instances)
+                        if (!instance->m_refs.empty())
+                            pending.emplace_back(instance->FirstKind(), instance->FirstElementId());
+                }
+            break;
+        }
+        case ElementKind::Sound:
+        case ElementKind::Image:
+        case ElementKind::Text:
+            Record(*MapOfKind(kind), itemId);
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -461,8 +468,9 @@ int32_t CPasteTransfer::MapTimeline(int32_t kindIndex, TimelineKind kind, int32_
         return it->second;
     const CInstance* entry = m_bundle ? m_bundle->FindLibraryEntry(kindIndex, id) : nullptr;
     const CTimeline* timeline = m_bundle ? m_bundle->FindTimeline(id) : nullptr;
-    // A symbol that shows itself, directly or through others (only a damaged file makes one), is cut there.
-    if (!entry || !timeline || m_copying.count(id))
+    // A symbol that shows itself, directly or through others (only a damaged file makes one), is cut there;
+    // so is a chain deeper than any movie may hold, which would otherwise exhaust the stack.
+    if (!entry || !timeline || m_copying.count(id) || m_copying.size() >= kMaxSymbolNesting)
         return 0;
     for (const auto& own : m_movie->m_libraryItems) {
         if (own->FirstKind() != kindIndex || !own->CompareTo(*entry))
@@ -552,9 +560,10 @@ int32_t CPasteTransfer::CopyItem(const CInstance& object) {
 bool CPasteTransfer::SameTimeline(const CTimeline& target, const CTimeline& bundle) {
     if (!SameTimelineSettings(target, bundle))
         return false;
-    // Symbols that contain each other (a damaged file) never compare as the same.
+    // Symbols that contain each other (a damaged file), or nest deeper than any movie may hold, never compare
+    // as the same: they are copied instead.
     const std::pair<const void*, const void*> pair{&target, &bundle};
-    if (!m_comparing.insert(pair).second)
+    if (m_comparing.size() >= kMaxSymbolNesting || !m_comparing.insert(pair).second)
         return false;
     struct Done {
         std::set<std::pair<const void*, const void*>>& set;

@@ -374,11 +374,18 @@ bool CLayer::FindImageFillUse(const CBitmapElement* image, const CMovieModel* mo
     });
 }
 
-bool CLayer::FindNestedUse(int32_t kindIndex, int32_t id, const CMovieModel* movie) const {
+bool CLayer::FindNestedUse(int32_t kindIndex, int32_t id, const CMovieModel* movie,
+                           std::vector<const CTimeline*>& nested) const {
     return ForEachKeyframe([&](const CFrame& f) {
-        for (const auto& inst : f.m_instances)
-            if (inst->UsesElement(kindIndex, id, movie))
+        for (const auto& inst : f.m_instances) {
+            if (inst->ShowsElement(kindIndex, id))
                 return true;
+            const TimelineKind kind = inst->m_refs.empty() ? kNoTimelineKind : IndexToTimelineKind(inst->FirstKind());
+            if (const CTimeline* symbol = movie && kind != kNoTimelineKind
+                                              ? movie->FindTimelineOfKind(kind, inst->FirstElementId())
+                                              : nullptr)
+                nested.push_back(symbol);
+        }
         return false;
     });
 }

@@ -81,7 +81,10 @@ public:
     bool FindInstanceUse(int32_t kindIndex, int32_t id, CElementLocation* location) const;
     bool FindSoundUse(int32_t soundId, CElementLocation* location) const;
     bool FindImageFillUse(const CBitmapElement* image, const CMovieModel* movie) const;
-    bool FindNestedUse(int32_t kindIndex, int32_t id, const CMovieModel* movie) const;
+    // An instance of the keyframes shows the element; the symbols they show are added to `nested`, for the
+    // caller to search in turn.
+    bool FindNestedUse(int32_t kindIndex, int32_t id, const CMovieModel* movie,
+                       std::vector<const CTimeline*>& nested) const;
     int CollectInstanceUses(int32_t kindIndex, int32_t id, std::vector<CElementLocation>& list) const;
     int CollectSoundUses(int32_t soundId, std::vector<CElementLocation>& list) const;
 

@@ -29,6 +29,11 @@ inline constexpr std::string_view kTooManyFillStyles = "Too many fill styles def
 inline constexpr std::string_view kNoItemToExport = "There is no item of kind %d with id %d to export.";
 inline constexpr std::string_view kComponentWithoutItem =
     "The component file does not hold the item it names (kind %d, id %d).";
+// A project or component file whose symbols nest deeper than kMaxSymbolNesting; "%s" takes the outermost
+// symbol's name, "%d" the limit.
+inline constexpr std::string_view kNestedTooDeeply = "The symbol \"%s\" holds symbols nested more than %d deep.";
+inline constexpr std::string_view kComponentNestedTooDeeply =
+    "The component file holds symbols nested more than %d deep.";
 // The parentheses are the full-width ones (U+FF08, U+FF09).
 inline constexpr std::string_view kNotEnoughMemory = "not enough memory\xEF\xBC\x88"
                                                      "002\xEF\xBC\x89!";
@@ -56,8 +61,8 @@ inline constexpr std::string_view kEffectIniKeys[11] = {"MoveEase", "ScaleEase",
 
 // The timeline's row names by content kind (1 Shape ... 7 Sound), the sound group's row, and the motion
 // path tools whose names an effect's path keeps.
-inline constexpr std::string_view kLayerContentNames[8] = {"", "Shape", "Button", "Movie Clip", "Text",
-                                                           "Group", "Graphics", "Sound"};
+inline constexpr std::string_view kLayerContentNames[8] = {"",     "Shape", "Button",   "Movie Clip",
+                                                           "Text", "Group", "Graphics", "Sound"};
 inline constexpr std::string_view kSoundGroupRow = "Sound";
 inline constexpr std::string_view kPathOval = "Oval";
 inline constexpr std::string_view kPathLine = "Line";

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 // ---- Selection entries ----
 
@@ -345,10 +346,6 @@ bool Searched(const CLayer& layer) {
     return layer.m_kind != LayerKind::Folder && !layer.m_excluded;
 }
 
-// The timelines whose use search is running on this thread. A file whose symbols contain each other would
-// otherwise recurse without end; such a cycle counts as no use.
-thread_local std::vector<const CTimeline*> t_searching;
-
 } // namespace
 
 bool CTimeline::FindInstanceUse(int32_t kindIndex, int32_t id, CElementLocation* location) const {
@@ -380,22 +377,30 @@ bool CTimeline::FindImageFillUse(const CBitmapElement* image, const CMovieModel*
                        [&](const auto& l) { return Searched(*l) && l->FindImageFillUse(image, movie); });
 }
 
+// A search with its own stack, so that a long chain of nested symbols cannot exhaust the thread's; a symbol
+// met again (inside itself, in a damaged file) is not searched twice.
 bool CTimeline::UsesElement(int32_t kindIndex, int32_t id, const CMovieModel* movie) const {
-    if (IndexToTimelineKind(kindIndex) == m_kind && id == m_id)
-        return true;
-    if (std::find(t_searching.begin(), t_searching.end(), this) != t_searching.end())
-        return false;
-    t_searching.push_back(this);
-    bool found = false;
-    try {
-        found = std::any_of(m_layers.begin(), m_layers.end(),
-                            [&](const auto& l) { return Searched(*l) && l->FindNestedUse(kindIndex, id, movie); });
-    } catch (...) {
-        t_searching.pop_back();
-        throw;
+    const TimelineKind kind = IndexToTimelineKind(kindIndex);
+    std::vector<const CTimeline*> pending{this};
+    std::unordered_set<const CTimeline*> seen{this};
+    std::vector<const CTimeline*> nested;
+    while (!pending.empty()) {
+        const CTimeline* timeline = pending.back();
+        pending.pop_back();
+        if (timeline->m_kind == kind && timeline->m_id == id)
+            return true;
+        for (const auto& layer : timeline->m_layers) {
+            if (!Searched(*layer))
+                continue;
+            nested.clear();
+            if (layer->FindNestedUse(kindIndex, id, movie, nested))
+                return true;
+            for (const CTimeline* symbol : nested)
+                if (seen.insert(symbol).second)
+                    pending.push_back(symbol);
+        }
     }
-    t_searching.pop_back();
-    return found;
+    return false;
 }
 
 // ---- Guide lines ----

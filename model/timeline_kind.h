@@ -12,8 +12,8 @@ constexpr TimelineKind kNoTimelineKind = static_cast<TimelineKind>(0xFFFF);
 bool IsValidTimelineKind(TimelineKind kind);
 
 // The deepest chain of symbols inside symbols a movie may hold: the builder ends a build that meets a
-// deeper one, and the import refuses a file that has one, so that the walks of a symbol tree (drawing,
-// usage searches, transfer) stay within the thread's stack.
+// deeper one, and the SWF import and the project and component readers refuse a file that has one. Drawing
+// and paste go no deeper than this; usage searches and collecting items walk with their own stacks.
 constexpr size_t kMaxSymbolNesting = 256;
 
 // Element kind index: what an element reference names.

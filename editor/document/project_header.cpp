@@ -2,6 +2,7 @@
 
 #include "editor/document/document_strings.h"
 #include "model/movie_model.h"
+#include "model/symbol_nesting.h"
 #include "platform/message_sink.h"
 
 #include <cctype>
@@ -69,7 +70,12 @@ std::unique_ptr<CMovieModel> ReadProject(quarnel::Archive& ar, uint16_t& schema)
     const ProjectHeader header = ProjectHeader::Read(ar);
     CheckProjectVersion(header.magic, header.major, header.minor, header.build);
     schema = header.schema;
-    return LoadMovieModel(ar, header.schema);
+    auto movie = LoadMovieModel(ar, header.schema);
+    // Deeper chains only come from crafted files; drawing and searching them could exhaust the stack, and
+    // no build would take them.
+    if (const CTimeline* symbol = FindSymbolNestedTooDeeply(*movie))
+        throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, NestedTooDeeplyMessage(*movie, *symbol));
+    return movie;
 }
 
 std::unique_ptr<CMovieModel> LoadProjectFile(const std::filesystem::path& path) {

@@ -46,7 +46,8 @@ int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t major, uint8_t
 // The project file in an archive: the header, then the movie's own serialization with kModelSchema.
 void WriteProject(quarnel::Archive& ar, CMovieModel& movie);
 // The header, its version rule (refused versions show their message, then throw), then the movie body into
-// a fresh movie; the schema read goes to `schema`. Throws the archive's error.
+// a fresh movie; the schema read goes to `schema`. Throws the archive's error, also (cause 1, naming the
+// symbol) for symbols nested deeper than kMaxSymbolNesting.
 std::unique_ptr<CMovieModel> ReadProject(quarnel::Archive& ar, uint16_t& schema);
 // A whole project file outside a document (the developer tool, builds from a path): ReadProject on the
 // file. Throws the archive's or the file's error.

@@ -7,6 +7,7 @@
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "model/symbol_nesting.h"
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/settings.h"
@@ -59,6 +60,10 @@ CUntitledDoc::~CUntitledDoc() {
 
 void CUntitledDoc::Serialize(quarnel::Archive& ar) {
     if (ar.IsStoring()) {
+        // The program writes no project it would refuse to open: the user still has the document and can
+        // take the chain apart.
+        if (const CTimeline* symbol = FindSymbolNestedTooDeeply(*m_movie))
+            throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, NestedTooDeeplyMessage(*m_movie, *symbol));
         WriteProject(ar, *m_movie);
         return;
     }

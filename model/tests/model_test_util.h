@@ -19,6 +19,11 @@ struct ByteWriter {
         b.push_back(v);
         return *this;
     }
+    ByteWriter& U16(uint16_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+        return *this;
+    }
     ByteWriter& I32(int32_t v) {
         for (int k = 0; k < 4; ++k)
             b.push_back(uint8_t(uint32_t(v) >> (8 * k)));

@@ -1,12 +1,17 @@
 // One table of (record, field values, exact bytes) for the stored records: each record with distinct
 // values in every field is written and compared with its bytes, and read from those bytes and compared
 // field by field, so that two fields swapped on either side fail (store-load-store identity cannot see it).
+#include "model/bitmap_element.h"
+#include "model/component_file.h"
 #include "model/fill_style.h"
 #include "model/frame.h"
 #include "model/instance.h"
+#include "model/item_transfer.h"
 #include "model/layer.h"
 #include "model/line_style.h"
 #include "model/shape_element.h"
+#include "model/sound_element.h"
+#include "model/text_element.h"
 #include "model/timeline.h"
 
 #include "model_test_util.h"
@@ -26,35 +31,43 @@ struct RecordCase {
     std::string fields;
 };
 
+// The record as stored under the schema (0: the files written before schema 1 existed).
 template <typename T>
 RecordCase Case(std::string name, std::function<void(T&)> fill, std::function<std::string(const T&)> describe,
-                const ByteWriter& bytes) {
+                const ByteWriter& bytes, int schema = 0) {
     auto object = std::make_shared<T>();
     fill(*object);
-    return {std::move(name), bytes.b, [object] { return StoreBytes(*object); },
-            [describe](const Bytes& b) { return describe(*LoadBytes<T>(b)); }, describe(*object)};
+    return {std::move(name), bytes.b, [object, schema] { return StoreBytes(*object, schema); },
+            [describe, schema](const Bytes& b) { return describe(*LoadBytes<T>(b, schema)); }, describe(*object)};
 }
 
 // The fields as "name=value" words, in no particular order but the same for both sides.
 class Fields {
 public:
     template <typename V> Fields& operator()(const char* name, const V& value) {
-        if constexpr (std::is_same_v<V, uint8_t>)
-            m_out << name << '=' << int(value) << ' ';
-        else
-            m_out << name << '=' << value << ' ';
+        m_out << name << '=';
+        Put(value);
         return *this;
     }
     // Each value of an array under the name and its index.
     template <typename A> Fields& Each(const char* name, const A& values) {
         int k = 0;
-        for (const auto& v : values)
-            m_out << name << k++ << '=' << v << ' ';
+        for (const auto& v : values) {
+            m_out << name << k++ << '=';
+            Put(v);
+        }
         return *this;
     }
     operator std::string() const { return m_out.str(); }
 
 private:
+    template <typename V> void Put(const V& value) {
+        if constexpr (std::is_same_v<V, uint8_t> || std::is_same_v<V, char>)
+            m_out << int(value) << ' ';
+        else
+            m_out << value << ' ';
+    }
+
     std::ostringstream m_out;
 };
 
@@ -177,6 +190,80 @@ std::string DescribeShape(const CShapeElement& s) {
                 "axis", p.m_axisAligned)("straight", p.m_straight)("notHorizontal", p.m_notHorizontal);
     }
     return f;
+}
+
+std::string DescribeRun(const CTextRun& r) {
+    Fields f;
+    f("charKind", r.m_charKind)
+        .Each("char", r.m_char)("size", r.m_fontSize)
+        .Each("state", r.m_stateBytes)("position", r.m_charPosition)("format", r.m_formatByte)(
+            "weight", r.m_fontWeight)("italic", r.m_italic)("colour", r.m_colour)("opacity", r.m_opacity)(
+            "advance", r.m_advance)("lineHeight", r.m_lineHeight)
+        .Each("layout", r.m_layoutWords)("ascent", r.m_ascent)("descent", r.m_descent)("leading", r.m_leading)(
+            "option", r.m_runOption)("x", r.m_x)("y", r.m_y)("spacing", r.m_lineSpacing)("indent", r.m_indent)(
+            "leftMargin", r.m_leftMargin)("rightMargin", r.m_rightMargin)("alignment", r.m_alignment)(
+            "whole", r.m_wholeText)("spare", r.m_spareString)("url", r.m_url)("target", r.m_target)
+        .Each("font", r.m_fontName)
+        .Each("pathType", r.m_pathTypes)
+        .Each("outlineType", r.m_outlineTypes);
+    for (const CPoint2D& p : r.m_pathPoints)
+        f("pathX", p.x)("pathY", p.y);
+    for (const CPoint2D& p : r.m_outlinePoints)
+        f("outlineX", p.x)("outlineY", p.y);
+    return f;
+}
+
+std::string DescribeText(const CTextElement& t) {
+    Fields f;
+    f("id", t.m_id)("type", t.m_textType)("left", t.m_left)("top", t.m_top)("right", t.m_right)("bottom", t.m_bottom)(
+        "option1", t.m_option1)("option2", t.m_option2)("option3", t.m_option3)("lineType", t.m_lineType)(
+        "maxChars", t.m_maxChars)("variable", t.m_variableName)("spare", t.m_spareString)(
+        "embedded", t.m_embeddedChars)("spareWord", t.m_spareWord)("font", t.m_fontName)("weight", t.m_fontWeight)(
+        "italic", t.m_italic)("colour", t.m_colour)("size", t.m_fontSize)("alignment", t.m_alignment)(
+        "indent", t.m_indent)("leftMargin", t.m_leftMargin)("rightMargin", t.m_rightMargin)("spacing", t.m_lineSpacing)(
+        "spare2", t.m_spareString2)("spareWord2", t.m_spareWord2)
+        .Each("rangeFlag", t.m_embeddedRangeFlags)
+        .Each("rangeName", t.m_embeddedRangeNames)
+        .Each("tab", t.m_tabStops);
+    for (const auto& run : t.m_runs)
+        f("run", DescribeRun(*run));
+    return f;
+}
+
+std::string Hex(std::span<const uint8_t> bytes) {
+    std::ostringstream out;
+    for (uint8_t b : bytes)
+        out << std::hex << int(b) << ':';
+    return out.str();
+}
+
+std::string DescribePicture(const CBitmapElement& p) {
+    return Fields()("id", p.m_id)("name", p.m_name)("path", p.m_path)("folder", p.m_folderId)(
+        "linkage", DescribeLinkage(p.m_linkage))("mode", p.m_compression.m_mode)(
+        "ownQuality", p.m_compression.m_useDefaultQuality)("quality", p.m_compression.m_quality)("image",
+                                                                                                 Hex(p.GetImageData()));
+}
+
+std::string DescribeSound(const CSoundElement& e) {
+    Fields f;
+    f("id", e.m_id)("name", e.m_name)("path", e.m_path)("folder", e.m_folderId)("export", e.m_exportMode);
+    if (const CSoundImpl* s = e.GetSound())
+        f("formatCode", s->m_formatCode)("rateCode", s->m_rateCode)("16bit", s->m_is16Bit)("stereo", s->m_isStereo)(
+            "samples", s->m_sampleCount)("seek", s->m_seekSamples)("data", Hex(s->m_data))(
+            "capacity", s->GetCapacity())("rate", s->m_rate)("bitRate", s->m_bitRate);
+    if (const SoundFormat* format = e.GetFormat())
+        f("formatRate", format->m_sampleRate)("formatBitRate", format->m_bitRate)("channels", format->m_channels);
+    return f;
+}
+
+// The placement settings a component file carries for the item's next placement.
+std::string DescribeSettings(const CInstance& i) {
+    return Fields()("script", i.m_instanceScript)("name", i.m_instanceName)("transform", i.m_transformKind)(
+        "scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)("b", i.m_b)("c", i.m_c)("d", i.m_d)(
+        "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
+        "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(
+        "gAdd", i.m_greenAdd)("bAdd", i.m_blueAdd)("aAdd", i.m_alphaAdd)("tint", i.m_tintAmount)("effects",
+                                                                                                 i.m_effects.size());
 }
 
 // Distinct doubles 0.5, 1.5, ... into the fields, in the order given.
@@ -324,6 +411,177 @@ ByteWriter FillStyleBytes() {
     return w;
 }
 
+// Every field distinct, and distinct from the point counts (2 and 1).
+void FillRun(CTextRun& r) {
+    r.m_charKind = 3, r.m_char = {4, 5, 6}, r.m_fontSize = 7, r.m_stateBytes = {8, 9}, r.m_charPosition = 10;
+    r.m_formatByte = 11, r.m_fontWeight = 12, r.m_italic = 13, r.m_colour = 14, r.m_advance = 15;
+    r.m_lineHeight = 16, r.m_layoutWords = {17, 18, 19, 20};
+    double v = 0.5;
+    Count(v, {&r.m_ascent, &r.m_descent, &r.m_leading});
+    r.m_runOption = 21;
+    Count(v, {&r.m_x, &r.m_y});
+    r.m_lineSpacing = 22, r.m_indent = 23, r.m_leftMargin = 24, r.m_rightMargin = 25, r.m_alignment = 26;
+    r.m_wholeText = 27, r.m_spareString = "P", r.m_url = "U", r.m_target = 28;
+    r.SetFontName("Fn");
+    r.m_pathTypes = {29, 30}, r.m_pathPoints = {CPoint2D(5.5, 6.5), CPoint2D(7.5, 8.5)};
+    r.m_outlineTypes = {31}, r.m_outlinePoints = {CPoint2D(9.5, 10.5)};
+    r.m_opacity = 32;
+}
+
+ByteWriter RunBytes() {
+    ByteWriter w;
+    w.U8(3).I32(7).I32(2).U8(8).U8(9).I32(10).U8(11).I32(12).U8(13).I32(14).I32(15).I32(16).I32(17).I32(18);
+    Doubles(w, 0.5, 3).I32(19).I32(20).I32(21);
+    Doubles(w, 3.5, 2).I32(22).I32(23).I32(24).I32(25).U8(26).U8(27).Str("P").I32(1).Str("U").I32(28);
+    w.U8(4).U8(5).U8(6).U8('F').U8('n');
+    w.b.resize(w.b.size() + 30, 0); // the font name's 32 bytes
+    w.U8(29).F64(5.5).F64(6.5).U8(30).F64(7.5).F64(8.5);
+    w.U8(31).F64(9.5).F64(10.5);
+    w.U8(32); // opacity, from schema 1 on
+    return w;
+}
+
+void FillText(CTextElement& t) {
+    t.m_id = 4, t.m_textType = 5, t.m_left = 6, t.m_top = 7, t.m_right = 8, t.m_bottom = 9;
+    t.m_option1 = 10, t.m_option2 = 11, t.m_option3 = 12, t.m_lineType = 13, t.m_maxChars = 14;
+    t.m_variableName = "V", t.m_spareString = "W", t.m_embeddedChars = "E", t.m_spareWord = 15;
+    t.m_fontName = "F";
+    int32_t n = 16;
+    for (int32_t* field : {&t.m_fontWeight, &t.m_italic, &t.m_colour, &t.m_fontSize, &t.m_alignment, &t.m_indent,
+                           &t.m_leftMargin, &t.m_rightMargin, &t.m_lineSpacing})
+        *field = n++;
+    t.m_spareString2 = "X", t.m_spareWord2 = 25;
+    for (size_t k = 0; k < kEmbeddedRangeCount; ++k)
+        t.m_embeddedRangeFlags[k] = uint8_t(30 + k);
+    t.m_embeddedRangeNames = {"H", "J"};
+    FillRun(*t.m_runs.emplace_back(std::make_unique<CTextRun>()));
+    t.m_tabStops = {60, 61, 62};
+}
+
+ByteWriter TextBytes() {
+    ByteWriter w;
+    w.I32(4).I32(5).I32(6).I32(7).I32(8).I32(9).U8(10).U8(11).U8(12).U8(13).I32(14).Str("V").Str("W").Str("E");
+    w.I32(15).Str("F");
+    for (int32_t n = 16; n < 25; ++n)
+        w.I32(n);
+    w.Str("X").I32(25);
+    for (size_t k = 0; k < kEmbeddedRangeCount; ++k)
+        w.U8(uint8_t(30 + k));
+    w.I32(2).Str("H").Str("J");
+    w.I32(1); // the run has its own case
+    Append(w, RunBytes().b);
+    w.I32(3).I32(60).I32(61).I32(62); // tab stops, from schema 1 on
+    return w;
+}
+
+// Bytes that decode to no picture are kept all the same.
+const Bytes kPictureData = {0xA1, 0xA2, 0xA3};
+
+void FillPicture(CBitmapElement& p) {
+    ByteWriter w; // loading is the only way to give an element raw bytes
+    w.I32(0).Str("").Str("").I32(0);
+    LinkageBytes(w, 0, 0).I32(0).I32(0).I32(0).U16(uint16_t(kPictureData.size()));
+    Append(w, kPictureData);
+    CArchive ar(CArchive::Mode::Load, w.b);
+    p.Serialize(ar, 0);
+    p.m_id = 1, p.m_name = "N", p.m_path = "P", p.m_folderId = 2;
+    Linkage(p.m_linkage, 3, 4);
+    p.m_compression.m_mode = 5, p.m_compression.m_useDefaultQuality = 6, p.m_compression.m_quality = 7;
+}
+
+ByteWriter PictureBytes() {
+    ByteWriter w;
+    w.I32(1).Str("N").Str("P").I32(2);
+    LinkageBytes(w, 3, 4).I32(5).I32(6).I32(7).U16(uint16_t(kPictureData.size()));
+    Append(w, kPictureData);
+    return w;
+}
+
+void FillSound(CSoundElement& e) {
+    e.m_id = 1;
+    e.SetNames("N", "P");
+    e.m_folderId = 2, e.m_exportMode = 3;
+    CSoundImpl* s = CreateSoundIns();
+    s->m_formatCode = 4, s->m_rateCode = 5, s->m_is16Bit = 6, s->m_isStereo = 7, s->m_sampleCount = 8;
+    s->m_seekSamples = -9, s->m_data = {10, 11, 12};
+    s->SetCapacity(13);
+    s->m_rate = 17, s->m_bitRate = 18;
+    e.SetSoundInstance(s);
+    e.SetFormat({14, 15, 16});
+}
+
+ByteWriter SoundBytes() {
+    ByteWriter w;
+    w.I32(1).Str("N").Str("P").I32(2).I32(3).U8(4).U8(5).U8(6).U8(7).I32(8).U16(uint16_t(-9));
+    w.I32(3).U8(10).U8(11).U8(12).I32(13).I32(14).I32(15).I32(16).I32(17).I32(18);
+    return w;
+}
+
+// The component file's header and the item's fields in front of its records: written by the transfer
+// from a source movie, read into a fresh movie by the component reader. The item is an empty sound.
+RecordCase ComponentHeaderCase() {
+    auto source = std::make_shared<CMovieModel>();
+    source->m_soundIdCounter = 6; // the item's id in the file differs from its new one
+    auto sound = std::make_unique<CSoundElement>();
+    sound->SetNames("R", "");
+    const int32_t soundId = source->AddSound(std::move(sound));
+    auto held = std::make_shared<CInstance>();
+    CInstance& settings = *held;
+    settings.m_instanceScript = "S", settings.m_instanceName = "I", settings.m_transformKind = 3;
+    double v = 0.5;
+    Count(v, {&settings.m_scaleX, &settings.m_scaleY, &settings.m_a, &settings.m_b, &settings.m_c, &settings.m_d,
+              &settings.m_pivotX, &settings.m_pivotY});
+    settings.m_colourOn = 1;
+    int32_t n = 10;
+    for (int32_t* field :
+         {&settings.m_redMultiply, &settings.m_greenMultiply, &settings.m_blueMultiply, &settings.m_alphaMultiply,
+          &settings.m_redAdd, &settings.m_greenAdd, &settings.m_blueAdd, &settings.m_alphaAdd, &settings.m_tintAmount})
+        *field = n++;
+
+    ByteWriter w;
+    w.Raw({'Q', 'N', 'C', CTransferBase::kMajor, CTransferBase::kMinor, CTransferBase::kBuild}).U16(kModelSchema);
+    w.I32(0).I32(0); // reserved
+    w.I32(ElementKind::Sound).I32(soundId).Str("N");
+    w.U8(1).Str("S").Str("I").U8(3);
+    Doubles(w, 0.5, 8).U8(1);
+    for (int32_t k = 10; k < 19; ++k)
+        w.I32(k);
+    w.I32(0);                                  // no effects
+    for (int group = 0; group < 10; ++group) { // the sound alone, in the fifth group
+        w.I32(group == 4 ? 1 : 0);
+        if (group == 4)
+            Append(w, StoreBytes(*source->FindSound(soundId), kModelSchema));
+    }
+
+    const auto store = [source, held, soundId] {
+        CItemTransfer transfer(source.get());
+        transfer.TakeInstanceSettings(*held, 1);
+        transfer.AddElement(ElementKind::Sound, soundId);
+        transfer.m_itemKind = ElementKind::Sound, transfer.m_itemId = soundId, transfer.m_itemName = "N";
+        Bytes bytes;
+        CArchive ar(CArchive::Mode::Store, bytes);
+        transfer.Serialize(ar);
+        ar.Close();
+        return bytes;
+    };
+    // The item's kind, its new id in the target (its first sound) and name, the schema the body was read
+    // with, and the settings for the next placement.
+    const auto describe = [](int32_t kind, int32_t id, const std::string& name, int schema,
+                             const CInstance* next) -> std::string {
+        return Fields()("kind", kind)("id", id)("name", name)("schema", schema)(
+            "settings", next ? DescribeSettings(*next) : std::string("none"));
+    };
+    const auto load = [describe](const Bytes& bytes) {
+        CMovieModel target;
+        CModelFile file(&target);
+        int32_t kind = 0, id = 0;
+        if (file.LoadBytes(bytes, &kind, &id) != 1)
+            return std::string("refused");
+        return describe(kind, id, target.GetItemName(kind, id), file.GetSchema(), target.m_pendingInstance.get());
+    };
+    return {"component header", w.b, store, load, describe(ElementKind::Sound, 1, "N", kModelSchema, &settings)};
+}
+
 TEST(RecordTable, EachRecordWritesAndReadsItsFieldsAtTheirPlaces) {
     const std::vector<RecordCase> cases{
         Case<CFrame>(
@@ -422,6 +680,11 @@ TEST(RecordTable, EachRecordWritesAndReadsItsFieldsAtTheirPlaces) {
         Case<CLineStyle>(
             "line style", [](CLineStyle& s) { s.m_id = 1, s.m_width = 2.5f, s.m_colour = 3; }, DescribeLineStyle,
             ByteWriter().I32(1).F32(2.5f).I32(3)),
+        Case<CTextRun>("text run", FillRun, DescribeRun, RunBytes(), kModelSchema),
+        Case<CTextElement>("text with a run and tab stops", FillText, DescribeText, TextBytes(), kModelSchema),
+        Case<CBitmapElement>("picture", FillPicture, DescribePicture, PictureBytes()),
+        Case<CSoundElement>("sound", FillSound, DescribeSound, SoundBytes()),
+        ComponentHeaderCase(),
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);

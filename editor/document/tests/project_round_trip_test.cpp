@@ -1,6 +1,7 @@
 #include "editor/document/untitled_doc.h"
 
 #include "editor/document/document_shell.h"
+#include "editor/document/project_header.h"
 #include "editor/document/tests/document_test_support.h"
 #include "model/current_movie.h"
 #include "platform/message_sink.h"
@@ -145,6 +146,57 @@ TEST_F(ProjectRoundTripTest, ATruncatedFileGivesItsMessageAndLeavesOpenDocuments
         EXPECT_EQ(StoredBytes(*m_doc->GetMovie()), before);
         EXPECT_EQ(m_doc->GetHistory().size(), 1u);
     }
+}
+
+// A chain of clips nested deeper than any movie may hold (only a crafted file has one) is refused with a
+// message naming its outermost clip, and the open documents stay as they were; one as deep as that opens.
+// A document holding such a chain is not saved, with the same message: the program writes no project it
+// would refuse to open.
+TEST_F(ProjectRoundTripTest, SymbolsNestedDeeperThanTheLimitAreRefusedNamingTheOutermost) {
+    CMovieModel& movie = *m_doc->GetMovie();
+    const auto clipPlacing = [&](const CTimeline* inner) {
+        CTimeline* clip = movie.CreateTimeline(TimelineKind::MovieClip, "");
+        auto item = std::make_unique<CInstance>();
+        item->m_refs.emplace_back(ElementKind::MovieClip, clip->m_id);
+        item->m_libraryName = "Clip " + std::to_string(clip->m_id);
+        movie.AssignSymbolName(std::move(item));
+        if (inner) {
+            auto instance = std::make_unique<CInstance>();
+            instance->m_refs.emplace_back(ElementKind::MovieClip, inner->m_id);
+            clip->m_layers.front()->GetFrame(1)->AddInstance(std::move(instance), movie);
+        }
+        return clip;
+    };
+    const CTimeline* top = nullptr;
+    for (size_t k = 0; k < kMaxSymbolNesting; ++k)
+        top = clipPlacing(top);
+    const fs::path asDeep = Save(*m_doc, "as-deep.qnp");
+    top = clipPlacing(top);
+    const std::string refusal =
+        "The symbol \"Clip " + std::to_string(top->m_id) + "\" holds symbols nested more than 256 deep.";
+    const fs::path deeper = m_folders.Root() / "deeper.qnp";
+    EXPECT_FALSE(m_doc->OnSaveDocument(wxString(deeper.string())));
+    EXPECT_FALSE(fs::exists(deeper));
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Failed to save document.\narchive error: " + refusal});
+    m_messages.Clear();
+    {
+        quarnel::Archive ar(quarnel::Archive::Mode::Store, deeper);
+        WriteProject(ar, movie);
+        ar.Close();
+    }
+    const auto registered = GetEditorState().GetRegisteredMovies();
+    {
+        CUntitledDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(wxString(deeper.string())));
+    }
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Failed to open document.\narchive error: " + refusal});
+    EXPECT_EQ(GetEditorState().GetRegisteredMovies(), registered);
+    EXPECT_EQ(GetCurrentMovie(), m_doc->GetMovie());
+
+    m_messages.Clear();
+    CUntitledDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(wxString(asDeep.string())));
+    EXPECT_TRUE(m_messages.Texts().empty());
 }
 
 // A text run's opacity (a fill alpha applied to a text, or an imported one) lives through undo, redo,

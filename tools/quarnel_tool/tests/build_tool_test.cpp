@@ -75,4 +75,30 @@ TEST(BuildTool, ASymbolThatContainsItselfIsNamedAndNothingIsWritten) {
     }
 }
 
+// A project whose clips nest deeper than any movie may (only a crafted file has such a chain) is refused
+// when it is read, naming its outermost clip; nothing is written.
+TEST(BuildTool, AProjectNestedTooDeeplyIsRefusedAndNothingIsWritten) {
+    using build_fixtures::FixtureMovie;
+    TempFolderForTest folder;
+    const fs::path project = folder.Path() / "deep.qnp";
+    {
+        FixtureMovie f;
+        CTimeline* inner = nullptr;
+        for (size_t k = 0; k <= kMaxSymbolNesting; ++k) {
+            CTimeline* clip = f.Symbol(TimelineKind::MovieClip, k == kMaxSymbolNesting ? "Top" : "");
+            if (inner)
+                f.Place(clip, FixtureMovie::Layer(clip)->GetFrame(1), ElementKind::MovieClip, inner->m_id, 0, 0);
+            inner = clip;
+        }
+        f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::MovieClip, inner->m_id, 0, 0);
+        f.Save(project);
+    }
+    const fs::path out = folder.Path() / "out.swf";
+    const auto run = RunTool("build " + Quoted(project) + " " + Quoted(out));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("The symbol \"Top\" holds symbols nested more than 256 deep."), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 } // namespace
