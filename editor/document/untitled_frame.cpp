@@ -573,6 +573,8 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
     auto* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
     if (!tools)
         return;
+    if (auto* stage = PanelAs<IMovieFrameStage>(ActiveStage()); stage && stage->IsDragging())
+        return;
     wxWindow* view = wxWindow::FindFocus();
     for (const ShellMenus::ToolKey& key : ShellMenus::ToolKeys()) {
         if (key.command != event.GetId())
@@ -585,6 +587,10 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
             tools->ShowShapeOptions();
         else if (key.command == kPolygonOptionsKey)
             tools->ShowPolygonOptions();
+        else if (key.command == kRectangleOptionsKey)
+            tools->ShowRectangleOptions();
+        else if (key.command == kRoundRectangleOptionsKey)
+            tools->ShowRoundRectangleOptions();
     }
     // The view the key was typed in keeps the focus for the next key.
     if (view)

@@ -1,9 +1,11 @@
 #include "editor/shell/app.h"
+#include "editor/stage/tools/wx_graphics_tool_dlg.h"
 #include "editor/stage/view/wx_draw_view.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CApp);
 
 int main(int argc, char** argv) {
     InstallStageView();
+    InstallToolsPanel();
     return CApp::ProcessExitCode(wxEntry(argc, argv));
 }

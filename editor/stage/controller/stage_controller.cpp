@@ -323,7 +323,7 @@ void StageController::OnKillFocus(bool toToolsPanel) {
     if (!toToolsPanel)
         m_surface.EndTextEditing();
     m_hasFocus = false;
-    RedrawStage(false);
+    m_surface.OverlayChanged();
 }
 
 void StageController::ClickToolButton(int buttonId) {
@@ -565,7 +565,7 @@ void StageController::CycleSelection(bool backwards) {
         const size_t current = static_cast<size_t>(CurrentEntry() - entries->data());
         MarkOnly(*entries, backwards ? (current + n - 1) % n : (current + 1) % n);
     }
-    RedrawStage(false);
+    m_surface.OverlayChanged();
 }
 
 // ---- Hover ----
@@ -819,7 +819,7 @@ void StageController::TransformPress(const StagePointer& p) {
     m_dragState = state;
     if (state != kIdle && entries) {
         MarkOnly(*entries, hitIndex);
-        RedrawStage(false);
+        m_surface.OverlayChanged();
         m_dragging = true;
         return;
     }
@@ -833,11 +833,11 @@ void StageController::TransformPress(const StagePointer& p) {
             entries->front().m_primary = true;
     }
     if (deselected) {
-        RedrawStage(false);
+        m_surface.OverlayChanged();
         return;
     }
     SetCursorId(kCursorArrow);
-    RedrawStage(false);
+    m_surface.OverlayChanged();
     BeginBandSelection(p.x, p.y);
 }
 
@@ -1071,7 +1071,7 @@ void StageController::EndBandSelection(bool shift) {
     m_surface.OverlayChanged();
     Release();
     SelectInBand(shift);
-    RedrawStage(false);
+    m_surface.OverlayChanged();
 }
 
 void StageController::SelectInBand(bool shift) {
