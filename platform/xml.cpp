@@ -56,6 +56,17 @@ int XmlInt(const pugi::xml_attribute& attribute, int def) {
     return static_cast<int>(std::clamp<long long>(LeadingInteger(v), INT_MIN, INT_MAX));
 }
 
+std::string XmlText(const pugi::xml_node& node) {
+    std::string text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+        else if (child.type() == pugi::node_element)
+            text += XmlText(child);
+    }
+    return text;
+}
+
 void SetXmlNumber(pugi::xml_attribute attribute, double value) {
     attribute.set_value(FormatNumber(value).c_str());
 }

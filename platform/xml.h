@@ -31,6 +31,9 @@ void SaveXmlFile(const pugi::xml_document& document, const std::filesystem::path
 // there is none); the default when the attribute is missing or empty.
 double XmlDouble(const pugi::xml_attribute& attribute, double def = 0);
 int XmlInt(const pugi::xml_attribute& attribute, int def = 0);
+// The whole text content of an element: its text and CDATA parts, those of its child elements too, in
+// document order.
+std::string XmlText(const pugi::xml_node& node);
 // Writes the number in the C locale's shortest form ("0.5").
 void SetXmlNumber(pugi::xml_attribute attribute, double value);
 

@@ -40,6 +40,8 @@ CUntitledFrame* s_active = nullptr;
 constexpr int kUndoEdit = 9;
 constexpr int kRedoEdit = 10;
 constexpr int kResizeEdit = 11;
+// Activating a frame draws every scene's thumbnail anew, as undo does.
+constexpr int kActivateEdit = 9;
 // The undo step of the align, distribute and same-size commands.
 constexpr int kArrangeUndoStep = 194;
 // The ruler's two sizes.
@@ -163,6 +165,8 @@ void CUntitledFrame::OnChildActivate() {
         s_active = this;
         // The views, the movie and its history current; the panels, tools and views follow; the design
         // options and the panels on.
+        if (auto* stage = PanelAs<IMovieFrameStage>(m_stage))
+            stage->BeginEditOperation(kActivateEdit);
         CMovieDocumentOps ops(*doc);
         ActivateMovieDocument(ops, {PanelAs<IStageView>(m_stage), PanelAs<ITimelineView>(m_timelineView),
                                     PanelAs<ILayerView>(m_layerView), PanelAs<ITimelineButtonBar>(m_buttonBar)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "templates/common/action_text.h"
 #include "templates/common/template_builder.h"
 
 #include <pugixml.hpp>
@@ -95,14 +96,6 @@ bool SplitAtBar(const std::string& text, std::string& left, std::string& right);
 
 // Five information lines: four cuts at the first "\n", then what remains.
 std::vector<std::string> SplitInformation(const std::string& text);
-
-// Fills the %d, %s and %f placeholders of an action text with the values, in order; any other "%" stays.
-// Empty when the text's placeholders are not exactly the values' kinds in number and order.
-using ActionValue = std::variant<int, std::string>;
-std::optional<std::string> FormatActionText(std::string_view text, const std::vector<ActionValue>& values);
-
-// A text as the body of an ActionScript string literal ("\" and the double quote escaped).
-std::string EscapeStringLiteral(std::string_view text);
 
 // Photo file names made unique: a later name equal to an earlier one (case-sensitive) gets "_1", "_2"...
 // before its last "."; empty when such a duplicate has no ".".

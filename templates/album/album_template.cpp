@@ -29,18 +29,6 @@ void ShowAlbumMessage(const char* text) {
     quarnel::ShowMessage(text, quarnel::MessageKind::Warning, quarnel::MessageButtons::Ok, AlbumStrings::kCaption);
 }
 
-// The whole text content of an element: its text and CDATA parts in document order.
-std::string ElementText(const pugi::xml_node& node) {
-    std::string text;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-        else if (child.type() == pugi::node_element)
-            text += ElementText(child);
-    }
-    return text;
-}
-
 // The document's root element when its name is the expected one in any case.
 pugi::xml_node LoadRoot(pugi::xml_document& document, const std::filesystem::path& path, const char* rootName) {
     if (!quarnel::LoadXmlFile(document, path))
@@ -66,7 +54,7 @@ bool ChildText(const pugi::xml_node& parent, const char* name, std::string& text
     pugi::xml_node child = parent.child(name);
     if (!child)
         return false;
-    text = ElementText(child);
+    text = quarnel::XmlText(child);
     return true;
 }
 

@@ -344,6 +344,11 @@ void DrawTimelineFrame(const CTimeline& timeline, PixelBuffer& pixels, double zo
     target.dc = &dc;
     target.pixels = &pixels;
     target.zoom = zoom;
+    DrawTimelineFrame(timeline, target);
+}
+
+void DrawTimelineFrame(const CTimeline& timeline, const DrawTarget& target) {
+    const PixelBuffer& pixels = *target.pixels;
     // Tiles pay once the frame is large; a small stage draws on the calling thread alone.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int threads = int(std::min(4u, cores));

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CTimeline;
+struct DrawTarget;
 
 // The stage's pictures without a window: the background (pasteboard, stage, canvas border, grid), the
 // rulers and corner boxes, and the back buffer that holds them with the current frame drawn over. The
@@ -115,3 +116,5 @@ StageBackground CurrentStageBackground();
 // Draws the timeline's frame into the buffer in view pixels: every layer but the effect layers, then the
 // effect layers on top; in tiles on several threads when the buffer is large.
 void DrawTimelineFrame(const CTimeline& timeline, quarnel::PixelBuffer& pixels, double zoom);
+// The same into a target of any kind (a snapshot, another movie's preview).
+void DrawTimelineFrame(const CTimeline& timeline, const DrawTarget& target);

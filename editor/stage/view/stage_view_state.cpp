@@ -69,8 +69,8 @@ void StageViewState::Render(StageRenderer& renderer) {
         std::vector<CSelectionItem>* selection = GetCurrentSelection();
         m_selection = selection && !selection->empty() ? &selection->front() : nullptr;
     }
-    if (m_thumbnails)
-        m_thumbnails(m_editOperation);
+    if (m_thumbnails && m_thumbnails(m_editOperation))
+        m_editOperation = kEditNone;
     if (timeline)
         DrawTimelineFrame(*timeline, renderer.BackBuffer(), scene.view.zoom);
     m_repaintMode = 0;

@@ -31,11 +31,23 @@ public:
     virtual void StartCaret() = 0;
 };
 
-// The StageEditOperation kinds the stage sets itself.
+// The kinds of edit around a stage repaint; they decide which scene thumbnails a render writes.
 enum StageEditOperation : int {
     kEditNone = 0,
+    kEditSceneChosen = 1,
+    kEditSceneRenamed = 2,
     kEditZoom = 3,
+    kEditSceneRemoved = 4,
+    kEditSceneAdded = 5,
+    kEditSceneDuplicated = 6,
     kEditScroll = 7,
+    kEditMovieProperties = 8,
+    kEditFrameActivated = 9,
+    kEditFrameActivatedAgain = 10,
+    kEditFrameResized = 11,
+    kEditStyleApplied = 12,
+    kEditEffectLayout = 13,
+    kEditPress = 14,
 };
 
 // The stage view's logic without a window: its render flags and paint gate, the default view, zoom and
@@ -53,8 +65,9 @@ public:
     PaintStep BeginPaint();
     // Renders into the renderer's back buffer (background, frame, rulers, corners).
     void Render(StageRenderer& renderer);
-    // The scene thumbnails a render writes, by the edit operation around it (none until they are built).
-    using ThumbnailUpdater = std::function<void(int editOperation)>;
+    // The scene thumbnails a render writes, by the edit operation around it; true when that spent the
+    // operation.
+    using ThumbnailUpdater = std::function<bool(int editOperation)>;
     void SetThumbnailUpdater(ThumbnailUpdater updater) { m_thumbnails = std::move(updater); }
     // The present-only path: the rulers redrawn over the back buffer.
     void Present(StageRenderer& renderer);

@@ -149,6 +149,7 @@ CDrawView::CDrawView(wxWindow* parent, wxDocument*)
         wxEVT_MENU, [this](wxCommandEvent&) { OnEditGridSettings(); }, CommandIds::kEditGrid);
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, CommandIds::kEditGrid);
+    m_state.SetThumbnailUpdater([this](int operation) { return m_thumbnails.UpdateSceneThumbnails(operation); });
     // The stage shows the editor's stroke in the stroke and fill pane once it exists.
     CallAfter([] { GetEditingSeams().ShowDefaultStylesInShapePane(); });
 }

@@ -3,6 +3,7 @@
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/controller/stage_controller.h"
 #include "editor/stage/operations/active_views.h"
+#include "editor/stage/view/scene_thumbnails.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/stage_view_state.h"
 
@@ -113,6 +114,15 @@ public:
     void SetTipText(const std::string& text) { m_tipText = text; }
     CStageTip* GetTip() const { return m_tip; }
 
+    // Scene thumbnails: the files the renders wrote, by movie and scene, deleted with the stage.
+    SceneThumbnails& Thumbnails() { return m_thumbnails; }
+    SceneThumbnailMap GetThumbnailMap() const { return m_thumbnails.GetThumbnailMap(); }
+    void RenameSceneThumbnail(int32_t sceneId, const std::string& name) { m_thumbnails.RenameSceneThumbnail(sceneId, name); }
+    int CopySceneThumbnail(int32_t sourceId, int32_t newId, const std::string& name) {
+        return m_thumbnails.CopySceneThumbnail(sourceId, newId, name);
+    }
+    void DeleteSceneThumbnail(int32_t sceneId) { m_thumbnails.DeleteSceneThumbnail(sceneId); }
+
     // Rulers, guides and the grid.
     void DrawRulerMarkers(const wxPoint& point);
     void SnapToGrid(int32_t& x, int32_t& y) const { m_state.SnapToGrid(x, y); }
@@ -169,6 +179,7 @@ private:
     void DrawOverlays(wxDC& dc);
     void UpdateTip(const wxPoint& point);
 
+    SceneThumbnails m_thumbnails;
     StageViewState m_state;
     StageRenderer m_renderer;
     wxBitmap m_frameBitmap; // the back buffer as last blitted

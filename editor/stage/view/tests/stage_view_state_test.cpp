@@ -32,7 +32,10 @@ TEST_F(StageViewTest, TheFirstPaintFitsTheViewAndDrawsNothingThenRendersAndLater
 
     // The thumbnails follow each render with the operation around it.
     std::vector<int> thumbnailOperations;
-    state.SetThumbnailUpdater([&](int operation) { thumbnailOperations.push_back(operation); });
+    state.SetThumbnailUpdater([&](int operation) {
+        thumbnailOperations.push_back(operation);
+        return false;
+    });
     state.BeginEditOperation(5);
     state.RequestRender();
     state.SetDisplayStale();
