@@ -81,6 +81,8 @@ public:
     // Bucket, Fill Transform, Eyedropper, Zoom In, Zoom Out and Hand.
     void RestoreTool();
     void EnableTools(bool enable) { m_enabled = enable; }
+    // The lock button's look from a state stored elsewhere; nothing is told.
+    void SetLockPressed(bool pressed) { m_lockPressed = pressed; }
     // The initial look: Transform pressed, Draw As Shape pressed, the rows hidden.
     void Reset();
 

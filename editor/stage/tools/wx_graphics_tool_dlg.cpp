@@ -372,8 +372,7 @@ void CGraphicsToolDlg::UpdateShapeToolOptions() {
 }
 
 void CGraphicsToolDlg::SetToolButtonState(int32_t state) {
-    if (m_state.IsPressed(ToolPanelState::kLockTool) != (state != 0))
-        m_state.OnLockCurrentTool();
+    m_state.SetLockPressed(state != 0);
     SyncLook();
 }
 

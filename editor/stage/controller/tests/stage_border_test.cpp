@@ -11,8 +11,9 @@ protected:
         ControllerTest::SetUp();
         View(1.0);
     }
+    // The current scene: an undo reloads the movie, and the scene with it.
     void View(double zoom) {
-        Scene().SetView(1000, 1000, 1000, 1000, zoom, 22);
+        GetCurrentTimeline()->SetView(1000, 1000, 1000, 1000, zoom, 22);
         surface.m_ruler = 22;
     }
     std::vector<CGuideLine> Guides() { return Scene().GetGuideLines(); }
@@ -46,7 +47,7 @@ TEST_F(BorderTest, EdgeDragsResizeTheStageWithinLimits) {
         EXPECT_TRUE(surface.m_captured) << c.what;
         MoveTo(c.x1, c.y1);
         // The preview holds the side at 1 to 2880 units too.
-        const ViewTransform view = Scene().GetViewTransform();
+        const ViewTransform view = GetCurrentTimeline()->GetViewTransform();
         const double previewW = (stage.DragPointX() - 22) / c.zoom;
         EXPECT_GE(previewW, 0) << c.what;
         EXPECT_LE(previewW, 2880 + 1 / c.zoom) << c.what;
