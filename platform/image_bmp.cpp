@@ -247,7 +247,7 @@ ImageInfo ReadBmpInfo(std::span<const uint8_t> bytes) {
     const Header h = ReadHeader(bytes);
     if (h.width <= 0 || h.height <= 0)
         Fail(kBmp, "invalid image size");
-    return {kBmp, int(std::min<int64_t>(h.width, INT32_MAX)), int(std::min<int64_t>(h.height, INT32_MAX))};
+    return {kBmp, int(std::min<int64_t>(h.width, INT32_MAX)), int(std::min<int64_t>(h.height, INT32_MAX)), h.bitCount, 1};
 }
 
 DecodedImage DecodeBmp(std::span<const uint8_t> bytes, const DecodeOptions& options) {

@@ -53,6 +53,11 @@ struct ImageInfo {
     ImageFormat format = ImageFormat::Unknown;
     int width = 0;
     int height = 0;
+    // Bits per pixel of the file's own pixel format: a BMP's bit count; 8 for GIF; JPEG 8 bits per
+    // component (8 grey, 24 colour, 32 CMYK); PNG the bit depth times the channels (palette: the bit depth).
+    int bitsPerPixel = 0;
+    // The frames of an animation (a GIF's images, as far as the file reads); 1 for the other formats.
+    int frameCount = 1;
 };
 
 // The format from the first bytes (signature), Unknown when none matches.
@@ -67,7 +72,8 @@ struct DecodeOptions {
 DecodedImage DecodeImage(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
 DecodedImage DecodeImageFile(const std::filesystem::path& path, const DecodeOptions& options = {});
 
-// Format and size from the headers only, without decoding pixels; throws ImageError like DecodeImage.
+// Format, size, depth and frames from the headers (and a GIF's records) without decoding pixels; throws
+// ImageError like DecodeImage.
 ImageInfo ReadImageInfo(std::span<const uint8_t> bytes);
 
 // Encoders. An opaque image is written without alpha (PNG RGB, BMP 24-bit); otherwise PNG RGBA and a

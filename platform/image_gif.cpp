@@ -5,6 +5,7 @@
 #include "platform/image_formats.h"
 #include "platform/pixel_rect.h"
 
+#include <cstdint>
 #include <cstring>
 #include <gif_lib.h>
 #include <memory>
@@ -67,34 +68,62 @@ struct Control {
 ImageInfo ReadGifInfo(std::span<const uint8_t> bytes) {
     MemoryInput input{bytes};
     GifPtr gif = Open(input);
-    if (gif->SWidth > 0 && gif->SHeight > 0)
-        return {kGif, gif->SWidth, gif->SHeight};
-    // A screen of size 0 takes the first frame's extent, as decoding does: read up to its descriptor.
+    ImageInfo info{kGif, gif->SWidth, gif->SHeight, 8, 0};
+    const bool screenKnown = gif->SWidth > 0 && gif->SHeight > 0;
+    // The frames are counted by walking the records, their pixel data skipped undecoded. A screen of size 0
+    // takes the first frame's extent, as decoding does. Past the first frame a damaged record ends the count.
+    auto fail = [&](const char* what) {
+        if (!screenKnown && info.frameCount == 0)
+            FailFrom(gif, what);
+    };
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
-            FailFrom(gif, "truncated file");
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
+            fail("truncated file");
+            break;
+        }
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
-                FailFrom(gif, "truncated extension");
-            while (block)
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
-                    FailFrom(gif, "truncated extension");
+            bool ok = DGifGetExtension(gif.get(), &code, &block) != GIF_ERROR;
+            while (ok && block)
+                ok = DGifGetExtensionNext(gif.get(), &block) != GIF_ERROR;
+            if (!ok) {
+                fail("truncated extension");
+                break;
+            }
             continue;
         }
-        if (type != IMAGE_DESC_RECORD_TYPE)
-            Fail(kGif, "no image in the file");
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-            FailFrom(gif, "truncated image descriptor");
-        const GifImageDesc& desc = gif->Image;
-        const int64_t w = std::max<int64_t>(gif->SWidth, int64_t(desc.Left) + desc.Width);
-        const int64_t h = std::max<int64_t>(gif->SHeight, int64_t(desc.Top) + desc.Height);
-        if (w <= 0 || h <= 0)
-            Fail(kGif, "invalid image size");
-        return {kGif, int(w), int(h)};
+        if (type != IMAGE_DESC_RECORD_TYPE) {
+            if (!screenKnown && info.frameCount == 0)
+                Fail(kGif, "no image in the file");
+            break;
+        }
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
+            fail("truncated image descriptor");
+            break;
+        }
+        if (info.frameCount == 0 && !screenKnown) {
+            const GifImageDesc& desc = gif->Image;
+            const int64_t w = std::max<int64_t>(gif->SWidth, int64_t(desc.Left) + desc.Width);
+            const int64_t h = std::max<int64_t>(gif->SHeight, int64_t(desc.Top) + desc.Height);
+            if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX)
+                Fail(kGif, "invalid image size");
+            info.width = int(w);
+            info.height = int(h);
+        }
+        ++info.frameCount;
+        int codeSize = 0;
+        GifByteType* block = nullptr;
+        bool ok = DGifGetCode(gif.get(), &codeSize, &block) != GIF_ERROR;
+        while (ok && block)
+            ok = DGifGetCodeNext(gif.get(), &block) != GIF_ERROR;
+        if (!ok)
+            break;
     }
+    return info;
 }
 
 DecodedImage DecodeGif(std::span<const uint8_t> bytes, const DecodeOptions& options) {

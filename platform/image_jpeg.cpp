@@ -152,7 +152,7 @@ ImageInfo ReadJpegInfo(std::span<const uint8_t> bytes) {
         Fail(kJpeg, state.trap.message);
     if (state.cinfo.image_width == 0 || state.cinfo.image_height == 0)
         Fail(kJpeg, "invalid image size");
-    return {kJpeg, int(state.cinfo.image_width), int(state.cinfo.image_height)};
+    return {kJpeg, int(state.cinfo.image_width), int(state.cinfo.image_height), 8 * state.cinfo.num_components, 1};
 }
 
 DecodedImage DecodeJpeg(std::span<const uint8_t> bytes, const DecodeOptions& options) {

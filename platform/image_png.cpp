@@ -37,7 +37,12 @@ ImageInfo ReadPngInfo(std::span<const uint8_t> bytes) {
     png.Begin(bytes);
     if (png.image.width == 0 || png.image.height == 0 || png.image.width > INT32_MAX || png.image.height > INT32_MAX)
         image_detail::Fail(kPng, "invalid image size");
-    return {kPng, int(png.image.width), int(png.image.height)};
+    // IHDR, the chunk every PNG starts with (the reader has checked it): bit depth at byte 24, colour
+    // type at 25 (0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA).
+    const int depth = bytes[24];
+    const int colourType = bytes[25];
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    return {kPng, int(png.image.width), int(png.image.height), depth * channels, 1};
 }
 
 DecodedImage DecodePng(std::span<const uint8_t> bytes, const DecodeOptions& options) {

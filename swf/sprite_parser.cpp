@@ -62,6 +62,12 @@ uint32_t ReadLE(const uint8_t* data, size_t length, size_t offset, int bytes) {
     return v;
 }
 
+// A record as NewRecord makes it, whatever its start frame.
+bool IsBlank(const FrameRecord& r) {
+    return r.tweenKind == FrameRecord::kKeyframe && r.placements.empty() && !r.sound && r.label.empty() &&
+           r.actionScript.empty() && r.actions.Empty();
+}
+
 template <class T> T* As(TagBase* tag) {
     return dynamic_cast<T*>(tag);
 }
@@ -217,8 +223,8 @@ void CSpriteParser::Finish() {
     m_pendingSounds.clear();
 }
 
-std::unique_ptr<FrameRecord> CSpriteParser::NewRecord() const {
-    auto record = std::make_unique<FrameRecord>();
+std::unique_ptr<FrameRecord> CSpriteParser::NewRecord() {
+    auto record = m_spareRecord ? std::move(m_spareRecord) : std::make_unique<FrameRecord>();
     record->startFrame = m_currentFrame;
     return record;
 }
@@ -241,8 +247,13 @@ LayerRecord& CSpriteParser::InsertLayer(size_t position, int32_t depth, int32_t 
 
 void CSpriteParser::PutRecord(LayerRecord& layer, std::unique_ptr<FrameRecord> record) {
     layer.frameCount = 0;
-    if (!layer.frames.empty() && layer.frames.back()->startFrame == m_currentFrame)
+    if (!layer.frames.empty() && layer.frames.back()->startFrame == m_currentFrame) {
+        // Most often the empty record a removal left just before: kept for the next new record.
+        std::unique_ptr<FrameRecord>& replaced = layer.frames.back();
+        if (IsBlank(*replaced))
+            m_spareRecord = std::move(replaced);
         layer.frames.pop_back();
+    }
     layer.frames.push_back(std::move(record));
 }
 
@@ -526,8 +537,11 @@ void CSpriteParser::OnRemoveObject(std::unique_ptr<TagBase> tag) {
     if (!layer)
         throw CParseException{1, {}};
     layer->frameCount = m_currentFrame - 1;
-    const bool startsHere = std::any_of(layer->frames.begin(), layer->frames.end(),
-                                        [&](const auto& f) { return f->startFrame == m_currentFrame; });
+    // Records are kept in frame order and none starts after the current frame: only the last ones can
+    // start here.
+    bool startsHere = false;
+    for (size_t i = layer->frames.size(); i-- > 0 && layer->frames[i]->startFrame >= m_currentFrame;)
+        startsHere = startsHere || layer->frames[i]->startFrame == m_currentFrame;
     if (!startsHere) {
         layer->frames.push_back(NewRecord());
         layer->frameCount = m_currentFrame;
@@ -598,11 +612,15 @@ void CSpriteParser::OnShowFrame(std::unique_ptr<TagBase> tag) {
             ++m_streamLayer->frameCount;
     }
     PlacePendingSounds();
+    size_t tagsBefore = 0;
     if (m_context) {
+        tagsBefore = m_context->m_displayListTags.size();
         m_context->m_closingTag = std::move(tag);
         m_clip.m_frameTagContexts.push_back(std::move(m_context));
     }
     m_context = std::make_unique<CFrameTagContext>();
+    // Frames of a timeline tend to place alike: room for as many display-list tags as the last one had.
+    m_context->m_displayListTags.reserve(tagsBefore);
     ++m_currentFrame;
 }
 
@@ -621,9 +639,13 @@ void CSpriteParser::PlacePendingSounds() {
             continue;
         }
         // An event sound joins a record of this frame that has no sound yet.
+        // The records of this frame are the last of their layer (they are kept in frame order).
         const auto takes = [&](LayerRecord& layer) {
-            for (auto& record : layer.frames)
-                if (record->startFrame == m_currentFrame && !record->sound) {
+            size_t first = layer.frames.size();
+            while (first > 0 && layer.frames[first - 1]->startFrame >= m_currentFrame)
+                --first;
+            for (size_t i = first; i < layer.frames.size(); ++i)
+                if (auto& record = layer.frames[i]; record->startFrame == m_currentFrame && !record->sound) {
                     record->sound = std::move(item);
                     return true;
                 }

@@ -100,7 +100,7 @@ private:
     SWFMovieData::LayerRecord& InsertLayer(size_t position, int32_t depth, int32_t flags);
     // Sets the layer open-ended, drops its record at the current frame and appends the new one.
     void PutRecord(SWFMovieData::LayerRecord& layer, std::unique_ptr<SWFMovieData::FrameRecord> record);
-    std::unique_ptr<SWFMovieData::FrameRecord> NewRecord() const;
+    std::unique_ptr<SWFMovieData::FrameRecord> NewRecord();
     void ToDisplayList(std::unique_ptr<TagBase> tag);
     void StartStreamSegment(const CSoundImpl* formatOf);
     void PlacePendingSounds();
@@ -115,6 +115,7 @@ private:
     int m_span;
 
     std::unique_ptr<SWFMovieData::CFrameTagContext> m_context;
+    std::unique_ptr<SWFMovieData::FrameRecord> m_spareRecord; // a blank record for NewRecord to reuse
     int32_t m_mode = 0;
     int32_t m_currentFrame = 1;
     int32_t m_streamGap = 0;

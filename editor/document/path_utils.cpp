@@ -145,34 +145,6 @@ fs::path CreateUniqueFile(const fs::path& folder, std::string_view prefix, std::
     throw fs::filesystem_error("no free file name", folder, std::make_error_code(std::errc::file_exists));
 }
 
-bool IsValidPath(std::string_view path) {
-    if (path.size() < 2 || path.size() >= PATH_MAX || path.front() != '/')
-        return false;
-    for (size_t k = 0; k < path.size(); ++k) {
-        if (static_cast<unsigned char>(path[k]) < 0x20)
-            return false;
-        if (path[k] == '/' && k + 1 < path.size() && path[k + 1] == '/')
-            return false;
-    }
-    return true;
-}
-
-bool CreateFolderTree(std::string_view path) {
-    if (!IsValidPath(path))
-        return false;
-    const fs::path folder{std::string(path)};
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return fs::is_directory(folder, ec);
-}
-
-bool EnsureFolder(std::string_view path) {
-    if (!IsValidPath(path))
-        return false;
-    std::error_code ec;
-    return fs::is_directory(fs::path(std::string(path)), ec) || CreateFolderTree(path);
-}
-
 void DeletePathRecursive(const fs::path& path) {
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() != fs::file_type::directory) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folders.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,14 +41,10 @@ std::filesystem::path MakeUniqueFileName(const std::filesystem::path& folder = {
 std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder, std::string_view prefix,
                                        std::string_view extension);
 
-// Folders and files.
-// An absolute path without control characters, without empty components ("//") and shorter than the
-// system's path limit.
-bool IsValidPath(std::string_view path);
-// Creates every missing folder of a valid path; true when the path is a folder afterwards.
-bool CreateFolderTree(std::string_view path);
-// A valid path that is a folder, or could be made one.
-bool EnsureFolder(std::string_view path);
+// Folders and files. The folder checks live in the platform library, which the plug-ins link too.
+using quarnel::CreateFolderTree;
+using quarnel::EnsureFolder;
+using quarnel::IsValidPath;
 // Deletes a file, or a folder with everything in it. Entries whose names begin with a dot are kept (and
 // so keep their folder). A symbolic link is removed itself, never followed; folders without write
 // permission for the owner get it first. Failures are ignored.

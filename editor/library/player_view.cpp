@@ -237,6 +237,10 @@ void CMoviePlayerView::SetMenu(bool on) {
 void CMoviePlayerView::SetBackgroundColour(uint32_t rgb) {
     m_background = rgb & 0xFFFFFF;
     m_hasBackground = true;
+    // The web player takes its colour when it loads a movie: a movie already shown is loaded again with it,
+    // so that the colour shows at once.
+    if (!m_moviePath.empty())
+        LoadMovie(std::string(m_moviePath));
 }
 
 void CMoviePlayerView::OnMessage(wxWebViewEvent& event) {

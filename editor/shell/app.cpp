@@ -1,5 +1,6 @@
 #include "editor/shell/app.h"
 
+#include "editor/document/effect_wizard_host.h"
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/path_utils.h"
 #include "editor/document/plugin_checks.h"
@@ -538,8 +539,10 @@ void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
 
 void CApp::PrepareWebViews() {
     ApplyWebViewLanguage(ProcessLanguageTag());
-    // Every preview made from now on plays in the program's player.
+    // Every preview made from now on plays in the program's player; the effect wizard's are built by the
+    // movie builder.
     InstallMoviePlayerView(FolderPlayerFiles(quarnel::ProgramFolder() / kPlayerFolder));
+    InstallEffectWizardHost();
 }
 
 bool CApp::IsWebViewAvailable() {

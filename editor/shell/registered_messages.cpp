@@ -1,6 +1,5 @@
 #include "editor/shell/registered_messages.h"
 
-wxDEFINE_EVENT(EVT_NUMBER_EDIT_VALUE_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_COLOR_PALATTE_VALUE_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_ACTION_CONTEXT_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_COMPILER_INF_REPORT, wxThreadEvent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/document/progress_event_sink.h"
+#include "editor/panels/controls/number_edit_event.h"
 
 #include <wx/event.h>
 
@@ -10,8 +11,6 @@
 // the message's own text. The three of the progress dialog come with the job's event sink
 // (EVT_PROGRESS_STATES_CHANGED, EVT_PROGRESS_WORK_CANCELED, EVT_PROGRESS_WORK_SUCCEEDED).
 
-// A number edit box or a slider bitmap changed its value; GetId() is the control id.
-wxDECLARE_EVENT(EVT_NUMBER_EDIT_VALUE_CHANGED, wxCommandEvent);
 // The colour palette's chosen colour (GetExtraLong(): red in the low byte, then green and blue).
 wxDECLARE_EVENT(EVT_COLOR_PALATTE_VALUE_CHANGED, wxCommandEvent);
 // The selection or the edited object changed: the Actions panel reloads its script.

@@ -360,6 +360,36 @@ Bytes Truncated(Bytes b, size_t keep) {
     return b;
 }
 
+TEST(ImageCodec, InfoGivesTheFilesBitDepthAndFrameCount) {
+    const Image opaque = Gradient(5, 3, false);
+    const Image alpha = Gradient(5, 3, true);
+    const Bytes threeFrames = MakeGif(4, 2, {{0, 0, 4, 2, {0, 0, 0, 0, 0, 0, 0, 0}}, {0, 0, 1, 1, {1}}, {0, 1, 1, 1, {2}}});
+    Bytes cutAfterTwo = threeFrames;
+    cutAfterTwo.resize(cutAfterTwo.size() - 12); // the third frame's data is gone
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int bits;
+        int frames;
+    } cases[] = {
+        {"JPEG colour", EncodeJpeg(opaque), 24, 1},
+        {"PNG RGB", EncodePng(opaque), 24, 1},
+        {"PNG RGBA", EncodePng(alpha), 32, 1},
+        {"BMP 24-bit", EncodeBmp(opaque), 24, 1},
+        {"BMP 32-bit", EncodeBmp(alpha), 32, 1},
+        {"GIF of three frames", threeFrames, 8, 3},
+        {"GIF cut in its last frame", cutAfterTwo, 8, 2},
+        {"GIF without a screen size", MakeGif(0, 0, {{1, 0, 2, 1, {2, 2}}}), 8, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageInfo info = ReadImageInfo(c.bytes);
+        EXPECT_EQ(info.bitsPerPixel, c.bits);
+        EXPECT_EQ(info.frameCount, c.frames);
+    }
+    EXPECT_EQ(ReadImageInfo(threeFrames).width, 4);
+}
+
 TEST(ImageCodec, BadAndTruncatedFilesGiveClearErrors) {
     const Image img = Gradient(40, 30, true);
     const Bytes png = EncodePng(img), jpeg = EncodeJpeg(img, 80), bmp = EncodeBmp(img);

@@ -73,32 +73,6 @@ TEST(PathParts, CombineWithAppDirectory) {
     EXPECT_EQ(CombineWithAppDirectory("Effects"), GetAppDirectory() / "Effects");
 }
 
-TEST(Folders, IsValidPath) {
-    struct Case {
-        const char* path;
-        bool valid;
-    } cases[] = {
-        {"/work", true}, {"/work/a?b*c", true}, {"/work/", true},     {"/", false},        {"work", false},
-        {"", false},     {"/a//b", false},      {"/a/\x01/b", false}, {"C:\\work", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsValidPath(c.path), c.valid) << c.path;
-    EXPECT_FALSE(IsValidPath("/" + std::string(5000, 'a')));
-}
-
-TEST(Folders, EnsureFolderMakesMissingLevelsButNeverCallsAFileAFolder) {
-    TempFolderForTest t;
-    const fs::path deep = t.Path() / "a" / "b" / "c";
-    EXPECT_TRUE(EnsureFolder(deep.string()));
-    EXPECT_TRUE(fs::is_directory(deep));
-    EXPECT_TRUE(EnsureFolder(deep.string()));
-    Touch(t.Path() / "file");
-    EXPECT_FALSE(EnsureFolder((t.Path() / "file").string()));
-    EXPECT_FALSE(EnsureFolder((t.Path() / "file" / "below").string()));
-    EXPECT_FALSE(EnsureFolder("relative/folder"));
-    EXPECT_FALSE(fs::exists("relative"));
-}
-
 TEST(Folders, DeletePathRecursive) {
     TempFolderForTest t;
     const fs::path root = t.Path() / "tree";

@@ -1,14 +1,14 @@
 #include "editor/panels/controls/number_edit.h"
 
-#include "editor/library/string_table.h"
 #include "editor/panels/controls/control_strings.h"
-#include "editor/shell/registered_messages.h"
 #include "platform/message_sink.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+
+wxDEFINE_EVENT(EVT_NUMBER_EDIT_VALUE_CHANGED, wxCommandEvent);
 
 CNumberEditTip::CNumberEditTip(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_NONE), m_timer(this) {
     SetSize(kWidth, kHeight);
@@ -54,7 +54,7 @@ void CNumberEditTip::OnPaint(wxPaintEvent&) {
     wxFont bold = font;
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(bold);
-    const wxString caption = wxString::FromUTF8(LoadResourceString(ControlStrings::kTips));
+    const wxString caption = wxString::FromUTF8(std::string(ControlStrings::Text(ControlStrings::kTips)));
     dc.DrawLabel(caption, wxRect(5, 0, 165, 25), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     dc.SetFont(font);
     // The message's rectangle, word-wrapped and centred.

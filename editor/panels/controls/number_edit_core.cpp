@@ -1,6 +1,6 @@
 #include "editor/panels/controls/number_edit_core.h"
 
-#include "editor/library/string_table.h"
+#include "editor/library/table_text_format.h"
 #include "editor/panels/controls/control_strings.h"
 #include "platform/numbers.h"
 #include "platform/regex.h"
@@ -247,9 +247,11 @@ void CNumberEditCore::StoreUnchecked(const std::string& text, bool notify) {
 
 std::string CNumberEditCore::RangeMessage() const {
     if (m_mode == NumberEditMode::Decimal)
-        return LoadAndFormatString(ControlStrings::kDecimalRange, TrimNumber(quarnel::FormatFixed(m_minimum, 6)),
-                                   TrimNumber(quarnel::FormatFixed(m_maximum, 6)));
-    return LoadAndFormatString(ControlStrings::kIntegerRange, TruncatedBound(m_minimum), TruncatedBound(m_maximum));
+        return FormatTableText(ControlStrings::Text(ControlStrings::kDecimalRange),
+                               {TrimNumber(quarnel::FormatFixed(m_minimum, 6)),
+                                TrimNumber(quarnel::FormatFixed(m_maximum, 6))});
+    return FormatTableText(ControlStrings::Text(ControlStrings::kIntegerRange),
+                           {TruncatedBound(m_minimum), TruncatedBound(m_maximum)});
 }
 
 void CNumberEditCore::RestoreAndWarn(int messageKind) {

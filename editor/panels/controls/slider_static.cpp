@@ -55,10 +55,22 @@ bool CSliderStatic::Enable(bool enable) {
     return changed;
 }
 
+void CSliderStatic::SetBitmaps(const wxBitmap& normal, const wxBitmap& hot, const wxBitmap& disabled) {
+    m_bitmaps[0] = normal;
+    m_bitmaps[1] = hot;
+    m_bitmaps[2] = disabled;
+    Refresh();
+}
+
 void CSliderStatic::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
     dc.Clear();
+    const wxBitmap& own = m_bitmaps[m_picture == Picture::Normal ? 0 : m_picture == Picture::Hot ? 1 : 2];
+    if (own.IsOk()) {
+        dc.DrawBitmap(own, 0, 0, true);
+        return;
+    }
     // A small arrow pointing down, as the three pictures show it.
     const wxColour colour = m_picture == Picture::Disabled ? wxColour(0xA0, 0xA0, 0xA0)
                             : m_picture == Picture::Hot    ? wxColour(0x00, 0x50, 0xD0)

@@ -2,6 +2,7 @@
 
 #include "editor/panels/controls/slider_track.h"
 
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 class CNumberEdit;
@@ -21,6 +22,8 @@ public:
     void SetPos(int value) { m_value = value; }
     int GetPos() const { return m_value; }
     void UpdateImage();
+    // A module's own three pictures in place of the drawn arrow (normal, under the mouse, disabled).
+    void SetBitmaps(const wxBitmap& normal, const wxBitmap& hot, const wxBitmap& disabled);
     // A press while not armed only arms it again.
     void SetArmed(bool armed) { m_armed = armed; }
     bool IsArmed() const { return m_armed; }
@@ -47,4 +50,5 @@ private:
     CNumberEdit* m_buddy = nullptr;
     bool m_integerBuddy = false;
     Picture m_picture = Picture::Normal;
+    wxBitmap m_bitmaps[3]; // normal, hot, disabled; none: the drawn arrow
 };

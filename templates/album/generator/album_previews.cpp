@@ -1,0 +1,130 @@
+// The program album_previews, run by the build after album_symbols: for each template that the album folder's
+// schema.xml lists, the preview movie it names, built from that style with the sample photos inside the
+// movie, and the folder's icon.
+#include "templates/album/album_builder.h"
+
+#include "editor/document/builder/movie_builder.h"
+#include "model/editor_state.h"
+#include "model/movie_model.h"
+#include "platform/image_codec.h"
+#include "platform/message_sink.h"
+#include "platform/paths.h"
+#include "platform/xml.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Fails with every message the builder showed.
+class StopOnMessage : public quarnel::IMessageSink {
+public:
+    quarnel::MessageAnswer Show(const std::string& text, const std::string&, quarnel::MessageKind,
+                                quarnel::MessageButtons buttons) override {
+        std::fprintf(stderr, "album_previews: %s\n", text.c_str());
+        failed = true;
+        return quarnel::FirstButton(buttons);
+    }
+    bool failed = false;
+};
+
+std::vector<std::string> SamplePhotos(const fs::path& folder) {
+    std::vector<std::string> photos;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".jpg")
+            photos.push_back(entry.path().string());
+    std::sort(photos.begin(), photos.end());
+    return photos;
+}
+
+// One template of schema.xml: its style (the template id) and its preview movie, relative to the folder.
+struct PreviewEntry {
+    int id = 0;
+    std::string path;
+};
+
+// The Template elements of schema.xml. The plug-in the file names is not needed here: it is built later.
+std::vector<PreviewEntry> ReadSchema(const fs::path& schema) {
+    pugi::xml_document document;
+    if (const quarnel::XmlLoadResult loaded = quarnel::LoadXmlFile(document, schema); !loaded)
+        throw std::runtime_error(loaded.message);
+    std::vector<PreviewEntry> entries;
+    for (const pugi::xml_node& node : document.document_element().children("Template"))
+        entries.push_back({std::atoi(node.child_value("Style")), node.child_value("Path")});
+    if (entries.empty())
+        throw std::runtime_error(schema.string() + " lists no template");
+    return entries;
+}
+
+bool WritePreview(const fs::path& album, const PreviewEntry& entry, const std::vector<std::string>& photos,
+                  const fs::path& swf) {
+    std::unique_ptr<CMovieModel> movie;
+    {
+        CAlbumBuilder builder;
+        QuickAlbumSettings settings;
+        settings.photoPaths = photos;
+        settings.publishFolder = swf.parent_path().string();
+        settings.interval = 3;
+        settings.loop = 1;
+        settings.embedded = 1;
+        builder.CopySettings(settings);
+        if (!builder.SelectStyle(album.string(), entry.id) || !builder.BuildMovie())
+            return false;
+        movie = builder.TakeCreatedMovie();
+    }
+    fs::create_directories(swf.parent_path());
+    CMovieBuilder builder(movie.get());
+    const bool written = builder.BuildMovie() && builder.WriteSwf(swf.string()) == 1;
+    GetEditorState().SetMovie(nullptr);
+    return written;
+}
+
+// A 48 × 48 icon: two overlapping photos with white borders on a transparent ground.
+void WriteIcon(const fs::path& file) {
+    quarnel::Image icon(48, 48, 0);
+    auto photo = [&](int left, int top, uint32_t sky, uint32_t land) {
+        for (int y = top; y < top + 30; ++y)
+            for (int x = left; x < left + 34; ++x) {
+                const bool border = x < left + 3 || x >= left + 31 || y < top + 3 || y >= top + 27;
+                const bool edge = x == left || x == left + 33 || y == top || y == top + 29;
+                icon.SetPixel(x, y, edge ? 0xFF505050u : border ? 0xFFFFFFFFu : y < top + 18 ? sky : land);
+            }
+    };
+    photo(2, 4, 0xFF6FA8DCu, 0xFF4C9A2Au);
+    photo(12, 14, 0xFFF6B26Bu, 0xFF8E5A2Bu);
+    quarnel::SavePng(icon, file);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: album_previews <album folder>\n");
+        return 2;
+    }
+    try {
+        const fs::path album = argv[1];
+        StopOnMessage messages;
+        quarnel::SetMessageSink(&messages);
+        const std::vector<std::string> photos = SamplePhotos(album / "Samples");
+        for (const PreviewEntry& entry : ReadSchema(album / "schema.xml"))
+            if (!WritePreview(album, entry, photos, quarnel::JoinRelative(album, entry.path)) || messages.failed) {
+                std::fprintf(stderr, "album_previews: no preview for template %d\n", entry.id);
+                return 1;
+            }
+        WriteIcon(album / "icon.png");
+        quarnel::SetMessageSink(nullptr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "album_previews: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
