@@ -577,6 +577,8 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
     auto* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
     if (!tools)
         return;
+    if (auto* stage = PanelAs<IMovieFrameStage>(ActiveStage()); stage && stage->IsDragging())
+        return;
     wxWindow* view = wxWindow::FindFocus();
     for (const ShellMenus::ToolKey& key : ShellMenus::ToolKeys()) {
         if (key.command != event.GetId())
@@ -589,6 +591,10 @@ void CUntitledFrame::OnToolKey(wxCommandEvent& event) {
             tools->ShowShapeOptions();
         else if (key.command == kPolygonOptionsKey)
             tools->ShowPolygonOptions();
+        else if (key.command == kRectangleOptionsKey)
+            tools->ShowRectangleOptions();
+        else if (key.command == kRoundRectangleOptionsKey)
+            tools->ShowRoundRectangleOptions();
     }
     // The view the key was typed in keeps the focus for the next key.
     if (view)

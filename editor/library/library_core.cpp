@@ -486,14 +486,19 @@ void CLibraryCore::NewSymbol() {
     m_windows.RunNewSymbol(folderId);
 }
 
+std::vector<LibraryItemKey> CLibraryCore::SelectedKeys() const {
+    std::vector<LibraryItemKey> keys;
+    for (const CLibraryRow* row : m_rows.SelectedRows())
+        keys.push_back(row->Key());
+    return keys;
+}
+
 void CLibraryCore::Delete() {
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return;
     // Every deletion rebuilds the rows: the selection is taken as keys first, then handled from the last.
-    std::vector<LibraryItemKey> keys;
-    for (const CLibraryRow* row : m_rows.SelectedRows())
-        keys.push_back(row->Key());
+    const std::vector<LibraryItemKey> keys = SelectedKeys();
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
         const LibraryItemKey key = *it;
         if (key.kindIndex == kFolderKind) {
@@ -538,9 +543,7 @@ void CLibraryCore::Duplicate() {
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return;
-    std::vector<LibraryItemKey> keys;
-    for (const CLibraryRow* row : m_rows.SelectedRows())
-        keys.push_back(row->Key());
+    const std::vector<LibraryItemKey> keys = SelectedKeys();
     bool changed = false;
     for (const LibraryItemKey& key : keys) {
         if (key.kindIndex == ElementKind::Image) {

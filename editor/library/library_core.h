@@ -126,6 +126,8 @@ private:
     void NewFolder();
     void NewSymbol();
     void Delete();
+    // The selected rows as keys, which stay valid when a command rebuilds the rows.
+    std::vector<LibraryItemKey> SelectedKeys() const;
     void Duplicate();
     void Rename();
     void ChangeType(int command);

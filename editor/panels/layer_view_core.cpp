@@ -814,25 +814,26 @@ void LayerViewCore::OnPasteEffect() {
 }
 
 void LayerViewCore::OnRemove() {
-    if (!RemoveSelectedItem())
-        return;
-    if (ITimelineView* timeline = GetActiveViews().timeline)
-        timeline->Refresh();
-    RedrawLayerList();
-    RedrawTimeline();
-    RedrawStage(true);
-    if (ITimelineButtonBar* bar = GetActiveViews().buttonBar)
-        bar->UpdateRemoveButton(IsRemoveButtonEnabled());
-    AddUndoStep(kRemoveStep);
+    RemoveAndRecord(true);
 }
 
 void LayerViewCore::OnRemoveSound() {
+    RemoveAndRecord(false);
+}
+
+void LayerViewCore::RemoveAndRecord(bool showsOnStage) {
     if (!RemoveSelectedItem())
         return;
     if (ITimelineView* timeline = GetActiveViews().timeline)
         timeline->Refresh();
     RedrawLayerList();
     RedrawTimeline();
+    // A sound shows nothing on the stage, and leaves the bar's button as it was.
+    if (showsOnStage) {
+        RedrawStage(true);
+        if (ITimelineButtonBar* bar = GetActiveViews().buttonBar)
+            bar->UpdateRemoveButton(IsRemoveButtonEnabled());
+    }
     AddUndoStep(kRemoveStep);
 }
 

@@ -76,6 +76,8 @@ public:
     void OnRemoveSound();
     // False when the layer stands for nothing it removes.
     bool RemoveSelectedItem();
+    // Removes the selected layer or effect, repaints and records the step; a sound row leaves the stage.
+    void RemoveAndRecord(bool showsOnStage);
     void ApplyEffectRange(CLayer& layer, CInstance& instance, bool repaint);
     void OnReplaceEffect();
     void SetLayerEditable(bool editable);

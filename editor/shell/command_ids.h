@@ -112,6 +112,9 @@ inline constexpr int kInsertEffect = Cmd(33320);
 inline constexpr int kLockCurrentToolKey = Cmd(33168);
 inline constexpr int kShapeOptionsKey = Cmd(32367);
 inline constexpr int kPolygonOptionsKey = Cmd(32365);
+// The tool keys R and D.
+inline constexpr int kRectangleOptionsKey = Cmd(33159);
+inline constexpr int kRoundRectangleOptionsKey = Cmd(32366);
 
 // The output panel's context menu.
 inline constexpr int kOutputSelectAll = Cmd(33011);

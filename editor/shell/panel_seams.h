@@ -79,6 +79,9 @@ public:
     virtual void OnLockCurrentTool() = 0;
     virtual void ShowShapeOptions() = 0;
     virtual void ShowPolygonOptions() = 0;
+    // The keys R and D: the shape tool with the Rectangle or the Round Rectangle.
+    virtual void ShowRectangleOptions() {}
+    virtual void ShowRoundRectangleOptions() {}
 };
 
 // The compiler information panel (dialog 315).
@@ -141,6 +144,8 @@ public:
     virtual void EndEditOperation() = 0;
     // The new ruler size, then the zoom box and scroll bars placed again and the stage repainted at once.
     virtual void SetRulerSize(int size) = 0;
+    // A drag of the stage runs: the tool keys do nothing meanwhile.
+    virtual bool IsDragging() const { return false; }
 };
 
 // The timeline view of a movie document frame.

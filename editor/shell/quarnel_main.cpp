@@ -1,5 +1,6 @@
 #include "editor/library/library_panel.h"
 #include "editor/shell/app.h"
+#include "editor/stage/tools/wx_graphics_tool_dlg.h"
 #include "editor/stage/view/wx_draw_view.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CApp);
@@ -7,5 +8,6 @@ wxIMPLEMENT_APP_NO_MAIN(CApp);
 int main(int argc, char** argv) {
     InstallStageView();
     InstallLibraryPanel();
+    InstallToolsPanel();
     return CApp::ProcessExitCode(wxEntry(argc, argv));
 }

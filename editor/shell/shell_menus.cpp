@@ -248,8 +248,8 @@ const std::vector<ToolKey>& ToolKeys() {
         {'T', Cmd(33161), 1095},    {'I', Cmd(33162), 1096},      {'K', Cmd(33163), 1097},
         {'F', Cmd(33164), 1098},    {'B', Cmd(33226), 1099},      {'Z', Cmd(33165), 1100},
         {'U', Cmd(33166), 1101},    {'H', Cmd(33167), 1102},      {'E', kLockCurrentToolKey, 0},
-        {'L', kShapeOptionsKey, 0}, {'S', kPolygonOptionsKey, 0}, {'R', Cmd(33159), 0},
-        {'D', Cmd(32366), 0},
+        {'L', kShapeOptionsKey, 0}, {'S', kPolygonOptionsKey, 0}, {'R', kRectangleOptionsKey, 0},
+        {'D', kRoundRectangleOptionsKey, 0},
     };
     return kKeys;
 }

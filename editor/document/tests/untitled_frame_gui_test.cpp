@@ -204,7 +204,7 @@ TEST_F(MovieFrameTest, KeysTypedIntoAPanelReachItsControlsAndTheFramesKeysNeedIt
     EXPECT_NE(std::find(panel->m_numberKeys.begin(), panel->m_numberKeys.end(), 'Z'), panel->m_numberKeys.end());
     EXPECT_EQ(Doc().GetHistoryIndex(), index);
 
-    // On the stage the keys are the frame's: N presses Line, R and D nothing, Ctrl+Z undoes.
+    // On the stage the keys are the frame's: N presses Line, R and D press no button, Ctrl+Z undoes.
     FocusAndWait(MovieFrame()->GetStage());
     guitest::PressKey('N');
     guitest::PressKey('R');

@@ -4,8 +4,10 @@
 #include "editor/panels/controls/scroll_event_code.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/editing_services.h"
+#include "editor/shell/main_frame.h"
 #include "editor/shell/option_targets.h"
 #include "editor/shell/panel_registry.h"
+#include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/editing_seams.h"
 #include "editor/stage/operations/redraw.h"
@@ -98,9 +100,15 @@ wxStockCursor StageCursorFor(int id) {
         wxStockCursor cursor;
     };
     static constexpr Entry kTable[] = {
-        {292, wxCURSOR_ARROW},     {311, wxCURSOR_CROSS},     {354, wxCURSOR_CROSS},      {355, wxCURSOR_CROSS},
-        {377, wxCURSOR_HAND},      {587, wxCURSOR_SIZENWSE},  {588, wxCURSOR_SIZEWE},     {589, wxCURSOR_SIZENESW},
-        {591, wxCURSOR_SIZENS},    {592, wxCURSOR_BULLSEYE},  {593, wxCURSOR_SIZEWE},     {594, wxCURSOR_SIZENS},
+        {292, wxCURSOR_ARROW},     {311, wxCURSOR_CROSS},       {353, wxCURSOR_SIZING},      {354, wxCURSOR_CROSS},
+        {355, wxCURSOR_CROSS},     {361, wxCURSOR_HAND},        {363, wxCURSOR_PAINT_BRUSH}, {364, wxCURSOR_SPRAYCAN},
+        {367, wxCURSOR_MAGNIFIER}, {368, wxCURSOR_MAGNIFIER},   {369, wxCURSOR_NO_ENTRY},    {370, wxCURSOR_NO_ENTRY},
+        {371, wxCURSOR_CROSS},     {372, wxCURSOR_CROSS},       {373, wxCURSOR_SIZING},      {374, wxCURSOR_SIZEWE},
+        {375, wxCURSOR_SIZENS},    {377, wxCURSOR_HAND},        {392, wxCURSOR_CROSS},       {569, wxCURSOR_CROSS},
+        {582, wxCURSOR_CROSS},     {583, wxCURSOR_CROSS},       {584, wxCURSOR_PENCIL},      {585, wxCURSOR_PENCIL},
+        {587, wxCURSOR_SIZENWSE},  {588, wxCURSOR_SIZEWE},      {589, wxCURSOR_SIZENESW},    {590, wxCURSOR_BULLSEYE},
+        {591, wxCURSOR_SIZENS},    {592, wxCURSOR_BULLSEYE},    {593, wxCURSOR_SIZEWE},      {594, wxCURSOR_SIZENS},
+        {602, wxCURSOR_CROSS},     {603, wxCURSOR_CROSS},       {604, wxCURSOR_CROSS},       {606, wxCURSOR_IBEAM},
         {616, wxCURSOR_SIZENWSE},  {617, wxCURSOR_SIZENESW},
     };
     for (const Entry& e : kTable)
@@ -123,6 +131,13 @@ CDrawView::CDrawView(wxWindow* parent, wxDocument*)
     Bind(wxEVT_TIMER, &CDrawView::OnTimer, this, kCaretTimerId);
     Bind(wxEVT_CHAR_HOOK, &CDrawView::OnCharHook, this);
     Bind(wxEVT_MOTION, &CDrawView::OnMouseMove, this);
+    Bind(wxEVT_LEFT_DOWN, &CDrawView::OnMouseButton, this);
+    Bind(wxEVT_LEFT_UP, &CDrawView::OnMouseButton, this);
+    Bind(wxEVT_LEFT_DCLICK, &CDrawView::OnMouseButton, this);
+    Bind(wxEVT_KEY_DOWN, &CDrawView::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &CDrawView::OnKeyUp, this);
+    // The capture taken away ends a drag without committing it.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_controller.CancelDrag(); });
     Bind(wxEVT_SET_FOCUS, &CDrawView::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CDrawView::OnFocus, this);
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
@@ -229,8 +244,12 @@ void CDrawView::DrawOverlays(wxDC& dc) {
     const int32_t s = m_state.RulerSize();
     const wxSize size = GetClientSize();
     CTimeline* timeline = GetCurrentTimeline();
-    if (s <= 0 || !timeline || HasTextEditor())
+    if (!timeline || HasTextEditor())
         return;
+    if (s <= 0) {
+        DrawControllerOverlay(dc);
+        return;
+    }
     // Guides, in pasteboard units.
     const ViewTransform view = timeline->GetViewTransform();
     dc.SetPen(wxPen(wxColour(0, 255, 0), 1));
@@ -243,11 +262,60 @@ void CDrawView::DrawOverlays(wxDC& dc) {
             dc.DrawLine(s, y, size.x - 18, y);
         }
     }
+    DrawControllerOverlay(dc);
     // The pointer's markers on the rulers.
     if (m_state.RulerMarkX() != 0 || m_state.RulerMarkY() != 0) {
         dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
         dc.DrawLine(m_state.RulerMarkX(), 2, m_state.RulerMarkX(), s - 1);
         dc.DrawLine(2, m_state.RulerMarkY(), s - 1, m_state.RulerMarkY());
+    }
+}
+
+namespace {
+
+wxColour ColourOf(uint32_t colorref) {
+    return wxColour(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+} // namespace
+
+void CDrawView::DrawControllerOverlay(wxDC& dc) {
+    const std::vector<OverlayShape> shapes = m_controller.BuildOverlay();
+    if (shapes.empty())
+        return;
+    // The stage area: without the rulers and the scroll bars.
+    const int32_t s = m_state.RulerSize();
+    const wxSize size = GetClientSize();
+    wxDCClipper clip(dc, wxRect(s, s, std::max(0, size.x - s - kStageBarSize), std::max(0, size.y - s - kStageBarSize)));
+    std::vector<wxPoint> points;
+    for (const OverlayShape& shape : shapes) {
+        dc.SetPen(wxPen(ColourOf(shape.pen), 1, shape.dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID));
+        dc.SetBrush(shape.filled ? wxBrush(ColourOf(shape.brush)) : *wxTRANSPARENT_BRUSH);
+        points.clear();
+        for (size_t k = 0; k < shape.xs.size() && k < shape.ys.size(); ++k)
+            points.emplace_back(ViewTransform::TruncToInt(shape.xs[k]), ViewTransform::TruncToInt(shape.ys[k]));
+        if (points.empty())
+            continue;
+        switch (shape.kind) {
+        case OverlayShape::Kind::Polygon:
+            dc.DrawPolygon(static_cast<int>(points.size()), points.data());
+            break;
+        case OverlayShape::Kind::Polyline:
+            if (points.size() > 1)
+                dc.DrawLines(static_cast<int>(points.size()), points.data());
+            break;
+        case OverlayShape::Kind::Rect:
+        case OverlayShape::Kind::Ellipse: {
+            if (points.size() < 2)
+                break;
+            const wxRect box(points[0], wxSize(points[1].x - points[0].x + 1, points[1].y - points[0].y + 1));
+            if (shape.kind == OverlayShape::Kind::Rect)
+                dc.DrawRectangle(box);
+            else
+                dc.DrawEllipse(box);
+            break;
+        }
+        }
     }
 }
 
@@ -381,7 +449,7 @@ void CDrawView::UpdateToolCursor() {
         m_polygonSides = sides;
         m_starPoints = points;
     }
-    SetCursorId(tool == kToolHand ? 377 : 292);
+    m_controller.UpdateToolCursor();
 }
 
 int32_t CDrawView::GetShapeKind() const {
@@ -424,14 +492,121 @@ void CDrawView::UpdateTip(const wxPoint& point) {
     m_tip->ShowText(m_tipText, ClientToScreen(point), m_tipPlacement);
 }
 
+namespace {
+
+StagePointer PointerOf(const wxMouseEvent& event) {
+    return {event.GetX(), event.GetY(), event.ShiftDown(), event.ControlDown()};
+}
+
+StageKey StageKeyOf(int code) {
+    switch (code) {
+    case WXK_LEFT:
+        return StageKey::Left;
+    case WXK_UP:
+        return StageKey::Up;
+    case WXK_RIGHT:
+        return StageKey::Right;
+    case WXK_DOWN:
+        return StageKey::Down;
+    case WXK_TAB:
+        return StageKey::Tab;
+    case WXK_ESCAPE:
+        return StageKey::Escape;
+    case WXK_SHIFT:
+        return StageKey::Shift;
+    default:
+        return StageKey::Other;
+    }
+}
+
+} // namespace
+
 void CDrawView::OnMouseMove(wxMouseEvent& event) {
     DrawRulerMarkers(event.GetPosition());
+    m_controller.OnMouseMove(PointerOf(event));
+    // The tip follows the element under the pointer when that changes what it names.
+    if (m_controller.TipText() != m_controllerTip) {
+        m_controllerTip = m_controller.TipText();
+        m_tipText = m_controllerTip;
+    }
     UpdateTip(event.GetPosition());
     event.Skip();
 }
 
+void CDrawView::OnMouseButton(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN)
+        m_controller.OnLButtonDown(PointerOf(event));
+    else if (type == wxEVT_LEFT_UP)
+        m_controller.OnLButtonUp(PointerOf(event));
+    else
+        m_controller.OnLButtonDblClk(PointerOf(event));
+}
+
+void CDrawView::OnKeyDown(wxKeyEvent& event) {
+    const StagePointer modifiers{0, 0, event.ShiftDown(), event.ControlDown()};
+    // Letters and Ctrl keys go on to the frame's accelerators.
+    if (!m_controller.OnKeyDown(StageKeyOf(event.GetKeyCode()), modifiers))
+        event.Skip();
+}
+
+void CDrawView::OnKeyUp(wxKeyEvent& event) {
+    m_controller.OnKeyUp(StageKeyOf(event.GetKeyCode()), {0, 0, event.ShiftDown(), event.ControlDown()});
+    event.Skip();
+}
+
+// ---- The controller's window ----
+
+void CDrawView::Surface::CaptureMouse() {
+    if (!m_view.HasCapture())
+        m_view.CaptureMouse();
+}
+
+void CDrawView::Surface::ReleaseMouse() {
+    if (m_view.HasCapture())
+        m_view.ReleaseMouse();
+}
+
+void CDrawView::Surface::ShowCursor(int id) {
+    m_view.m_cursorId = m_view.m_shownCursorId = id;
+    m_view.SetCursor(wxCursor(StageCursorFor(id)));
+}
+
+void CDrawView::Surface::OverlayChanged() {
+    // Only presented again: the back buffer stays as rendered.
+    m_view.Refresh(false);
+    if (!m_view.m_painting)
+        m_view.Update();
+}
+
+void CDrawView::Surface::ClickToolButton(int buttonId) {
+    if (auto* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools))
+        tools->PressButton(buttonId);
+}
+
+bool CDrawView::Surface::SnapPoint(int32_t& x, int32_t& y) const {
+    if (GetEditorState().m_snapMode < 2)
+        return false;
+    m_view.m_state.SnapToGrid(x, y);
+    return true;
+}
+
+void CDrawView::Surface::SyncTimelineToSelection() {
+    GetEditingServices().SyncTimelineToSelection();
+}
+
 void CDrawView::OnFocus(wxFocusEvent& event) {
     m_hasFocus = event.GetEventType() == wxEVT_SET_FOCUS;
+    if (m_hasFocus) {
+        m_controller.OnSetFocus();
+    } else {
+        wxWindow* tools = CMainFrame::Get() ? CMainFrame::Get()->FindPanel(PanelDialogs::kTools) : nullptr;
+        wxWindow* to = event.GetWindow();
+        bool toTools = false;
+        for (wxWindow* w = to; w && tools && !toTools; w = w->GetParent())
+            toTools = w == tools;
+        m_controller.OnKillFocus(toTools);
+    }
     // Coming back, the selection is resolved against the display again.
     if (m_hasFocus && GetSelection())
         GetCurrentSelection();
@@ -440,12 +615,16 @@ void CDrawView::OnFocus(wxFocusEvent& event) {
 
 void CDrawView::OnCharHook(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_TAB) {
+        m_controller.OnKeyDown(StageKey::Tab, {0, 0, event.ShiftDown(), event.ControlDown()});
         // The timeline and the panels follow the selection again.
         GetEditingServices().SyncTimelineToSelection();
         RedrawLayerList();
         RedrawTimeline();
         GetEditingSeams().UpdatePanelsForSelection(GetCurrentSelection(), 3);
+        return;
     }
+    if (event.GetKeyCode() == WXK_ESCAPE && m_controller.OnKeyDown(StageKey::Escape, {}))
+        return;
     event.Skip();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/shell/panel_seams.h"
+#include "editor/stage/controller/stage_controller.h"
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/view/scene_thumbnails.h"
 #include "editor/stage/view/stage_renderer.h"
@@ -65,7 +66,7 @@ public:
     void SetFocus() override { wxWindow::SetFocus(); }
     bool HasTextEditor() const override { return false; }
     void CommitTextEditor() override {}
-    void ResetDragState() override { m_dragging = false; }
+    void ResetDragState() override { m_controller.CancelDrag(); }
     void UpdateToolCursor() override;
     void ClearFillTransformTarget() override { m_state.m_hasFillTarget = false; }
     void SetLockTool(bool locked) override { m_lockTool = locked; }
@@ -87,6 +88,9 @@ public:
 
     CUntitledFrame* GetFrame() const { return m_frame; }
     StageViewState& State() { return m_state; }
+    StageController& Controller() { return m_controller; }
+    // A drag of the stage runs (tool keys then do nothing).
+    bool IsDragging() const override { return m_controller.IsDragging() || m_controller.GetBorderMode() != 0; }
     const StageRenderer& Renderer() const { return m_renderer; }
 
     // Coordinates and zoom.
@@ -125,6 +129,30 @@ public:
     void OnEditGridSettings();
 
 private:
+    // What the controller asks of the window.
+    class Surface : public IStageSurface {
+    public:
+        explicit Surface(CDrawView& view) : m_view(view) {}
+        int32_t ClientWidth() const override { return m_view.GetClientSize().x; }
+        int32_t ClientHeight() const override { return m_view.GetClientSize().y; }
+        int32_t RulerSize() const override { return m_view.m_state.RulerSize(); }
+        void CaptureMouse() override;
+        void ReleaseMouse() override;
+        void ShowCursor(int id) override;
+        void OverlayChanged() override;
+        void TakeFocus() override { m_view.wxWindow::SetFocus(); }
+        void ClickToolButton(int buttonId) override;
+        bool SnapPoint(int32_t& x, int32_t& y) const override;
+        void SetTipActive(bool active) override { m_view.m_tipActive = active; }
+        void BeginEditOperation(int kind) override { m_view.m_state.BeginEditOperation(kind); }
+        void EndEditOperation() override { m_view.m_state.EndEditOperation(); }
+        bool HasTextEditor() const override { return m_view.HasTextEditor(); }
+        void SyncTimelineToSelection() override;
+
+    private:
+        CDrawView& m_view;
+    };
+
     // IStageWindow.
     int32_t ClientWidth() const override { return GetClientSize().x; }
     int32_t ClientHeight() const override { return GetClientSize().y; }
@@ -143,6 +171,10 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnMouseMove(wxMouseEvent& event);
+    void OnMouseButton(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void DrawControllerOverlay(wxDC& dc);
     void OnFocus(wxFocusEvent& event);
     void DrawOverlays(wxDC& dc);
     void UpdateTip(const wxPoint& point);
@@ -160,9 +192,10 @@ private:
     bool m_tipsEnabled = false;
     int m_tipPlacement = 0;
     std::string m_tipText;
+    std::string m_controllerTip;
     bool m_painting = false;
     bool m_hasFocus = true;
-    bool m_dragging = false;
+    bool m_tipActive = true;
     bool m_lockTool = false;
     int32_t m_drawAs = 0;
     int32_t m_subTool = 0;
@@ -172,6 +205,8 @@ private:
     CInstance* m_motionPathTarget = nullptr;
     int m_cursorId = 292;
     int m_shownCursorId = 0;
+    Surface m_surface{*this};
+    StageController m_controller{m_surface};
 };
 
 // The cursor the stage shows for a cursor resource id.

@@ -12,6 +12,7 @@
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/shape_factory.h"
 #include "editor/stage/view/wx_canvas_zoom_dlg.h"
+#include "editor/stage/view/tests/stage_pixels.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "editor/stage/view/wx_grid_pane.h"
 #include "model/current_movie.h"
@@ -30,19 +31,6 @@ QUARNEL_GUI_TEST_APP(CApp);
 namespace {
 
 using namespace CommandIds;
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-Rgb At(const wxImage& image, int x, int y) {
-    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
-}
 
 Rgb OfRgb(uint32_t rgb) {
     return {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};

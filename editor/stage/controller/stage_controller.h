@@ -1,0 +1,229 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CContourSet;
+class CSelectionItem;
+class StageController;
+
+// What the stage's pointer and key logic asks of its window: size, capture, cursors, repaints, focus, the
+// tools panel's buttons, grid snapping, the tip, and the steps that other panels bring (no-ops until then).
+class IStageSurface {
+public:
+    virtual ~IStageSurface() = default;
+    virtual int32_t ClientWidth() const = 0;
+    virtual int32_t ClientHeight() const = 0;
+    virtual int32_t RulerSize() const = 0;
+    virtual void CaptureMouse() = 0;
+    virtual void ReleaseMouse() = 0;
+    // Loads and shows the cursor of that resource id (called only when the id changes).
+    virtual void ShowCursor(int id) = 0;
+    // The back buffer shown again with the overlay as it now stands; nothing is rendered.
+    virtual void OverlayChanged() = 0;
+    virtual void TakeFocus() = 0;
+    // The tools panel's button command with that button id (a click on it).
+    virtual void ClickToolButton(int buttonId) = 0;
+    // True when grid snapping is on; the point is then snapped.
+    virtual bool SnapPoint(int32_t& x, int32_t& y) const = 0;
+    // The stage tip's tool over the client area: added and activated, or removed.
+    virtual void SetTipActive(bool active) = 0;
+    virtual void BeginEditOperation(int kind) = 0;
+    virtual void EndEditOperation() = 0;
+
+    // The in-place text editor and the panels, as their own code brings them.
+    virtual bool HasTextEditor() const { return false; }
+    virtual void EndTextEditing() {}
+    virtual void EditTextOnDoubleClick(int /*x*/, int /*y*/) {}
+    virtual void SyncTimelineToSelection() {}
+    virtual void ShowTextFormatInPane() {}
+    virtual void UpdateTransformPanel() {}
+};
+
+// A pointer event in stage window pixels with the keys held.
+struct StagePointer {
+    int32_t x = 0, y = 0;
+    bool shift = false;
+    bool ctrl = false;
+};
+
+// Keys the stage acts on itself; the letters and Ctrl keys are the frame's accelerators.
+enum class StageKey { Left, Up, Right, Down, Tab, Escape, Shift, Other };
+
+// One shape of the overlay drawn over the back buffer: what the drag previews, the stage border and guide
+// lines and the selection handles show. Colours are COLORREF values.
+struct OverlayShape {
+    enum class Kind { Polygon, Polyline, Rect, Ellipse };
+    Kind kind = Kind::Polyline;
+    // Polygon and polyline: the points; rect and ellipse: left, top, right, bottom as two points.
+    std::vector<double> xs, ys;
+    uint32_t pen = 0;
+    bool dotted = false;
+    bool filled = false;
+    uint32_t brush = 0;
+};
+
+// A tool's share of the press, move and release pipelines. The controller owns the drag state, the
+// border and guide drags, the layer permission and the keys; a tool without a branch ignores presses.
+class IStageToolBranch {
+public:
+    virtual ~IStageToolBranch() = default;
+    virtual void BeginDrag(StageController& stage, const StagePointer& p) = 0;
+    virtual void TrackMouse(StageController& stage, const StagePointer& p) = 0;
+    virtual void EndDrag(StageController& stage, const StagePointer& p) = 0;
+    // Esc while the tool's drag runs.
+    virtual void CancelDrag(StageController& stage) = 0;
+    // Esc with no drag running: true when the tool handled it (else the Transform button is pressed).
+    virtual bool OnEscapeIdle(StageController& /*stage*/) { return false; }
+    virtual void OnDoubleClick(StageController& /*stage*/, const StagePointer& /*p*/) {}
+    // The hover cursor; 0 for the tool's plain cursor.
+    virtual int HoverCursor(StageController& /*stage*/, int32_t /*x*/, int32_t /*y*/) { return 0; }
+    virtual void AppendOverlay(const StageController& /*stage*/, std::vector<OverlayShape>& /*out*/) const {}
+};
+
+// The stage's pointer, key and focus logic without a window (the stage view forwards its events here):
+// the press, move and release pipelines with the drag state, the stage border and ruler guide drags, the
+// Transform tool's selection, moves, handles and centre, arrow nudges, Tab, Esc, double click, focus,
+// hover cursors and the tip text, and the overlay of previews and handles.
+class StageController {
+public:
+    // StageDragState values.
+    enum DragState : int {
+        kIdle = 0,
+        kPressedInBox = 1,
+        kPressedOnHandle = 2,
+        kBand = 3,
+        kPressedOnCentre = 6,
+        kMoving = 10,
+        kHandleDrag = 20,
+        kCentreDrag = 60,
+    };
+    // StageBorderMode: armed 1-5, times ten while the drag runs.
+    enum BorderMode : int {
+        kBorderNone = 0,
+        kBorderCorner = 1,
+        kBorderRight = 2,
+        kBorderBottom = 3,
+        kGuideVertical = 4,
+        kGuideHorizontal = 5,
+    };
+    static constexpr int kMaxStageSide = 2880;
+    static constexpr int kPressOperation = 14;
+
+    explicit StageController(IStageSurface& surface);
+
+    // Tool branches by ToolKind (null removes one); the Transform branch is built in for tools 0 and 1.
+    static void SetToolBranch(int32_t tool, IStageToolBranch* branch);
+
+    // Events.
+    void OnLButtonDown(const StagePointer& p);
+    void OnMouseMove(const StagePointer& p);
+    void OnLButtonUp(const StagePointer& p);
+    void OnLButtonDblClk(const StagePointer& p);
+    // True when the key was used.
+    bool OnKeyDown(StageKey key, const StagePointer& modifiers);
+    void OnKeyUp(StageKey key, const StagePointer& modifiers);
+    void OnSetFocus();
+    void OnKillFocus(bool toToolsPanel);
+    // A tool key's button, unless a drag runs.
+    void ClickToolButton(int buttonId);
+    // The capture was taken away: the drag ends without committing.
+    void CancelDrag();
+
+    // Pipelines (the dispatch by tool).
+    void BeginDrag(const StagePointer& p);
+    void TrackMouse(const StagePointer& p);
+    void EndDrag(const StagePointer& p);
+    int HitTestStageBorder(int32_t x, int32_t y);
+    void TrackBorderDrag(int32_t x, int32_t y);
+    void EndBorderDrag(int32_t x, int32_t y);
+    void UpdateHoverCursor(int32_t x, int32_t y);
+    void UpdateToolCursor();
+    CContourSet* HitTestForTip(int32_t x, int32_t y);
+    void NudgeSelection(int dx, int dy);
+    void CycleSelection(bool backwards);
+
+    // The overlay: previews, border and guide lines and the selection handles.
+    std::vector<OverlayShape> BuildOverlay() const;
+
+    // State, for the view, the tool branches and tests.
+    int32_t Tool() const { return m_tool; }
+    int32_t SubTool() const { return m_subTool; }
+    bool IsDragging() const { return m_dragging; }
+    int GetDragState() const { return m_dragState; }
+    int GetBorderMode() const { return m_borderMode; }
+    int GetHandle() const { return m_handle; }
+    bool HasFocus() const { return m_hasFocus; }
+    int GetCursorId() const { return m_cursorId; }
+    const std::string& TipText() const { return m_tipText; }
+    int32_t DragStartX() const { return m_startX; }
+    int32_t DragStartY() const { return m_startY; }
+    int32_t DragPointX() const { return m_pointX; }
+    int32_t DragPointY() const { return m_pointY; }
+    bool SnappedToPath() const { return m_snappedToPath; }
+    // For branches: the drag state machine's pieces.
+    void SetDragState(int state) { m_dragState = state; }
+    void SetDragging(bool dragging) { m_dragging = dragging; }
+    void SetDragPoints(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void Capture();
+    void Release();
+    void SetCursorId(int id);
+    IStageSurface& Surface() { return m_surface; }
+    // The point snapped to the grid when snapping is on.
+    void Snap(int32_t& x, int32_t& y) const { m_surface.SnapPoint(x, y); }
+
+private:
+    IStageToolBranch* BranchOf(int32_t tool) const;
+    bool IsTransformTool() const { return m_tool == 0 || m_tool == 1; }
+    bool LayerPermits() const;
+    void ReadTool();
+
+    // Transform tool.
+    void TransformPress(const StagePointer& p);
+    void TransformMove(const StagePointer& p);
+    void TransformRelease(const StagePointer& p);
+    bool TransformCancel();
+    void BeginBandSelection(int32_t x, int32_t y);
+    void EndBandSelection(bool shift);
+    void SelectInBand(bool shift);
+    void TrackMove(int32_t x, int32_t y);
+    void EndMoveDrag(bool commit);
+    void EndHandleDrag(bool commit);
+    void EndCentreDrag(bool commit);
+    void AttachToGuidePath();
+    // The handle boxes the drag gives each selected entry, stored in the entries.
+    void ComputeHandleBoxes(bool shift);
+    int TransformHoverCursor(int32_t x, int32_t y);
+    void FinishTransformRelease(int state);
+
+    void AppendBorderLine(std::vector<OverlayShape>& out) const;
+    void AppendTransformPreview(std::vector<OverlayShape>& out) const;
+    void AppendSelectionHandles(std::vector<OverlayShape>& out) const;
+    void ApplyStageSize(int32_t width, int32_t height);
+
+    IStageSurface& m_surface;
+    int32_t m_tool = 1, m_subTool = 0;
+    bool m_dragging = false;
+    int m_dragState = kIdle;
+    int m_borderMode = kBorderNone;
+    int32_t m_startX = 0, m_startY = 0, m_pointX = 0, m_pointY = 0;
+    int32_t m_guideH = 0, m_guideV = 0;
+    bool m_captured = false;
+    int m_handle = 0;
+    bool m_shiftHeld = false;
+    // The display item under the last press, by its ids (the double click reads it).
+    bool m_hasPressed = false;
+    int32_t m_pressedLayer = 0, m_pressedFrame = 0, m_pressedInstance = 0;
+    int32_t m_lastX = 0, m_lastY = 0;
+    bool m_hasFocus = false;
+    int m_cursorId = 292, m_shownCursorId = 0;
+    std::string m_tipText;
+    bool m_pressOperation = false;
+    // Guide-path snapping of a move on a Guided layer.
+    bool m_guidedMove = false;
+    double m_anchorX = 0.0, m_anchorY = 0.0;
+    bool m_snappedToPath = false;
+    int32_t m_pathLayerId = 0, m_pathFrame = 0, m_pathInstanceId = 0;
+    double m_pathX = 0.0, m_pathY = 0.0;
+};
