@@ -89,8 +89,9 @@ std::string NestedTooDeeplyMessage(const CMovieModel& movie, const CTimeline& sy
     std::string name = movie.GetItemName(TimelineKindToIndex(symbol.m_kind), symbol.m_id);
     if (name.empty())
         name = symbol.m_name;
-    std::string text(ModelStrings::kNestedTooDeeply);
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
+    const std::string_view pattern(ModelStrings::kNestedTooDeeply);
+    std::string text(pattern);
+    if (const size_t at = pattern.find("%s"); at != std::string_view::npos)
+        text = std::string(pattern.substr(0, at)) + name + std::string(pattern.substr(at + 2));
     return ModelStrings::FormatPattern(text, int64_t(kMaxSymbolNesting));
 }
