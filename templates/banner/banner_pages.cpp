@@ -37,14 +37,6 @@ bool StartsWithEither(std::string_view text, std::string_view a, std::string_vie
     return text.substr(0, a.size()) == a || text.substr(0, b.size()) == b;
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 std::string TrimBlanks(std::string_view text) {
@@ -175,16 +167,16 @@ void BannerLinkPage::Start() {
         list = CBannerBuilder::ReadUrls(urlFilePath);
     // The list shows its entries sorted without regard to case.
     std::stable_sort(list.begin(), list.end(),
-                     [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
+                     [](const std::string& a, const std::string& b) { return quarnel::CompareNoCase(a, b) < 0; });
     target = BannerStrings::kTargets[0];
 }
 
 int BannerLinkPage::FindListEntry(const std::vector<std::string>& entries, std::string_view text) {
-    const std::string prefix = LowerAscii(text);
+    const std::string prefix = quarnel::FoldCase(text);
     const size_t n = entries.size();
     for (size_t step = 1; step <= n; ++step) {
         const size_t k = step % n;
-        if (LowerAscii(entries[k]).compare(0, prefix.size(), prefix) == 0)
+        if (quarnel::FoldCase(entries[k]).compare(0, prefix.size(), prefix) == 0)
             return int(k);
     }
     return -1;

@@ -1,5 +1,7 @@
 #include "editor/stage/view/scene_thumbnails.h"
 
+#include "editor/document/path_utils.h"
+
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/stage_view_state.h"
@@ -34,16 +36,6 @@ void PutU16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     PutU16(out, at, v & 0xFFFF);
     PutU16(out, at + 2, v >> 16);
-}
-
-// folder/base + n + ".bmp" for the first n from 0 that names nothing.
-fs::path FreeNumberedName(const fs::path& folder, const std::string& base) {
-    for (uint32_t n = 0;; ++n) {
-        fs::path candidate = folder / (base + std::to_string(n) + ".bmp");
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(candidate, ec)))
-            return candidate;
-    }
 }
 
 void RemoveFile(const std::string& path) {
@@ -272,7 +264,8 @@ bool SceneThumbnails::WriteSceneThumbnail(int editOperation) {
             return false;
         }
     }
-    const fs::path path = FreeNumberedName(folder, SafeNamePart(movie->m_name) + SafeNamePart(timeline->m_name));
+    const fs::path path =
+        MakeUniqueFileName(folder, SafeNamePart(movie->m_name) + SafeNamePart(timeline->m_name), "bmp");
     if (!WriteBitmapFile(picture, path))
         return false;
     RecordSceneThumbnail(*movie, timeline->m_id, path.string());
