@@ -94,12 +94,12 @@ CProp1::CProp1(CPropSheet* sheet) : BannerPageBase(sheet, 304, 132) {
     new wxStaticBox(this, wxID_ANY, "Banner Size", At(7, 73), Size(289, 51));
     new wxStaticText(this, wxID_ANY, "&Width:", At(20, 90), Size(30, 8));
     const wxTextValidator digits(wxFILTER_DIGITS);
-    m_width = new wxTextCtrl(this, Ids::kWidth, wxEmptyString, At(56, 87), Size(60, 15), 0, digits);
+    m_width = new wxTextCtrl(this, Ids::kWidth, wxEmptyString, At(56, 87), Size(52, 15), 0, digits);
     // At their own best size: the toolkit's up-down control needs more room than the template's.
-    m_widthSpin = new wxSpinButton(this, Ids::kWidthSpin, At(119, 87), wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    m_widthSpin = new wxSpinButton(this, Ids::kWidthSpin, At(111, 87), wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     new wxStaticText(this, wxID_ANY, "&Height:", At(166, 90), Size(30, 8));
-    m_height = new wxTextCtrl(this, Ids::kHeight, wxEmptyString, At(199, 87), Size(60, 15), 0, digits);
-    m_heightSpin = new wxSpinButton(this, Ids::kHeightSpin, At(263, 87), wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    m_height = new wxTextCtrl(this, Ids::kHeight, wxEmptyString, At(199, 87), Size(52, 15), 0, digits);
+    m_heightSpin = new wxSpinButton(this, Ids::kHeightSpin, At(254, 87), wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     m_keepRatio = new wxCheckBox(this, Ids::kKeepRatio, "Maintain the original photo aspect ratio", At(20, 108),
                                  Size(253, 10));
 

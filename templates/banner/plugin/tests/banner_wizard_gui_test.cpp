@@ -110,9 +110,10 @@ TEST_F(EditorBannerTest, NewFromTemplateRunsTheOneTextStyleInThreePagesToADocume
         auto* list = Find<wxListBox>(sheet, 24000);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetCount(), 3u);
-        const int sunrise = list->FindString("Sunrise");
-        ASSERT_NE(sunrise, wxNOT_FOUND);
-        list->SetSelection(sunrise);
+        // Sorted by name, Sunrise comes last.
+        list->SetFocus();
+        guitest::PressKey(WXK_END);
+        EXPECT_EQ(list->GetStringSelection(), "Sunrise");
         guitest::SaveScreenshot(&sheet, "0-new-from-template");
         ClickId(sheet, wxID_OK);
     });
@@ -151,6 +152,9 @@ TEST_F(EditorBannerTest, NewFromTemplateRunsTheOneTextStyleInThreePagesToADocume
         target->SetStringSelection("_blank");
         guitest::SaveScreenshot(&sheet, "3-link");
         ClickId(sheet, wxID_FORWARD); // Finish
+        // A wizard a failed step left open would hold the test up.
+        if (sheet.IsShownOnScreen())
+            sheet.EndModal(wxID_CANCEL);
     });
     wxCommandEvent command(wxEVT_MENU, CommandIds::kNewFromTemplate);
     App().ProcessEvent(command);
