@@ -75,7 +75,10 @@ void MakeSunrise(const fs::path& folder) {
     SaveGraphic(folder / "Sun.qnc", "Sun", [](SymbolMaker& m, CFrame* frame) {
         const uint32_t orange = Rgb(255, 160, 40);
         m.Place(frame, ElementKind::Shape, m.Rect(28, 28, orange));
-        m.Place(frame, ElementKind::Shape, m.Triangle({-20, 0}, {20, 0}, {0, -24}, Rgb(255, 200, 60)));
+        // A square and a diamond over it: an eight-pointed star.
+        const uint32_t yellow = Rgb(255, 200, 60);
+        m.Place(frame, ElementKind::Shape, m.Triangle({-20, 0}, {0, -20}, {20, 0}, yellow));
+        m.Place(frame, ElementKind::Shape, m.Triangle({-20, 0}, {0, 20}, {20, 0}, yellow));
     });
     SaveClip(folder / "Title.qnc", "Title", [](SymbolMaker& m, CLayer* layer) {
         PlaceText(m, layer, "Spring Sale", 26, 700, Rgb(255, 224, 64), 340, 34);

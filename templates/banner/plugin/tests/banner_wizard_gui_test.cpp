@@ -1,7 +1,7 @@
 // The banner wizard under an X server of its own: run through New from Template in the editor, driven by
-// simulated input to a document that plays in the real player (its background opening the link), and run
-// straight from the plug-in for a style with three texts and its own background, the page checks, the
-// remembered URLs and Cancel.
+// simulated input to a document that plays in the real player (the user's picture as its background, which
+// opens the link), and run straight from the plug-in for a style with three texts and its own background,
+// the page checks, the remembered URLs and Cancel.
 #include "templates/banner/banner_strings.h"
 #include "templates/banner/plugin/banner_sheet.h"
 #include "templates/common/tests/wizard_gui_support.h"
@@ -19,7 +19,9 @@
 #include "model/text_run.h"
 #include "model/timeline.h"
 #include "platform/file_io.h"
+#include "platform/image_codec.h"
 #include "platform/message_sink.h"
+#include "platform/picker_answers.h"
 #include "platform/plugin_library.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/player/player_harness.h"
@@ -104,6 +106,10 @@ TEST_F(EditorBannerTest, NewFromTemplateRunsTheOneTextStyleInThreePagesToADocume
     std::optional<wizard_gui::PlainPreviews> previews(std::in_place);
     const size_t before = Documents().size();
     const std::string url = "http://www.example.com/spring";
+    // The user's own background: a red picture, stretched over the banner.
+    const fs::path picture = Root() / "pictures" / "red.png";
+    fs::create_directories(picture.parent_path());
+    quarnel::SavePng(quarnel::Image(50, 20, 0xFFE01010), picture);
     std::vector<Page> pages;
 
     WhenShown("New from Template", [&](wxTopLevelWindow& sheet) {
@@ -126,10 +132,27 @@ TEST_F(EditorBannerTest, NewFromTemplateRunsTheOneTextStyleInThreePagesToADocume
         EXPECT_TRUE(file->IsShown());
         EXPECT_EQ(file->GetValue(), "back.jpg");
         EXPECT_FALSE(Find<wxButton>(sheet, wxID_BACKWARD)->IsEnabled());
-        // With the ratio kept, a typed width sets the height from the starting 468 × 60.
-        ClickId(sheet, Ids::kKeepRatio);
+        // Browse: the chosen picture's full path replaces the name.
+        {
+            const quarnel::PickerAnswer previous = quarnel::SetPickerAnswer([&](const quarnel::PickerRequest& request) {
+                EXPECT_EQ(request.kind, quarnel::PickerRequest::Kind::OpenFiles);
+                EXPECT_FALSE(request.multiple);
+                EXPECT_EQ(request.filter, BannerStrings::kImageFilter);
+                return std::vector<std::string>{picture.string()};
+            });
+            ClickId(sheet, Ids::kBrowse);
+            quarnel::SetPickerAnswer(previous);
+        }
+        EXPECT_EQ(file->GetValue().utf8_string(), picture.string());
+        // Without the ratio a size stays as typed; checking the box puts the starting 468 × 60 back, and
+        // from then on a typed width sets the height.
         auto* width = Find<wxTextCtrl>(sheet, Ids::kWidth);
         auto* height = Find<wxTextCtrl>(sheet, Ids::kHeight);
+        TypeInto(width, "300");
+        EXPECT_EQ(height->GetValue(), "60");
+        ClickId(sheet, Ids::kKeepRatio);
+        EXPECT_EQ(width->GetValue(), "468");
+        EXPECT_EQ(height->GetValue(), "60");
         TypeInto(width, "234");
         EXPECT_EQ(height->GetValue(), "30");
         TypeInto(width, "702");
@@ -188,6 +211,8 @@ TEST_F(EditorBannerTest, NewFromTemplateRunsTheOneTextStyleInThreePagesToADocume
     const quarnel::player::PlayResult result = quarnel::player::Play(play);
     ASSERT_TRUE(result.Played()) << result.error;
     EXPECT_EQ(result.stageWidth, 702);
+    const quarnel::player::Color back = result.screenshot.At(690, 80);
+    EXPECT_TRUE(back.r > 180 && back.g < 60 && back.b < 60) << int(back.r) << "," << int(back.g) << "," << int(back.b);
     EXPECT_EQ(result.navigations,
               (std::vector<quarnel::player::Navigation>{{url, "_blank", "GET"}}));
 }
