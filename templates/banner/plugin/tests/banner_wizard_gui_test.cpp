@@ -321,17 +321,26 @@ TEST_F(BannerWizardTest, AThreeTextStyleWithItsOwnBackgroundChecksEachPageAndKno
     EXPECT_EQ(quarnel::ReadWholeFile(urls), remembered);
 }
 
-TEST_F(BannerWizardTest, CancelAnsweredOkEndsTheWizardWithoutAMovie) {
+TEST_F(BannerWizardTest, ATwoTextStyleShowsFourPagesAndCancelAnsweredOkEndsTheWizardWithoutAMovie) {
     bool ran = false;
+    std::vector<Page> pages;
     WhenShown(BannerStrings::kSheetCaption, [&](wxTopLevelWindow& window) {
         ran = true;
-        ClickId(window, wxID_FORWARD);
-        ASSERT_EQ(CurrentPage(dynamic_cast<wxWizard&>(window)), Page::Text1);
+        wxWizard& sheet = dynamic_cast<wxWizard&>(window);
+        pages.push_back(CurrentPage(sheet));
+        for (int k = 0; k < 3; ++k) {
+            ClickId(window, wxID_FORWARD);
+            pages.push_back(CurrentPage(sheet));
+        }
+        EXPECT_TRUE(Find<wxButton>(sheet, wxID_FORWARD)->GetLabel().Contains("Finish"));
+        ClickId(window, wxID_BACKWARD);
+        EXPECT_EQ(CurrentPage(sheet), Page::Text2);
         ClickId(window, wxID_CANCEL);
     });
     CTemplateContext context(2, 4, "Quarnel");
     EXPECT_EQ(Run(context), -1);
     EXPECT_TRUE(ran);
+    EXPECT_EQ(pages, (std::vector<Page>{Page::Background, Page::Text1, Page::Text2, Page::Link}));
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Are you sure to quit?"});
     EXPECT_FALSE(fs::exists(UrlFile(m_root.Path() / "config")));
 }
