@@ -1,16 +1,17 @@
 #include "editor/panels/layer_list_seams.h"
 
+#include "editor/library/play_sound_dlg.h"
 #include "editor/stage/operations/add_effect_with_wizard.h"
 #include "editor/stage/operations/main_frame_panes.h"
 
 namespace {
 
-// What exists without an installed host: the stage's effect wizard, and the movie pane's list reloaded
-// through the pane's own interface.
+// What exists without an installed host: the stage's effect wizard, the sound player dialog, and the movie
+// pane's list reloaded through the pane's own interface.
 class NoLayerListSeams : public ILayerListSeams {
 public:
     int AddEffectWithWizard(CInstance& instance) override { return ::AddEffectWithWizard(&instance); }
-    void PlaySoundElement(CSoundElement&) override {}
+    void PlaySoundElement(CSoundElement& sound) override { ::PlaySoundElement(&sound); }
     bool ShowResourceProperty(ResourceFileInfo&) override { return false; }
     bool HasMoviePane() override { return GetMoviePane(&IMainFrame::GetMoviePropertiesPane) != nullptr; }
     void DisableSound() override {}
