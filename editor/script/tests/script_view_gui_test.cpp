@@ -155,6 +155,30 @@ TEST_F(ScriptViewTest, CommentCommandsMarkTheRowsAndMoveTheSelection) {
     EXPECT_TRUE(sink.Texts().empty());
 }
 
+TEST_F(ScriptViewTest, SnippetsAndFolding) {
+    Open("function f() {\n\ta();\n}\nb();\n");
+    // A snippet goes in at the caret and marks the document; none changes nothing but the focus.
+    Edit().GotoPos(Edit().PositionFromLine(3));
+    m_frame->GetScriptBar()->InsertSnippet("stop();\n");
+    EXPECT_EQ(Text(), "function f() {\n\ta();\n}\nstop();\nb();\n");
+    EXPECT_TRUE(m_doc->IsModified());
+    m_frame->GetScriptBar()->GetButton(1249)->SetFocus();
+    m_frame->GetScriptBar()->InsertSnippet("");
+    EXPECT_EQ(Text(), "function f() {\n\ta();\n}\nstop();\nb();\n");
+    EXPECT_EQ(wxWindow::FindFocus(), &Edit());
+    EXPECT_EQ(m_frame->GetScriptBar()->GetToolTipText(1242), "Add a new item to the script");
+
+    // Collapse All folds the block, Expand All opens it again.
+    guitest::Click(m_frame->GetScriptBar()->GetButton(1252));
+    EXPECT_FALSE(Edit().GetFoldExpanded(0));
+    EXPECT_FALSE(Edit().GetLineVisible(1));
+    EXPECT_TRUE(Edit().GetLineVisible(3));
+    guitest::SaveScreenshot(m_frame, "collapsed");
+    guitest::Click(m_frame->GetScriptBar()->GetButton(1253));
+    EXPECT_TRUE(Edit().GetFoldExpanded(0));
+    EXPECT_TRUE(Edit().GetLineVisible(1));
+}
+
 TEST_F(ScriptViewTest, CheckSyntaxListsTheErrorsThatLeadBackToTheirLine) {
     Open("");
     quarnel::RecordingMessageSink sink;
