@@ -177,9 +177,9 @@ CASEdit* CASView::CreateEditCtrl(wxWindow* parent) {
     m_edit->MarkerDefine(wxSTC_MARKNUM_FOLDEROPENMID, wxSTC_MARK_BOXMINUSCONNECTED, *wxWHITE, *wxBLACK);
     m_edit->MarkerDefine(wxSTC_MARKNUM_FOLDERMIDTAIL, wxSTC_MARK_TCORNER, *wxWHITE, *wxBLACK);
     m_edit->SetAutomaticFold(wxSTC_AUTOMATICFOLD_SHOW | wxSTC_AUTOMATICFOLD_CHANGE);
-    m_edit->SetModEventMask(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT | wxSTC_PERFORMED_USER |
-                            wxSTC_PERFORMED_UNDO | wxSTC_PERFORMED_REDO | wxSTC_MULTISTEPUNDOREDO |
-                            wxSTC_LASTSTEPINUNDOREDO | wxSTC_STARTACTION | wxSTC_MOD_CHANGEFOLD);
+    m_edit->SetModEventMask(wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT | wxSTC_PERFORMED_USER | wxSTC_PERFORMED_UNDO |
+                            wxSTC_PERFORMED_REDO | wxSTC_MULTISTEPUNDOREDO | wxSTC_LASTSTEPINUNDOREDO |
+                            wxSTC_STARTACTION | wxSTC_MOD_CHANGEFOLD);
     EnableAutoListMembers(GetAutoListMembers() != 0);
     m_edit->Bind(wxEVT_STC_MODIFIED, &CASView::OnModified, this);
     m_edit->Bind(wxEVT_STC_MARGINCLICK, &CASView::OnMarginClick, this);

@@ -20,9 +20,8 @@ class wxUpdateUIEvent;
 class CASView : public wxView, public IScriptLineTarget {
 public:
     // The script commands' ids.
-    static const int kGoTo, kSelectAll, kSelectAllKey, kUpperCase, kLowerCase, kCollapseAll, kExpandAll,
-        kBlockComment, kLineComment, kRemoveComment, kHelp, kHiddenCharacters, kLineNumbers, kAutoFormat,
-        kCheckSyntax;
+    static const int kGoTo, kSelectAll, kSelectAllKey, kUpperCase, kLowerCase, kCollapseAll, kExpandAll, kBlockComment,
+        kLineComment, kRemoveComment, kHelp, kHiddenCharacters, kLineNumbers, kAutoFormat, kCheckSyntax;
 
     CASView() = default;
 

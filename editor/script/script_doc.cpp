@@ -87,6 +87,6 @@ bool CScriptDoc::DoSaveDocument(const wxString& file) {
 }
 
 wxDocTemplate* CreateScriptDocTemplate(wxDocManager& manager) {
-    return new wxDocTemplate(&manager, "Action Script (.as)", "*.as", wxEmptyString, "as", "Script Document",
-                             "Script ", wxCLASSINFO(CScriptDoc), wxCLASSINFO(CASView));
+    return new wxDocTemplate(&manager, "Action Script (.as)", "*.as", wxEmptyString, "as", "Script Document", "Script ",
+                             wxCLASSINFO(CScriptDoc), wxCLASSINFO(CASView));
 }

@@ -31,9 +31,15 @@ struct ButtonSpec {
 
 // Template 289's buttons in their order; the captions become tool tips.
 constexpr ButtonSpec kButtons[] = {
-    {1242, "Add a new item to the script", 0}, {1246, "Auto Complete Word", 2}, {1250, "Auto Format", 1},
-    {1252, "Collapse All", 3},                 {1253, "Expand All", 4},         {1251, "Line Comment", 6},
-    {1247, "Block Comment", 5},                {1248, "Remove Comment", 7},     {1249, "Check syntax", 8},
+    {1242, "Add a new item to the script", 0},
+    {1246, "Auto Complete Word", 2},
+    {1250, "Auto Format", 1},
+    {1252, "Collapse All", 3},
+    {1253, "Expand All", 4},
+    {1251, "Line Comment", 6},
+    {1247, "Block Comment", 5},
+    {1248, "Remove Comment", 7},
+    {1249, "Check syntax", 8},
 };
 
 // The nine pictures of the bar (20 by 19), drawn: a plus, formatted lines, a word, a box with a minus and
@@ -150,12 +156,12 @@ wxMenu* ScriptMenu() {
 // Every command the frame hands to its view's control.
 const std::vector<int>& ViewCommands() {
     static const std::vector<int> ids = {
-        CASEdit::kCut,        CASEdit::kCopy,         CASEdit::kPaste,          CASEdit::kDelete,
-        CASEdit::kFind,       CASEdit::kReplace,      CASEdit::kUndo,           CASEdit::kRedo,
-        CASView::kGoTo,       CASView::kSelectAll,    CASView::kSelectAllKey,   CASView::kUpperCase,
-        CASView::kLowerCase,  CASView::kCollapseAll,  CASView::kExpandAll,      CASView::kBlockComment,
+        CASEdit::kCut,         CASEdit::kCopy,          CASEdit::kPaste,        CASEdit::kDelete,
+        CASEdit::kFind,        CASEdit::kReplace,       CASEdit::kUndo,         CASEdit::kRedo,
+        CASView::kGoTo,        CASView::kSelectAll,     CASView::kSelectAllKey, CASView::kUpperCase,
+        CASView::kLowerCase,   CASView::kCollapseAll,   CASView::kExpandAll,    CASView::kBlockComment,
         CASView::kLineComment, CASView::kRemoveComment, CASView::kHelp,         CASView::kHiddenCharacters,
-        CASView::kLineNumbers, CASView::kAutoFormat,  CASView::kCheckSyntax,
+        CASView::kLineNumbers, CASView::kAutoFormat,    CASView::kCheckSyntax,
     };
     return ids;
 }
@@ -270,13 +276,20 @@ CScriptFrame::~CScriptFrame() {
 
 wxAcceleratorTable CScriptFrame::ScriptAccelerators() {
     const wxAcceleratorEntry entries[] = {
-        {wxACCEL_CTRL, 'C', CASEdit::kCopy},           {wxACCEL_CTRL, WXK_INSERT, CASEdit::kCopy},
-        {wxACCEL_CTRL, 'X', CASEdit::kCut},            {wxACCEL_SHIFT, WXK_DELETE, CASEdit::kCut},
-        {wxACCEL_CTRL, 'V', CASEdit::kPaste},          {wxACCEL_SHIFT, WXK_INSERT, CASEdit::kPaste},
-        {wxACCEL_CTRL, 'Z', CASEdit::kUndo},           {wxACCEL_ALT, WXK_BACK, CASEdit::kUndo},
-        {wxACCEL_CTRL, 'Y', CASEdit::kRedo},           {wxACCEL_CTRL, 'F', CASEdit::kFind},
-        {wxACCEL_CTRL, 'H', CASEdit::kReplace},        {wxACCEL_CTRL, 'G', CASView::kGoTo},
-        {wxACCEL_CTRL, 'A', CASView::kSelectAllKey},   {wxACCEL_CTRL, 'U', CASView::kLowerCase},
+        {wxACCEL_CTRL, 'C', CASEdit::kCopy},
+        {wxACCEL_CTRL, WXK_INSERT, CASEdit::kCopy},
+        {wxACCEL_CTRL, 'X', CASEdit::kCut},
+        {wxACCEL_SHIFT, WXK_DELETE, CASEdit::kCut},
+        {wxACCEL_CTRL, 'V', CASEdit::kPaste},
+        {wxACCEL_SHIFT, WXK_INSERT, CASEdit::kPaste},
+        {wxACCEL_CTRL, 'Z', CASEdit::kUndo},
+        {wxACCEL_ALT, WXK_BACK, CASEdit::kUndo},
+        {wxACCEL_CTRL, 'Y', CASEdit::kRedo},
+        {wxACCEL_CTRL, 'F', CASEdit::kFind},
+        {wxACCEL_CTRL, 'H', CASEdit::kReplace},
+        {wxACCEL_CTRL, 'G', CASView::kGoTo},
+        {wxACCEL_CTRL, 'A', CASView::kSelectAllKey},
+        {wxACCEL_CTRL, 'U', CASView::kLowerCase},
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'U', CASView::kUpperCase},
     };
     return wxAcceleratorTable(static_cast<int>(std::size(entries)), entries);
@@ -333,10 +346,14 @@ void CScriptFrame::BindCommands() {
     const auto enable = [this](wxUpdateUIEvent& event, int id) {
         event.Enable(m_view && m_view->IsCommandEnabled(id));
     };
-    Bind(wxEVT_MENU, [steps](wxCommandEvent&) { steps(false, 1); }, kUndo);
-    Bind(wxEVT_MENU, [steps](wxCommandEvent&) { steps(true, 1); }, kRedo);
-    Bind(wxEVT_UPDATE_UI, [enable](wxUpdateUIEvent& e) { enable(e, CASEdit::kUndo); }, kUndo);
-    Bind(wxEVT_UPDATE_UI, [enable](wxUpdateUIEvent& e) { enable(e, CASEdit::kRedo); }, kRedo);
+    Bind(
+        wxEVT_MENU, [steps](wxCommandEvent&) { steps(false, 1); }, kUndo);
+    Bind(
+        wxEVT_MENU, [steps](wxCommandEvent&) { steps(true, 1); }, kRedo);
+    Bind(
+        wxEVT_UPDATE_UI, [enable](wxUpdateUIEvent& e) { enable(e, CASEdit::kUndo); }, kUndo);
+    Bind(
+        wxEVT_UPDATE_UI, [enable](wxUpdateUIEvent& e) { enable(e, CASEdit::kRedo); }, kRedo);
     Bind(
         wxEVT_MENU, [steps](wxCommandEvent& e) { steps(false, e.GetId() - kUndoListFirst + 1); }, kUndoListFirst,
         kUndoListLast);

@@ -10,8 +10,8 @@ class wxMenu;
 class wxMenuBar;
 
 // The editor's menus, toolbar and keys: menu 128 of the main frame while no document is open, menu 129 of
-// a movie document frame, menu 130 of a script frame, the document tabs' menu 619, the toolbar's buttons in order with their
-// drop-downs, and the movie frame's tool keys (accelerator table 129).
+// a movie document frame, menu 130 of a script frame, the document tabs' menu 619, the toolbar's buttons
+// in order with their drop-downs, and the movie frame's tool keys (accelerator table 129).
 namespace ShellMenus {
 
 inline constexpr int kMainMenu = 128;

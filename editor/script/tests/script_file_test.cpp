@@ -7,7 +7,7 @@ namespace {
 struct FileCase {
     const char* name;
     std::string bytes;
-    std::string text;  // as the editor holds it
+    std::string text; // as the editor holds it
     bool utf8;
     std::string saved; // what saving the unchanged text writes
 };

@@ -39,7 +39,8 @@ TEST(ScriptFormatTest, ALongScriptLosesNoToken) {
 }
 
 // The bytes a script compiles to, or nullopt when it does not compile (its messages in `why`).
-std::optional<std::vector<unsigned char>> Compile(const std::string& text, _CODE_TYPE type, std::string* why = nullptr) {
+std::optional<std::vector<unsigned char>> Compile(const std::string& text, _CODE_TYPE type,
+                                                  std::string* why = nullptr) {
     SWFCompiler compiler(7, 2, false, false, "");
     BinCode bin;
     InfsMgr messages;

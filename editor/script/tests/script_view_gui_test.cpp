@@ -108,6 +108,20 @@ TEST_F(ScriptViewTest, CommentCommandsMarkTheRowsAndMoveTheSelection) {
     EXPECT_EQ(Text(), "o/*ne\ntw*/o\n");
     EXPECT_EQ(Edit().GetSelectionEnd(), Edit().PositionFromLine(1) + 4);
 
+    // In column mode each row of the block gets its markers.
+    m_view->SetFileText("abc\ndef\n");
+    Edit().SetRectangularSelectionAnchor(1);
+    Edit().SetRectangularSelectionCaret(Edit().PositionFromLine(1) + 2);
+    ASSERT_TRUE(Edit().SelectionIsRectangle());
+    m_view->ApplyBlockComment();
+    EXPECT_EQ(Text(), "a/*b*/c\nd/*e*/f\n");
+    m_view->SetFileText("abc\ndef\n");
+    Edit().SetRectangularSelectionAnchor(1);
+    Edit().SetRectangularSelectionCaret(Edit().PositionFromLine(1) + 2);
+    m_view->ApplyLineComment();
+    EXPECT_EQ(Text(), "a//bc\nd//ef\n");
+    EXPECT_FALSE(m_view->RemoveComment()) << "nothing is removed in column mode";
+
     // Remove without a selection: the first comment of the row decides.
     struct RemoveCase {
         const char* row;
@@ -272,7 +286,8 @@ TEST_F(ScriptViewTest, AutoFormatLaysOutACompilingScriptAsOneStep) {
 }
 
 TEST_F(ScriptViewTest, ActivationSwitchesThePanelsAndSavingKeepsTheEncoding) {
-    const std::string marked = "\xEF\xBB\xBF" "a\r\nb";
+    const std::string marked = "\xEF\xBB\xBF"
+                               "a\r\nb";
     ASSERT_TRUE(App().InitInstance({}));
     guitest::Yield(100);
     ASSERT_NE(App().NewMovieDocument(), nullptr);
