@@ -340,6 +340,21 @@ std::string ComponentExportPath(const std::string& chosen) {
     return chosen + "." + kComponentExtension;
 }
 
+std::optional<std::string> PromptComponentPath(const std::function<std::optional<std::string>()>& choose) {
+    for (;;) {
+        const std::optional<std::string> chosen = choose();
+        if (!chosen)
+            return std::nullopt;
+        const std::string path = ComponentExportPath(*chosen);
+        std::error_code ec;
+        if (!fs::exists(path, ec))
+            return path;
+        if (quarnel::ShowMessage(std::string(StageStrings::kReplaceExistingFile), quarnel::MessageKind::Question,
+                                 quarnel::MessageButtons::YesNo) == quarnel::MessageAnswer::Yes)
+            return path;
+    }
+}
+
 bool IsSafeResourceName(const std::string& name) {
     if (name.empty() || name == "." || name == "..")
         return false;

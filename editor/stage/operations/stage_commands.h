@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ bool ExportInstanceAsComponent(CInstance* instance, const std::string& path);
 // The path a chosen export name stands for: the component extension appended (after a dot) unless the
 // file name already ends in it, in any case.
 std::string ComponentExportPath(const std::string& chosen);
+// The export dialog's round: the chooser shows the file dialog (nullopt: cancelled); the chosen name takes
+// the component extension; a file that exists is asked about, and No shows the dialog again.
+std::optional<std::string> PromptComponentPath(const std::function<std::optional<std::string>()>& choose);
 // Whether a library item or sound name may become a file name: not when it holds a path separator, is
 // "." or "..", or is empty, so a name never writes outside its folder.
 bool IsSafeResourceName(const std::string& name);

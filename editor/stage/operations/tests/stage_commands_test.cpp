@@ -442,6 +442,37 @@ TEST(ComponentNamesTest, ExportPathsEndInTheComponentExtension) {
         EXPECT_EQ(ComponentExportPath(c.chosen), c.path) << c.chosen;
 }
 
+// An existing file is asked about: No shows the dialog again, Yes takes the name; a cancel ends it.
+TEST(ComponentNamesTest, AnExistingFileIsAskedAbout) {
+    TempFolderForTest temp;
+    quarnel::RecordingMessageSink messages;
+    quarnel::WriteFileAtomically(temp.Path() / "scene.txt.qnc", "x");
+    const std::string taken = (temp.Path() / "scene.txt").string(), free = (temp.Path() / "other").string();
+    struct Case {
+        std::vector<std::optional<std::string>> choices;
+        std::vector<quarnel::MessageAnswer> answers;
+        std::optional<std::string> result;
+        size_t shown;
+    } cases[] = {
+        {{taken, free}, {quarnel::MessageAnswer::No}, free + ".qnc", 2},
+        {{taken}, {quarnel::MessageAnswer::Yes}, taken + ".qnc", 1},
+        {{taken, std::nullopt}, {quarnel::MessageAnswer::No}, std::nullopt, 2},
+        {{free}, {}, free + ".qnc", 1},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        for (quarnel::MessageAnswer answer : c.answers)
+            messages.QueueAnswer(answer);
+        size_t shown = 0;
+        const std::optional<std::string> path = PromptComponentPath([&]() -> std::optional<std::string> {
+            return shown < c.choices.size() ? c.choices[shown++] : std::nullopt;
+        });
+        EXPECT_EQ(path, c.result);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>(c.answers.size(), std::string(StageStrings::kReplaceExistingFile)));
+    }
+}
+
 TEST(ComponentNamesTest, NamesThatLeaveTheirFolderAreRefused) {
     for (const char* name : {"../x", "..", ".", "", "a/b", "a\\b", "/etc"})
         EXPECT_FALSE(IsSafeResourceName(name)) << name;
