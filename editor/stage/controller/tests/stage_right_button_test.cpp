@@ -1,6 +1,7 @@
 // The stage's right button: what the press selects for the context menu, and that a Draw gesture in
 // progress keeps its tool, its selection and its mouse, and opens no menu.
 #include "editor/stage/controller/tests/controller_fixture.h"
+#include "editor/stage/controller/tests/two_click_tool.h"
 
 #include "editor/stage/operations/tools.h"
 
@@ -36,29 +37,8 @@ TEST_F(RightButtonTest, APressSelectsWhatItHitsAndKeepsTheSelectionOnEmptyStage)
     }
 }
 
-// A tool that takes two clicks, holding the mouse between them, as the Star does.
-class TwoClickBranch : public IStageToolBranch {
-public:
-    void BeginDrag(StageController& stage, const StagePointer&) override {
-        if (!stage.IsDragging()) {
-            stage.SetDragging(true);
-            stage.Capture();
-        } else {
-            stage.SetDragging(false);
-            stage.Release();
-            ++finished;
-        }
-    }
-    void TrackMouse(StageController&, const StagePointer&) override {}
-    void EndDrag(StageController&, const StagePointer&) override {}
-    void CancelDrag(StageController& stage) override { stage.SetDragging(false); }
-    void OnRButtonUp(StageController&, const StagePointer&) override { ++rightReleases; }
-    int finished = 0;
-    int rightReleases = 0;
-};
-
 TEST_F(RightButtonTest, ARightClickBetweenAGesturesClicksLeavesItRunning) {
-    TwoClickBranch star;
+    TwoClickTool star;
     StageController::SetToolBranch(kToolDraw, &star);
     CInstance* a = Rect(50, 50, 40, 40);
     Rect(150, 50, 40, 40); // where the right click lands
