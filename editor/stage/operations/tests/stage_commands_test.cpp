@@ -12,6 +12,7 @@
 #include "model/item_transfer.h"
 #include "model/sound_element.h"
 #include "model/text_element.h"
+#include "swf/sound/sound_impl.h"
 #include "platform/file_io.h"
 #include "platform/tests/temp_folder.h"
 
@@ -537,6 +538,41 @@ TEST_F(StageCommandsTest, AnUnsafeOrUnwritableResourceWritesNothing) {
     const std::vector<std::string> texts = messages.Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), StageStrings::kFailedToExport);
+}
+
+// A sound is written by its sound object: MP3 data as ".mp3", any other as ".wav"; a name that would leave
+// the folder writes nothing.
+TEST_F(StageCommandsTest, SoundsAreSavedByTheirSoundObject) {
+    struct Case {
+        const char* name;
+        uint8_t format;
+        const char* file; // null: refused
+    } cases[] = {{"Beep", 2, "Beep.mp3"}, {"Tone", 3, "Tone.wav"}, {"Beep", 2, "Beep0.mp3"}, {"../up", 2, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sound = std::make_unique<CSoundElement>();
+        sound->SetNames(c.name, "");
+        CSoundImpl* data = CreateSoundIns();
+        data->m_formatCode = c.format;
+        data->m_data = {1, 2, 3, 4};
+        sound->SetSoundInstance(data);
+        const int32_t id = M().AddSound(std::move(sound));
+        CInstance placed;
+        placed.m_refs.emplace_back(ElementKind::Sound, id);
+        m_gallery.m_added.clear();
+        messages.Clear();
+        const std::string path = SaveItemAsResource(&m_gallery, &placed, "Sounds", ".qnc");
+        if (c.file) {
+            EXPECT_EQ(fs::path(path).filename(), c.file);
+            EXPECT_TRUE(fs::exists(path));
+            EXPECT_EQ(m_gallery.m_added, std::vector<std::string>{std::string(c.file) + " in Sounds"});
+        } else {
+            EXPECT_TRUE(path.empty());
+            EXPECT_TRUE(m_gallery.m_added.empty());
+            EXPECT_EQ(messages.Texts().size(), 1u);
+        }
+    }
+    EXPECT_FALSE(fs::exists(m_temp.Path() / "Resources" / "up.mp3"));
 }
 
 TEST_F(StageCommandsTest, ExportWritesTheChosenPathOrReportsTheFailure) {
