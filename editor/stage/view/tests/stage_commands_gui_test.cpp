@@ -216,6 +216,16 @@ TEST_F(StageCommandsGuiTest, CopyAndPasteKeysWorkOnlyOnTheStage) {
     RedrawStageFull(true);
     guitest::Yield(100);
     guitest::SaveScreenshot(Stage(), "pasted-centred");
+
+    // Delete takes the copy and its layer away again, one more step; Ctrl+Shift+A leaves nothing selected.
+    Stage()->SetFocus();
+    guitest::PressKey(WXK_DELETE);
+    ASSERT_TRUE(guitest::WaitFor([&] { return GetCurrentTimeline()->m_layers.size() == layers; }, 3000));
+    EXPECT_EQ(Doc().GetHistoryIndex(), steps + 2);
+    SelectOnly(GetCurrentTimeline()->m_layers.front()->GetFirstElement());
+    Stage()->SetFocus();
+    guitest::PressKey('A', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(GetCurrentTimeline()->m_selection.empty());
 }
 
 } // namespace
