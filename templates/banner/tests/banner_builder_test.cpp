@@ -322,8 +322,9 @@ TEST_F(BannerTest, TheLinkIsEscapedAndTextsReplacedInTheirFormat) {
         ASSERT_EQ(run.m_pathPoints.size(), want.m_pathPoints.size()) << k;
         for (size_t p = 0; p < want.m_pathPoints.size(); ++p)
             EXPECT_TRUE(run.m_pathPoints[p].IsSamePoint(want.m_pathPoints[p])) << k << " point " << p;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_EQ(run.m_x, text.m_runs[k - 1]->m_x + text.m_runs[k - 1]->m_advance) << k;
+        }
     }
 }
 
