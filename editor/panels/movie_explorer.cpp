@@ -1,5 +1,6 @@
 #include "editor/panels/movie_explorer.h"
 
+#include "editor/panels/controls/pixel_bitmap.h"
 #include "editor/panels/panel_strings.h"
 #include "editor/shell/main_frame_tables.h"
 #include "model/current_movie.h"
@@ -7,7 +8,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dcmemory.h>
+#include <wx/dc.h>
 #include <wx/display.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -18,66 +19,58 @@ namespace {
 // The tree's pictures, drawn in code: 0 scene, 1 group, 2 button, 3 movie clip, 4 layer, 5 frame,
 // 6 graphic, 7 text.
 wxBitmap TreeIcon(int image) {
-    wxBitmap bitmap(16, 16, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    static const wxColour colours[] = {{60, 120, 200}, {120, 120, 120}, {220, 140, 40}, {60, 160, 80},
-                                       {90, 90, 160},  {200, 60, 60},   {150, 80, 170}, {40, 40, 40}};
-    dc.SetPen(wxPen(wxColour(40, 40, 40)));
-    dc.SetBrush(wxBrush(colours[image]));
-    switch (image) {
-    case 1: // a group: two boxes
-        dc.DrawRectangle(2, 2, 8, 8);
-        dc.DrawRectangle(6, 6, 8, 8);
-        break;
-    case 2:
-        dc.DrawRoundedRectangle(1, 4, 14, 8, 3);
-        break;
-    case 3:
-        dc.DrawCircle(8, 8, 6);
-        break;
-    case 4: // a layer: a flat sheet
-        dc.DrawRectangle(1, 5, 14, 6);
-        break;
-    case 5:
-        dc.DrawRectangle(5, 2, 6, 12);
-        break;
-    case 7:
-        dc.SetFont(wxFontInfo(10).Bold());
-        dc.SetTextForeground(colours[7]);
-        dc.DrawText("T", 4, 1);
-        break;
-    default:
-        dc.DrawRectangle(2, 2, 12, 12);
-        break;
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    return DrawnBitmap(16, 16, *wxWHITE, [image](wxDC& dc) {
+        static const wxColour colours[] = {{60, 120, 200}, {120, 120, 120}, {220, 140, 40}, {60, 160, 80},
+                                           {90, 90, 160},  {200, 60, 60},   {150, 80, 170}, {40, 40, 40}};
+        dc.SetPen(wxPen(wxColour(40, 40, 40)));
+        dc.SetBrush(wxBrush(colours[image]));
+        switch (image) {
+        case 1: // a group: two boxes
+            dc.DrawRectangle(2, 2, 8, 8);
+            dc.DrawRectangle(6, 6, 8, 8);
+            break;
+        case 2:
+            dc.DrawRoundedRectangle(1, 4, 14, 8, 3);
+            break;
+        case 3:
+            dc.DrawCircle(8, 8, 6);
+            break;
+        case 4: // a layer: a flat sheet
+            dc.DrawRectangle(1, 5, 14, 6);
+            break;
+        case 5:
+            dc.DrawRectangle(5, 2, 6, 12);
+            break;
+        case 7:
+            dc.SetFont(wxFontInfo(10).Bold());
+            dc.SetTextForeground(colours[7]);
+            dc.DrawText("T", 4, 1);
+            break;
+        default:
+            dc.DrawRectangle(2, 2, 12, 12);
+            break;
+        }
+    });
 }
 
 wxBitmap ButtonIcon(bool filter) {
-    wxBitmap bitmap(16, 16, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
-    if (filter) {
-        const wxPoint funnel[] = {{2, 3}, {14, 3}, {9, 9}, {9, 14}, {7, 14}, {7, 9}};
-        dc.SetBrush(wxBrush(wxColour(90, 130, 200)));
-        dc.DrawPolygon(6, funnel);
-    } else {
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawCircle(6, 6, 4);
-        dc.DrawLine(9, 9, 14, 14);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    return DrawnBitmap(16, 16, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), [filter](wxDC& dc) {
+        dc.SetPen(wxPen(wxColour(40, 40, 40), 2));
+        if (filter) {
+            const wxPoint funnel[] = {{2, 3}, {14, 3}, {9, 9}, {9, 14}, {7, 14}, {7, 9}};
+            dc.SetBrush(wxBrush(wxColour(90, 130, 200)));
+            dc.DrawPolygon(6, funnel);
+        } else {
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawCircle(6, 6, 4);
+            dc.DrawLine(9, 9, 14, 14);
+        }
+    });
 }
 
 constexpr const char* kBoxTexts[kExplorerFlagCount] = {
-    "Show Layers", "Show Frames", "Show Movie Clips", "Show Buttons",    "Show Effects",
-    "Show Graphics", "Show Text", "Show ActionScript", "Show ShapeGroup",
+    "Show Layers",   "Show Frames", "Show Movie Clips",  "Show Buttons",    "Show Effects",
+    "Show Graphics", "Show Text",   "Show ActionScript", "Show ShapeGroup",
 };
 
 class ExplorerItemData : public wxTreeItemData {
@@ -141,14 +134,14 @@ void CMovieFilter::OnNone() {
 
 // ---- CMovieexplorer ----
 
-CMovieexplorer::CMovieexplorer(wxWindow* parent) : wxPanel(parent, PanelDialogs::kMovieExplorer) {
+CMovieexplorer::CMovieexplorer(wxWindow* parent) : CResizePane(parent, PanelDialogs::kMovieExplorer) {
     m_filterButton =
         new wxBitmapButton(this, kFilterButton, ButtonIcon(true), wxDefaultPosition, wxSize(26, 24), wxBORDER_NONE);
     m_findButton =
         new wxBitmapButton(this, kFindButton, ButtonIcon(false), wxDefaultPosition, wxSize(26, 24), wxBORDER_NONE);
     m_filterButton->SetToolTip(wxString::FromUTF8(std::string(PanelStrings::Text(PanelStrings::kFilterTip))));
     m_findButton->SetToolTip(wxString::FromUTF8(std::string(PanelStrings::Text(PanelStrings::kFindTip))));
-    m_edit = new wxTextCtrl(this, kSearchEdit, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    m_edit = new wxTextCtrl(this, kSearchEdit, "");
     m_tree = new wxTreeCtrl(this, kTree, wxDefaultPosition, wxDefaultSize,
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
     for (int image = 0; image < 8; ++image)
@@ -164,9 +157,17 @@ CMovieexplorer::CMovieexplorer(wxWindow* parent) : wxPanel(parent, PanelDialogs:
     column->Add(m_tree, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
     SetSizer(column);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFilter(); }, kFilterButton);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFind(); }, kFindButton);
-    m_edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnFind(); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnFilter(); }, kFilterButton);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnFind(); }, kFindButton);
+    // Enter in the search edit finds, before the pane keeps Enter to the focused control.
+    m_edit->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+            OnFind();
+        else
+            event.Skip();
+    });
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &CMovieexplorer::OnSelChanged, this);
 }
 
@@ -177,7 +178,7 @@ CMovieexplorer::~CMovieexplorer() {
 
 wxTreeItemId CMovieexplorer::TreeItem(int node) const {
     return node >= 0 && node < static_cast<int>(m_treeItems.size()) ? m_treeItems[static_cast<size_t>(node)]
-                                                                     : wxTreeItemId();
+                                                                    : wxTreeItemId();
 }
 
 void CMovieexplorer::Rebuild() {

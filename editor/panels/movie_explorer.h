@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/panels/controls/resize_pane.h"
 #include "editor/panels/movie_explorer_core.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/main_frame_panes.h"
@@ -46,7 +47,7 @@ private:
 
 // The movie explorer (dialog 185): Filter, the search edit and Find over the tree of the edited scene and
 // every symbol. Selecting an item opens it for editing.
-class CMovieexplorer : public wxPanel, public IMovieExplorer, public IPanelControls {
+class CMovieexplorer : public CResizePane, public IMovieExplorer, public IPanelControls {
 public:
     static constexpr int kFilterButton = 1134, kFindButton = 1135, kTree = 1136, kSearchEdit = 1137;
 

@@ -113,8 +113,8 @@ void MovieExplorerTree::AddFrames(const CTimeline& timeline, const CLayer& layer
         const int n = static_cast<int>(k) + 1;
         if (frames) {
             const int parent = layers ? layerItem : OwnerItem(timeline);
-            const int frameItem = Insert(parent, LoadAndFormatString(PanelStrings::kExplorerFrame, n), 5,
-                                         {timeline.m_id, layer.m_id, n});
+            const int frameItem =
+                Insert(parent, LoadAndFormatString(PanelStrings::kExplorerFrame, n), 5, {timeline.m_id, layer.m_id, n});
             AddFrameElements(timeline, layer, n, frame, frameItem);
         } else {
             AddFrameElements(timeline, layer, n, frame, layers ? layerItem : OwnerItem(timeline));

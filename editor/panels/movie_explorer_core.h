@@ -18,8 +18,8 @@ class CFrame;
 // What an item stands for: a timeline, a layer of it, a keyframe of that layer, an element of that frame.
 struct ExplorerItemKey {
     int32_t timelineId = 0;
-    int32_t layerId = 0;  // 0 for a timeline item
-    int32_t frame = 0;    // 0 for a timeline or layer item
+    int32_t layerId = 0; // 0 for a timeline item
+    int32_t frame = 0;   // 0 for a timeline or layer item
     int32_t elementId = 0;
     bool expanded = false;
 

@@ -2,6 +2,7 @@
 
 #include "editor/library/editor_helpers.h"
 #include "editor/library/rename_dlg.h"
+#include "editor/panels/controls/pixel_bitmap.h"
 #include "editor/panels/panel_strings.h"
 #include "editor/shell/editing_services.h"
 #include "editor/shell/main_frame.h"
@@ -13,7 +14,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -52,20 +52,16 @@ wxBitmap ThumbnailBitmap(const std::string& path, int tw, int th) {
 
 // The Add (a plus) and Delete (a cross) buttons' pictures.
 wxBitmap ButtonPicture(bool add) {
-    wxBitmap bitmap(16, 16, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.Clear();
-    dc.SetPen(wxPen(add ? wxColour(30, 120, 40) : wxColour(180, 30, 30), 2));
-    if (add) {
-        dc.DrawLine(8, 3, 8, 13);
-        dc.DrawLine(3, 8, 13, 8);
-    } else {
-        dc.DrawLine(4, 4, 12, 12);
-        dc.DrawLine(12, 4, 4, 12);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    return DrawnBitmap(16, 16, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), [add](wxDC& dc) {
+        dc.SetPen(wxPen(add ? wxColour(30, 120, 40) : wxColour(180, 30, 30), 2));
+        if (add) {
+            dc.DrawLine(8, 3, 8, 13);
+            dc.DrawLine(3, 8, 13, 8);
+        } else {
+            dc.DrawLine(4, 4, 12, 12);
+            dc.DrawLine(12, 4, 4, 12);
+        }
+    });
 }
 
 } // namespace
@@ -74,7 +70,8 @@ wxBitmap ButtonPicture(bool add) {
 
 CListCtrlEx::CListCtrlEx(wxWindow* parent, wxWindowID id, int thumbnailWidth, int thumbnailHeight)
     : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_SIMPLE),
-      m_thumbWidth(thumbnailWidth > 0 ? thumbnailWidth : 120), m_thumbHeight(thumbnailHeight > 0 ? thumbnailHeight : 120) {
+      m_thumbWidth(thumbnailWidth > 0 ? thumbnailWidth : 120),
+      m_thumbHeight(thumbnailHeight > 0 ? thumbnailHeight : 120) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(kListColour);
     SetScrollRate(0, 10);
@@ -295,7 +292,7 @@ void CListCtrlEx::OnCaptureLost(wxMouseCaptureLostEvent&) {
 
 // ---- CScene ----
 
-CScene::CScene(wxWindow* parent) : wxPanel(parent, PanelDialogs::kScene) {
+CScene::CScene(wxWindow* parent) : CResizePane(parent, PanelDialogs::kScene) {
     m_label = new wxStaticText(this, kLabel, "&Scene:");
     m_add = new wxBitmapButton(this, kAddButton, ButtonPicture(true), wxDefaultPosition, wxSize(26, 24), wxBORDER_NONE);
     m_delete =
@@ -330,15 +327,21 @@ CScene::CScene(wxWindow* parent) : wxPanel(parent, PanelDialogs::kScene) {
     };
     m_list->tipOf = [this](int index) { return GetSceneTip(m_list->GetItemText(index)); };
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddScene(); }, kAddButton);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemoveScene(); }, kDeleteButton);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAddScene(); }, kMenuInsert);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRemoveScene(); }, kMenuRemove);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicateScene(); }, kMenuDuplicate);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRenameScene(); }, kMenuRename);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core.CanRemove()); }, kMenuRemove);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddScene(); }, kAddButton);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemoveScene(); }, kDeleteButton);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAddScene(); }, kMenuInsert);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnRemoveScene(); }, kMenuRemove);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicateScene(); }, kMenuDuplicate);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnRenameScene(); }, kMenuRename);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core.CanRemove()); }, kMenuRemove);
     m_list->Bind(wxEVT_CONTEXT_MENU, &CScene::OnContextMenu, this);
-    Bind(wxEVT_CHAR_HOOK, &CScene::OnCharHook, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] {
@@ -505,11 +508,4 @@ void CScene::OnContextMenu(wxContextMenuEvent& event) {
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxPoint(4, 4) : ScreenToClient(at);
     PopupMenu(&menu, at);
-}
-
-void CScene::OnCharHook(wxKeyEvent& event) {
-    // Enter and Escape never close or cancel anything in a docked pane.
-    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER || event.GetKeyCode() == WXK_ESCAPE)
-        return;
-    event.Skip();
 }

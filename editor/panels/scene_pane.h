@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/panels/controls/resize_pane.h"
 #include "editor/panels/scene_pane_core.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/main_frame_panes.h"
@@ -84,8 +85,8 @@ private:
 };
 
 // The scene pane (dialog 183): "&Scene:", the Add and Delete buttons, the list of scene thumbnails and its
-// context menu 393.
-class CScene : public wxPanel,
+// context menu 393. Enter and Escape reach the focused control only, as in every docked pane.
+class CScene : public CResizePane,
                public IScenePanel,
                public IScenePane,
                public IPanelControls,
@@ -134,7 +135,6 @@ private:
     // The list shows the core's items in its order, the current one selected.
     void ShowCoreItems();
     void OnContextMenu(wxContextMenuEvent& event);
-    void OnCharHook(wxKeyEvent& event);
 
     ScenePaneCore m_core{*this};
     wxStaticText* m_label = nullptr;

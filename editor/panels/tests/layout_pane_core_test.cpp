@@ -1,9 +1,12 @@
 #include "editor/panels/layout_pane_core.h"
 
 #include "editor/panels/panel_strings.h"
+#include "editor/stage/operations/arrange_ops.h"
+#include "editor/stage/operations/selection_moves.h"
 #include "editor/stage/operations/tests/transform_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -11,7 +14,7 @@ class LayoutPaneTest : public TransformTest {
 protected:
     // Three rectangles at different places and sizes, the middle one current.
     std::vector<CInstance*> Three() {
-        std::vector<CInstance*> items = {Rect(60, 40, 20, 30), Rect(110, 80, 40, 20), Rect(170, 120, 30, 40)};
+        std::vector<CInstance*> items = {Rect(60, 40, 20, 30), Rect(110, 70, 40, 20), Rect(170, 120, 30, 40)};
         Select(items);
         for (CSelectionItem& e : Scene().m_selection)
             e.m_primary = e.m_instanceId == items[1]->m_instanceId;
@@ -25,31 +28,55 @@ protected:
     }
 };
 
-// Every button, with nothing selected, still repaints the stage with its elements re-collected and hands
-// its step to the history; the restacking ones redraw the layer list and the timeline too.
+// Each button runs its operation; with nothing selected it still repaints the stage with its elements
+// re-collected and hands its step to the history; the restacking ones redraw the layer list and the
+// timeline too.
 TEST_F(LayoutPaneTest, EachButtonRecordsItsStepAndRepaints) {
+    using Op = std::function<void()>;
     const struct Case {
         int id;
         int step;
         bool restack;
         const char* tip;
+        Op operation;
     } cases[] = {
-        {1002, 194, false, "Align Left"},
-        {1003, 194, false, "Align Center"},
-        {1004, 194, false, "Align Right"},
-        {1005, 194, false, "Align Top"},
-        {1006, 194, false, "Align Middle"},
-        {1007, 194, false, "Align Bottom"},
-        {1008, 194, false, "Make Same Width"},
-        {1009, 194, false, "Make Same Height"},
-        {1010, 194, false, "Make Same Size"},
-        {1011, 194, false, "Make Horizontal Spacing Equal"},
-        {1012, 194, false, "Make Vertical Spacing Equal"},
-        {1013, 212, true, "Bring Forward"},
-        {1014, 213, true, "Send Backward"},
-        {1015, 214, true, "Bring to Front"},
-        {1016, 215, true, "Send to back"},
+        {1002, 194, false, "Align Left", [] { AlignSelection(kAlignLeft); }},
+        {1003, 194, false, "Align Center", [] { AlignSelection(kAlignHorizontalCentre); }},
+        {1004, 194, false, "Align Right", [] { AlignSelection(kAlignRight); }},
+        {1005, 194, false, "Align Top", [] { AlignSelection(kAlignTop); }},
+        {1006, 194, false, "Align Middle", [] { AlignSelection(kAlignVerticalCentre); }},
+        {1007, 194, false, "Align Bottom", [] { AlignSelection(kAlignBottom); }},
+        {1008, 194, false, "Make Same Width", [] { MatchSelectionSize(kMatchWidth); }},
+        {1009, 194, false, "Make Same Height", [] { MatchSelectionSize(kMatchHeight); }},
+        {1010, 194, false, "Make Same Size", [] { MatchSelectionSize(kMatchBoth); }},
+        {1011, 194, false, "Make Horizontal Spacing Equal", [] { DistributeSelection(kDistributeHorizontally); }},
+        {1012, 194, false, "Make Vertical Spacing Equal", [] { DistributeSelection(kDistributeVertically); }},
+        {1013, 212, true, "Bring Forward", BringSelectionForward},
+        {1014, 213, true, "Send Backward", SendSelectionBackward},
+        {1015, 214, true, "Bring to Front", BringSelectionToFront},
+        {1016, 215, true, "Send to back", SendSelectionToBack},
     };
+    // On three shapes (restacking the middle one) a button does what its operation does, and changes the
+    // movie.
+    auto bytesAfter = [this](const Op& run, bool restack) {
+        f = render_fixture::Movie();
+        GetEditorState().SetMovie(f.movie.get());
+        std::vector<CInstance*> items = Three();
+        if (restack)
+            Select({items[1]});
+        const Bytes before = StoredMovieBytes(M());
+        run();
+        InvalidateCurrentContours();
+        return std::make_pair(before, StoredMovieBytes(M()));
+    };
+    for (const Case& c : cases) {
+        const auto [before, byButton] = bytesAfter([&] { RunLayoutButton(c.id); }, c.restack);
+        const auto [unused, byOperation] = bytesAfter(c.operation, c.restack);
+        EXPECT_EQ(byButton, byOperation) << c.id;
+        EXPECT_NE(byButton, before) << c.id;
+    }
+    f = render_fixture::Movie();
+    GetEditorState().SetMovie(f.movie.get());
     ASSERT_EQ(std::size(cases), LayoutButtons().size());
     for (const Case& c : cases) {
         RecordingUndoHistory history;

@@ -91,8 +91,14 @@ TEST_F(ExplorerTest, FilterTableToTreeShapes) {
         {"layers and frames hidden", With({{kShowLayers, 0}, {kShowFrames, 0}}),
          "Scene 1\n  Hero(hero1)\n  Hero\n  Btn\n  Pic\nGroup 1\nBtn\nHero\nPic\n"},
         {"frames only",
-         With({{kShowLayers, 0}, {kShowMovieClips, 0}, {kShowButtons, 0}, {kShowEffects, 0}, {kShowGraphics, 0},
-               {kShowText, 0}, {kShowActionScript, 0}, {kShowShapeGroup, 0}}),
+         With({{kShowLayers, 0},
+               {kShowMovieClips, 0},
+               {kShowButtons, 0},
+               {kShowEffects, 0},
+               {kShowGraphics, 0},
+               {kShowText, 0},
+               {kShowActionScript, 0},
+               {kShowShapeGroup, 0}}),
          "Scene 1\n  Frame 1\n  Frame 5\n  Frame 1\nGroup 1\n  Frame 1\nBtn\n  Frame 1\nHero\n  Frame 1\nPic\n"
          "  Frame 1\n"},
         {"layers hidden, movie clips shown", With({{kShowLayers, 0}}),
@@ -156,9 +162,12 @@ TEST_F(ExplorerTest, OpeningByKey) {
     bool opens = true;
     ExplorerOpeners openers{
         [&](int32_t t) { return calls.push_back("timeline " + std::to_string(t)), opens; },
-        [&](int32_t t, int32_t l) { return calls.push_back("layer " + std::to_string(t) + " " + std::to_string(l)), opens; },
+        [&](int32_t t, int32_t l) {
+            return calls.push_back("layer " + std::to_string(t) + " " + std::to_string(l)), opens;
+        },
         [&](int32_t t, int32_t l, int32_t n) {
-            return calls.push_back("frame " + std::to_string(t) + " " + std::to_string(l) + " " + std::to_string(n)), opens;
+            return calls.push_back("frame " + std::to_string(t) + " " + std::to_string(l) + " " + std::to_string(n)),
+                   opens;
         },
         [&](int32_t t, int32_t l, int32_t n, int32_t e) {
             return calls.push_back("element " + std::to_string(t) + " " + std::to_string(l) + " " + std::to_string(n) +
@@ -217,7 +226,8 @@ TEST(ExplorerFilterPopup, PlacedNearThePoint) {
         {-1, 300, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FilterPopupPosition(c.x, c.y, 140, 100, 1024, 700), std::make_pair(c.left, c.top)) << c.x << "," << c.y;
+        EXPECT_EQ(FilterPopupPosition(c.x, c.y, 140, 100, 1024, 700), std::make_pair(c.left, c.top))
+            << c.x << "," << c.y;
 }
 
 } // namespace

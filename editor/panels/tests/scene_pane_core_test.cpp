@@ -75,10 +75,10 @@ TEST(ScenePaneGeometry, ThumbnailSizes) {
     const struct Case {
         int w, h, column, tw, th;
     } cases[] = {
-        {800, 200, 120, 120, 30}, // as wide as the column
-        {200, 800, 120, 50, 200}, // 200 high, a quarter as wide
+        {800, 200, 120, 120, 30},  // as wide as the column
+        {200, 800, 120, 50, 200},  // 200 high, a quarter as wide
         {400, 300, 150, 149, 112}, // both truncated
-        {10000, 1, 90, 90, 1},   // one pixel high, no wider than the column
+        {10000, 1, 90, 90, 1},     // one pixel high, no wider than the column
     };
     for (const Case& c : cases) {
         const ThumbnailSize s = SceneThumbnailSize(c.w, c.h, c.column);
@@ -90,7 +90,9 @@ TEST(ScenePaneGeometry, ThumbnailSizes) {
     // A picture keeps its proportions inside the thumbnail.
     const struct Drawn {
         int w0, h0, tw, th, w, h;
-    } drawn[] = {{800, 200, 120, 30, 120, 30}, {100, 100, 120, 30, 30, 30}, {50, 200, 50, 200, 50, 200},
+    } drawn[] = {{800, 200, 120, 30, 120, 30},
+                 {100, 100, 120, 30, 30, 30},
+                 {50, 200, 50, 200, 50, 200},
                  {400, 300, 60, 200, 60, 45}};
     for (const Drawn& d : drawn) {
         const ThumbnailSize s = ThumbnailDrawnSize(d.w0, d.h0, d.tw, d.th);
@@ -208,8 +210,8 @@ TEST_F(ScenePaneTest, DuplicateAndRename) {
     EXPECT_EQ(core.Duplicate(), "Scene 1 copy");
     const int32_t copy = GetCurrentTimeline()->m_id;
     EXPECT_EQ(host.Current().at(copy).sceneName, "Scene 1 copy");
-    EXPECT_EQ(TakeLog().front(), "thumbs.Copy " + std::to_string(f.scene->m_id) + " " + std::to_string(copy) +
-                                     " Scene 1 copy");
+    EXPECT_EQ(TakeLog().front(),
+              "thumbs.Copy " + std::to_string(f.scene->m_id) + " " + std::to_string(copy) + " Scene 1 copy");
     ExpectUndoAndRedoRestore(document, M(), "duplicate");
 
     core.Refresh();

@@ -101,8 +101,11 @@ TEST_F(ScenePaneGuiTest, ClickDragAddAndDelete) {
         guitest::Yield(40);
     }
     sim.MouseUp();
-    ASSERT_TRUE(guitest::WaitFor([&] { return SceneNames() == std::vector<std::string>{"Scene 2", "Scene 3", "Scene 1"}; }));
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        return SceneNames() == std::vector<std::string>{"Scene 2", "Scene 3", "Scene 1"};
+    }));
     EXPECT_EQ(m_doc->GetHistory().size(), steps + 1);
+    EXPECT_EQ(m_doc->GetHistory().back()->GetCaption(), "Move Scene");
     EXPECT_EQ(m_list->GetItemText(2), "Scene 1");
     EXPECT_EQ(GetCurrentTimeline()->m_name, "Scene 1");
 
@@ -121,7 +124,13 @@ TEST_F(ScenePaneGuiTest, ClickDragAddAndDelete) {
     EXPECT_EQ(m_list->GetItemCount(), 3);
     EXPECT_EQ(m_list->GetCurrentItem(), 2);
     EXPECT_EQ(m_doc->GetHistory().back()->GetCaption(), "Delete Scene");
+    // Enter and Escape in the pane close and cancel nothing.
+    m_list->SetFocus();
+    guitest::PressKey(WXK_ESCAPE);
+    guitest::PressKey(WXK_RETURN);
     guitest::Yield(200);
+    EXPECT_TRUE(m_pane->IsShownOnScreen());
+    EXPECT_EQ(m_doc->GetMovie()->m_scenes.size(), 3u);
     guitest::SaveScreenshot(m_pane, "after-delete");
 }
 
