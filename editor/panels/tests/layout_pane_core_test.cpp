@@ -111,7 +111,9 @@ TEST_F(LayoutPaneTest, AlignLeftAndTopOnThreeShapes) {
     InvalidateCurrentContours();
     ExpectUndoAndRedoRestore(document, M(), "align left");
 
-    // The undo put new instances in place: select again.
+    // The undo and redo loaded the movie afresh: its scene and instances are new objects.
+    f.scene = M().m_scenes.front().get();
+    M().SetCurrentTimelineRef(f.scene);
     items = {};
     for (auto& layer : Scene().m_layers)
         if (CFrame* frame = layer->GetFrame(1); frame && frame->FirstInstance())

@@ -149,10 +149,11 @@ TEST_F(ScenePaneTest, RemoveTakesTheItemsOwnThumbnail) {
     ASSERT_EQ(ItemNames(), (std::vector<std::string>{"Scene 1", "scene 1"}));
     core.Click(1);
     ASSERT_EQ(GetCurrentTimeline(), second);
+    const int32_t secondId = second->m_id; // the removed scene goes with its timeline
     TakeLog();
     RecordingUndoHistory history;
     EXPECT_TRUE(core.Remove());
-    EXPECT_EQ(host.Current().count(second->m_id), 0u);
+    EXPECT_EQ(host.Current().count(secondId), 0u);
     EXPECT_EQ(host.Current().count(f.scene->m_id), 1u);
     EXPECT_EQ(Names(), std::vector<std::string>{"Scene 1"});
     EXPECT_EQ(history.m_steps, std::vector<int>{220});
