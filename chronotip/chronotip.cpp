@@ -43,6 +43,7 @@ constexpr Caption kCaptions[] = {
     {219, "Add Scene"},
     {220, "Delete Scene"},
     {221, "Rename Scene"},
+    {222, "Move Scene"},
     {223, "New Symbol"},
     {224, "Transform"},
     {235, "Change Stroke"},

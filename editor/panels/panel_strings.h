@@ -15,6 +15,16 @@ inline constexpr int kOval = 32748;
 inline constexpr int kPen = 32752;
 inline constexpr int kLine = 33300;
 inline constexpr int kPencil = 32746;
+// The scene pane, the movie explorer and the layout pane.
+inline constexpr int kExplorerFrame = 251; // "%d" the frame number
+inline constexpr int kFilterTip = 3057;
+inline constexpr int kFindTip = 3058;
+inline constexpr int kFindEmpty = 3059;
+inline constexpr int kFindNothing = 3060;
+inline constexpr int kAddSceneTip = 3086;
+inline constexpr int kDeleteSceneTip = 3087;
+// The scene's info tip: its name, then start and duration as frames and seconds.
+inline constexpr std::string_view kSceneTip = "%s\nStart: %d (%.1fs)\nDuration: %d (%.1fs)";
 
 // The layer list's Sound Information: the sound file could not be moved to its new name (the file error
 // follows), or the name given is not a plain file name (the name follows).

@@ -1,6 +1,9 @@
 #include "editor/shell/panel_registry.h"
 
 #include "editor/panels/layer_view.h"
+#include "editor/panels/layout_pane.h"
+#include "editor/panels/movie_explorer.h"
+#include "editor/panels/scene_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/script/action_panel.h"
@@ -57,6 +60,12 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CCompilerInfPanel(parent);
     if (id == PanelDialogs::kActions)
         return new CActionPanel(parent);
+    if (id == PanelDialogs::kScene)
+        return new CScene(parent);
+    if (id == PanelDialogs::kMovieExplorer)
+        return new CMovieexplorer(parent);
+    if (id == PanelDialogs::kLayout)
+        return new CLayout(parent);
     if (id == PanelDialogs::kTimelineButtons && document)
         return new CTMBTNDlg(parent);
     if (id == FrameViews::kTimeline && document)

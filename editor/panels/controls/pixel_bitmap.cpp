@@ -2,6 +2,7 @@
 
 #include "platform/pixel_format.h"
 
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 wxBitmap PixelBufferBitmap(const quarnel::PixelBuffer& image) {
@@ -15,4 +16,14 @@ wxBitmap PixelBufferBitmap(const quarnel::PixelBuffer& image) {
             *rgb++ = c.b;
         }
     return wxBitmap(out);
+}
+
+wxBitmap DrawnBitmap(int width, int height, const wxColour& background, const std::function<void(wxDC&)>& draw) {
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+    draw(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
 }
