@@ -3,6 +3,7 @@
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
+#include "editor/panels/transform_pane.h"
 #include "editor/script/action_panel.h"
 #include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/main_frame_tables.h"
@@ -57,6 +58,8 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CCompilerInfPanel(parent);
     if (id == PanelDialogs::kActions)
         return new CActionPanel(parent);
+    if (id == PanelDialogs::kTransform)
+        return new CTransform(parent);
     if (id == PanelDialogs::kTimelineButtons && document)
         return new CTMBTNDlg(parent);
     if (id == FrameViews::kTimeline && document)
