@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/scrolwin.h>
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -196,7 +197,7 @@ CColorPalatteDLG* CTransform::GetPalette() {
 }
 
 CNumberEdit* CTransform::AddEdit(int id, int width, const char* tip) {
-    auto* edit = new CNumberEdit(this, id, wxDefaultPosition, wxSize(width, -1));
+    auto* edit = new CNumberEdit(m_content, id, wxDefaultPosition, wxSize(width, -1));
     if (tip)
         edit->SetToolTip(tip);
     m_controls[id] = edit;
@@ -204,7 +205,7 @@ CNumberEdit* CTransform::AddEdit(int id, int width, const char* tip) {
 }
 
 CSliderStatic* CTransform::AddSlider(int id, CNumberEdit* edit, int minimum, int maximum, int value) {
-    auto* slider = new CSliderStatic(this, id);
+    auto* slider = new CSliderStatic(m_content, id);
     slider->Setup(minimum, maximum, value, edit, true);
     m_controls[id] = slider;
     m_sliderRules.push_back(std::make_unique<SliderRules>(m_core, *slider));
@@ -213,74 +214,81 @@ CSliderStatic* CTransform::AddSlider(int id, CNumberEdit* edit, int minimum, int
 }
 
 void CTransform::Build() {
+    // The controls sit in a scrolled area, so that a low pane still reaches all of them.
+    m_content = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    m_content->SetScrollRate(8, 8);
+    auto* pane = new wxBoxSizer(wxVERTICAL);
+    pane->Add(m_content, 1, wxEXPAND);
+    SetSizer(pane);
+    wxWindow* w = m_content;
+
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
-    auto* leftEdge = new wxStaticLine(this, kLeftEdge, wxDefaultPosition, wxSize(2, -1), wxLI_VERTICAL);
-    auto* rightEdge = new wxStaticLine(this, kRightEdge, wxDefaultPosition, wxSize(2, -1), wxLI_VERTICAL);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    outer->Add(leftEdge, 0, wxEXPAND);
-    outer->Add(top, 1, wxEXPAND | wxALL, 3);
-    outer->Add(rightEdge, 0, wxEXPAND);
-
-    // The kind of the selected element.
-    auto* kindRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* picture = new wxStaticBitmap(this, kKindPicture, TransformKindPicture(0));
-    auto* label = new wxStaticText(this, kKindLabel, "Text");
-    m_controls[kKindPicture] = picture;
-    m_controls[kKindLabel] = label;
-    kindRow->Add(picture, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    kindRow->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-    top->Add(kindRow, 0, wxBOTTOM, 2);
-    top->Add(new wxStaticLine(this, kTopSeparator), 0, wxEXPAND | wxBOTTOM, 3);
-
+    outer->Add(new wxStaticLine(w, kLeftEdge, wxDefaultPosition, wxSize(2, -1), wxLI_VERTICAL), 0, wxEXPAND);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticLine(w, kTopSeparator), 0, wxEXPAND | wxBOTTOM, 2);
     top->Add(body, 1, wxEXPAND);
+    outer->Add(top, 1, wxEXPAND | wxLEFT | wxRIGHT, 3);
+    outer->Add(new wxStaticLine(w, kRightEdge, wxDefaultPosition, wxSize(2, -1), wxLI_VERTICAL), 0, wxEXPAND);
 
-    // Position, size, scale and skew, each edit behind its label or icon.
-    auto* geometry = new wxFlexGridSizer(5, 2, 4);
-    const auto labelled = [&](wxWindow* label, int editId, const char* tip, const char* after) {
-        geometry->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-        geometry->Add(AddEdit(editId, 64, tip), 0, wxALIGN_CENTER_VERTICAL);
-        geometry->Add(new wxStaticText(this, wxID_ANY, after), 0, wxALIGN_CENTER_VERTICAL);
-    };
+    // Position, size, scale and skew, each edit behind its label or icon; the constrain toggles at the end
+    // of the rows they bind.
     const auto icon = [&](int id, int number) {
-        auto* button = new wxBitmapButton(this, id, TransformPaneIcon(number), wxDefaultPosition, wxSize(20, 20),
-                                          wxBU_EXACTFIT);
-        m_controls[id] = button;
-        return button;
+        // Pictures that only label the edits and show the toggles' state: nothing to click.
+        auto* picture = new wxStaticBitmap(w, id, TransformPaneIcon(number));
+        m_controls[id] = picture;
+        return picture;
     };
     const auto toggle = [&](int id, int indicator, const char* tip) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* button = new wxBitmapButton(this, id, TransformPaneIcon(6), wxDefaultPosition, wxSize(22, 22),
-                                          wxBU_EXACTFIT);
+        auto* button = new wxBitmapButton(w, id, TransformPaneIcon(6), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetToolTip(tip);
         m_controls[id] = button;
         row->Add(button);
         row->Add(icon(indicator, 6), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
         return row;
     };
-    labelled(new wxStaticText(this, 1051, "  &X:"), kX, "X Location", "");
-    geometry->Add(new wxStaticText(this, 1056, "  &Y:"), 0, wxALIGN_CENTER_VERTICAL);
-    geometry->Add(AddEdit(kY, 64, "Y Location"), 0, wxALIGN_CENTER_VERTICAL);
-    labelled(icon(1019, 0), kWidth, "Width", "");
-    geometry->Add(icon(1020, 1), 0, wxALIGN_CENTER_VERTICAL);
-    geometry->Add(AddEdit(kHeight, 64, "Height"), 0, wxALIGN_CENTER_VERTICAL);
-    labelled(icon(1023, 4), kWidthPercent, "Width in Percent", "%");
-    geometry->Add(icon(1024, 5), 0, wxALIGN_CENTER_VERTICAL);
-    geometry->Add(AddEdit(kHeightPercent, 64, "Height in Percent"), 0, wxALIGN_CENTER_VERTICAL);
-    labelled(icon(1021, 2), kSkewHorizontal, "Skew Horizontally", "");
-    geometry->Add(icon(1022, 3), 0, wxALIGN_CENTER_VERTICAL);
-    geometry->Add(AddEdit(kSkewVertical, 64, "Skew Vertically"), 0, wxALIGN_CENTER_VERTICAL);
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(geometry);
-    auto* toggles = new wxBoxSizer(wxHORIZONTAL);
-    toggles->Add(icon(1025, 6), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    toggles->Add(toggle(kConstrainSize, kSizeIndicator, "Constrain Size"), 0, wxRIGHT, 8);
-    toggles->Add(icon(1026, 6), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
-    toggles->Add(toggle(kConstrainAngle, kAngleIndicator, "Constrain Angle"));
-    left->Add(toggles, 0, wxTOP, 4);
-    body->Add(left, 0);
-    body->Add(new wxStaticLine(this, kSideSeparator, wxDefaultPosition, wxSize(2, -1), wxLI_VERTICAL), 0,
-              wxEXPAND | wxLEFT | wxRIGHT, 6);
+    auto* geometry = new wxFlexGridSizer(6, 2, 3);
+    const auto cell = [&](wxWindow* window) { geometry->Add(window, 0, wxALIGN_CENTER_VERTICAL); };
+    const auto text = [&](int id, const char* s) { return new wxStaticText(w, id, s); };
+    struct Row {
+        wxWindow* first;
+        int firstEdit;
+        const char* firstTip;
+        wxWindow* second;
+        int secondEdit;
+        const char* secondTip;
+        const char* after;
+    };
+    const Row rows[] = {
+        {text(1051, "  &X:"), kX, "X Location", text(1056, "  &Y:"), kY, "Y Location", ""},
+        {icon(1019, 0), kWidth, "Width", icon(1020, 1), kHeight, "Height", ""},
+        {icon(1023, 4), kWidthPercent, "Width in Percent", icon(1024, 5), kHeightPercent, "Height in Percent", "%"},
+        {icon(1021, 2), kSkewHorizontal, "Skew Horizontally", icon(1022, 3), kSkewVertical, "Skew Vertically", ""},
+    };
+    for (const Row& r : rows) {
+        cell(r.first);
+        cell(AddEdit(r.firstEdit, 56, r.firstTip));
+        cell(r.second);
+        cell(AddEdit(r.secondEdit, 56, r.secondTip));
+        cell(text(wxID_ANY, r.after));
+        if (r.firstEdit == kWidth) {
+            auto* size = new wxBoxSizer(wxHORIZONTAL);
+            size->Add(icon(1025, 6), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+            size->Add(toggle(kConstrainSize, kSizeIndicator, "Constrain Size"));
+            geometry->Add(size, 0, wxALIGN_CENTER_VERTICAL);
+        } else if (r.firstEdit == kSkewHorizontal) {
+            auto* angle = new wxBoxSizer(wxHORIZONTAL);
+            angle->Add(icon(1026, 6), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+            angle->Add(toggle(kConstrainAngle, kAngleIndicator, "Constrain Angle"));
+            geometry->Add(angle, 0, wxALIGN_CENTER_VERTICAL);
+        } else {
+            geometry->AddSpacer(1);
+        }
+    }
+    body->Add(geometry, 0);
+    body->Add(new wxStaticLine(w, kSideSeparator, wxDefaultPosition, wxSize(2, -1), wxLI_VERTICAL), 0,
+              wxEXPAND | wxLEFT | wxRIGHT, 3);
 
     for (int id = kX; id <= kHeightPercent; ++id) {
         const bool signedValue = id == kX || id == kY || id == kSkewHorizontal || id == kSkewVertical;
@@ -294,74 +302,84 @@ void CTransform::Build() {
         Edit(id)->Setup("0", minimum, maximum, 2, NumberEditMode::Decimal, signedValue);
     }
 
-    // The colour transform.
+    // The colour transform: the list, the Alpha and Color row, and the Advanced rows two by two.
     auto* colour = new wxBoxSizer(wxVERTICAL);
     auto* kindLine = new wxBoxSizer(wxHORIZONTAL);
-    kindLine->Add(new wxStaticText(this, kColorKindLabel, "&Color transform:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    auto* kinds = new wxChoice(this, kColorKind);
+    kindLine->Add(text(kColorKindLabel, "&Color transform:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    auto* kinds = new wxChoice(w, kColorKind);
     for (const char* name : {"None", "Alpha", "Color", "Advanced"})
         kinds->Append(name);
     m_controls[kColorKind] = kinds;
     kindLine->Add(kinds);
-    colour->Add(kindLine, 0, wxBOTTOM, 4);
+    colour->Add(kindLine, 0, wxBOTTOM, 3);
 
     auto* simple = new wxBoxSizer(wxHORIZONTAL);
-    auto* button = new CMycolorButton(this, kColorButton);
+    auto* button = new CMycolorButton(w, kColorButton);
     button->SetColor(0x000000);
     m_controls[kColorButton] = button;
     simple->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    CNumberEdit* alpha = AddEdit(kAlpha, 40, nullptr);
+    CNumberEdit* alpha = AddEdit(kAlpha, 44, nullptr);
     alpha->InitDouble(100, 0, 100, 0, NumberEditMode::Integer, false);
-    CNumberEdit* tint = AddEdit(kTint, 40, nullptr);
+    CNumberEdit* tint = AddEdit(kTint, 44, nullptr);
     tint->InitDouble(50, 0, 100, 0, NumberEditMode::Integer, false);
     simple->Add(alpha, 0, wxALIGN_CENTER_VERTICAL);
     simple->Add(tint, 0, wxALIGN_CENTER_VERTICAL);
-    auto* percent = new wxStaticText(this, kPercentLabel, "%");
+    auto* percent = text(kPercentLabel, "%");
     m_controls[kPercentLabel] = percent;
     simple->Add(percent, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     simple->Add(AddSlider(kAlphaSlider, alpha, 0, 100, 100), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     simple->Add(AddSlider(kTintSlider, tint, 0, 100, 50), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     colour->Add(simple);
 
-    auto* advanced = new wxFlexGridSizer(7, 1, 2);
-    const char* rows[] = {"R = ( R x", "G = ( G x", "B = ( B x", "A = ( A x"};
+    auto* advanced = new wxFlexGridSizer(14, 2, 2);
+    const char* channels[] = {"R = ( R x", "G = ( G x", "B = ( B x", "A = ( A x"};
     for (int row = 0; row < 4; ++row) {
-        const auto text = [&](int id, const char* s) {
-            auto* t = new wxStaticText(this, id, s);
-            m_controls[id] = t;
-            advanced->Add(t, 0, wxALIGN_CENTER_VERTICAL);
+        const auto label = [&](int id, const char* s, int gap = 0) {
+            m_controls[id] = text(id, s);
+            advanced->Add(m_controls[id], 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
         };
         const int multiply = kAdvancedEdits[size_t(row) * 2], add = kAdvancedEdits[size_t(row) * 2 + 1];
         const int firstSlider = kFirstAdvancedSlider + row * 2;
-        text(kFirstAdvancedLabel + row * 3, rows[row]);
-        CNumberEdit* m = AddEdit(multiply, 40, nullptr);
+        label(kFirstAdvancedLabel + row * 3, channels[row], row % 2 ? 6 : 0);
+        CNumberEdit* m = AddEdit(multiply, 44, nullptr);
         m->InitDouble(100, -100, 100, 0, NumberEditMode::Integer, true);
         advanced->Add(m, 0, wxALIGN_CENTER_VERTICAL);
         advanced->Add(AddSlider(firstSlider, m, -100, 100, 100), 0, wxALIGN_CENTER_VERTICAL);
-        text(kFirstAdvancedLabel + row * 3 + 1, "% +");
-        CNumberEdit* a = AddEdit(add, 40, nullptr);
+        label(kFirstAdvancedLabel + row * 3 + 1, "% +");
+        CNumberEdit* a = AddEdit(add, 44, nullptr);
         a->InitDouble(0, -255, 255, 0, NumberEditMode::Integer, true);
         advanced->Add(a, 0, wxALIGN_CENTER_VERTICAL);
         advanced->Add(AddSlider(firstSlider + 1, a, -255, 255, 0), 0, wxALIGN_CENTER_VERTICAL);
-        text(kFirstAdvancedLabel + row * 3 + 2, ")");
+        label(kFirstAdvancedLabel + row * 3 + 2, ")");
     }
     colour->Add(advanced, 0, wxTOP, 2);
-    body->Add(colour, 1, wxEXPAND);
+    body->Add(colour, 0);
+    body->Add(new wxStaticLine(w, wxID_ANY, wxDefaultPosition, wxSize(2, -1), wxLI_VERTICAL), 0,
+              wxEXPAND | wxLEFT | wxRIGHT, 3);
 
-    // The instance name, Serve as mask and Advanced...
+    // The kind of the selected element, the instance name, Serve as mask and Advanced...
+    auto* element = new wxBoxSizer(wxVERTICAL);
+    auto* kindRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* picture = new wxStaticBitmap(w, kKindPicture, TransformKindPicture(0));
+    m_controls[kKindPicture] = picture;
+    m_controls[kKindLabel] = text(kKindLabel, "Text");
+    kindRow->Add(picture, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    kindRow->Add(m_controls[kKindLabel], 0, wxALIGN_CENTER_VERTICAL);
+    element->Add(kindRow, 0, wxBOTTOM, 3);
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    nameRow->Add(new wxStaticText(this, kNameLabel, "N&ame:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    CNumberEdit* name = AddEdit(kName, 120, nullptr);
+    nameRow->Add(text(kNameLabel, "N&ame:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    CNumberEdit* name = AddEdit(kName, 90, nullptr);
     name->SetFreeText("");
-    nameRow->Add(name, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    auto* mask = new wxCheckBox(this, kServeAsMask, "Serve as &mask");
+    nameRow->Add(name, 0, wxALIGN_CENTER_VERTICAL);
+    element->Add(nameRow, 0, wxBOTTOM, 3);
+    auto* mask = new wxCheckBox(w, kServeAsMask, "Serve as &mask");
     m_controls[kServeAsMask] = mask;
-    nameRow->Add(mask, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    auto* more = new wxButton(this, kAdvanced, "&Advanced...");
+    element->Add(mask, 0, wxBOTTOM, 3);
+    auto* more = new wxButton(w, kAdvanced, "&Advanced...");
     m_controls[kAdvanced] = more;
-    nameRow->Add(more, 0, wxALIGN_CENTER_VERTICAL);
-    top->Add(nameRow, 0, wxTOP, 6);
-    SetSizer(outer);
+    element->Add(more);
+    body->Add(element, 0);
+    m_content->SetSizer(outer);
 }
 
 wxWindow* CTransform::Control(int id) const {
@@ -374,6 +392,8 @@ CNumberEdit* CTransform::Edit(int id) const {
 }
 
 void CTransform::Relayout() {
+    m_content->Layout();
+    m_content->FitInside();
     Layout();
     Refresh();
 }

@@ -20,6 +20,7 @@ class wxCheckBox;
 class wxChoice;
 class wxStaticBitmap;
 class wxStaticText;
+class wxScrolledWindow;
 
 // The Transform pane (dialog 154): position, size, scale and skew of the stage selection, its colour
 // transform, the instance name, Serve as mask and Advanced..., over CTransformCore. Enter and Escape do
@@ -79,6 +80,7 @@ private:
     // Lays the pane out again after the core showed or hid controls.
     void Relayout();
 
+    wxScrolledWindow* m_content = nullptr;
     StageTransformOps m_stage;
     CTransformCore m_core{*this, m_stage};
     std::map<int, wxWindow*> m_controls;

@@ -36,7 +36,7 @@ protected:
     // the Properties page and filled from it.
     void Start() {
         ASSERT_TRUE(App().InitInstance({}));
-        Frame().SetSize(1200, 900);
+        Frame().SetSize(1280, 900);
         guitest::Yield(100);
         CMovieModel& movie = *GetCurrentMovie();
         CTimeline* scene = GetCurrentTimeline();
@@ -62,7 +62,10 @@ protected:
         entry.m_primary = true;
         scene->m_selection = {entry};
         Frame().ShowPropertiesPages(6, 3);
-        guitest::Yield(100);
+        // The bottom area pinned open, as a user would keep it while working in the pane.
+        Frame().GetBottomArea()->SetAutoHidden(false);
+        Frame().GetBottomArea()->Expand();
+        guitest::Yield(150);
         pane = FindTransformPane();
         ASSERT_NE(pane, nullptr);
         ASSERT_TRUE(pane->IsShownOnScreen());
@@ -100,16 +103,17 @@ protected:
 
 TEST_F(TransformPaneGuiTest, AWidthPercentScalesTheClipWithOneUndoStep) {
     Start();
-    EXPECT_EQ(pane->Edit(kWidth)->GetValue(), "40.0");
-    EXPECT_EQ(pane->Edit(kWidthPercent)->GetValue(), "100.0");
+    // The edits keep numbers without trailing zeros.
+    EXPECT_EQ(pane->Edit(kWidth)->GetValue(), "40");
+    EXPECT_EQ(pane->Edit(kWidthPercent)->GetValue(), "100");
     const size_t steps = Doc().GetHistory().size();
     TypeInto(pane->Edit(kWidthPercent), "50");
     EXPECT_NEAR(Values().width, 20, 0.01);
     EXPECT_NEAR(Values().height, 20, 0.01);
     EXPECT_EQ(Doc().GetHistory().size(), steps + 1);
     // The pane shows the selection again.
-    EXPECT_EQ(pane->Edit(kWidth)->GetValue(), "20.0");
-    EXPECT_EQ(pane->Edit(kWidthPercent)->GetValue(), "50.0");
+    EXPECT_EQ(pane->Edit(kWidth)->GetValue(), "20");
+    EXPECT_EQ(pane->Edit(kWidthPercent)->GetValue(), "50");
     EXPECT_DOUBLE_EQ(pane->Core().GetAppliedScaleX(), 0.5);
     guitest::SaveScreenshot(pane, "half-width");
 
@@ -133,6 +137,8 @@ TEST_F(TransformPaneGuiTest, ATintFromThePaletteAndEachKindsControls) {
         {2, {kColorButton, kTint, kTintSlider, kPercentLabel}, {kAlpha, kRedMultiply}},
         {3, {kRedMultiply, kAlphaAdd, kFirstAdvancedLabel, kLastAdvancedSlider}, {kAlpha, kColorButton, kTint}},
     };
+    // The pointer off the pane: no tip in the pictures.
+    wxUIActionSimulator().MouseMove(pane->GetScreenRect().GetTopRight() + wxPoint(40, -40));
     for (const auto& c : cases) {
         ChooseKind(c.kind);
         for (int id : c.shown)
@@ -143,8 +149,11 @@ TEST_F(TransformPaneGuiTest, ATintFromThePaletteAndEachKindsControls) {
     }
     EXPECT_EQ(instance->m_colourOn, 1) << "Advanced with its defaults is a colour transform";
 
-    // Color with the tint at 50: the palette's pick becomes the clip's tint.
+    // Color with the tint typed as 50: the palette's pick becomes the clip's tint.
     ChooseKind(2);
+    TypeInto(pane->Edit(kTint), "50");
+    EXPECT_EQ(instance->m_tintAmount, 50);
+    EXPECT_EQ(instance->m_redAdd, 0) << "the button's black";
     guitest::Click(pane->Control(kColorButton));
     CColorPalatteDLG* palette = CTransform::GetPalette();
     ASSERT_NE(palette, nullptr);
@@ -171,8 +180,8 @@ TEST_F(TransformPaneGuiTest, SetSymbolSizeTakesEnterAsOK) {
     Start();
     const size_t steps = Doc().GetHistory().size();
     CSetSymbolSize dialog(&Frame());
-    EXPECT_EQ(dialog.WidthEdit()->GetValue(), "40.0");
-    EXPECT_EQ(dialog.HeightEdit()->GetValue(), "20.0");
+    EXPECT_EQ(dialog.WidthEdit()->GetValue(), "40");
+    EXPECT_EQ(dialog.HeightEdit()->GetValue(), "20");
     const int result = guitest::RunModal(dialog, [&] {
         guitest::Click(dialog.HeightEdit());
         dialog.HeightEdit()->SelectAll();
