@@ -1,10 +1,12 @@
 // The Transform pane's rules without its window, over stand-in controls and a stage that records what the
 // pane hands it: the values of each colour transform kind, the scale limits, the constrain toggles, the
 // section's controls per kind and its raw-shape rule, the sliders' rules, what the stage writes in, and the
-// Set Symbol Size dialog's rules.
+// Set Symbol Size dialog's rules, and the pane over the real editing operations with undo and redo.
 #include "editor/panels/transform_pane_core.h"
 
 #include "editor/panels/tests/transform_pane_fakes.h"
+#include "editor/stage/operations/tests/transform_fixture.h"
+#include "model/undo_history.h"
 #include "platform/message_sink.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +358,78 @@ TEST_F(TransformPaneCoreTest, ServeAsMaskGoesToTheStage) {
     core.OnServeAsMask(true);
     core.OnServeAsMask(false);
     EXPECT_EQ(stage.masks, (std::vector<bool>{true, false}));
+}
+
+} // namespace
+
+namespace {
+
+using namespace TransformPane;
+
+// The pane over the real editing operations: each change it makes is one step that undo and redo restore
+// byte for byte.
+class TransformPaneThroughTheStageTest : public TransformTest {
+protected:
+    // Measuring the selection marks outlines valid, the clip's contents' too: bytes that say nothing of the
+    // movie and that a loaded movie never has.
+    void ForgetOutlines() {
+        for (const auto* list : M().AllTimelineLists())
+            for (const auto& timeline : *list)
+                timeline->InvalidateContours();
+    }
+};
+
+TEST_F(TransformPaneThroughTheStageTest, UndoAndRedoOfEachPaneChange) {
+    CInstance* placed = Clip(100, 50);
+    const int32_t layerId = placed->m_layerId, instanceId = placed->m_instanceId;
+    FakeDocument document(M());
+    SetUndoHistory(&document);
+    FakeControls controls;
+    StageTransformOps stage;
+    CTransformCore pane(controls, stage);
+    pane.Init();
+    ITransformPanel* previous = SetTransformPanel(&pane);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"width percent", [&] { controls.texts[kWidthPercent] = "50"; pane.OnValueChanged(); }},
+        {"skew", [&] { controls.texts[kSkewHorizontal] = "20"; pane.OnValueChanged(); }},
+        {"alpha",
+         [&] {
+             controls.selection = 1;
+             controls.texts[kAlpha] = "40";
+             pane.OnColorTransformKind();
+         }},
+        {"tint",
+         [&] {
+             controls.selection = 2;
+             controls.texts[kTint] = "30";
+             controls.tint = 0x00FF00;
+             pane.OnColorTransformKind();
+         }},
+        {"name", [&] { controls.texts[kName] = "box"; pane.OnValueChanged(); }},
+        {"serve as mask", [&] { pane.OnServeAsMask(true); }},
+    };
+    for (const auto& c : changes) {
+        // Undo reloads the movie: the selection is made again by its ids and the pane filled from it.
+        Show();
+        CTimeline& timeline = *GetCurrentTimeline();
+        CSelectionItem entry;
+        entry.m_layerId = layerId;
+        entry.m_frameNumber = 1;
+        entry.m_instanceId = instanceId;
+        entry.m_primary = true;
+        timeline.m_selection = {entry};
+        UpdateTransformPanel();
+        ForgetOutlines();
+        const size_t steps = document.m_snapshots.size();
+        c.change();
+        ASSERT_EQ(document.m_snapshots.size(), steps + 1) << c.what;
+        ForgetOutlines();
+        ExpectUndoAndRedoRestore(document, M(), c.what);
+    }
+    SetTransformPanel(previous);
 }
 
 } // namespace

@@ -389,16 +389,6 @@ protected:
         SetTransformPanel(m_previous);
         TransformTest::TearDown();
     }
-    // A movie clip holding a 30 × 10 rectangle, placed at stage pixel (x, y) on a new layer.
-    CInstance* Clip(double x, double y) {
-        CTimeline* clip = M().CreateTimeline(TimelineKind::MovieClip, "");
-        render_fixture::Place(M(), clip->m_layers.front()->GetFrame(1), ElementKind::Shape,
-                              render_fixture::AddRect(M(), 30, 10, 1, 0)->m_id, -render_fixture::kOriginX,
-                              -render_fixture::kOriginY);
-        CLayer* layer = f.FirstLayer()->IsEmpty() ? f.FirstLayer() : Scene().CreateLayer("", 1, false);
-        return render_fixture::Place(M(), layer->GetFrame(1), ElementKind::MovieClip, clip->m_id, x, y);
-    }
-
     RecordingPanel panel;
 
 private:
