@@ -12,14 +12,8 @@
 #include <memory>
 #include <vector>
 
-class CMycolorButton;
 class CNumberEdit;
 class CSliderStatic;
-class wxBitmapButton;
-class wxCheckBox;
-class wxChoice;
-class wxStaticBitmap;
-class wxStaticText;
 class wxScrolledWindow;
 
 // The Transform pane (dialog 154): position, size, scale and skew of the stage selection, its colour
