@@ -6,6 +6,7 @@
 #include "editor/panels/scene_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
+#include "editor/panels/transform_pane.h"
 #include "editor/script/action_panel.h"
 #include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/main_frame_tables.h"
@@ -66,6 +67,8 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CMovieexplorer(parent);
     if (id == PanelDialogs::kLayout)
         return new CLayout(parent);
+    if (id == PanelDialogs::kTransform)
+        return new CTransform(parent);
     if (id == PanelDialogs::kTimelineButtons && document)
         return new CTMBTNDlg(parent);
     if (id == FrameViews::kTimeline && document)

@@ -6,14 +6,24 @@
 #include "editor/stage/operations/selection_geometry.h"
 #include "model/contour_set.h"
 #include "model/current_movie.h"
+#include "model/geometry.h"
+#include "model/instance.h"
+#include "model/layer.h"
 #include "model/movie_model.h"
+#include "model/timeline.h"
+#include "model/timeline_kind.h"
+#include "platform/message_sink.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <utility>
 #include <vector>
 
 namespace {
+
+ITransformPanel* s_panel = nullptr;
 
 constexpr double kRadians = std::numbers::pi / 180.0;
 constexpr double kMinMove = 0.2;    // position, size and angle
@@ -439,4 +449,150 @@ void ApplyTransformToSelection(const TransformPanelValues& values) {
     }
     // Whatever changed before a missing piece ended the walk is recorded too, so that undo restores it.
     FinishChange(changedFrames);
+}
+
+ITransformPanel* SetTransformPanel(ITransformPanel* panel) {
+    ITransformPanel* previous = s_panel;
+    s_panel = panel;
+    return previous;
+}
+
+ITransformPanel* GetTransformPanel() {
+    return s_panel;
+}
+
+int32_t TransformPanelKindOf(int32_t elementKindIndex) {
+    switch (elementKindIndex) {
+    case ElementKind::Text:
+        return 1;
+    case ElementKind::Shape:
+        return 2;
+    case ElementKind::Graphic:
+        return 3;
+    case ElementKind::Group:
+        return 4;
+    case ElementKind::Button:
+        return 5;
+    case ElementKind::MovieClip:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// The selection's entry that stands for its element: the first one, or the one after it when the first lies
+// on the effect layer of an instance-and-effect pair. Null when the selection is not one element.
+const CSelectionItem* ElementEntry(CLayer*& layer) {
+    std::vector<CSelectionItem>* selection = GetSelectionEntries();
+    CLayer* effectLayer = nullptr;
+    layer = nullptr;
+    if (!selection || !GetElementLayers(selection, layer, effectLayer))
+        return nullptr;
+    const CSelectionItem* entry = &selection->front();
+    if (effectLayer && entry->m_layerId == effectLayer->m_id && selection->size() > 1)
+        entry = &(*selection)[1];
+    return entry;
+}
+
+} // namespace
+
+void UpdateTransformPanel() {
+    CLayer* layer = nullptr;
+    const CSelectionItem* entry = ElementEntry(layer);
+    if (!entry || !s_panel)
+        return;
+    TransformPanelShown shown;
+    if (!GetSelectionTransformValues(entry, shown.values)) {
+        // The display may be stale: shown again, the entries resolve anew.
+        const CSelectionItem ids = *entry;
+        ShowFrame(GetDisplayedFrame(), false, nullptr);
+        GetCurrentSelection();
+        entry = ElementEntry(layer);
+        if (!entry || !GetSelectionTransformValues(entry, shown.values)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%d,%d,%d", ids.m_layerId, ids.m_frameNumber, ids.m_instanceId);
+            quarnel::ShowMessage(text, quarnel::MessageKind::Error, quarnel::MessageButtons::Ok, "Error");
+            return;
+        }
+    }
+    if (layer) {
+        shown.serveAsMask = layer->m_kind == LayerKind::Mask;
+        if (const CInstance* first = layer->GetFirstElement()) {
+            shown.instanceName = first->m_instanceName;
+            const int32_t kind = first->FirstKind();
+            shown.advancedEnabled = kind != ElementKind::Shape && kind != ElementKind::Text;
+        }
+    }
+    const CInstance* instance = entry->GetInstance();
+    if (!instance && layer)
+        instance = layer->GetFirstElement();
+    shown.elementKind = instance ? TransformPanelKindOf(instance->FirstKind()) : 0;
+    s_panel->ShowSelection(shown);
+}
+
+bool SetSelectedInstanceName(const std::string& name) {
+    CLayer *layer = nullptr, *effectLayer = nullptr;
+    if (!GetElementLayers(GetSelectionEntries(), layer, effectLayer) || !layer)
+        return false;
+    CInstance* first = layer->GetFirstElement();
+    if (!first || first->m_refs.empty() || first->m_instanceName == name)
+        return false;
+    first->m_instanceName = name;
+    // Without a step the name would be missing from the history and undo would skip it.
+    AddUndoStep(kTransformUndoStep);
+    return true;
+}
+
+bool SetSelectedLayerServesAsMask(bool serve) {
+    CTimeline* timeline = GetCurrentTimeline();
+    CLayer *layer = nullptr, *effectLayer = nullptr;
+    if (!timeline || !GetElementLayers(GetSelectionEntries(), layer, effectLayer) || !layer)
+        return false;
+    auto& layers = timeline->m_layers;
+    auto at = std::find_if(layers.begin(), layers.end(), [&](const auto& l) { return l.get() == layer; });
+    if (at == layers.end())
+        return false;
+    bool changed = false;
+    auto set = [&](CLayer& l, LayerKind kind, int32_t maskId) {
+        if (l.m_kind == kind && l.m_maskId == maskId)
+            return;
+        l.m_kind = kind;
+        l.m_maskId = maskId;
+        changed = true;
+    };
+    if (serve) {
+        set(*layer, LayerKind::Mask, layer->m_maskId);
+        for (auto later = at + 1; later != layers.end(); ++later)
+            if ((*later)->m_kind != LayerKind::Effect)
+                set(**later, LayerKind::Masked, layer->m_id);
+    } else if (layer->m_kind == LayerKind::Mask) {
+        set(*layer, LayerKind::Normal, layer->m_maskId);
+        // Only the layers this one masked: a later mask keeps its own.
+        for (auto later = at + 1; later != layers.end(); ++later)
+            if ((*later)->m_kind == LayerKind::Masked && (*later)->m_maskId == layer->m_id)
+                set(**later, LayerKind::Normal, 0);
+    }
+    if (!changed)
+        return false;
+    AddUndoStep(kServeAsMaskUndoStep);
+    RedrawAllViews();
+    return true;
+}
+
+ColorTransformAccess GetColorTransformAccess() {
+    std::vector<CSelectionItem>* selection = GetSelectionEntries();
+    if (!selection)
+        return ColorTransformAccess::NoSelection;
+    for (const CSelectionItem& entry : *selection) {
+        // An entry that is not the start of one element stands for its own instance, so that a raw shape
+        // counts wherever it is in the selection.
+        const CInstance* instance = GetInstanceOfElement(&entry);
+        if (!instance)
+            instance = entry.GetInstance();
+        if (instance && instance->FirstKind() == ElementKind::Shape)
+            return ColorTransformAccess::RawShape;
+    }
+    return ColorTransformAccess::Allowed;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "editor/stage/operations/selection_geometry.h"
+
 #include <cstdint>
+#include <string>
 
 // Applying the Transform panel's values to the selection: the first geometry value that differs from
 // what the selection shows (in the order x, y, width, height, angles, scales) and then, in the same call,
@@ -39,3 +42,54 @@ inline constexpr int kTransformUndoStep = 194;
 // A change that cannot be computed (a size or scale of 0 to be changed by a ratio) leaves that value as it
 // is. Nothing without a current timeline or selection.
 void ApplyTransformToSelection(const TransformPanelValues& values);
+
+// What the stage shows in the Transform panel for the selection.
+struct TransformPanelShown {
+    // The entry's geometry and its instance's ten colour-transform integers.
+    TransformValues values;
+    // The entry's layer is a Mask layer.
+    bool serveAsMask = false;
+    // The instance name of the layer's first element (empty without one).
+    std::string instanceName;
+    // Content replacement applies: the element is neither a shape nor a text.
+    bool advancedEnabled = false;
+    // The panel's kind of the element: 1 Text, 2 Shape, 3 Graphics, 4 Group, 5 Button, 6 Movie Clip; 0 other.
+    int32_t elementKind = 0;
+};
+
+// The Transform panel as the stage fills it. The panel installs itself while its window exists.
+class ITransformPanel {
+public:
+    virtual ~ITransformPanel() = default;
+    // Writes the values into the panel without telling it of a change, keeps the scales as the applied
+    // ones, brings the sliders in step, shows the kind and enables the edits.
+    virtual void ShowSelection(const TransformPanelShown& shown) = 0;
+};
+// Installs the panel (null: none); returns the previous one.
+ITransformPanel* SetTransformPanel(ITransformPanel* panel);
+ITransformPanel* GetTransformPanel();
+
+// The panel's kind of an element kind index (0 for kinds the panel has no picture of).
+int32_t TransformPanelKindOf(int32_t elementKindIndex);
+
+// Fills the installed panel from the selection's element (an instance paired with its effect layer's item
+// counts as the instance). Nothing when the selection is not one element or there is no panel; an entry
+// that stays unresolved after the frame is shown again gives the "Error" box with its layer id, frame
+// number and instance id, and the panel keeps its values.
+void UpdateTransformPanel();
+
+// Gives the selected element (the first element of the selection's layer) that instance name; a changed
+// name is one undo step (194). Whether it changed.
+bool SetSelectedInstanceName(const std::string& name);
+
+// "Serve as mask" for the selected element's layer. Switched on, the layer becomes a Mask layer and every
+// later layer that is not an effect row is masked by it; switched off, a Mask layer becomes Normal and the
+// layers it masked become Normal too. A change is one undo step (kServeAsMaskUndoStep) and the layer list,
+// timeline and stage are redrawn. Whether anything changed.
+inline constexpr int kServeAsMaskUndoStep = 211;
+bool SetSelectedLayerServesAsMask(bool serve);
+
+// What the colour transform section may offer the selection: nothing is selected, a selected element is
+// a raw shape (which carries no colour transform), or every selected element can have one.
+enum class ColorTransformAccess { NoSelection, RawShape, Allowed };
+ColorTransformAccess GetColorTransformAccess();

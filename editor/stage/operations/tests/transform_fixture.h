@@ -1,6 +1,6 @@
 #pragma once
 
-// Rectangles on layers of their own, shown and selected as the stage shows and selects them, for the
+// Rectangles and clips on layers of their own, shown and selected as the stage shows and selects them, for the
 // tests of the selection's geometry, the Transform panel and the arrange operations.
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/selection_geometry.h"
@@ -42,6 +42,15 @@ protected:
     CInstance* Rect(double x, double y, double w, double h) {
         CLayer* layer = f.FirstLayer()->IsEmpty() ? f.FirstLayer() : Scene().CreateLayer("", 1, false);
         return PlaceRect(layer, 1, x, y, w, h);
+    }
+    // A movie clip holding a 30 × 10 rectangle, placed at stage pixel (x, y) on a new layer.
+    CInstance* Clip(double x, double y) {
+        CTimeline* clip = M().CreateTimeline(TimelineKind::MovieClip, "");
+        render_fixture::Place(M(), clip->m_layers.front()->GetFrame(1), ElementKind::Shape,
+                              render_fixture::AddRect(M(), 30, 10, 1, 0)->m_id, -render_fixture::kOriginX,
+                              -render_fixture::kOriginY);
+        CLayer* layer = f.FirstLayer()->IsEmpty() ? f.FirstLayer() : Scene().CreateLayer("", 1, false);
+        return render_fixture::Place(M(), layer->GetFrame(1), ElementKind::MovieClip, clip->m_id, x, y);
     }
     // The frame shown again, as the stage does after a change, and the instances selected (the first one
     // current); the entries find their display items by their ids.

@@ -4,6 +4,8 @@
 #include "editor/stage/operations/tests/transform_fixture.h"
 #include "model/undo_history.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -366,6 +368,206 @@ TEST_F(TransformPanelTest, UndoAndRedoOfEachChange) {
             ASSERT_EQ(document.m_snapshots.size(), steps + 1) << k << group;
             ExpectUndoAndRedoRestore(document, M(), std::to_string(k) + (group ? " group" : ""));
         }
+    }
+}
+
+
+// What the stage writes into the panel, as the panel gets it.
+class RecordingPanel : public ITransformPanel {
+public:
+    void ShowSelection(const TransformPanelShown& shown) override { m_shown.push_back(shown); }
+    std::vector<TransformPanelShown> m_shown;
+};
+
+class TransformPanelSeamTest : public TransformTest {
+protected:
+    void SetUp() override {
+        TransformTest::SetUp();
+        m_previous = SetTransformPanel(&panel);
+    }
+    void TearDown() override {
+        SetTransformPanel(m_previous);
+        TransformTest::TearDown();
+    }
+    RecordingPanel panel;
+
+private:
+    ITransformPanel* m_previous = nullptr;
+};
+
+// The panel gets the selection's geometry and colour integers, its layer's mask state, the first element's
+// name, whether content replacement applies and the panel's kind; a selection that is not one element
+// shows nothing.
+TEST_F(TransformPanelSeamTest, UpdateTransformPanelFillsThePanel) {
+    CInstance* rect = Rect(100, 50, 40, 20);
+    CInstance* clip = Clip(60, 40);
+    clip->m_instanceName = "ball";
+    clip->m_colourOn = 1;
+    clip->m_alphaMultiply = 40;
+    FindCurrentLayer(clip->m_layerId)->m_kind = LayerKind::Mask;
+
+    Select({rect});
+    UpdateTransformPanel();
+    ASSERT_EQ(panel.m_shown.size(), 1u);
+    const TransformPanelShown& r = panel.m_shown.back();
+    EXPECT_NEAR(r.values.width, 40, 1e-9);
+    EXPECT_NEAR(r.values.height, 20, 1e-9);
+    EXPECT_EQ(r.elementKind, 2);
+    EXPECT_FALSE(r.advancedEnabled);
+    EXPECT_FALSE(r.serveAsMask);
+    EXPECT_EQ(r.instanceName, "");
+
+    Select({clip});
+    UpdateTransformPanel();
+    ASSERT_EQ(panel.m_shown.size(), 2u);
+    const TransformPanelShown& c = panel.m_shown.back();
+    EXPECT_NEAR(c.values.width, 30, 1e-9);
+    EXPECT_EQ(c.values.alphaMultiply, 40);
+    EXPECT_EQ(c.elementKind, 6);
+    EXPECT_TRUE(c.advancedEnabled);
+    EXPECT_TRUE(c.serveAsMask);
+    EXPECT_EQ(c.instanceName, "ball");
+
+    for (const std::vector<CInstance*>& selection : {std::vector<CInstance*>{}, std::vector<CInstance*>{rect, clip}}) {
+        Select(selection);
+        UpdateTransformPanel();
+    }
+    EXPECT_EQ(panel.m_shown.size(), 2u);
+    EXPECT_TRUE(messages.Texts().empty());
+
+    // An entry that names no instance, even after the frame is shown again: the box with its three numbers.
+    Select({rect});
+    Scene().m_selection.front().m_instanceId = 999;
+    UpdateTransformPanel();
+    EXPECT_EQ(panel.m_shown.size(), 2u);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "Error");
+    EXPECT_EQ(messages.Messages()[0].text, std::to_string(rect->m_layerId) + ",1,999");
+}
+
+// The name goes to the selection's element; only a change is a step.
+TEST_F(TransformPanelSeamTest, TheInstanceNameIsOneStepWhenItChanges) {
+    RecordingUndoHistory history;
+    CInstance* clip = Clip(60, 40);
+    EXPECT_FALSE(SetSelectedInstanceName("ball")) << "nothing selected";
+    Select({clip});
+    EXPECT_TRUE(SetSelectedInstanceName("ball"));
+    EXPECT_EQ(clip->m_instanceName, "ball");
+    EXPECT_FALSE(SetSelectedInstanceName("ball"));
+    EXPECT_EQ(history.m_steps, std::vector<int>{kTransformUndoStep});
+}
+
+// A raw shape anywhere in the selection takes the colour transform away.
+TEST_F(TransformPanelSeamTest, ARawShapeAnywhereInTheSelection) {
+    CInstance* rect = Rect(100, 50, 40, 20);
+    CInstance* clip = Clip(60, 40);
+    const struct {
+        std::vector<CInstance*> selection;
+        ColorTransformAccess access;
+    } cases[] = {
+        {{}, ColorTransformAccess::NoSelection},
+        {{clip}, ColorTransformAccess::Allowed},
+        {{rect}, ColorTransformAccess::RawShape},
+        {{clip, rect}, ColorTransformAccess::RawShape},
+        {{rect, clip}, ColorTransformAccess::RawShape},
+    };
+    for (const auto& c : cases) {
+        Select(c.selection);
+        EXPECT_EQ(GetColorTransformAccess(), c.access) << c.selection.size();
+    }
+}
+
+// Serve as mask over a chain of layers, top to bottom: A, B, its effect row E, C, a second mask M and D
+// masked by M. Each change is one step that undo and redo restore, followed by the redraws.
+TEST_F(TransformPanelSeamTest, ServeAsMaskOverALayerChain) {
+    enum { A, B, E, C, M2, D, kCount };
+    const char* names[kCount] = {"A", "B", "E", "C", "M", "D"};
+    struct Layer {
+        LayerKind kind;
+        int maskOf; // index of the mask, -1 none
+        bool operator==(const Layer&) const = default;
+    };
+    using Chain = std::array<Layer, kCount>;
+    const Chain start = {{{LayerKind::Normal, -1},
+                          {LayerKind::Normal, -1},
+                          {LayerKind::Effect, -1},
+                          {LayerKind::Normal, -1},
+                          {LayerKind::Normal, -1},
+                          {LayerKind::Normal, -1}}};
+    const struct {
+        const char* what;
+        Chain before;
+        int selected;
+        bool serve;
+        Chain after;
+    } cases[] = {
+        {"the last layer: a mask of nothing", start, D, true,
+         {{start[A], start[B], start[E], start[C], start[M2], {LayerKind::Mask, -1}}}},
+        {"a middle layer masks every later one but the effect row", start, B, true,
+         {{start[A],
+           {LayerKind::Mask, -1},
+           start[E],
+           {LayerKind::Masked, B},
+           {LayerKind::Masked, B},
+           {LayerKind::Masked, B}}}},
+        {"unchecking a layer that is no mask", start, B, false, start},
+        {"unchecking a mask frees its own layers only",
+         {{start[A],
+           {LayerKind::Mask, -1},
+           start[E],
+           {LayerKind::Masked, B},
+           {LayerKind::Mask, -1},
+           {LayerKind::Masked, M2}}},
+         B, false,
+         {{start[A], start[B], start[E], start[C], {LayerKind::Mask, -1}, {LayerKind::Masked, M2}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        render_fixture::Movie fresh;
+        f.movie = std::move(fresh.movie);
+        f.scene = fresh.scene;
+        GetEditorState().SetMovie(f.movie.get());
+        std::array<CLayer*, kCount> layers{};
+        std::array<CInstance*, kCount> items{};
+        layers[A] = f.FirstLayer();
+        for (int k = A + 1; k < kCount; ++k)
+            layers[k] = Scene().InsertNewLayer(layers[k - 1]);
+        for (int k = A; k < kCount; ++k) {
+            layers[k]->m_name = names[k];
+            layers[k]->InitFrames(true);
+            if (k != E)
+                items[k] = PlaceRect(layers[k], 1, 20 + 10 * k, 30);
+        }
+        Scene().RenumberLayers();
+        ASSERT_EQ(Scene().m_layers[D].get(), layers[D]);
+        const auto set = [&](const Chain& chain) {
+            for (int k = A; k < kCount; ++k) {
+                layers[k]->m_kind = chain[k].kind;
+                layers[k]->m_maskId = chain[k].maskOf >= 0 ? layers[chain[k].maskOf]->m_id : 0;
+            }
+            layers[E]->m_ownerId = layers[B]->m_id;
+        };
+        set(c.before);
+        Select({items[c.selected]});
+        InvalidateCurrentContours();
+        FakeDocument document(M());
+        SetUndoHistory(&document);
+        TakeLog();
+        const bool changed = SetSelectedLayerServesAsMask(c.serve);
+        for (int k = A; k < kCount; ++k) {
+            EXPECT_EQ(layers[k]->m_kind, c.after[k].kind) << names[k];
+            EXPECT_EQ(layers[k]->m_maskId, c.after[k].maskOf >= 0 ? layers[c.after[k].maskOf]->m_id : 0) << names[k];
+        }
+        const bool expectChange = c.before != c.after;
+        EXPECT_EQ(changed, expectChange);
+        EXPECT_EQ(document.m_snapshots.size(), expectChange ? 2u : 1u);
+        const CallLog calls = TakeLog();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "layers.Redraw"), expectChange ? 1 : 0);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "timeline.Redraw"), expectChange ? 1 : 0);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "stage.RedrawNow"), expectChange ? 1 : 0);
+        if (expectChange)
+            ExpectUndoAndRedoRestore(document, M(), c.what);
+        SetUndoHistory(nullptr);
     }
 }
 
