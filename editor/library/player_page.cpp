@@ -222,7 +222,7 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
 (function () {
     const send = window.quarnelSend;
     const stage = document.getElementById("stage");
-    let player = null, meta = null, scaleMode = 0, menu = true;
+    let player = null, meta = null, scaleMode = 0, menu = true, paused = false, guard = 0;
     const fit = () => {
         if (!player) return;
         const native = scaleMode === 3 && meta;
@@ -236,10 +236,11 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
     window.quarnel = {
         load(url, background) {
             this.unload();
+            paused = false;
             player = window.RufflePlayer.newest().createPlayer();
             stage.appendChild(player);
             const quiet = document.createElement("style");
-            quiet.textContent = "#hardware-acceleration-modal { display: none !important; }";
+            quiet.textContent = "#hardware-acceleration-modal, #play-button { display: none !important; }";
             player.shadowRoot.appendChild(quiet);
             const api = player.ruffle();
             api.addFSCommandHandler((command, args) => { send("fscommand", command, args); return true; });
@@ -252,14 +253,22 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
             const options = { url };
             if (background) options.backgroundColor = background;
             api.load(options);
+            // A stop that comes while the movie loads holds: the player starts it on its own once loaded.
+            const loading = player;
+            let checks = 0;
+            guard = setInterval(() => {
+                if (player !== loading || ++checks > 1000) { clearInterval(guard); return; }
+                if (paused && loading.ruffle().isPlaying) loading.ruffle().pause();
+            }, 5);
         },
         unload() {
+            clearInterval(guard);
             if (player) player.remove();
             player = null;
             meta = null;
         },
-        stop() { if (player && player.ruffle().pause) player.ruffle().pause(); },
-        play() { if (player && player.ruffle().play) player.ruffle().play(); },
+        stop() { paused = true; if (player && player.ruffle().pause) player.ruffle().pause(); },
+        play() { paused = false; if (player && player.ruffle().play) player.ruffle().play(); },
         scale(mode) { scaleMode = mode; fit(); },
         menu(on) { menu = !!on; },
     };

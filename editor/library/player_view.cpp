@@ -205,6 +205,7 @@ void CMoviePlayerView::Run(const std::string& script) {
 
 void CMoviePlayerView::LoadMovie(const std::string& path) {
     m_moviePath = path;
+    m_stopped = false;
     ++m_load;
     m_movieWidth = m_movieHeight = 0;
     std::error_code ec;
@@ -219,10 +220,12 @@ void CMoviePlayerView::LoadMovie(const std::string& path) {
 }
 
 void CMoviePlayerView::StopMovie() {
+    m_stopped = true;
     Run("quarnel.stop();");
 }
 
 void CMoviePlayerView::PlayMovie() {
+    m_stopped = false;
     Run("quarnel.play();");
 }
 
@@ -239,8 +242,12 @@ void CMoviePlayerView::SetBackgroundColour(uint32_t rgb) {
     m_hasBackground = true;
     // The web player takes its colour when it loads a movie: a movie already shown is loaded again with it,
     // so that the colour shows at once.
-    if (!m_moviePath.empty())
+    if (!m_moviePath.empty()) {
+        const bool stopped = m_stopped;
         LoadMovie(std::string(m_moviePath));
+        if (stopped)
+            StopMovie();
+    }
 }
 
 void CMoviePlayerView::OnMessage(wxWebViewEvent& event) {
