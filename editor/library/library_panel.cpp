@@ -192,6 +192,7 @@ CLibrary::~CLibrary() {
     m_mediaPoll.Stop();
     // The preview's file and sound player go with the panel, before the player window does.
     m_preview.reset();
+    m_flash.DestroyView();
     if (m_palette)
         m_palette->Destroy();
     // The list refers to the rules: it goes before they do.
