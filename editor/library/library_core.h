@@ -127,6 +127,8 @@ public:
 
     // Rows rebuilt from the movie in the four passes (what SetMovie does after its checks).
     void Refresh();
+    // The preview shows nothing; the next selected row is previewed again.
+    void ClearPreview();
 
 private:
     void NewFolder();
@@ -149,7 +151,6 @@ private:
     void EndMove(const std::vector<LibraryItemKey>& moved);
     // The first selected row is previewed unless it is what the preview shows already.
     void PreviewSelected();
-    void ClearPreview();
     std::vector<LibraryItemKey> DraggedTops() const;
 
     ILibraryWindows& m_windows;

@@ -255,7 +255,7 @@ int CLibrary::EnableControls(int enable) {
     m_backColor->Enable(enable != 0);
     m_list->Enable(enable != 0);
     if (!enable)
-        ClearPreview();
+        m_core.ClearPreview();
     return 1;
 }
 

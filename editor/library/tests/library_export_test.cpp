@@ -90,6 +90,22 @@ private:
     FileChooser m_previousChooser;
 };
 
+// The menu's Export acts on a selected row that is not a folder; Import needs a movie.
+TEST_F(LibraryExportTest, TheMenuCommandsReachTheDialogs) {
+    const int32_t picture = AddPng("photo.png");
+    const int32_t folder = AddFolder("Parts")->m_id;
+    core.SetMovie(&M());
+    Select({{64, folder}});
+    EXPECT_FALSE(core.IsCommandEnabled(CLibraryCore::kExport));
+    EXPECT_TRUE(core.RunCommand(CLibraryCore::kExport));
+    Select({{6, picture}});
+    EXPECT_TRUE(core.IsCommandEnabled(CLibraryCore::kExport));
+    EXPECT_TRUE(core.IsCommandEnabled(CLibraryCore::kImport));
+    core.RunCommand(CLibraryCore::kExport);
+    core.RunCommand(CLibraryCore::kImport);
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"export photo.png", "import"}));
+}
+
 TEST_F(LibraryExportTest, TheDialogIsSetUpByKind) {
     const int32_t clip = AddSymbol(ElementKind::MovieClip, "Logo");
     const int32_t picture = AddPng("photo.png");
