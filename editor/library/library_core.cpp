@@ -245,7 +245,7 @@ CLibraryCore::~CLibraryCore() {
 
 int CLibraryCore::SetMovie(CMovieModel* movie) {
     if (movie != m_movie) {
-        m_windows.ClearPreview();
+        ClearPreview();
         m_remembered = {};
     }
     m_movie = movie;
@@ -257,7 +257,7 @@ int CLibraryCore::SetMovie(CMovieModel* movie) {
 
 void CLibraryCore::ReloadItems() {
     m_rows.DeleteAllRows();
-    m_windows.ClearPreview();
+    ClearPreview();
     m_windows.RowsChanged();
 }
 
@@ -314,12 +314,27 @@ int CLibraryCore::SelectItem(int32_t kindIndex, int32_t id) {
     m_rows.SetSelected(row, true);
     m_rows.m_focused = row;
     m_windows.RowsChanged();
+    PreviewSelected();
     return 1;
 }
 
 void CLibraryCore::OnSelectionChanged() {
     if (CLibraryRow* row = SelectedRow())
         m_remembered = row->Key();
+    PreviewSelected();
+}
+
+void CLibraryCore::PreviewSelected() {
+    const CLibraryRow* row = SelectedRow();
+    if (!row || !row->m_item || row->Key() == m_previewed)
+        return;
+    m_previewed = row->Key();
+    m_windows.ShowPreview(*row->m_item);
+}
+
+void CLibraryCore::ClearPreview() {
+    m_previewed = {};
+    m_windows.ClearPreview();
 }
 
 int CLibraryCore::SelectedKind() const {
@@ -381,8 +396,11 @@ bool CLibraryCore::IsCommandEnabled(int command) const {
         return IsTimelineSymbol(kind);
     case kProperties:
         return picture || sound;
+    case kImport:
+        return GetCurrentMovie() != nullptr;
+    case kExport:
+        return item;
     default:
-        // Import and export come with the library's import.
         return false;
     }
 }
@@ -438,6 +456,17 @@ bool CLibraryCore::RunCommand(int command) {
         break;
     case kProperties:
         Properties();
+        break;
+    case kImport:
+        if (GetCurrentMovie())
+            m_windows.RunImport();
+        break;
+    case kExport:
+        if (const CLibraryRow* row = SelectedRow(); row && !row->IsFolder() && m_movie) {
+            // A copy: the dialog runs before the item is written, and the row may not outlive it.
+            const CLibraryItem item = *row->m_item;
+            m_windows.RunExport(item);
+        }
         break;
     default:
         return false;
@@ -519,7 +548,7 @@ void CLibraryCore::Delete() {
         DeleteLibraryItem(key.id, key.kindIndex);
         if (ItemExists(*movie, key))
             continue; // refused with the operation's warning
-        m_windows.ClearPreview();
+        ClearPreview();
         // The shapes nothing shows any more go before the step, so that the step holds the movie as it is.
         DeleteUnusedShapes();
         AddUndoStep(kDeleteStep);

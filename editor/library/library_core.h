@@ -19,6 +19,8 @@ public:
     virtual void RowsChanged() {}
     // The preview shows nothing ("No preview available").
     virtual void ClearPreview() {}
+    // A row became the first selected one: the preview shows its item.
+    virtual void ShowPreview(const CLibraryItem& /*item*/) {}
     // The Rename dialog of that kind over the movie's names; true with the new name when it was changed.
     virtual bool RunRename(int kind, const std::string& oldName, CMovieModel& movie, std::string& newName) = 0;
     // The Linkage dialog over the linkage, modal; it writes the linkage on OK itself.
@@ -31,6 +33,10 @@ public:
     virtual void ShowGraphics(CMovieModel& movie, const std::vector<int32_t>& graphicIds) = 0;
     // The properties dialog of a picture (6) or a sound (5), modal.
     virtual void ShowProperties(CMovieModel& movie, int32_t kindIndex, int32_t id) = 0;
+    // The import dialog, its files imported and placed on the stage.
+    virtual void RunImport() {}
+    // The export dialog of the row's item, which is then written to the chosen file.
+    virtual void RunExport(const CLibraryItem& /*item*/) {}
     // The instance properties page shows the renamed symbol's name as its "Instance of:".
     virtual void ShowInstanceOfName(const std::string& /*name*/) {}
 };
@@ -121,6 +127,8 @@ public:
 
     // Rows rebuilt from the movie in the four passes (what SetMovie does after its checks).
     void Refresh();
+    // The preview shows nothing; the next selected row is previewed again.
+    void ClearPreview();
 
 private:
     void NewFolder();
@@ -141,12 +149,15 @@ private:
     CLibraryRow* SelectedRow() const { return m_rows.FirstSelected(); }
     int SelectedKind() const;
     void EndMove(const std::vector<LibraryItemKey>& moved);
+    // The first selected row is previewed unless it is what the preview shows already.
+    void PreviewSelected();
     std::vector<LibraryItemKey> DraggedTops() const;
 
     ILibraryWindows& m_windows;
     CLibraryRowList m_rows;
     CMovieModel* m_movie = nullptr;
     LibraryItemKey m_remembered;
+    LibraryItemKey m_previewed; // what the preview shows; none after a clear
     bool m_dragging = false;
     std::vector<LibraryItemKey> m_dragged;
     LibraryItemKey m_dragRow;

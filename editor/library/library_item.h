@@ -31,6 +31,8 @@ public:
     int32_t GetObjectId() const;
     const CInstance* GetSymbol() const { return m_symbol; }
     const CLibraryFolder* GetFolder() const { return m_folder; }
+    const CBitmapElement* GetPicture() const { return m_picture; }
+    const CSoundElement* GetSound() const { return m_sound; }
 
     std::string m_text;                  // column 0
     std::vector<std::string> m_subTexts; // columns 1, 2, 3

@@ -222,7 +222,49 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
 (function () {
     const send = window.quarnelSend;
     const stage = document.getElementById("stage");
-    let player = null, meta = null, scaleMode = 0, menu = true;
+    let player = null, meta = null, scaleMode = 0, menu = true, paused = false, firstFrame = null;
+    // Whether the player's picture shows anything but the background: read right after the player drew it.
+    const probe = document.createElement("canvas");
+    probe.width = probe.height = 16;
+    const drawn = (target) => {
+        const canvas = target.shadowRoot && target.shadowRoot.querySelector("canvas");
+        if (!canvas || !canvas.width || !canvas.height || !meta || !meta.width || !meta.height) return false;
+        const context = probe.getContext("2d");
+        context.clearRect(0, 0, 16, 16);
+        // Only the stage: the bars beside it are no frame of the movie.
+        const scale = Math.min(canvas.width / meta.width, canvas.height / meta.height);
+        const w = meta.width * scale, h = meta.height * scale;
+        try {
+            context.drawImage(canvas, (canvas.width - w) / 2, (canvas.height - h) / 2, w, h, 0, 0, 16, 16);
+        } catch (e) { return true; }
+        const pixels = context.getImageData(0, 0, 16, 16).data;
+        for (let i = 0; i < pixels.length; i += 4) {
+            if (pixels[i + 3] === 0) continue;
+            const rgb = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+            if (firstFrame.background < 0 || rgb !== firstFrame.background) return true;
+        }
+        return false;
+    };
+    // Every frame the player draws passes here: a movie stopped while it loaded is paused after its first
+    // picture (or, for a movie that shows nothing, a moment after it started). Meanwhile the player's clock
+    // goes at most half a frame a step, so that a slow step never runs the second frame with the first.
+    const requestFrame = window.requestAnimationFrame.bind(window);
+    let lastTime = null, clockOffset = 0;
+    window.requestAnimationFrame = (callback) => requestFrame((time) => {
+        const f = firstFrame;
+        const holding = f && f.player === player && paused && meta;
+        if (holding && lastTime !== null) {
+            const limit = 500 / (meta.frameRate || 12);
+            if (time - lastTime > limit) clockOffset += time - lastTime - limit;
+        }
+        lastTime = Math.max(lastTime === null ? time : lastTime, time);
+        callback(time - clockOffset);
+        if (!holding || firstFrame !== f || !f.player.isPlaying) return;
+        if (drawn(f.player) || ++f.ticks > 60) {
+            firstFrame = null;
+            f.player.pause();
+        }
+    });
     const fit = () => {
         if (!player) return;
         const native = scaleMode === 3 && meta;
@@ -236,10 +278,11 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
     window.quarnel = {
         load(url, background) {
             this.unload();
+            paused = false;
             player = window.RufflePlayer.newest().createPlayer();
             stage.appendChild(player);
             const quiet = document.createElement("style");
-            quiet.textContent = "#hardware-acceleration-modal { display: none !important; }";
+            quiet.textContent = "#hardware-acceleration-modal, #play-button { display: none !important; }";
             player.shadowRoot.appendChild(quiet);
             const api = player.ruffle();
             api.addFSCommandHandler((command, args) => { send("fscommand", command, args); return true; });
@@ -252,14 +295,18 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
             const options = { url };
             if (background) options.backgroundColor = background;
             api.load(options);
+            // A stop that comes while the movie loads holds: the player starts the movie on its own once loaded,
+            // and is paused again right after a frame of it has been drawn.
+            firstFrame = { player, background: background ? parseInt(background.slice(1), 16) : -1, ticks: 0 };
         },
         unload() {
+            firstFrame = null;
             if (player) player.remove();
             player = null;
             meta = null;
         },
-        stop() { if (player && player.ruffle().pause) player.ruffle().pause(); },
-        play() { if (player && player.ruffle().play) player.ruffle().play(); },
+        stop() { paused = true; if (player) player.pause(); },
+        play() { paused = false; if (player) player.play(); },
         scale(mode) { scaleMode = mode; fit(); },
         menu(on) { menu = !!on; },
     };

@@ -73,6 +73,7 @@ private:
     int m_load = 0;
     uint32_t m_background = 0;
     bool m_hasBackground = false;
+    bool m_stopped = false; // stopped since the movie was loaded
     int m_movieWidth = 0, m_movieHeight = 0;
     FSCommandHandler m_onFSCommand;
     TraceHandler m_onTrace;

@@ -57,6 +57,8 @@ public:
     void SetFSCommandHandler(IMoviePlayerView::FSCommandHandler handler);
     void SetTraceHandler(IMoviePlayerView::TraceHandler handler);
     IMoviePlayerView* GetView() const { return m_view.get(); }
+    // The player view goes now, before the window it sits in.
+    void DestroyView() { m_view.reset(); }
     wxWindow* GetWindow() const { return m_view ? m_view->GetWindow() : nullptr; }
 
 private:

@@ -43,7 +43,7 @@ std::string ChooseFileToSave(wxWindow* parent, const FileChooserRequest& request
         wxFileDialog dialog(parent, wxString::FromUTF8(request.title), wxEmptyString,
                             wxString::FromUTF8(request.defaultName),
                             wxString::FromUTF8(ShellStrings::DialogFilter(request.filter)),
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                            request.overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK)
             return {};
         path = dialog.GetPath().utf8_string();

@@ -18,6 +18,8 @@ struct FileChooserRequest {
     bool save = false;
     std::string defaultName{};
     std::string defaultExtension{};
+    // A save dialog that asks before an existing file is replaced; off where the caller asks itself.
+    bool overwritePrompt = true;
 };
 
 // The chosen paths in the dialog's order; none after Cancel.

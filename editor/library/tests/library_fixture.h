@@ -39,6 +39,8 @@ public:
         calls.push_back("properties " + std::to_string(kindIndex) + " " + std::to_string(id));
     }
     void ShowInstanceOfName(const std::string& name) override { calls.push_back("instanceOf " + name); }
+    void RunImport() override { calls.push_back("import"); }
+    void RunExport(const CLibraryItem& item) override { calls.push_back("export " + item.m_text); }
 
     std::vector<std::string> calls;
     std::optional<std::string> renameTo;

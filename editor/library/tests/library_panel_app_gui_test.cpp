@@ -16,6 +16,12 @@
 #include "model/movie_model.h"
 #include "model/tests/model_test_util.h"
 #include "model/tests/render_fixture.h"
+#include "editor/shell/file_chooser.h"
+#include "platform/image_codec.h"
+#include "platform/tests/temp_folder.h"
+#include "swf/sound/tests/sound_test_util.h"
+
+#include <fstream>
 
 #include <wx/uiaction.h>
 
@@ -138,6 +144,46 @@ TEST_F(LibraryPanelGuiTest, APictureRowDraggedOntoTheStageLandsAtThePointer) {
     ASSERT_NE(again, nullptr);
     EXPECT_NEAR(again->m_positionX, x, 1.0);
     (void)id;
+}
+
+// The frame's Insert Image reaches the panel's import: the picture joins the library and lands in the middle
+// of the stage as one step; a sound imported through the panel joins it as a sound.
+TEST_F(LibraryPanelGuiTest, InsertImageAndASoundImportThroughThePanel) {
+    Start();
+    Show();
+    TempFolderForTest folder;
+    const std::filesystem::path png = folder.Path() / "logo.png";
+    quarnel::SavePng(render_fixture::TwoColourImage(40, 30), png);
+    const FileChooser previous = SetFileChooser([&](const FileChooserRequest&) {
+        return std::vector<std::string>{png.string()};
+    });
+    const Bytes before = Stored();
+    Send(CommandIds::kInsertImage);
+    SetFileChooser(previous);
+    ASSERT_EQ(M().m_images.size(), 1u);
+    EXPECT_EQ(M().m_images.front()->m_name, "logo.png");
+    const CInstance* placed = GetCurrentTimeline()->m_layers.front()->GetFirstElement();
+    ASSERT_NE(placed, nullptr);
+    const wxSize size = stage->GetClientSize();
+    const ViewTransform v = GetCurrentTimeline()->GetViewTransform();
+    EXPECT_NEAR(placed->m_positionX, (size.x / 2 - v.border) / v.zoom + v.scrollX, 1.0);
+    EXPECT_NEAR(placed->m_positionY, (size.y / 2 - v.border) / v.zoom + v.scrollY, 1.0);
+    EXPECT_NE(IndexOf("logo.png"), -1);
+    // One step: undone, the movie is as it was; redone, the picture is back on the stage.
+    Send(CommandIds::kUndo);
+    EXPECT_EQ(Stored(), before);
+    Send(CommandIds::kRedo);
+    EXPECT_EQ(M().m_images.size(), 1u);
+    EXPECT_NE(GetCurrentTimeline()->m_layers.front()->GetFirstElement(), nullptr);
+
+    const soundtest::Bytes wav = soundtest::Wav16(soundtest::Tone(11025, 1, 0.1), 11025, 1);
+    const std::filesystem::path sound = folder.Path() / "beat.wav";
+    std::ofstream(sound, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    int kindIndex = -1, itemId = -1;
+    library->ImportFile(sound.string(), 0, kindIndex, itemId);
+    EXPECT_EQ(kindIndex, ElementKind::Sound);
+    ASSERT_NE(M().FindSound(itemId), nullptr);
+    EXPECT_EQ(M().FindSound(itemId)->m_name, "beat.wav");
 }
 
 TEST_F(LibraryPanelGuiTest, ASymbolDroppedOnAFolderMovesWithItsStep) {
