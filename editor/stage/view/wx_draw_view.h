@@ -148,6 +148,9 @@ private:
         void EndEditOperation() override { m_view.m_state.EndEditOperation(); }
         bool HasTextEditor() const override { return m_view.HasTextEditor(); }
         void SyncTimelineToSelection() override;
+        void ZoomAt(int32_t x, int32_t y, double zoom) override;
+        bool ReadStagePixel(int32_t x, int32_t y, uint32_t& colour) const override;
+        void ScrollStage(int axis, int count, bool page) override;
 
     private:
         CDrawView& m_view;
@@ -174,6 +177,8 @@ private:
     void OnMouseButton(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
     void DrawControllerOverlay(wxDC& dc);
     void OnFocus(wxFocusEvent& event);
     void DrawOverlays(wxDC& dc);
