@@ -104,6 +104,10 @@ protected:
     void Press(double x, double y, bool shift = false) { stage.OnLButtonDown(At(x, y, shift)); }
     void MoveTo(double x, double y, bool shift = false) { stage.OnMouseMove(At(x, y, shift)); }
     void Up(double x, double y, bool shift = false) { stage.OnLButtonUp(At(x, y, shift)); }
+    void Click(double x, double y) {
+        Press(x, y);
+        Up(x, y);
+    }
     // Press, moves through the points, release at the last one; the frame shown again.
     void Drag(double x0, double y0, std::vector<std::pair<double, double>> path, bool shift = false,
               bool refresh = true) {

@@ -61,10 +61,6 @@ protected:
         const CShapeElement* s = ShapeOf(i);
         return s && !s->m_regions.empty() && s->m_regions.front().m_closed;
     }
-    void Click(double x, double y) {
-        Press(x, y);
-        Up(x, y);
-    }
 };
 
 // Each drawing gesture makes one shape on a layer of its own, selected, with undo step 192, the Transform

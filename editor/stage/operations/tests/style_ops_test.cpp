@@ -21,6 +21,7 @@ protected:
         s.m_strokeOn = 1;
         s.m_strokeWidth = 1.0f;
         s.m_strokeColour = 0xFF00FF;
+        s.m_strokeAlpha = 100;
         s.m_fillKind = 1;
         s.m_fillColour = 0xFFFF00;
         s.m_fillAlpha = 100;
