@@ -99,12 +99,13 @@ TEST_F(PaintViewToolsTest, PaintBucket) {
     EXPECT_NEAR(g.m_fillYHandle.y - g.m_fillCentre.y, 50, 1e-9);
     EXPECT_EQ(document.m_ids, std::vector<int>{198});
 
-    // Esc after the first move: nothing applied, no step.
+    // Esc after the first move: nothing applied, no step (the click's selection stays).
     GetEditorState().SetFill(1, 0x123456, 100, 0, nullptr, nullptr, 0, false);
     Refresh();
     InvalidateCurrentContours();
     Baseline();
-    const auto bytes = StoredMovieBytes(M());
+    const int32_t fillBefore = ShapeOf(a)->m_fillStyleId;
+    const CPoint2D centreBefore = ShapeOf(a)->m_fill.m_fillCentre;
     Press(100, 75);
     MoveTo(120, 90);
     EXPECT_EQ(stage.GetDragState(), PaintBucketBranch::kDragging);
@@ -113,8 +114,9 @@ TEST_F(PaintViewToolsTest, PaintBucket) {
     Up(120, 90);
     EXPECT_FALSE(surface.m_captured);
     EXPECT_TRUE(document.m_ids.empty());
-    InvalidateCurrentContours();
-    EXPECT_EQ(StoredMovieBytes(M()), bytes);
+    EXPECT_EQ(ShapeOf(a)->m_fillStyleId, fillBefore);
+    EXPECT_EQ(ShapeOf(a)->m_fill.m_fillCentre.x, centreBefore.x);
+    EXPECT_EQ(ShapeOf(a)->m_fill.m_fillCentre.y, centreBefore.y);
 
     // Outside any fill nothing starts.
     Press(5, 140);
