@@ -213,3 +213,59 @@ bool CloseWithin(std::vector<CPoint2D>& path, double tolerance) {
     last = first;
     return true;
 }
+
+namespace {
+
+constexpr double kMinParameter = 0.01;
+
+double Cross(CPoint2D u, CPoint2D v) {
+    return u.x * v.y - u.y * v.x;
+}
+
+// Where the line through a and b meets the line through p with slope m (m infinite: vertical). A line
+// whose points differ by at most 0.01 in x counts as vertical at their mean x. Parallel lines give p.
+CPoint2D MeetSlope(CPoint2D a, CPoint2D b, CPoint2D p, double m) {
+    const bool tangentVertical = !std::isfinite(m);
+    if (std::fabs(a.x - b.x) <= 0.01) {
+        const double x = (a.x + b.x) / 2;
+        return tangentVertical ? p : CPoint2D(x, p.y + m * (x - p.x));
+    }
+    const double k = (b.y - a.y) / (b.x - a.x);
+    if (tangentVertical)
+        return {p.x, a.y + k * (p.x - a.x)};
+    if (std::fabs(k - m) < 1e-12)
+        return p;
+    const double x = (p.y - a.y + k * a.x - m * p.x) / (k - m);
+    return {x, a.y + k * (x - a.x)};
+}
+
+} // namespace
+
+double ReshapeParameter(CPoint2D p, CPoint2D p0, CPoint2D p1, CPoint2D p2, bool straight) {
+    const double chord = Distance(p0, p2);
+    double t = chord > 0 ? Distance(p, p0) / chord : 0.5;
+    if (!straight) {
+        const CPoint2D a{p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y};
+        const double denominator = 2 * Cross({p1.x - p0.x, p1.y - p0.y}, a);
+        if (std::fabs(denominator) > 1e-9)
+            t = Cross({p.x - p0.x, p.y - p0.y}, a) / denominator;
+    }
+    if (!std::isfinite(t))
+        t = 0.5;
+    return std::clamp(t, kMinParameter, 1.0 - kMinParameter);
+}
+
+CPoint2D BendControl(CPoint2D p, CPoint2D p0, CPoint2D p2, double t) {
+    t = std::clamp(t, kMinParameter, 1.0 - kMinParameter);
+    const double u = 1 - t, d = 2 * t * u;
+    return {(p.x - u * u * p0.x - t * t * p2.x) / d, (p.y - u * u * p0.y - t * t * p2.y) / d};
+}
+
+void SplitCurveAt(CPoint2D p0, CPoint2D p1, CPoint2D p2, CPoint2D p, double t, CPoint2D& first, CPoint2D& second) {
+    t = std::clamp(t, kMinParameter, 1.0 - kMinParameter);
+    const double dx = (t - 1) * p0.x + (1 - 2 * t) * p1.x + t * p2.x;
+    const double dy = (t - 1) * p0.y + (1 - 2 * t) * p1.y + t * p2.y;
+    const double m = std::fabs(dx) < 1e-12 ? INFINITY : dy / dx;
+    first = MeetSlope(p0, p1, p, m);
+    second = MeetSlope(p2, p1, p, m);
+}

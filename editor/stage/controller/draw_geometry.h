@@ -35,3 +35,14 @@ std::vector<CPoint2D> PenPathPoints(std::span<const PenAnchor> anchors);
 // The path is closed when its first and last points lie within `tolerance` of each other in x and in y;
 // its last point then becomes the first.
 bool CloseWithin(std::vector<CPoint2D>& path, double tolerance);
+
+// Reshaping an outline edge from P0 through the control point P1 to P2 (stage pixels).
+// Where the point P lies along the edge: the fraction of the chord for a straight edge, the curve's
+// parameter for a curve; held inside (0, 1), the chord fraction where the curve's formula has no answer
+// (a control point on the chord's middle), one half for an edge of no length.
+double ReshapeParameter(CPoint2D p, CPoint2D p0, CPoint2D p1, CPoint2D p2, bool straight);
+// The control point of the curve from P0 to P2 that passes through P at the parameter t.
+CPoint2D BendControl(CPoint2D p, CPoint2D p0, CPoint2D p2, double t);
+// The curve split at its point P: the control points of the halves before and after P, where the tangent
+// at t meets the lines P0-P1 and P2-P1.
+void SplitCurveAt(CPoint2D p0, CPoint2D p1, CPoint2D p2, CPoint2D p, double t, CPoint2D& first, CPoint2D& second);

@@ -1,6 +1,7 @@
 #include "editor/stage/controller/draw_tool.h"
 
 #include "editor/stage/controller/paint_tools.h"
+#include "editor/stage/controller/reshape_tool.h"
 #include "editor/stage/controller/view_tools.h"
 
 #include "editor/stage/operations/active_views.h"
@@ -612,6 +613,8 @@ void InstallDrawingTools() {
     static ZoomToolBranch zoomIn(2.0), zoomOut(0.5);
     static HandToolBranch hand;
     static EyedropperBranch eyedropper;
+    static ReshapeToolBranch reshape;
+    StageController::SetToolBranch(kToolReshape, &reshape);
     StageController::SetToolBranch(kToolDraw, &GetDrawToolBranch());
     StageController::SetToolBranch(kToolInkBottle, &inkBottle);
     StageController::SetToolBranch(kToolPaintBucket, &bucket);
