@@ -607,6 +607,19 @@ DrawToolBranch& GetDrawToolBranch() {
     return branch;
 }
 
+namespace {
+
+FillTransformBranch& FillTransform() {
+    static FillTransformBranch branch;
+    return branch;
+}
+
+} // namespace
+
+void ClearFillTransformTarget() {
+    FillTransform().ClearTarget();
+}
+
 void InstallDrawingTools() {
     static InkBottleBranch inkBottle;
     static PaintBucketBranch bucket;
@@ -614,6 +627,7 @@ void InstallDrawingTools() {
     static HandToolBranch hand;
     static EyedropperBranch eyedropper;
     static ReshapeToolBranch reshape;
+    StageController::SetToolBranch(kToolFillTransform, &FillTransform());
     StageController::SetToolBranch(kToolReshape, &reshape);
     StageController::SetToolBranch(kToolDraw, &GetDrawToolBranch());
     StageController::SetToolBranch(kToolInkBottle, &inkBottle);

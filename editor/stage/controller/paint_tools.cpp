@@ -13,6 +13,7 @@
 #include "model/shape_element.h"
 #include "model/timeline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -185,4 +186,265 @@ void PaintBucketBranch::AppendOverlay(const StageController& stage, std::vector<
     mark.ys = {y1 - 3, y1 + 3};
     mark.pen = kBucketPen;
     out.push_back(mark);
+}
+
+// ---- Fill Transform ----
+
+namespace {
+
+constexpr uint32_t kFillHandlePen = 0xFF8000;  // RGB(0, 128, 255)
+constexpr uint32_t kFillPreviewPen = 0x3C00FF; // RGB(255, 0, 60)
+constexpr int kHandleReach = 4;
+
+OverlayShape MarkAt(CPoint2D p, bool circle, double half, uint32_t pen) {
+    OverlayShape s;
+    s.kind = circle ? OverlayShape::Kind::Ellipse : OverlayShape::Kind::Rect;
+    s.xs = {p.x - half, p.x + half};
+    s.ys = {p.y - half, p.y + half};
+    s.pen = pen;
+    return s;
+}
+
+CPoint2D Mirror(CPoint2D p, CPoint2D centre) {
+    return {2 * centre.x - p.x, 2 * centre.y - p.y};
+}
+
+} // namespace
+
+void EncodeLinearFill(double dx, double dy, double referenceWidth, int32_t& scale, int32_t& angle) {
+    const double width = referenceWidth != 0.0 ? std::fabs(referenceWidth) : 1.0;
+    const bool noX = std::fabs(dx) <= 0.5, noY = std::fabs(dy) <= 0.5;
+    if (noX && noY) {
+        scale = angle = 0;
+    } else if (noX) {
+        scale = static_cast<int32_t>(std::fabs(dy) / width * 20000);
+        angle = dy < 0 ? -1 : 1;
+    } else if (noY) {
+        scale = static_cast<int32_t>(std::fabs(dx) / width * 20000);
+        angle = dx < 0 ? -3 : 3;
+    } else {
+        scale = static_cast<int32_t>(std::hypot(dx, dy) / width * 20000);
+        angle = static_cast<int32_t>(std::atan(dy / dx) * 10000);
+    }
+}
+
+bool FillTransformBranch::PickFillForTransform(int32_t x, int32_t y) {
+    m_hasTarget = false;
+    int part = 0, orientation = 0;
+    CSelectionItem* head = HitTestAndSelect(x, y, part, orientation, false);
+    const CContourSet* set = head ? FindDisplayItem(head->m_layerId, head->m_frameNumber, head->m_instanceId) : nullptr;
+    if (set && part == kFillPart && !set->m_locked) {
+        const int px = static_cast<int>(std::floor(double(x))), py = static_cast<int>(std::floor(double(y)));
+        for (const auto& contour : set->Contours()) {
+            const int32_t kind = contour->m_fillStyle.m_type;
+            if (!contour->m_hasRegion || !contour->m_region.Contains(px, py) || contour->m_edges.empty() ||
+                (kind != FillType::LinearGradient && kind != FillType::RadialGradient && kind != FillType::Bitmap))
+                continue;
+            const CEdge& edge = contour->m_edges.front();
+            if (!edge.m_sourceShape || !edge.m_sourceRegion)
+                continue;
+            const CShapeElement& shape = *edge.m_sourceShape;
+            for (size_t r = 0; r < shape.m_regions.size(); ++r)
+                if (&shape.m_regions[r] == edge.m_sourceRegion)
+                    m_region = r;
+            m_shapeId = shape.m_id;
+            m_layerId = set->m_layerId, m_frame = set->m_frameNumber, m_instanceId = set->m_instanceId;
+            m_kind = kind;
+            const ContourPoints& c = contour->m_stage;
+            const CPoint2D centre{c.fillCentre.x, c.fillCentre.y};
+            m_points.clear();
+            if (kind == FillType::LinearGradient) {
+                const CPoint2D start{c.fillXHandle.x, c.fillXHandle.y};
+                m_points = {start, centre, Mirror(start, centre)};
+            } else if (kind == FillType::RadialGradient) {
+                const CPoint2D xh{c.fillXHandle.x, c.fillXHandle.y}, yh{c.fillYHandle.x, c.fillYHandle.y};
+                m_points = {centre, xh, yh, Mirror(xh, centre), Mirror(yh, centre)};
+                for (size_t k = 0; k < 16; ++k)
+                    m_points.emplace_back(c.radialX[k], c.radialY[k]);
+            } else {
+                m_points.push_back(centre);
+                for (size_t k = 0; k < 4; ++k)
+                    m_points.emplace_back(c.cornerX[k], c.cornerY[k]);
+                for (size_t k = 0; k < 4; ++k)
+                    m_points.emplace_back((c.cornerX[k] + c.cornerX[(k + 1) % 4]) / 2,
+                                          (c.cornerY[k] + c.cornerY[(k + 1) % 4]) / 2);
+            }
+            m_hasTarget = true;
+            break;
+        }
+    }
+    ClearTimelineSelection();
+    RedrawStageFull(false);
+    return m_hasTarget;
+}
+
+int FillTransformBranch::HitTestFillHandles(int32_t x, int32_t y) const {
+    const size_t handles = m_kind == FillType::LinearGradient ? 3 : m_kind == FillType::RadialGradient ? 5 : 1;
+    for (size_t k = 0; k < handles && k < m_points.size(); ++k)
+        if (std::fabs(m_points[k].x - x) <= kHandleReach && std::fabs(m_points[k].y - y) <= kHandleReach)
+            return static_cast<int>(k);
+    return -1;
+}
+
+void FillTransformBranch::BeginDrag(StageController& stage, const StagePointer& p) {
+    if (!m_hasTarget) {
+        ClearTimelineSelection();
+        PickFillForTransform(p.x, p.y);
+        stage.Surface().OverlayChanged();
+        return;
+    }
+    m_handle = HitTestFillHandles(p.x, p.y);
+    if (m_handle < 0 && m_kind != FillType::Bitmap && PickFillForTransform(p.x, p.y))
+        m_handle = HitTestFillHandles(p.x, p.y);
+    stage.Surface().OverlayChanged();
+    if (m_handle < 0)
+        return;
+    m_pressed = m_points;
+    m_angle = 0.0, m_scale = 1.0;
+    stage.SetDragState(kPressedOnHandle);
+    stage.SetDragging(true);
+}
+
+void FillTransformBranch::TrackMouse(StageController& stage, const StagePointer& p) {
+    const CPoint2D point{double(p.x), double(p.y)};
+    if (stage.GetDragState() == kPressedOnHandle) {
+        stage.SetDragState(kDragging);
+        m_start = m_current = point;
+        stage.SetDragPoints(p.x, p.y, p.x, p.y);
+        stage.Capture();
+    }
+    if (stage.GetDragState() != kDragging)
+        return;
+    TrackFillTransform(point);
+    stage.Surface().OverlayChanged();
+}
+
+void FillTransformBranch::TrackFillTransform(CPoint2D p) {
+    m_current = p;
+    const double dx = p.x - m_start.x, dy = p.y - m_start.y;
+    m_points = m_pressed;
+    if (m_kind == FillType::LinearGradient) {
+        if (m_handle == 1) {
+            for (CPoint2D& q : m_points)
+                q = {q.x + dx, q.y + dy};
+        } else {
+            const CPoint2D centre = m_points[1];
+            m_points[size_t(m_handle)] = p;
+            m_points[m_handle == 0 ? 2 : 0] = Mirror(p, centre);
+        }
+    } else if (m_kind == FillType::RadialGradient && m_handle > 0) {
+        // The handle's base direction: 1 and 3 horizontal, 2 and 4 vertical, each pointing away.
+        const CPoint2D centre = m_points[0], base = m_pressed[size_t(m_handle)];
+        const double baseAngle = std::atan2(base.y - centre.y, base.x - centre.x);
+        const double baseLength = std::hypot(base.x - centre.x, base.y - centre.y);
+        const double angle = std::atan2(p.y - centre.y, p.x - centre.x) - baseAngle;
+        const double scale = baseLength > 0 ? std::hypot(p.x - centre.x, p.y - centre.y) / baseLength : 1.0;
+        m_angle = angle, m_scale = scale;
+        const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+        for (size_t k = 1; k < m_points.size(); ++k) {
+            const double ox = m_pressed[k].x - centre.x, oy = m_pressed[k].y - centre.y;
+            m_points[k] = {centre.x + c * ox - s * oy, centre.y + s * ox + c * oy};
+        }
+    } else {
+        for (CPoint2D& q : m_points)
+            q = {q.x + dx, q.y + dy};
+    }
+}
+
+void FillTransformBranch::EndDrag(StageController& stage, const StagePointer&) {
+    const int state = stage.GetDragState();
+    if (!stage.IsDragging() || (state != kPressedOnHandle && state != kDragging))
+        return;
+    stage.SetDragging(false);
+    stage.SetDragState(StageController::kIdle);
+    stage.Release();
+    if (state == kDragging)
+        ApplyFillTransform();
+    MarkCurrentFrameChanged();
+    AddUndoStep(kFillUndoStep);
+    RedrawStageFull(true);
+    stage.Surface().OverlayChanged();
+}
+
+void FillTransformBranch::CancelDrag(StageController& stage) {
+    stage.SetDragState(kCancelled);
+    m_points = m_pressed;
+    stage.SetDragging(false);
+    stage.SetDragState(StageController::kIdle);
+    stage.Release();
+    stage.Surface().OverlayChanged();
+}
+
+void FillTransformBranch::ApplyFillTransform() {
+    const CContourSet* set = FindDisplayItem(m_layerId, m_frame, m_instanceId);
+    CShapeElement* shape = FindMovieShape(m_shapeId);
+    if (!set || !shape || m_region >= shape->m_regions.size())
+        return;
+    CFillRegion& region = shape->m_regions[m_region];
+    FillGeometry& g = region.m_ownFillFrame ? region.m_fill : shape->m_fill;
+    auto local = [&](CPoint2D p) {
+        set->StageToModel(p.x, p.y);
+        return p;
+    };
+    if (m_kind == FillType::LinearGradient) {
+        const CPoint2D start = local(m_points[0]), centre = local(m_points[1]);
+        g.m_fillXHandle = start;
+        g.m_fillCentre = centre;
+        if (m_handle != 1) {
+            int32_t scale = 0, angle = 0;
+            EncodeLinearFill(start.x - centre.x, start.y - centre.y, shape->m_right - shape->m_left, scale, angle);
+            g.m_fillScale = scale;
+            g.m_fillRotation = angle;
+        }
+    } else if (m_kind == FillType::RadialGradient) {
+        if (m_handle == 0) {
+            const CPoint2D centre = local(m_points[0]);
+            const double dx = centre.x - g.m_fillCentre.x, dy = centre.y - g.m_fillCentre.y;
+            g.m_fillCentre = centre;
+            g.m_fillXHandle = CPoint2D(g.m_fillXHandle.x + dx, g.m_fillXHandle.y + dy);
+            g.m_fillYHandle = CPoint2D(g.m_fillYHandle.x + dx, g.m_fillYHandle.y + dy);
+        } else {
+            // Turned and scaled on top of what the fill had.
+            g.m_fillScale = static_cast<int32_t>(g.m_fillScale / 10000.0 * m_scale * 10000);
+            g.m_fillRotation = static_cast<int32_t>(g.m_fillRotation + m_angle * 10000);
+            g.m_fillXHandle = local(m_points[1]);
+            g.m_fillYHandle = local(m_points[2]);
+        }
+    } else {
+        g.m_fillCentre = local(m_points[0]);
+    }
+    InvalidateShapeUsers(shape->m_id);
+    InvalidateCurrentContours();
+}
+
+void FillTransformBranch::AppendOverlay(const StageController& stage, std::vector<OverlayShape>& out) const {
+    if (!m_hasTarget || m_points.empty())
+        return;
+    const bool dragging = stage.GetDragState() == kDragging;
+    const uint32_t pen = dragging ? kFillPreviewPen : kFillHandlePen;
+    const double half = dragging ? 3 : 4;
+    OverlayShape line;
+    line.pen = pen;
+    if (m_kind == FillType::LinearGradient) {
+        line.kind = OverlayShape::Kind::Polyline;
+        line.xs = {m_points[0].x, m_points[2].x};
+        line.ys = {m_points[0].y, m_points[2].y};
+        out.push_back(line);
+        out.push_back(MarkAt(m_points[1], true, half, pen));
+        out.push_back(MarkAt(m_points[0], false, half, pen));
+        out.push_back(MarkAt(m_points[2], false, half, pen));
+        return;
+    }
+    line.kind = OverlayShape::Kind::Polygon;
+    const size_t from = m_kind == FillType::RadialGradient ? 5 : 1;
+    const size_t to = m_kind == FillType::RadialGradient ? m_points.size() : 5;
+    for (size_t k = from; k < to; ++k) {
+        line.xs.push_back(m_points[k].x);
+        line.ys.push_back(m_points[k].y);
+    }
+    out.push_back(line);
+    out.push_back(MarkAt(m_points[0], true, half, pen));
+    const size_t marks = m_kind == FillType::RadialGradient ? 5 : m_points.size();
+    for (size_t k = 1; k < marks; ++k)
+        out.push_back(MarkAt(m_points[k], false, half, pen));
 }

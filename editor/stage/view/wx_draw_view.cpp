@@ -561,6 +561,11 @@ void CDrawView::OnKeyUp(wxKeyEvent& event) {
     event.Skip();
 }
 
+void CDrawView::ClearFillTransformTarget() {
+    m_state.m_hasFillTarget = false;
+    ::ClearFillTransformTarget();
+}
+
 void CDrawView::OnRightUp(wxMouseEvent& event) {
     m_controller.OnRButtonUp(PointerOf(event));
     event.Skip();

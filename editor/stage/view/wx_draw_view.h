@@ -68,7 +68,7 @@ public:
     void CommitTextEditor() override {}
     void ResetDragState() override { m_controller.CancelDrag(); }
     void UpdateToolCursor() override;
-    void ClearFillTransformTarget() override { m_state.m_hasFillTarget = false; }
+    void ClearFillTransformTarget() override;
     void SetLockTool(bool locked) override { m_lockTool = locked; }
     void SetDrawAsMode(int32_t mode) override { m_drawAs = mode; }
     CInstance* GetMotionPathTarget() const override { return m_motionPathTarget; }

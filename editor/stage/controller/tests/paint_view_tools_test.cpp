@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         ControllerTest::SetUp();
         InstallDrawingTools();
+        ClearFillTransformTarget();
         SetMainFrame(&paneFrame);
         CEditorState& s = GetEditorState();
         s.m_strokeOn = 1;
@@ -227,6 +228,64 @@ TEST_F(PaintViewToolsTest, Eyedropper) {
     stage.OnKeyDown(StageKey::Escape, {});
     EXPECT_TRUE(paneFrame.pane.m_log.empty());
     EXPECT_EQ(surface.m_clicks.back(), 1097);
+}
+
+} // namespace
+
+namespace {
+
+// A linear gradient's scale and angle by where its start handle lies from the centre.
+TEST(FillEncoding, LinearScaleAndAngle) {
+    struct Case {
+        double dx, dy;
+        int32_t scale, angle;
+    };
+    const Case cases[] = {
+        {0.3, -0.5, 0, 0}, {0.2, -50, 10000, -1}, {0.4, 50, 10000, 1}, {-50, 0.1, 10000, -3},
+        {25, 0.5, 5000, 3}, {30, 40, 10000, 9272}, {-30, 40, 10000, -9272},
+    };
+    for (const Case& c : cases) {
+        int32_t scale = -7, angle = -7;
+        EncodeLinearFill(c.dx, c.dy, 100, scale, angle);
+        EXPECT_EQ(scale, c.scale) << c.dx << ", " << c.dy;
+        EXPECT_EQ(angle, c.angle) << c.dx << ", " << c.dy;
+    }
+}
+
+// Fill Transform on a linear gradient: a press picks the fill and shows its handles; dragging the start
+// handle moves the end to its mirror through the centre and writes the fill back as one step; Esc during
+// a drag leaves the fill as it was.
+TEST_F(PaintViewToolsTest, FillTransformLinear) {
+    Use(kToolFillTransform);
+    std::array<CGradientStop, 2> stops;
+    stops[0].m_ratio = 0, stops[0].m_colour = 0x64FFFFFF;
+    stops[1].m_ratio = 255, stops[1].m_colour = 0x64000000;
+    const int32_t linear = M().m_fillStyles.FindFillStyle(2, 0, 100, 2, stops.data(), 0);
+    CInstance* a = FilledRect(100, 75, 120, 100, linear);
+    Click(100, 75);
+    const std::vector<OverlayShape> overlay = stage.BuildOverlay();
+    EXPECT_EQ(overlay.size(), 4u); // the line, the centre and the two ends
+    const FillGeometry before = ShapeOf(a)->m_fill;
+
+    // The start handle at (160, 75): dragged up to (160, 45) the end goes to (40, 105).
+    Press(160, 75);
+    MoveTo(161, 74);
+    MoveTo(160, 45);
+    stage.OnKeyDown(StageKey::Escape, {});
+    Up(160, 45);
+    EXPECT_EQ(ShapeOf(a)->m_fill.m_fillXHandle.x, before.m_fillXHandle.x);
+    EXPECT_EQ(ShapeOf(a)->m_fill.m_fillXHandle.y, before.m_fillXHandle.y);
+    EXPECT_TRUE(document.m_ids.empty());
+
+    Drag(160, 75, {{161, 74}, {160, 45}}, false, false);
+    const FillGeometry& g = ShapeOf(a)->m_fill;
+    EXPECT_DOUBLE_EQ(g.m_fillXHandle.x, 60);
+    EXPECT_DOUBLE_EQ(g.m_fillXHandle.y, -30);
+    EXPECT_EQ(g.m_fillScale, static_cast<int32_t>(std::hypot(60, 30) / 120 * 20000));
+    EXPECT_EQ(g.m_fillRotation, static_cast<int32_t>(std::atan(-30.0 / 60.0) * 10000));
+    EXPECT_EQ(document.m_ids, std::vector<int>{198});
+    InvalidateCurrentContours();
+    ExpectUndoAndRedoRestore(document, M(), "fill transform");
 }
 
 } // namespace
