@@ -459,6 +459,9 @@ void CDrawView::UpdateToolCursor() {
 }
 
 int32_t CDrawView::GetShapeKind() const {
+    // While a gesture runs, the kind it draws (constrained while Shift was held).
+    if (GetDrawToolBranch().ShapePending())
+        return GetDrawToolBranch().ShapeKind();
     int32_t tool = 0, subTool = 0, radius = 0, sides = 0, points = 0;
     GetToolSettings(tool, subTool, radius, sides, points);
     if (!wxGetKeyState(WXK_SHIFT))

@@ -308,6 +308,8 @@ TEST_F(DrawToolTest, StarTwoSteps) {
     EXPECT_EQ(OutlinePoints(made), 10u);
     EXPECT_EQ(document.m_ids, (std::vector<int>{192, 192}));
     EXPECT_NEAR(ExtentOf(made).h, 50 + 50 * std::cos(M_PI / 5), 1.0);
+    InvalidateCurrentContours();
+    ExpectUndoAndRedoRestore(document, M(), "star");
 }
 
 // Lock Current Tool keeps the Draw tool after each shape; the Text tool hands its box to text editing.

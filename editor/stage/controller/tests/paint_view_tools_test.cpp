@@ -119,6 +119,16 @@ TEST_F(PaintViewToolsTest, PaintBucket) {
     EXPECT_EQ(ShapeOf(a)->m_fill.m_fillCentre.x, centreBefore.x);
     EXPECT_EQ(ShapeOf(a)->m_fill.m_fillCentre.y, centreBefore.y);
 
+    // Esc before any move still fills, and that fill is a step of its own.
+    Press(100, 75);
+    EXPECT_EQ(stage.GetDragState(), PaintBucketBranch::kPressed);
+    stage.OnKeyDown(StageKey::Escape, {});
+    EXPECT_FALSE(stage.IsDragging());
+    EXPECT_EQ(GetMovieFillStyle(ShapeOf(a)->m_fillStyleId)->m_colour & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(document.m_ids, std::vector<int>{198});
+    Up(100, 75);
+    EXPECT_EQ(document.m_ids, std::vector<int>{198});
+
     // Outside any fill nothing starts.
     Press(5, 140);
     EXPECT_FALSE(stage.IsDragging());
