@@ -7,6 +7,7 @@
 #include "editor/stage/controller/draw_tool.h"
 #include "editor/stage/operations/tools.h"
 #include "model/current_movie.h"
+#include "model/geometry.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 

@@ -582,7 +582,8 @@ void CDrawView::OnMouseWheel(wxMouseEvent& event) {
 // ---- The controller's window ----
 
 void CDrawView::Surface::ZoomAt(int32_t x, int32_t y, double zoom) {
-    m_view.m_state.ClearPainted();
+    if (CTimeline* timeline = GetCurrentTimeline())
+        timeline->m_stagePainted = false;
     m_view.m_state.ZoomAt(x, y, zoom);
 }
 
