@@ -15,13 +15,14 @@ protected:
         SelectTool(kToolDraw, subTool, false, true);
         guitest::Yield(30);
     }
-    // A press and release that leave a gesture running (the Pen's and the Star's).
+    // A press and release that leave a gesture running (the Pen's and the Star's), then a pause longer
+    // than the double-click time, so that the next click is a click of its own.
     void ClickKeeping(const wxPoint& p) {
         Through(p);
         m_sim.MouseDown();
         guitest::Yield(60);
         m_sim.MouseUp();
-        guitest::Yield(60);
+        guitest::Yield(600);
     }
     size_t Instances() {
         size_t n = 0;
@@ -33,6 +34,13 @@ protected:
     const CShapeElement* LastShape() {
         const CInstance* i = GetFirstSelectedInstance();
         return i ? GetCurrentMovie()->FindShape(i->FirstElementId()) : nullptr;
+    }
+    // The stage without the selection's handles over the shapes, as the screen shows it.
+    wxImage GrabShapes(const std::string& name) {
+        ClearTimelineSelection();
+        RedrawStageFull(true);
+        guitest::Yield(60);
+        return Grab(name);
     }
     // A dark stroke pixel within two pixels of the point.
     static bool StrokeNear(const wxImage& image, const wxPoint& p) {
@@ -87,7 +95,7 @@ TEST_F(StageDrawTest, ShapesDrawnWithTheMouse) {
         Release();
         EXPECT_EQ(Instances(), before + 1);
         EXPECT_EQ(Doc().GetHistoryIndex(), steps + 1);
-        const wxImage image = Grab(std::string("draw-") + c.what);
+        const wxImage image = GrabShapes(std::string("draw-") + c.what);
         const wxPoint inside = Window(c.inside.x, c.inside.y);
         EXPECT_EQ(At(image, inside.x, inside.y), red);
         EXPECT_TRUE(StrokeNear(image, Window(c.edge.x, c.edge.y)));
@@ -122,24 +130,25 @@ TEST_F(StageDrawTest, ShapesDrawnWithTheMouse) {
     m_sim.MouseUp();
     guitest::Yield(60);
     EXPECT_EQ(Doc().GetHistoryIndex(), steps + 2);
-    wxImage image = Grab("draw-star");
+    wxImage image = GrabShapes("draw-star");
     EXPECT_EQ(At(image, Window(200, 320).x, Window(200, 320).y), red);
 
-    // The Pen: two corners, a curve dragged out of the third point, the right button ends it.
+    // The Pen (clear of the stage's bottom border at 300, whose press would resize the stage): two corners,
+    // a curve dragged out of the third point, a double click ends it.
     Use(kDrawPen);
     steps = Doc().GetHistoryIndex();
     const size_t before = Instances();
-    ClickKeeping(Window(40, 300));
-    ClickKeeping(Window(140, 300));
+    ClickKeeping(Window(40, 340));
+    ClickKeeping(Window(140, 340));
     Through(Window(140, 380));
     m_sim.MouseDown();
     guitest::Yield(40);
     Through(Window(150, 390));
     Through(Window(170, 400));
     m_sim.MouseUp();
-    guitest::Yield(60);
-    Through(Window(100, 380));
-    m_sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    guitest::Yield(600);
+    Through(Window(100, 390));
+    m_sim.MouseDblClick();
     ASSERT_TRUE(guitest::WaitFor([&] { return !Stage()->IsDragging(); }, 3000));
     guitest::Yield(60);
     EXPECT_EQ(Instances(), before + 1);
@@ -151,8 +160,8 @@ TEST_F(StageDrawTest, ShapesDrawnWithTheMouse) {
     for (const CPathPoint& p : path->m_regions.front().m_points)
         curve = curve || p.m_straight == 0;
     EXPECT_TRUE(curve);
-    image = Grab("draw-pen");
-    EXPECT_TRUE(StrokeNear(image, Window(90, 300)));
+    image = GrabShapes("draw-pen");
+    EXPECT_TRUE(StrokeNear(image, Window(90, 340)));
 }
 
 } // namespace
