@@ -30,9 +30,10 @@ protected:
     }
     void Use(int32_t subTool) { GetEditorState().SetTool(kToolDraw, subTool); }
     const DrawToolBranch& Draw() { return GetDrawToolBranch(); }
+    // Through the current timeline: an undo loads the movie anew.
     size_t InstanceCount() {
         size_t n = 0;
-        for (const auto& layer : Scene().m_layers)
+        for (const auto& layer : GetCurrentTimeline()->m_layers)
             for (const auto& frame : layer->m_frames)
                 n += frame ? frame->m_instances.size() : 0;
         return n;

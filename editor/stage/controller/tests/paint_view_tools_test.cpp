@@ -53,7 +53,8 @@ protected:
         Baseline();
         return i;
     }
-    CShapeElement* ShapeOf(const CInstance* i) { return M().FindShape(i->FirstElementId()); }
+    // By the shape's id: an undo loads the movie anew, instances and all.
+    CShapeElement* ShapeOf(int32_t shapeId) { return M().FindShape(shapeId); }
     double Zoom() {
         double ox, oy, sx, sy, zoom;
         int32_t border;
@@ -75,7 +76,7 @@ protected:
 TEST_F(PaintViewToolsTest, PaintBucket) {
     Use(kToolPaintBucket);
     const int32_t red = M().m_fillStyles.FindFillStyle(1, 0xFF0000, 100, 0, nullptr, 0);
-    CInstance* a = FilledRect(100, 75, 120, 100, red);
+    const int32_t a = FilledRect(100, 75, 120, 100, red)->FirstElementId();
     Press(100, 75);
     EXPECT_EQ(stage.GetDragState(), PaintBucketBranch::kPressed);
     Up(100, 75);
@@ -137,7 +138,8 @@ TEST_F(PaintViewToolsTest, PaintBucket) {
 // The Ink Bottle on an outline gives the element the current stroke, as one undo step; on a fill nothing.
 TEST_F(PaintViewToolsTest, InkBottle) {
     Use(kToolInkBottle);
-    CInstance* a = FilledRect(100, 75, 120, 100, M().m_fillStyles.FindFillStyle(1, 0xFF0000, 100, 0, nullptr, 0));
+    const int32_t a =
+        FilledRect(100, 75, 120, 100, M().m_fillStyles.FindFillStyle(1, 0xFF0000, 100, 0, nullptr, 0))->FirstElementId();
     const int32_t before = ShapeOf(a)->m_lineStyleId;
     Click(100, 75);
     EXPECT_EQ(ShapeOf(a)->m_lineStyleId, before);
@@ -216,8 +218,9 @@ TEST_F(PaintViewToolsTest, Hand) {
 // The Eyedropper's pixel becomes the fill colour (the stroke colour while the pane edits the stroke) of
 // the selection, then the previous tool's button and the Paint Bucket's are pressed.
 TEST_F(PaintViewToolsTest, Eyedropper) {
-    CInstance* a = FilledRect(100, 75, 120, 100, M().m_fillStyles.FindFillStyle(1, 0xFF0000, 100, 0, nullptr, 0));
-    Select({a});
+    CInstance* rect = FilledRect(100, 75, 120, 100, M().m_fillStyles.FindFillStyle(1, 0xFF0000, 100, 0, nullptr, 0));
+    const int32_t a = rect->FirstElementId();
+    Select({rect});
     Use(kToolDraw, kDrawPencil);
     Use(kToolEyedropper);
     surface.m_pixel = 0x336699;
@@ -271,7 +274,7 @@ TEST_F(PaintViewToolsTest, FillTransformLinear) {
     stops[0].m_ratio = 0, stops[0].m_colour = 0x64FFFFFF;
     stops[1].m_ratio = 255, stops[1].m_colour = 0x64000000;
     const int32_t linear = M().m_fillStyles.FindFillStyle(2, 0, 100, 2, stops.data(), 0);
-    CInstance* a = FilledRect(100, 75, 120, 100, linear);
+    const int32_t a = FilledRect(100, 75, 120, 100, linear)->FirstElementId();
     Click(100, 75);
     const std::vector<OverlayShape> overlay = stage.BuildOverlay();
     EXPECT_EQ(overlay.size(), 4u); // the line, the centre and the two ends

@@ -20,8 +20,8 @@ protected:
         GetEditorState().SetTool(kToolReshape, 0);
         // A 120 × 100 rectangle about (100, 75): its top edge from (40, 25) to (160, 25).
         const int32_t line = M().m_lineStyles.FindLineStyle(1.0f, 0x000000, 100);
-        rect = render_fixture::Place(M(), f.FirstLayer()->GetFrame(1), ElementKind::Shape,
-                                     render_fixture::AddRect(M(), 120, 100, 0, line)->m_id, 100, 75);
+        shapeId = render_fixture::AddRect(M(), 120, 100, 0, line)->m_id;
+        render_fixture::Place(M(), f.FirstLayer()->GetFrame(1), ElementKind::Shape, shapeId, 100, 75);
         Settle();
     }
     void TearDown() override {
@@ -37,9 +37,10 @@ protected:
         InvalidateCurrentContours(); // the snapshot as a load gives it
         Baseline();
     }
-    CFillRegion& Outline() { return M().FindShape(rect->FirstElementId())->m_regions.front(); }
+    // By the shape's id: an undo loads the movie anew.
+    CFillRegion& Outline() { return M().FindShape(shapeId)->m_regions.front(); }
 
-    CInstance* rect = nullptr;
+    int32_t shapeId = 0;
 };
 
 // A click on an edge adds a point on it; on a corner it adds none; both are one step.
