@@ -159,8 +159,14 @@ IStageToolBranch* StageController::BranchOf(int32_t tool) const {
 }
 
 void StageController::ReadTool() {
-    int32_t radius = 0, sides = 0, points = 0;
-    GetToolSettings(m_tool, m_subTool, radius, sides, points);
+    int32_t radius = 0, sides = 0, points = 0, tool = 0, subTool = 0;
+    GetToolSettings(tool, subTool, radius, sides, points);
+    if (tool != m_tool || subTool != m_subTool) {
+        m_previousTool = m_tool;
+        m_previousSubTool = m_subTool;
+    }
+    m_tool = tool;
+    m_subTool = subTool;
 }
 
 void StageController::SetDragPoints(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -286,6 +292,8 @@ bool StageController::OnKeyDown(StageKey key, const StagePointer& modifiers) {
             ComputeHandleBoxes(true);
             m_surface.OverlayChanged();
         }
+        if (IStageToolBranch* branch = BranchOf(m_tool); branch && m_dragging)
+            branch->OnShiftChanged(*this, true);
         return false;
     case StageKey::Escape:
         break;
@@ -313,6 +321,8 @@ void StageController::OnKeyUp(StageKey key, const StagePointer&) {
         ComputeHandleBoxes(false);
         m_surface.OverlayChanged();
     }
+    if (IStageToolBranch* branch = BranchOf(m_tool); branch && m_dragging)
+        branch->OnShiftChanged(*this, false);
 }
 
 void StageController::OnSetFocus() {

@@ -39,6 +39,25 @@ public:
     virtual void SyncTimelineToSelection() {}
     virtual void ShowTextFormatInPane() {}
     virtual void UpdateTransformPanel() {}
+
+    // The drawing and view tools' steps of the window and of the panels still to come.
+    // In-place editing of a new text in the box (stage pixels) the Text tool drew.
+    virtual void BeginTextEditing(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/) {}
+    // The motion-path target and the path drawn for it selected together; false when not done (the new
+    // path is then selected alone).
+    virtual bool SelectElements(int32_t /*layerA*/, int32_t /*frameA*/, int32_t /*idA*/, int32_t /*layerB*/,
+                                int32_t /*frameB*/, int32_t /*idB*/) {
+        return false;
+    }
+    // The layer runs to the last frame of its instance's effects.
+    virtual void ExtendLayerToEffect(int32_t /*layerId*/) {}
+    // The zoom (already held to 0.1 ... 10) about the window point, the next paint rendering anew.
+    virtual void ZoomAt(int32_t /*x*/, int32_t /*y*/, double /*zoom*/) {}
+    // The back buffer's pixel (a COLORREF); false outside it.
+    virtual bool ReadStagePixel(int32_t /*x*/, int32_t /*y*/, uint32_t& /*colour*/) const { return false; }
+    // Scrolls by lines (or, with page, by one page) along the axis (0 horizontal, 1 vertical); negative
+    // counts go up or left.
+    virtual void ScrollStage(int /*axis*/, int /*count*/, bool /*page*/) {}
 };
 
 // A pointer event in stage window pixels with the keys held.
@@ -82,6 +101,10 @@ public:
     virtual void AppendOverlay(const StageController& /*stage*/, std::vector<OverlayShape>& /*out*/) const {}
     // The right button released while the tool's drag runs (the Pen ends its path there).
     virtual void OnRButtonUp(StageController& /*stage*/, const StagePointer& /*p*/) {}
+    // Shift pressed or released while the tool's drag runs.
+    virtual void OnShiftChanged(StageController& /*stage*/, bool /*held*/) {}
+    // The wheel is offered to the stage while the tool's drag runs.
+    virtual bool TakesWheelWhileDragging() const { return false; }
 };
 
 // The stage's pointer, key and focus logic without a window (the stage view forwards its events here):
@@ -130,6 +153,9 @@ public:
     bool OnRButtonUp(const StagePointer& p);
     // A drag of the Draw tool runs (between a Star's or a Pen's clicks too).
     bool IsDrawGestureRunning() const { return m_tool == kDrawTool && m_dragging; }
+    // The wheel turned by delta (120 a notch, negative towards the user) at the pointer; lines is the
+    // system's lines per notch, negative for a page.
+    void OnMouseWheel(int delta, int lines, const StagePointer& p);
     // True when the key was used.
     bool OnKeyDown(StageKey key, const StagePointer& modifiers);
     void OnKeyUp(StageKey key, const StagePointer& modifiers);
@@ -159,6 +185,9 @@ public:
     // State, for the view, the tool branches and tests.
     int32_t Tool() const { return m_tool; }
     int32_t SubTool() const { return m_subTool; }
+    // The tool in force before the current one (the Eyedropper goes back to it).
+    int32_t PreviousTool() const { return m_previousTool; }
+    int32_t PreviousSubTool() const { return m_previousSubTool; }
     bool IsDragging() const { return m_dragging; }
     int GetDragState() const { return m_dragState; }
     int GetBorderMode() const { return m_borderMode; }
@@ -213,6 +242,7 @@ private:
 
     IStageSurface& m_surface;
     int32_t m_tool = 1, m_subTool = 0;
+    int32_t m_previousTool = 1, m_previousSubTool = 0;
     bool m_dragging = false;
     int m_dragState = kIdle;
     int m_borderMode = kBorderNone;

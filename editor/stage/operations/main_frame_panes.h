@@ -23,6 +23,33 @@ public:
     // The image at that position of the movie's image list was deleted: the bitmap list drops it, reloads
     // and repaints, and the fill swatch is redrawn.
     virtual void OnImageDeleted(int index) = 0;
+
+    // The stroke and fill shown (nothing applied). Width 0 shows no stroke.
+    virtual void SetStroke(float /*width*/, uint32_t /*colour*/, uint8_t /*alpha*/) {}
+    virtual void SetNoFill() {}
+    virtual void SetSolidFill(uint32_t /*colour*/, uint8_t /*alpha*/) {}
+    // Gradient stops as parallel arrays of ratios and colour words.
+    virtual void SetLinearFill(const int32_t* /*ratios*/, const int32_t* /*colours*/, int32_t /*count*/) {}
+    virtual void SetRadialFill(const int32_t* /*ratios*/, const int32_t* /*colours*/, int32_t /*count*/) {}
+    virtual void SetBitmapFill(int32_t /*bitmapId*/) {}
+    // The colour spectrum follows the colour edits; the pane's remembered style from its controls.
+    virtual void SyncSpectrumToColor() {}
+    virtual void StoreStyle() {}
+    virtual void SetToolMode(int32_t /*mode*/) {}
+    virtual uint8_t GetFillAlpha() const { return 100; }
+    // The fill kind box (1 Solid), the colour area and the controls.
+    virtual void SetFillKind(int32_t /*kind*/) {}
+    virtual void RepaintColourArea() {}
+    virtual void UpdateControls() {}
+    // The bitmap list's selected image (-1 none), the fill swatch.
+    virtual int32_t GetBitmapSelection() const { return -1; }
+    virtual void SetBitmapSelection(int32_t /*index*/) {}
+    virtual void RepaintFillSwatch() {}
+    virtual void RepaintBitmapList() {}
+    // A colour picked from the stage: the stroke colour while the pane edits the stroke, else a solid fill
+    // colour; then the pane applies it to the selection through the stroke and fill setters.
+    virtual bool EditsStroke() const { return false; }
+    virtual void TakePickedColour(uint32_t /*colour*/) {}
 };
 
 // The library pane (CLibrary).

@@ -8,6 +8,7 @@
 #include "editor/shell/option_targets.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/panel_seams.h"
+#include "editor/stage/controller/draw_tool.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/editing_seams.h"
 #include "editor/stage/operations/redraw.h"
@@ -19,6 +20,7 @@
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
+#include "platform/scroll_codes.h"
 #include "model/timeline.h"
 
 #include <wx/dcbuffer.h>
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -140,6 +143,8 @@ CDrawView::CDrawView(wxWindow* parent, wxDocument*)
     m_commands = std::make_unique<CStageCommandRouter>(*this);
     Bind(wxEVT_KEY_DOWN, &CDrawView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &CDrawView::OnKeyUp, this);
+    Bind(wxEVT_MOUSEWHEEL, &CDrawView::OnMouseWheel, this);
+    InstallDrawingTools();
     // The capture taken away ends a drag without committing it.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_controller.CancelDrag(); });
     Bind(wxEVT_SET_FOCUS, &CDrawView::OnFocus, this);
@@ -457,6 +462,9 @@ void CDrawView::UpdateToolCursor() {
 }
 
 int32_t CDrawView::GetShapeKind() const {
+    // While a gesture runs, the kind it draws (constrained while Shift was held).
+    if (GetDrawToolBranch().ShapePending())
+        return GetDrawToolBranch().ShapeKind();
     int32_t tool = 0, subTool = 0, radius = 0, sides = 0, points = 0;
     GetToolSettings(tool, subTool, radius, sides, points);
     if (!wxGetKeyState(WXK_SHIFT))
@@ -569,7 +577,39 @@ void CDrawView::OnKeyUp(wxKeyEvent& event) {
     event.Skip();
 }
 
+void CDrawView::ClearFillTransformTarget() {
+    m_state.m_hasFillTarget = false;
+    ::ClearFillTransformTarget();
+}
+
+void CDrawView::OnMouseWheel(wxMouseEvent& event) {
+    const int lines = event.IsPageScroll() ? -1 : event.GetLinesPerAction();
+    m_controller.OnMouseWheel(event.GetWheelRotation(), lines, PointerOf(event));
+}
+
 // ---- The controller's window ----
+
+void CDrawView::Surface::ZoomAt(int32_t x, int32_t y, double zoom) {
+    if (CTimeline* timeline = GetCurrentTimeline())
+        timeline->m_stagePainted = false;
+    m_view.m_state.ZoomAt(x, y, zoom);
+}
+
+// The stage's own back buffer, not the screen: what the stage shows under the overlay.
+bool CDrawView::Surface::ReadStagePixel(int32_t x, int32_t y, uint32_t& colour) const {
+    const quarnel::PixelBuffer& buffer = m_view.m_renderer.BackBuffer();
+    if (x < 0 || y < 0 || x >= buffer.Width() || y >= buffer.Height())
+        return false;
+    const quarnel::Rgba c = buffer.PixelRgba(x, y);
+    colour = uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16;
+    return true;
+}
+
+void CDrawView::Surface::ScrollStage(int axis, int count, bool page) {
+    const int code = page ? (count < 0 ? kScrollPageUp : kScrollPageDown) : (count < 0 ? kScrollLineUp : kScrollLineDown);
+    for (int k = 0; k < (page ? 1 : std::abs(count)); ++k)
+        m_view.m_state.OnScroll(axis, code, 0);
+}
 
 void CDrawView::Surface::CaptureMouse() {
     if (!m_view.HasCapture())

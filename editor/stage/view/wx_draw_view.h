@@ -70,7 +70,7 @@ public:
     void CommitTextEditor() override {}
     void ResetDragState() override { m_controller.CancelDrag(); }
     void UpdateToolCursor() override;
-    void ClearFillTransformTarget() override { m_state.m_hasFillTarget = false; }
+    void ClearFillTransformTarget() override;
     void SetLockTool(bool locked) override { m_lockTool = locked; }
     void SetDrawAsMode(int32_t mode) override { m_drawAs = mode; }
     CInstance* GetMotionPathTarget() const override { return m_motionPathTarget; }
@@ -152,6 +152,9 @@ private:
         void EndEditOperation() override { m_view.m_state.EndEditOperation(); }
         bool HasTextEditor() const override { return m_view.HasTextEditor(); }
         void SyncTimelineToSelection() override;
+        void ZoomAt(int32_t x, int32_t y, double zoom) override;
+        bool ReadStagePixel(int32_t x, int32_t y, uint32_t& colour) const override;
+        void ScrollStage(int axis, int count, bool page) override;
 
     private:
         CDrawView& m_view;
@@ -179,6 +182,7 @@ private:
     void OnRightButton(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
     void DrawControllerOverlay(wxDC& dc);
     void OnFocus(wxFocusEvent& event);
     void DrawOverlays(wxDC& dc);

@@ -4,10 +4,13 @@
 // movie (a 200 × 150 scene at 100 %, its stage at window pixel 0, 0) with rectangles on layers of their
 // own.
 #include "editor/stage/controller/stage_controller.h"
+#include "editor/stage/operations/current_objects.h"
+#include "model/current_movie.h"
 #include "editor/stage/operations/tests/transform_fixture.h"
 #include "model/contour_set.h"
 #include "model/undo_history.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,20 @@ public:
     void SetTipActive(bool active) override { m_tipActive = active; }
     void BeginEditOperation(int kind) override { m_operations.push_back(kind); }
     void EndEditOperation() override { m_operations.push_back(0); }
+    // The zoom as the stage's view state applies it: about the point, kept in the timeline's view.
+    void ZoomAt(int32_t x, int32_t y, double zoom) override {
+        m_zooms.push_back({x, y, zoom});
+        double ox = 0, oy = 0, sx = 0, sy = 0, old = 1;
+        int32_t border = 0;
+        GetCurrentViewTransform(ox, oy, sx, sy, old, border);
+        SetStageView(ox, oy, sx + x / old - x / zoom, sy + y / old - y / zoom, zoom, border);
+    }
+    bool ReadStagePixel(int32_t, int32_t, uint32_t& colour) const override {
+        colour = m_pixel;
+        return true;
+    }
+    void ScrollStage(int axis, int count, bool page) override { m_scrolls.push_back({axis, count, page}); }
+    void BeginTextEditing(int32_t l, int32_t t, int32_t r, int32_t b) override { m_textBoxes.push_back({l, t, r, b}); }
 
     int32_t m_ruler = 0;
     bool m_captured = false;
@@ -43,6 +60,18 @@ public:
     bool m_snap = false;
     bool m_tipActive = false;
     std::vector<int> m_operations;
+    struct Zoom {
+        int32_t x, y;
+        double zoom;
+    };
+    std::vector<Zoom> m_zooms;
+    uint32_t m_pixel = 0;
+    struct Scroll {
+        int axis, count;
+        bool page;
+    };
+    std::vector<Scroll> m_scrolls;
+    std::vector<std::array<int32_t, 4>> m_textBoxes;
 };
 
 // The document's history, with the ids of the steps recorded.
@@ -75,6 +104,10 @@ protected:
     void Press(double x, double y, bool shift = false) { stage.OnLButtonDown(At(x, y, shift)); }
     void MoveTo(double x, double y, bool shift = false) { stage.OnMouseMove(At(x, y, shift)); }
     void Up(double x, double y, bool shift = false) { stage.OnLButtonUp(At(x, y, shift)); }
+    void Click(double x, double y) {
+        Press(x, y);
+        Up(x, y);
+    }
     // Press, moves through the points, release at the last one; the frame shown again.
     void Drag(double x0, double y0, std::vector<std::pair<double, double>> path, bool shift = false,
               bool refresh = true) {
