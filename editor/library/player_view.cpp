@@ -46,7 +46,9 @@ private:
     std::map<std::string, std::string_view> m_files;
 };
 
-// Every live view by id, the latest first to answer.
+// Every live view by id, the latest first to answer. The web engine keeps one handler per scheme for the
+// process and calls it with the web view that registered it last: when that view goes, another live one
+// registers again, so that the engine never calls a destroyed window.
 struct ViewEntry {
     CMoviePlayerView* view;
     wxWebView* web;
@@ -55,6 +57,7 @@ std::vector<ViewEntry>& Views() {
     static std::vector<ViewEntry> views;
     return views;
 }
+wxWebView* s_registrant = nullptr;
 int s_nextId = 1;
 
 CMoviePlayerView* FindView(int id) {
@@ -128,18 +131,6 @@ wxSharedPtr<wxWebViewHandler>& Handler() {
     return handler;
 }
 
-// The web engine takes one handler for the scheme for the whole process and keeps the web view it came
-// through; that must outlive every player view, so it is a view of its own that is never shown or destroyed.
-void RegisterSchemeOnce() {
-    static wxWebView* const keeper = [] {
-        wxWebView* web = wxWebView::New(wxWebViewBackendDefault);
-        if (web)
-            web->RegisterHandler(Handler());
-        return web;
-    }();
-    (void)keeper;
-}
-
 } // namespace
 
 std::shared_ptr<const IPlayerFiles> FolderPlayerFiles(const std::filesystem::path& folder) {
@@ -156,7 +147,8 @@ CMoviePlayerView::CMoviePlayerView(wxWindow* parent, const wxRect& rect, int con
     m_web = wxWebView::New(wxWebViewBackendDefault);
     if (!m_web)
         return;
-    RegisterSchemeOnce();
+    m_web->RegisterHandler(Handler());
+    s_registrant = m_web;
     Views().push_back({this, m_web});
     m_web->Create(parent, controlId, wxString::FromUTF8(player_page::PageAddress(m_id)), rect.GetPosition(),
                   rect.GetSize());
@@ -177,6 +169,13 @@ void CMoviePlayerView::Forget() {
     auto& views = Views();
     views.erase(std::remove_if(views.begin(), views.end(), [this](const ViewEntry& e) { return e.view == this; }),
                 views.end());
+    if (m_web && s_registrant == m_web) {
+        s_registrant = nullptr;
+        if (!views.empty()) {
+            s_registrant = views.back().web;
+            s_registrant->RegisterHandler(Handler());
+        }
+    }
     if (m_web) {
         m_web->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CMoviePlayerView::OnMessage, this);
         m_web->Unbind(wxEVT_DESTROY, &CMoviePlayerView::OnDestroy, this);

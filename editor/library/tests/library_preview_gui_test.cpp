@@ -15,10 +15,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace build_fixtures;
 
+// The web engine keeps the handler of the players' address scheme with the first player view of the process,
+// and takes no other one later: that view stays for the whole test program, so that the panels of the tests
+// (and the tests after them) may make and destroy theirs.
+void KeepTheFirstPlayerView() {
+    static CMoviePlayerView* first = [] {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "first player", wxPoint(0, 0), wxSize(40, 40));
+        return new CMoviePlayerView(frame, wxRect(0, 0, 40, 40), wxID_ANY,
+                                    FolderPlayerFiles(fs::path(QUARNEL_PROGRAM_DIR) / "Ruffle"));
+    }();
+    (void)first;
+}
+
 class LibraryPreviewGuiTest : public ::testing::Test {
 protected:
     LibraryPreviewGuiTest() {
         ApplyWebViewLanguage(ProcessLanguageTag());
+        KeepTheFirstPlayerView();
         InstallMoviePlayerView(FolderPlayerFiles(fs::path(QUARNEL_PROGRAM_DIR) / "Ruffle"));
         m_frame = new wxFrame(nullptr, wxID_ANY, "library", wxPoint(0, 0), wxSize(320, 400));
         m_library = new CLibrary(m_frame);
