@@ -248,6 +248,23 @@ TEST_F(DrawTest, StrokesScaleWithTheZoomAndHairlinesDoNot) {
     EXPECT_NEAR(atTwo, 3.0, 0.3);
 }
 
+// The hairline around a solid fill keeps its own width: widened to a pixel it would tint the pixels
+// outside every edge, which the built movie leaves alone.
+TEST_F(DrawTest, ASolidFillsHairlineTintsNoPixelOutsideTheFill) {
+    PlaceRect(f.FirstLayer(), red, 60, 40, 80, 70); // 50..110 across, 50..90 down
+    const quarnel::PixelBuffer image = Draw();
+    const struct {
+        int x, y;
+        bool inside;
+    } pixels[] = {{50, 70, true},  {109, 70, true},  {80, 50, true},  {80, 89, true},
+                  {49, 70, false}, {110, 70, false}, {80, 49, false}, {80, 90, false}};
+    for (const auto& p : pixels) {
+        const quarnel::Rgba got = image.PixelRgba(p.x, p.y);
+        EXPECT_EQ(got.r, 255) << p.x << "," << p.y;
+        EXPECT_NEAR(got.g, p.inside ? 0 : 255, 12) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(DrawTest, SnapshotsPlaceTheStageByTheView) {
     // An origin away from 0 and a zoom of 2: a shape 10 pixels from the stage's corner lands 20 pixels in.
     PlaceRect(f.FirstLayer(), red, 4, 4, 12, 12);
