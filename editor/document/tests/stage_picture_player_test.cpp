@@ -81,7 +81,8 @@ const Color kGrey{192, 192, 192, 255}, kBlack{0, 0, 0, 255}, kDarkGreen{0, 128, 
 constexpr const char* kBlockAndLetters = "\u2588Hx";
 
 // On a grey stage: a static and a dynamic text, a dynamic text with a border (a white box with a black
-// frame) and a static text inside a clip, all laid out as the editor lays texts out.
+// frame), an empty bordered field and a static text inside a clip, all laid out as the editor lays texts
+// out.
 void Texts(FixtureMovie& f) {
     f.Movie().m_background = int32_t(Rgb(192, 192, 192));
     CTimeline* scene = f.Scene();
@@ -94,6 +95,9 @@ void Texts(FixtureMovie& f) {
     const int32_t bordered = text(TextType::Dynamic, 30, Rgb(0, 128, 0), 200, 60);
     f.Movie().FindLibraryObject(bordered)->m_option2 = 1;
     f.Place(scene, frame, ElementKind::Text, bordered, 40, 150);
+    const int32_t emptyField = f.Text(TextType::Dynamic, "", 20, Rgb(0, 0, 0), 120, 24);
+    f.Movie().FindLibraryObject(emptyField)->m_option2 = 1;
+    f.Place(scene, frame, ElementKind::Text, emptyField, 300, 150);
     CTimeline* caption = f.Symbol(TimelineKind::MovieClip, "Caption");
     f.Place(caption, FixtureMovie::Layer(caption)->GetFrame(1), ElementKind::Text,
             text(TextType::Static, 20, Rgb(0, 0, 0), 150, 30), 0, 0);
@@ -101,12 +105,13 @@ void Texts(FixtureMovie& f) {
 }
 
 // Inside the block of each text (a 30-pixel block is 18 pixels wide, from 3 pixels into the box, and
-// reaches from near the box's top to about 36 pixels down), and around it; the bordered box's frame on
-// the box's own edges and its white inside.
+// reaches from near the box's top to about 36 pixels down), and around it; the bordered boxes' frames on
+// the boxes' own edges and their white inside.
 const std::vector<Probe> kTexts = {{52, 58, kRed},        {52, 30, kGrey},    {150, 110, kGrey},  {312, 58, kBlue},
                                    {52, 170, kDarkGreen}, {40, 200, kBlack},  {240, 180, kBlack}, {120, 150, kBlack},
                                    {120, 210, kBlack},    {200, 195, kWhite}, {36, 180, kGrey},   {244, 180, kGrey},
-                                   {308, 312, kBlack},    {308, 290, kGrey}};
+                                   {308, 312, kBlack},    {308, 290, kGrey},  {300, 160, kBlack}, {420, 160, kBlack},
+                                   {350, 150, kBlack},    {350, 174, kBlack}, {360, 162, kWhite}, {296, 160, kGrey}};
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases{
@@ -253,17 +258,15 @@ namespace {
 
 // Movies of the public corpus whose frames show the same whatever their scripts do (the scripts only
 // trace, or change nothing on the stage), with the frames to compare: shapes, nested and named clips, a
-// button, and content that changes from frame to frame.
+// button, content that changes from frame to frame, and empty bordered input fields.
 struct CorpusCase {
     const char* movie;
     int frames;
 };
 
 const CorpusCase kCorpus[] = {
-    {"button_children", 1},
-    {"string_paths_hidden", 1},
-    {"conflicting_instance_names", 3},
-    {"goto_frame", 2},
+    {"button_children", 1}, {"string_paths_hidden", 1},  {"conflicting_instance_names", 3},
+    {"goto_frame", 2},      {"tab_ordering_reverse", 1},
 };
 
 } // namespace
