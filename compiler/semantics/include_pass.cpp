@@ -166,6 +166,9 @@ private:
 } // namespace
 
 void SpliceIncludes(Script& script, SourceFiles& files, const IncludeOptions& options, Diagnostics& diagnostics) {
+    // Most scripts include nothing: no need to walk their whole tree.
+    if (!script.hasIncludes)
+        return;
     Splicer(files, options, diagnostics).Run(script);
 }
 

@@ -124,6 +124,7 @@ public:
                 Forget();
             }
         }
+        script->hasIncludes = m_sawInclude;
         return script;
     }
 
@@ -956,6 +957,7 @@ private:
             if (file.kind != Tok::String || file.newlineBefore)
                 Fail(d, msg::kFileNameExpected);
             Next();
+            m_sawInclude = true;
             return std::make_unique<IncludeStmt>(PosOf(d), file.value);
         }
         int order = -1;
@@ -1218,6 +1220,7 @@ private:
     mutable size_t m_first = 0;
     ParseOptions m_options;
     size_t m_index = 0;
+    bool m_sawInclude = false;
     int m_nesting = 0;
     int m_loops = 0;
     int m_switches = 0;

@@ -522,6 +522,7 @@ struct ClassStmt : Stmt {
 struct Script {
     _CODE_TYPE codeType = CODE_FRAME_ACTIONS;
     bool isClassFile = false;
+    bool hasIncludes = false; // an #include was read somewhere in it
     StmtList statements;
 };
 

@@ -1,5 +1,8 @@
 #include "editor/library/play_sound_dlg.h"
 
+#include "model/sound_element.h"
+#include "swf/sound/sound_impl.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -93,4 +96,14 @@ void CPlaySoundDlg::EndPlaying() {
         EndModal(wxID_OK);
     else
         Hide();
+}
+
+void PlaySoundElement(CSoundElement* sound) {
+    const CSoundImpl* impl = sound ? sound->GetSound() : nullptr;
+    if (!impl)
+        return;
+    CPlaySoundDlg dialog(nullptr, sound->m_name);
+    if (dialog.SetSound(impl->GetData(), impl->GetDataLength(), impl->m_sampleCount, impl->m_isStereo + 1,
+                        impl->m_is16Bit != 0))
+        dialog.ShowModal();
 }

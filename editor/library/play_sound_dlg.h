@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class CSoundElement;
 class wxButton;
 class wxSlider;
 
@@ -46,3 +47,7 @@ private:
     // Bytes the grabber counted on its thread, taken up on the dialog's.
     std::atomic<size_t> m_grabbed{0};
 };
+
+// Plays one library sound in the sound player dialog, modal, titled by the sound's name: its encoded bytes,
+// sample count, channels and sample size. Nothing happens without a sound or with bytes that cannot play.
+void PlaySoundElement(CSoundElement* sound);
