@@ -279,7 +279,14 @@ TEST_F(DrawTest, BorderedEditTextsShowTheirFrameOnTheirBox) {
         SCOPED_TRACE(testing::Message() << c.type << " '" << c.characters << "'");
         Movie g{200, 150};
         CMovieModel& m = *g.movie;
-        GetEditorState().SetMovie(&m);
+        // The fixture's movie is the current one again before this one goes.
+        struct CurrentWhileDrawn {
+            CMovieModel* back;
+            CurrentWhileDrawn(CMovieModel* now, CMovieModel* previous) : back(previous) {
+                GetEditorState().SetMovie(now);
+            }
+            ~CurrentWhileDrawn() { GetEditorState().SetMovie(back); }
+        } current(&m, f.movie.get());
         m.m_background = 0x808080;
         auto text = std::make_unique<CTextElement>();
         text->m_textType = c.type;
