@@ -52,9 +52,9 @@ public:
     // The command of a key with its modifiers (wxMOD_*), 0 when the key has none.
     static int AcceleratorCommand(int keyCode, int modifiers);
     // The context menu with each item enabled as it stands now.
-    wxMenu* CreateContextMenu();
+    virtual wxMenu* CreateContextMenu();
     // Runs one of the command ids above; false for an id it does not know.
-    bool RunCommand(int id);
+    virtual bool RunCommand(int id);
     // The words the member list offers, sorted.
     const std::vector<std::string>& GetMemberWords() const { return m_members; }
 

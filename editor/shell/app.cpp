@@ -9,6 +9,7 @@
 #include "editor/document/untitled_view.h"
 #include "editor/library/player_view.h"
 #include "editor/script/action_menu.h"
+#include "editor/script/script_doc.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/control_undo.h"
 #include "editor/shell/document_router.h"
@@ -593,8 +594,8 @@ void CApp::RegisterMovieTemplate() {
 }
 
 void CApp::RegisterScriptTemplate() {
-    if (ScriptTemplateFactory())
-        m_scriptTemplate = ScriptTemplateFactory()(*m_docManager);
+    m_scriptTemplate = ScriptTemplateFactory() ? ScriptTemplateFactory()(*m_docManager)
+                                               : CreateScriptDocTemplate(*m_docManager);
 }
 
 bool CApp::CreateMainFrame() {

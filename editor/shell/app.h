@@ -137,7 +137,7 @@ private:
     std::unique_ptr<CSplashScreen> m_splash;
     std::unique_ptr<wxDocManager> m_docManager;
     wxDocTemplate* m_movieTemplate = nullptr;  // owned by the document manager
-    wxDocTemplate* m_scriptTemplate = nullptr; // none without a script editor
+    wxDocTemplate* m_scriptTemplate = nullptr; // owned by the document manager
     CStartupSequence m_startup{*this};
     CWxMessageSink m_messageSink;
     quarnel::IMessageSink* m_previousSink = nullptr;

@@ -29,7 +29,8 @@ DocumentRoute RouteForPath(std::string_view path) {
     const std::string extension = GetFileExtension(path, true);
     if (extension == "qnp" || extension == "jwp")
         return DocumentRoute::Project;
-    if (extension == "txt")
+    // The script template saves ".as" files, so it opens them as well as plain texts.
+    if (extension == "txt" || extension == "as")
         return DocumentRoute::Script;
     if (extension == "swf")
         return DocumentRoute::Swf;

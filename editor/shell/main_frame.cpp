@@ -1,6 +1,7 @@
 #include "editor/shell/main_frame.h"
 
 #include "editor/document/untitled_frame.h"
+#include "editor/script/as_view.h"
 #include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/app.h"
 #include "editor/shell/child_frame.h"
@@ -822,6 +823,10 @@ IDesignOptionTarget* CMainFrame::GetActiveMovieFrame() {
 
 // The script views take the options when they come; the Actions panel's editor follows them now.
 void CMainFrame::EnableAutoListMembers(int enable) {
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager())
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            if (auto* view = dynamic_cast<CASView*>(doc->GetFirstView()))
+                view->EnableAutoListMembers(enable != 0);
     if (auto* actions = PanelAs<IActionPanel>(FindPanel(PanelDialogs::kActions)))
         actions->EnableAutoListMembers(enable);
 }

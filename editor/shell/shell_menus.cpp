@@ -21,7 +21,10 @@ wxMenuItem* Add(wxMenu* menu, int id, std::string_view text, wxItemKind kind = w
     return menu->Append(id, wxString::FromUTF8(text.data(), text.size()), wxEmptyString, kind);
 }
 
-wxMenu* FileMenu(bool movie) {
+enum class FileMenuKind { None, Movie, Script };
+
+wxMenu* FileMenu(FileMenuKind kind) {
+    const bool movie = kind == FileMenuKind::Movie;
     auto* menu = new wxMenu;
     auto* create = new wxMenu;
     Add(create, kNewProject, "New &Project");
@@ -29,12 +32,14 @@ wxMenu* FileMenu(bool movie) {
     menu->AppendSubMenu(create, "&New");
     Add(menu, kOpen, "&Open...\tCtrl+O");
     Add(menu, kDecompileSwf, "&Decompiling SWF...");
-    if (movie) {
+    if (kind != FileMenuKind::None) {
         Add(menu, kCloseAll, "Close &All");
         menu->AppendSeparator();
         Add(menu, kSave, "&Save\tCtrl+S");
         Add(menu, kSaveAs, "Save &As...");
         Add(menu, kSaveAll, "Save A&ll");
+    }
+    if (movie) {
         menu->AppendSeparator();
         Add(menu, kImportItem, "&Import");
         Add(menu, kExportMovie, "&Export Movie (SWF)...\tCtrl+E");
@@ -75,8 +80,23 @@ wxMenu* HelpMenu() {
 
 wxMenuBar* CreateMainMenuBar(wxMenu** fileMenu) {
     auto* bar = new wxMenuBar;
-    wxMenu* file = FileMenu(false);
+    wxMenu* file = FileMenu(FileMenuKind::None);
     bar->Append(file, "&File");
+    auto* view = new wxMenu;
+    AppendPanelItems(view);
+    bar->Append(view, "&View");
+    bar->Append(HelpMenu(), "&Help");
+    if (fileMenu)
+        *fileMenu = file;
+    return bar;
+}
+
+wxMenuBar* CreateScriptMenuBar(wxMenu* edit, wxMenu* script, wxMenu** fileMenu) {
+    auto* bar = new wxMenuBar;
+    wxMenu* file = FileMenu(FileMenuKind::Script);
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(script, "&Script");
     auto* view = new wxMenu;
     AppendPanelItems(view);
     bar->Append(view, "&View");
@@ -88,7 +108,7 @@ wxMenuBar* CreateMainMenuBar(wxMenu** fileMenu) {
 
 wxMenuBar* CreateMovieMenuBar(wxMenu** fileMenu) {
     auto* bar = new wxMenuBar;
-    wxMenu* file = FileMenu(true);
+    wxMenu* file = FileMenu(FileMenuKind::Movie);
     bar->Append(file, "&File");
 
     auto* edit = new wxMenu;

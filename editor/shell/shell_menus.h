@@ -10,8 +10,8 @@ class wxMenu;
 class wxMenuBar;
 
 // The editor's menus, toolbar and keys: menu 128 of the main frame while no document is open, menu 129 of
-// a movie document frame, the document tabs' menu 619, the toolbar's buttons in order with their
-// drop-downs, and the movie frame's tool keys (accelerator table 129).
+// a movie document frame, menu 130 of a script frame, the document tabs' menu 619, the toolbar's buttons
+// in order with their drop-downs, and the movie frame's tool keys (accelerator table 129).
 namespace ShellMenus {
 
 inline constexpr int kMainMenu = 128;
@@ -21,6 +21,8 @@ inline constexpr int kTabMenu = 619;
 // The File menu of each bar, for the recent-file list.
 wxMenuBar* CreateMainMenuBar(wxMenu** fileMenu = nullptr);
 wxMenuBar* CreateMovieMenuBar(wxMenu** fileMenu = nullptr);
+// Menu 130 of a script frame: File, the frame's Edit and Script menus, View and Help.
+wxMenuBar* CreateScriptMenuBar(wxMenu* edit, wxMenu* script, wxMenu** fileMenu = nullptr);
 // The first submenu of menu 619 ("Tab"): "&New", "&Close", "&Save".
 wxMenu* CreateTabMenu();
 

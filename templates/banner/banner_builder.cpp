@@ -305,14 +305,19 @@ int CBannerBuilder::ReplaceTexts() {
         const CTextRun& first = *text.m_runs.front();
         const int32_t size = first.m_fontSize, weight = first.m_fontWeight, colour = first.m_colour;
         const uint8_t italic = first.m_italic, option = first.m_formatByte;
-        text.SetPlainText(m_settings.texts[size_t(i)], m_settings.fonts[size_t(i)], size, text.m_left, text.m_top,
-                          text.m_right - text.m_left, text.m_bottom - text.m_top);
+        const int32_t left = text.m_left, top = text.m_top;
+        const int32_t width = text.m_right - text.m_left, height = text.m_bottom - text.m_top;
+        text.SetPlainText(m_settings.texts[size_t(i)], m_settings.fonts[size_t(i)], size, left, top, width, height);
+        // New runs are italic and regular: with the kept format their glyphs are built again, and laid out
+        // with their own advances, so that the shapes the movie shows are the format's.
         for (const auto& run : text.m_runs) {
             run->m_fontWeight = weight;
             run->m_italic = italic;
             run->m_colour = colour;
             run->m_formatByte = option;
+            run->BuildGlyphs();
         }
+        text.LayoutRuns(left, top, width, height);
     }
     return 1;
 }

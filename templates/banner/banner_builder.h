@@ -67,6 +67,8 @@ public:
     CBannerBuilder();
     ~CBannerBuilder() override;
 
+    void SetEditorFlag(uint8_t flag) { m_settings.editorFlag = flag != 0; }
+
     // Reading a style (1 on success; the messages are shown).
     int LoadTemplate(int32_t templateId, const std::filesystem::path& pluginFolder);
     int ReadStyleFolder(const pugi::xml_document& document, int32_t templateId);
@@ -90,6 +92,10 @@ public:
     static bool AppendUrl(pugi::xml_document& document, const std::string& url);
     // EnsureUrlFile, load, AppendUrl and save; false when any step fails.
     static bool StoreUrl(const std::filesystem::path& path, const std::string& url);
+
+    // The wizard over the settings: 1 when it ended with Finish and the answers were copied back, 0 when
+    // it was cancelled. Its windows are the plug-in's, which defines it.
+    int RunWizard();
 
     // Building (1 when the movie is complete).
     int BuildMovie();

@@ -14,7 +14,14 @@
 // beside its page.
 // Results are lines of tab-separated fields (\\, \t, \n, \r escaped), one block per movie in request order:
 //   movie <index> / stage <width> <height> <frameRate> <frameCount> <version> / trace <line> /
-//   fscommand <command> <args> / screenshot <path> / problem <text> / error <text> / end
+//   fscommand <command> <args> / navigate <url> <target> <method> / screenshot <path> / problem <text> /
+//   error <text> / end
+//
+// Navigations. Every page the movie asks the browser to open (getURL and its kin) is recorded in order, with
+// the URL as the browser resolved it and the target window as the movie named it, and none is opened, so that
+// the movie plays on. The player opens a page through window.open, a form it submits or the page's location;
+// the first two are replaced in the page before it starts, the last is caught as the request it makes, whose
+// target is the page itself ("_self": the names that mean this page cannot be told apart there).
 //
 // Timing. Each page runs on Playwright's fake clock, so a movie plays the same frames however busy the machine is.
 // The clock runs freely while Ruffle starts; the movie's bytes are held back meanwhile. Then the clock stops and
@@ -55,6 +62,7 @@ const SETTLE_MS = 50;
 // A file that arrived is decoded by the player on its own time, which a busy machine stretches.
 const FILE_SETTLE_MS = 500;
 const FSCOMMAND_MARK = 'quarnel-fscommand';
+const NAVIGATE_MARK = 'quarnel-navigate';
 // Ruffle 0.6.0's web log adapter writes each trace from its line 18 and each player warning (an uncaught
 // exception, say) from its line 25. The real player prints warnings among the traces as "Warning: <text>".
 const LOG_ADAPTER_LINE = /^%cINFO%c web\/src\/log_adapter\.rs:(\d+)%c(?: |$)/;
@@ -129,6 +137,30 @@ function checkSwf(file) {
     } finally {
         fs.closeSync(fd);
     }
+}
+
+// Runs in each page before the player: window.open and form submission report the page asked for instead of
+// opening it. A GET form's fields make its URL's query, as the browser sends them; a POST keeps its URL.
+function navigationRecorder(mark) {
+    const report = (url, target, method) =>
+        console.debug(mark, JSON.stringify([new URL(String(url), document.baseURI).href, String(target || ''), method]));
+    window.open = (url, target) => {
+        report(url === undefined ? 'about:blank' : url, target === undefined ? '_blank' : target, 'GET');
+        return null;
+    };
+    HTMLFormElement.prototype.submit = function submit() {
+        const method = (this.getAttribute('method') || 'GET').toUpperCase();
+        const url = new URL(this.getAttribute('action') || '', document.baseURI);
+        if (method === 'GET') url.search = new URLSearchParams(new FormData(this)).toString();
+        report(url.href, this.getAttribute('target'), method);
+    };
+    // A page opened through the location: the browser's navigate event comes at the call, and cancelling
+    // it keeps this page.
+    window.navigation.addEventListener('navigate', (event) => {
+        if (event.navigationType === 'traverse' || event.hashChange || !event.cancelable) return;
+        report(event.destination.url, '', event.formData ? 'POST' : 'GET');
+        event.preventDefault();
+    });
 }
 
 function pageHtml(index) {
@@ -274,7 +306,7 @@ async function stopClock(page, context) {
 }
 
 async function playMovie(browser, port, movie, index) {
-    const result = { index, traces: [], fscommands: [], problems: [], meta: null, screenshot: '', error: '' };
+    const result = { index, traces: [], fscommands: [], navigations: [], problems: [], meta: null, screenshot: '', error: '' };
     try {
         checkSwf(movie.swf);
     } catch (err) {
@@ -296,8 +328,9 @@ async function playMovie(browser, port, movie, index) {
             );
         });
         page.on('pageerror', (err) => result.problems.push(`page error: ${err.message}`));
-
-        await page.goto(`http://127.0.0.1:${port}/movie/${index}/`);
+        await page.addInitScript(navigationRecorder, NAVIGATE_MARK);
+        const pageUrl = `http://127.0.0.1:${port}/movie/${index}/`;
+        await page.goto(pageUrl);
         await withTimeout(movie.wasRequested, LOAD_TIMEOUT_MS, 'the player did not start');
         // Ruffle's animation loop is running once it asks for the movie; let it take a frame or two on the free clock.
         await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
@@ -390,6 +423,9 @@ async function playMovie(browser, port, movie, index) {
             } else if (first === FSCOMMAND_MARK) {
                 const [command, args] = JSON.parse(m.args[1]);
                 result.fscommands.push({ command, args });
+            } else if (first === NAVIGATE_MARK) {
+                const [url, target, method] = JSON.parse(m.args[1]);
+                result.navigations.push({ url, target, method });
             } else if (first.startsWith('%cERROR') || first.startsWith('%cWARN') || m.type === 'error') {
                 result.problems.push(m.text.replace(/%c/g, '').replace(/ color: .*$/, ''));
             }
@@ -411,6 +447,7 @@ function formatResult(r) {
     }
     for (const t of r.traces) out += record('trace', t);
     for (const f of r.fscommands) out += record('fscommand', f.command, f.args);
+    for (const n of r.navigations) out += record('navigate', n.url, n.target, n.method);
     if (r.screenshot) out += record('screenshot', r.screenshot);
     for (const p of r.problems) out += record('problem', p);
     if (r.error) out += record('error', r.error);

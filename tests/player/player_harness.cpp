@@ -221,6 +221,8 @@ std::vector<PlayResult> ParseResults(const std::string& text, std::size_t count)
             current->traces.push_back(f[1]);
         } else if (kind == "fscommand" && f.size() == 3) {
             current->fscommands.push_back({f[1], f[2]});
+        } else if (kind == "navigate" && f.size() == 4) {
+            current->navigations.push_back({f[1], f[2], f[3]});
         } else if (kind == "stage" && f.size() == 6) {
             current->stageWidth = ToDouble(f[1]);
             current->stageHeight = ToDouble(f[2]);

@@ -7,6 +7,7 @@
 //   request.frames = 3;            // how many frames to play (or request.seconds)
 //   auto result = quarnel::player::Play(request);
 //   result.traces                  // the trace lines, as the real player prints them
+//   result.navigations             // the pages the movie asked to open (URL, target), none opened
 //   result.screenshot.At(x, y)     // a stage pixel after the last frame
 //
 // Movie time runs on a fake clock, so the same request plays the same frames however busy the machine is.
@@ -51,6 +52,14 @@ struct FsCommand {
     bool operator==(const FsCommand&) const = default;
 };
 
+// A page the movie asked the browser to open (getURL and its kin). None is opened: the movie plays on.
+struct Navigation {
+    std::string url;    // as the browser resolved it: a relative URL is made absolute against the movie's page
+    std::string target; // the window the movie named ("_blank", "_self", a frame's name); empty when none
+    std::string method; // "GET" or "POST"; a GET with the movie's variables has them in the URL's query
+    bool operator==(const Navigation&) const = default;
+};
+
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     bool operator==(const Color&) const = default;
@@ -69,6 +78,8 @@ struct PlayResult {
     // "Warning: <text>", in order.
     std::vector<std::string> traces;
     std::vector<FsCommand> fscommands;
+    // In the order the movie asked for them.
+    std::vector<Navigation> navigations;
     std::filesystem::path screenshotPath;
     Image screenshot;
     // The movie's header as the player read it.

@@ -83,21 +83,23 @@ TEST_F(RoutingTest, ProjectsOpenOnceAndShortcutsAndQuotesLeadToThem) {
     EXPECT_TRUE(m_messages.Texts().empty());
 }
 
-TEST_F(RoutingTest, ABrokenLinkAsFilesAndPathsWithoutExtensionAreRefusedWith131) {
+TEST_F(RoutingTest, ABrokenLinkAndPathsWithoutExtensionAreRefusedWith131) {
     Start();
     fs::create_symlink(Root() / "gone.qnp", Root() / "broken link");
     fs::create_directories(Root() / "dotted.folder");
-    for (const char* name : {"script.as", "noextension", "dotted.folder/file"})
+    for (const char* name : {"noextension", "dotted.folder/file"})
         quarnel::WriteFileAtomically(Root() / name, "text");
-    for (const char* name : {"broken link", "script.as", "noextension", "dotted.folder/file"})
+    for (const char* name : {"broken link", "noextension", "dotted.folder/file"})
         EXPECT_EQ(App().OpenDocumentFile((Root() / name).string()), nullptr) << name;
-    EXPECT_EQ(m_messages.Texts(), Refused(4));
+    EXPECT_EQ(m_messages.Texts(), Refused(3));
     EXPECT_TRUE(Documents().empty());
-    // Script texts go to the script template.
-    quarnel::WriteFileAtomically(Root() / "script.txt", "trace(1);");
-    wxDocument* script = App().OpenDocumentFile((Root() / "script.txt").string());
-    ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->GetDocumentTemplate(), App().GetScriptTemplate());
+    // Script texts and the script files the script template saves go to the script template.
+    for (const char* name : {"script.txt", "script.as"}) {
+        quarnel::WriteFileAtomically(Root() / name, "trace(1);");
+        wxDocument* script = App().OpenDocumentFile((Root() / name).string());
+        ASSERT_NE(script, nullptr) << name;
+        EXPECT_EQ(script->GetDocumentTemplate(), App().GetScriptTemplate()) << name;
+    }
 }
 
 TEST_F(RoutingTest, ASwfFileOpensAsATildeDocumentMergedWithOneHistoryStep) {

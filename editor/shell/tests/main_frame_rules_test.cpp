@@ -169,7 +169,7 @@ TEST(DocumentRouting, TheExtensionChoosesTheRouteInAnyCase) {
     const std::pair<std::string, DocumentRoute> cases[] = {
         {"/p/movie.qnp", DocumentRoute::Project},     {"/p/MOVIE.QNP", DocumentRoute::Project},
         {"/p/old.jwp", DocumentRoute::Project},       {"/p/script.txt", DocumentRoute::Script},
-        {"/p/script.as", DocumentRoute::Refused},     {"/p/movie.Swf", DocumentRoute::Swf},
+        {"/p/script.AS", DocumentRoute::Script},      {"/p/movie.Swf", DocumentRoute::Swf},
         {"/p/noextension", DocumentRoute::Refused},   {"/p/dotted.folder/file", DocumentRoute::Refused},
         {"/p/movie.qnp.bak", DocumentRoute::Refused}, {"/p/shortcut.lnk", DocumentRoute::Refused},
     };

@@ -80,6 +80,8 @@ public:
     // The hover cursor; 0 for the tool's plain cursor.
     virtual int HoverCursor(StageController& /*stage*/, int32_t /*x*/, int32_t /*y*/) { return 0; }
     virtual void AppendOverlay(const StageController& /*stage*/, std::vector<OverlayShape>& /*out*/) const {}
+    // The right button released while the tool's drag runs (the Pen ends its path there).
+    virtual void OnRButtonUp(StageController& /*stage*/, const StagePointer& /*p*/) {}
 };
 
 // The stage's pointer, key and focus logic without a window (the stage view forwards its events here):
@@ -110,6 +112,7 @@ public:
     };
     static constexpr int kMaxStageSide = 2880;
     static constexpr int kPressOperation = 14;
+    static constexpr int32_t kDrawTool = 3;
 
     explicit StageController(IStageSurface& surface);
 
@@ -121,6 +124,12 @@ public:
     void OnMouseMove(const StagePointer& p);
     void OnLButtonUp(const StagePointer& p);
     void OnLButtonDblClk(const StagePointer& p);
+    // The right button (stage_right_button.cpp): the press selects what it hits unless a Draw gesture
+    // runs; the release gives whether the context menu opens.
+    void OnRButtonDown(const StagePointer& p);
+    bool OnRButtonUp(const StagePointer& p);
+    // A drag of the Draw tool runs (between a Star's or a Pen's clicks too).
+    bool IsDrawGestureRunning() const { return m_tool == kDrawTool && m_dragging; }
     // True when the key was used.
     bool OnKeyDown(StageKey key, const StagePointer& modifiers);
     void OnKeyUp(StageKey key, const StagePointer& modifiers);

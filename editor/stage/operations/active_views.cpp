@@ -2,17 +2,19 @@
 
 #include "editor/stage/operations/editing_seams.h"
 #include "editor/stage/operations/main_frame_panes.h"
+#include "editor/stage/operations/stage_commands.h"
 
 namespace {
 
 ActiveViews s_views;
 IMainFrame* s_mainFrame = nullptr;
 
+// The clipboard steps are the stage's own operations; the panels' steps do nothing until installed.
 class NoEditingSeams : public IEditingSeams {
 public:
-    void CopySelectionToClipboard() override {}
-    void DeleteSelectedElements() override {}
-    void PasteClipboard(int) override {}
+    void CopySelectionToClipboard() override { ::CopySelectionToClipboard(); }
+    void DeleteSelectedElements() override { ::DeleteSelectedElements(); }
+    void PasteClipboard(int flag) override { ::PasteClipboard(flag == 1); }
     int UpdatePanelsForSelection(const std::vector<CSelectionItem>*, int) override { return 0; }
     void ShowDefaultStylesInShapePane() override {}
     void ShowSelectionStyleInShapePane() override {}

@@ -242,6 +242,18 @@ void AddOrMoveGuide(int32_t oldH, int32_t oldV, int32_t newH, int32_t newV) {
         timeline->MoveGuideLine(oldH, oldV, newH, newV);
 }
 
+CSelectionItem* SelectElements(const std::vector<int32_t>& layerIds, const std::vector<int32_t>& frames,
+                               const std::vector<int32_t>& instanceIds) {
+    CTimeline* timeline = GetCurrentTimeline();
+    if (!timeline)
+        return nullptr;
+    timeline->ClearSelection();
+    const size_t n = std::min({layerIds.size(), frames.size(), instanceIds.size()});
+    for (size_t k = 0; k < n; ++k)
+        timeline->m_selection.push_back(MakeEntry(layerIds[k], frames[k], instanceIds[k], true));
+    return Head(*timeline);
+}
+
 CSelectionItem* SelectElementsOfLayers(int32_t layerId, int32_t frameNumber, std::vector<int32_t> instanceIds) {
     CTimeline* timeline = GetCurrentTimeline();
     if (!timeline)

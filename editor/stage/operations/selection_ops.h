@@ -50,6 +50,10 @@ bool SnapToGuidePath(int32_t x, int32_t y, double& outX, double& outY, int32_t& 
 // Moves the guide at the old position to the new one (CTimeline::MoveGuideLine).
 void AddOrMoveGuide(int32_t oldH, int32_t oldV, int32_t newH, int32_t newV);
 
+// The selection becomes one entry per index (layers[i], frames[i], ids[i]), each marking its whole element;
+// the first entry, or null.
+CSelectionItem* SelectElements(const std::vector<int32_t>& layerIds, const std::vector<int32_t>& frames,
+                               const std::vector<int32_t>& instanceIds);
 // The selection becomes one entry per id on the layer and frame; the first marks the whole element. The
 // first entry, or null.
 CSelectionItem* SelectElementsOfLayers(int32_t layerId, int32_t frameNumber, std::vector<int32_t> instanceIds);

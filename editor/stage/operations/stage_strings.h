@@ -24,6 +24,17 @@ inline constexpr std::string_view kImageUsedAsFill =
     "Can not delete image '%s', because it is used by other symbol(s) as fill style.";
 inline constexpr std::string_view kFailedToCreateImage = "Failed to create image!";
 inline constexpr std::string_view kNotEnoughMemoryForGraph = "not enough memory to create graph!";
+// Saving and exporting components: string 260, the title (230), filter (192) and default name (250, the
+// model's "Symbol %d") of the export dialog, the question when the file exists (209), and the submenu (270).
+inline constexpr std::string_view kFailedToExport = "Failed to export";
+inline constexpr std::string_view kExportComponentTitle = "Export Component";
+inline constexpr std::string_view kComponentFilter = "Movie Component Files(*.qnc)|*.qnc||";
+inline constexpr std::string_view kReplaceExistingFile =
+    "This file name has existed. Do you want to replace the existed file?";
+inline constexpr std::string_view kSaveAsResourceMenu = "Save As &Resource";
+// An item or sound name that would leave its folder as a file name; "%s" takes the name.
+inline constexpr std::string_view kUnsafeFileName =
+    "The name '%s' cannot be used as a file name. Please rename it without '/', '\\' or '..'.";
 // A duplicated scene's name: the source's name and this, then, while that is taken, a space and 1, 2, 3...
 inline constexpr std::string_view kCopySuffix = " copy";
 

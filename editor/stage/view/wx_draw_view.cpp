@@ -15,6 +15,7 @@
 #include "editor/stage/view/grid_pane_rules.h"
 #include "editor/stage/view/wx_canvas_zoom_dlg.h"
 #include "editor/stage/view/wx_grid_pane.h"
+#include "editor/stage/view/wx_stage_commands.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
@@ -134,6 +135,9 @@ CDrawView::CDrawView(wxWindow* parent, wxDocument*)
     Bind(wxEVT_LEFT_DOWN, &CDrawView::OnMouseButton, this);
     Bind(wxEVT_LEFT_UP, &CDrawView::OnMouseButton, this);
     Bind(wxEVT_LEFT_DCLICK, &CDrawView::OnMouseButton, this);
+    Bind(wxEVT_RIGHT_DOWN, &CDrawView::OnRightButton, this);
+    Bind(wxEVT_RIGHT_UP, &CDrawView::OnRightButton, this);
+    m_commands = std::make_unique<CStageCommandRouter>(*this);
     Bind(wxEVT_KEY_DOWN, &CDrawView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &CDrawView::OnKeyUp, this);
     // The capture taken away ends a drag without committing it.
@@ -543,7 +547,17 @@ void CDrawView::OnMouseButton(wxMouseEvent& event) {
         m_controller.OnLButtonDblClk(PointerOf(event));
 }
 
+// The press is not passed on, so no context-menu event follows it: the release opens the menu.
+void CDrawView::OnRightButton(wxMouseEvent& event) {
+    if (event.GetEventType() == wxEVT_RIGHT_DOWN)
+        m_controller.OnRButtonDown(PointerOf(event));
+    else if (m_controller.OnRButtonUp(PointerOf(event)))
+        m_commands->ShowContextMenu(event.GetPosition());
+}
+
 void CDrawView::OnKeyDown(wxKeyEvent& event) {
+    if (m_commands->HandleKey(event))
+        return;
     const StagePointer modifiers{0, 0, event.ShiftDown(), event.ControlDown()};
     // Letters and Ctrl keys go on to the frame's accelerators.
     if (!m_controller.OnKeyDown(StageKeyOf(event.GetKeyCode()), modifiers))
@@ -645,6 +659,7 @@ void CDrawView::OnEditGridSettings() {
 }
 
 void InstallStageView() {
+    InstallStageEditingServices();
     SetPanelFactory(FrameViews::kStage, [](wxWindow* parent, wxDocument* document) -> wxWindow* {
         return new CDrawView(parent, document);
     });

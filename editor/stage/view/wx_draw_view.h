@@ -13,9 +13,11 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <memory>
 #include <string>
 
 class CCanvasZoomDlg;
+class CStageCommandRouter;
 class CInstance;
 class CUntitledFrame;
 class wxDocument;
@@ -87,6 +89,8 @@ public:
     void SetRulerSize(int size) override;
 
     CUntitledFrame* GetFrame() const { return m_frame; }
+    // The editing commands of the menus, the context menu and the keys (wx_stage_commands.h).
+    CStageCommandRouter& Commands() { return *m_commands; }
     StageViewState& State() { return m_state; }
     StageController& Controller() { return m_controller; }
     // A drag of the stage runs (tool keys then do nothing).
@@ -172,6 +176,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnMouseButton(wxMouseEvent& event);
+    void OnRightButton(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void DrawControllerOverlay(wxDC& dc);
@@ -207,6 +212,7 @@ private:
     int m_shownCursorId = 0;
     Surface m_surface{*this};
     StageController m_controller{m_surface};
+    std::unique_ptr<CStageCommandRouter> m_commands;
 };
 
 // The cursor the stage shows for a cursor resource id.

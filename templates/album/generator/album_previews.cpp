@@ -2,14 +2,13 @@
 // schema.xml lists, the preview movie it names, built from that style with the sample photos inside the
 // movie, and the folder's icon.
 #include "templates/album/album_builder.h"
+#include "templates/common/generator/preview_schema.h"
 
 #include "editor/document/builder/movie_builder.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "platform/image_codec.h"
-#include "platform/message_sink.h"
 #include "platform/paths.h"
-#include "platform/xml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,17 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Fails with every message the builder showed.
-class StopOnMessage : public quarnel::IMessageSink {
-public:
-    quarnel::MessageAnswer Show(const std::string& text, const std::string&, quarnel::MessageKind,
-                                quarnel::MessageButtons buttons) override {
-        std::fprintf(stderr, "album_previews: %s\n", text.c_str());
-        failed = true;
-        return quarnel::FirstButton(buttons);
-    }
-    bool failed = false;
-};
+using preview_schema::PreviewEntry;
+using preview_schema::ReadSchema;
+using preview_schema::StopOnMessage;
 
 std::vector<std::string> SamplePhotos(const fs::path& folder) {
     std::vector<std::string> photos;
@@ -43,25 +34,6 @@ std::vector<std::string> SamplePhotos(const fs::path& folder) {
             photos.push_back(entry.path().string());
     std::sort(photos.begin(), photos.end());
     return photos;
-}
-
-// One template of schema.xml: its style (the template id) and its preview movie, relative to the folder.
-struct PreviewEntry {
-    int id = 0;
-    std::string path;
-};
-
-// The Template elements of schema.xml. The plug-in the file names is not needed here: it is built later.
-std::vector<PreviewEntry> ReadSchema(const fs::path& schema) {
-    pugi::xml_document document;
-    if (const quarnel::XmlLoadResult loaded = quarnel::LoadXmlFile(document, schema); !loaded)
-        throw std::runtime_error(loaded.message);
-    std::vector<PreviewEntry> entries;
-    for (const pugi::xml_node& node : document.document_element().children("Template"))
-        entries.push_back({std::atoi(node.child_value("Style")), node.child_value("Path")});
-    if (entries.empty())
-        throw std::runtime_error(schema.string() + " lists no template");
-    return entries;
 }
 
 bool WritePreview(const fs::path& album, const PreviewEntry& entry, const std::vector<std::string>& photos,
@@ -112,7 +84,7 @@ int main(int argc, char** argv) {
     }
     try {
         const fs::path album = argv[1];
-        StopOnMessage messages;
+        StopOnMessage messages("album_previews");
         quarnel::SetMessageSink(&messages);
         const std::vector<std::string> photos = SamplePhotos(album / "Samples");
         for (const PreviewEntry& entry : ReadSchema(album / "schema.xml"))

@@ -5,12 +5,8 @@
 //
 // Each style folder (named as in AlbumStyleConfig.xml) receives the buttons, clips and backgrounds its
 // Template.xml names; "Samples" receives photo01.jpg ... photo13.jpg, one solid colour each.
-#include "editor/stage/operations/shape_factory.h"
+#include "templates/common/generator/symbol_maker.h"
 
-#include "model/editor_state.h"
-#include "model/frame.h"
-#include "model/layer.h"
-#include "model/movie_model.h"
 #include "model/text_element.h"
 #include "platform/image_codec.h"
 
@@ -25,12 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kOrigin = 2000.0; // a symbol's reference point
-constexpr char kFont[] = "DejaVu Sans";
+using symbol_maker::Rgb;
+using symbol_maker::SaveClip;
+using symbol_maker::SymbolMaker;
 
-constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
-    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
-}
+constexpr char kFont[] = "DejaVu Sans";
 
 // How one style looks: the sizes its symbols are drawn for and its colours.
 struct Style {
@@ -46,69 +41,6 @@ const Style kStyles[] = {
     {"Classic", 640, 480, 400, 300, 50, 40, 60, 30, Rgb(40, 40, 48), Rgb(70, 110, 180), Rgb(250, 210, 40)},
     {"Gallery", 640, 480, 480, 360, 120, 90, 60, 30, Rgb(30, 50, 40), Rgb(60, 150, 90), Rgb(250, 250, 250)},
     {"Filmstrip", 640, 480, 440, 300, 80, 60, 50, 50, Rgb(20, 20, 20), Rgb(150, 90, 60), Rgb(255, 140, 0)},
-};
-
-// One movie that holds the symbol being made; it is the editor state's current movie meanwhile.
-class SymbolMaker {
-public:
-    SymbolMaker() {
-        m_movie.CreateScene("");
-        GetEditorState().SetMovie(&m_movie);
-    }
-    ~SymbolMaker() { GetEditorState().SetMovie(nullptr); }
-
-    CMovieModel& Movie() { return m_movie; }
-
-    // A rectangle about the point, w by h, of a solid colour (and an outline when lineId is set).
-    int32_t Rect(double w, double h, uint32_t rgb, uint8_t alpha = 100, int32_t lineId = 0) {
-        ShapeBox box;
-        box.x0 = box.left = -w / 2;
-        box.y0 = box.top = -h / 2;
-        box.x1 = box.right = w / 2;
-        box.y1 = box.bottom = h / 2;
-        const int32_t fill = m_movie.m_fillStyles.AddSolidFill(rgb, alpha);
-        return m_movie.AddShape(BuildRectangleShape(box, lineId, fill));
-    }
-    // A closed triangle through three points.
-    int32_t Triangle(CPoint2D a, CPoint2D b, CPoint2D c, uint32_t rgb) {
-        ShapeBox box;
-        box.x0 = box.left = std::min({a.x, b.x, c.x});
-        box.y0 = box.top = std::min({a.y, b.y, c.y});
-        box.x1 = box.right = std::max({a.x, b.x, c.x});
-        box.y1 = box.bottom = std::max({a.y, b.y, c.y});
-        const CPoint2D points[] = {a, b, b, c, c, a, a};
-        return m_movie.AddShape(BuildPathShape(box, m_movie.m_fillStyles.AddSolidFill(rgb, 100), 0, points, true));
-    }
-    int32_t Line(float width, uint32_t rgb) { return m_movie.m_lineStyles.AddLineStyle(width, rgb, 100); }
-
-    CTimeline* Symbol(TimelineKind kind, const std::string& name) {
-        CTimeline* timeline = m_movie.CreateTimeline(kind, name);
-        auto item = std::make_unique<CInstance>();
-        item->m_refs.emplace_back(TimelineKindToIndex(kind), timeline->m_id);
-        item->m_libraryName = name;
-        m_movie.AssignSymbolName(std::move(item));
-        return timeline;
-    }
-    // Frame n of the layer as a keyframe (frames added up to it).
-    static CFrame* Keyframe(CLayer* layer, int n) {
-        layer->InsertKeyframe(n, 1);
-        return layer->GetFrame(n);
-    }
-    void Place(CFrame* frame, int32_t kind, int32_t id, double x = 0, double y = 0) {
-        auto instance = std::make_unique<CInstance>();
-        instance->m_refs.emplace_back(kind, id);
-        instance->m_positionX = kOrigin + x;
-        instance->m_positionY = kOrigin + y;
-        frame->AddInstance(std::move(instance), m_movie);
-    }
-
-    void Save(const fs::path& file, const CTimeline* timeline) {
-        if (!m_movie.ExportItemToFile(file.string(), TimelineKindToIndex(timeline->m_kind), timeline->m_id))
-            throw std::runtime_error("cannot write " + file.string());
-    }
-
-private:
-    CMovieModel m_movie;
 };
 
 // A button whose four states show the shapes (the last one is the hit area).
@@ -144,16 +76,6 @@ void SaveArrowButton(const fs::path& file, const std::string& name, const Style&
         }
         return shapes;
     });
-}
-
-// A movie clip of one layer; draw fills its first frame.
-void SaveClip(const fs::path& file, const std::string& name, const std::function<void(SymbolMaker&, CLayer*)>& draw) {
-    SymbolMaker maker;
-    CTimeline* clip = maker.Symbol(TimelineKind::MovieClip, name);
-    CLayer* layer = clip->m_layers.front().get();
-    draw(maker, layer);
-    layer->RefreshSpans();
-    maker.Save(file, clip);
 }
 
 // A frame of four bars around a w by h box.

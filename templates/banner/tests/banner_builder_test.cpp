@@ -305,10 +305,26 @@ TEST_F(BannerTest, TheLinkIsEscapedAndTextsReplacedInTheirFormat) {
     ASSERT_EQ(movie.m_texts.size(), 1u);
     const CTextElement& text = *movie.m_texts.front();
     ASSERT_EQ(text.m_runs.size(), 9u);
-    for (const auto& run : text.m_runs) {
-        EXPECT_EQ(run->m_colour, int32_t(Rgb(0, 0, 255)));
-        EXPECT_EQ(run->m_fontWeight, 700);
-        EXPECT_EQ(run->m_fontSize, 20);
+    // The glyphs are those of the kept format (upright and bold), not of the new runs' own.
+    CTextElement upright;
+    upright.RebuildRuns("New words", "DejaVu Sans", 20);
+    for (size_t k = 0; k < text.m_runs.size(); ++k) {
+        const CTextRun& run = *text.m_runs[k];
+        EXPECT_EQ(run.m_colour, int32_t(Rgb(0, 0, 255)));
+        EXPECT_EQ(run.m_fontWeight, 700);
+        EXPECT_EQ(run.m_italic, 0);
+        EXPECT_EQ(run.m_fontSize, 20);
+        CTextRun& want = *upright.m_runs[k];
+        want.m_italic = 0;
+        want.m_fontWeight = 700;
+        ASSERT_TRUE(want.BuildGlyphs());
+        EXPECT_EQ(run.m_advance, want.m_advance) << k;
+        ASSERT_EQ(run.m_pathPoints.size(), want.m_pathPoints.size()) << k;
+        for (size_t p = 0; p < want.m_pathPoints.size(); ++p)
+            EXPECT_TRUE(run.m_pathPoints[p].IsSamePoint(want.m_pathPoints[p])) << k << " point " << p;
+        if (k > 0) {
+            EXPECT_EQ(run.m_x, text.m_runs[k - 1]->m_x + text.m_runs[k - 1]->m_advance) << k;
+        }
     }
 }
 

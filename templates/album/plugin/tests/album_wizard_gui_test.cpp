@@ -5,6 +5,7 @@
 #include "templates/album/album_wizard_rules.h"
 #include "templates/album/tests/album_fixture.h"
 #include "templates/common/photo_list_ctrl.h"
+#include "templates/common/tests/wizard_gui_support.h"
 
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/untitled_doc.h"
@@ -32,6 +33,7 @@
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
+#include <optional>
 #include <regex>
 
 QUARNEL_GUI_TEST_APP(CApp);
@@ -40,59 +42,12 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace Ids = AlbumWizardIds;
+using wizard_gui::ClickId;
+using wizard_gui::Find;
+using wizard_gui::WhenShown;
 
 using CreateEntry = int(CTemplateContext*);
 using UninitializeEntry = int(CTemplateContext*);
-
-// The template wizard's previews in a plain panel: the album's own preview movies are not what is tested.
-class PlainView : public IMoviePlayerView {
-public:
-    PlainView(wxWindow* parent, const wxRect& rect, int id)
-        : m_panel(new wxPanel(parent, id, rect.GetPosition(), rect.GetSize())) {}
-    wxWindow* GetWindow() override { return m_panel; }
-    void LoadMovie(const std::string&) override {}
-    void StopMovie() override {}
-
-private:
-    wxPanel* m_panel;
-};
-
-wxTopLevelWindow* FindShown(const wxString& title) {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* top = dynamic_cast<wxTopLevelWindow*>(window))
-            if (top->GetTitle() == title && top->IsShownOnScreen())
-                return top;
-    return nullptr;
-}
-
-// Once a window of that title shows (in whichever modal loop runs by then), the script acts on it. A timer
-// polls, so that no earlier loop is held up while it waits.
-void WhenShown(const wxString& title, std::function<void(wxTopLevelWindow&)> script) {
-    auto* timer = new wxTimer();
-    auto started = std::make_shared<wxLongLong>(wxGetLocalTimeMillis());
-    timer->Bind(wxEVT_TIMER, [timer, title, script, started](wxTimerEvent&) {
-        wxTopLevelWindow* window = FindShown(title);
-        if (!window && wxGetLocalTimeMillis() - *started < 10000)
-            return;
-        timer->Stop();
-        // The handler's own state goes with the timer: the script runs from a copy, and the timer is
-        // deleted once it has returned.
-        const std::function<void(wxTopLevelWindow&)> run = script;
-        const wxString name = title;
-        if (!window)
-            ADD_FAILURE() << "no window " << name;
-        else {
-            guitest::Yield(150);
-            run(*window);
-        }
-        wxTheApp->CallAfter([timer] { delete timer; });
-    });
-    timer->Start(50);
-}
-
-template <class T> T* Find(wxWindow& top, int id) {
-    return dynamic_cast<T*>(top.FindWindow(id));
-}
 
 // The plug-in's classes are its own (hidden, loaded apart), so the test knows the wizard by the toolkit's
 // class and its pages by their controls. The list is the same class as this program's copy of it.
@@ -149,13 +104,6 @@ void Drag(const wxPoint& from, const wxPoint& to) {
     guitest::Yield(100);
 }
 
-void ClickId(wxWindow& top, int id) {
-    wxWindow* window = top.FindWindow(id);
-    ASSERT_NE(window, nullptr) << id;
-    guitest::Click(window);
-    guitest::Yield(100);
-}
-
 std::vector<int> ListOrder(CPhotoListCtrl* list) {
     std::vector<int> order;
     for (int i = 0; i < list->Model().Count(); ++i)
@@ -198,8 +146,7 @@ protected:
 
 TEST_F(EditorAlbumTest, NewFromTemplateRunsTheAlbumWizardToADocumentThatPlays) {
     ASSERT_TRUE(App().InitInstance({}));
-    const MoviePlayerFactory previous = SetMoviePlayerFactory(
-        [](wxWindow* parent, const wxRect& rect, int id) { return std::make_unique<PlainView>(parent, rect, id); });
+    std::optional<wizard_gui::PlainPreviews> previews(std::in_place);
     PickerScope picker(album_fixture::WritePhotos(Root() / "photos", 3));
     const size_t before = Documents().size();
     std::vector<int> order;
@@ -246,7 +193,7 @@ TEST_F(EditorAlbumTest, NewFromTemplateRunsTheAlbumWizardToADocumentThatPlays) {
     });
     wxCommandEvent command(wxEVT_MENU, CommandIds::kNewFromTemplate);
     App().ProcessEvent(command);
-    SetMoviePlayerFactory(previous);
+    previews.reset();
 
     ASSERT_TRUE(ran);
     EXPECT_EQ(order, (std::vector<int>{2, 0, 1}));

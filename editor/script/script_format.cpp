@@ -1,0 +1,8 @@
+#include "editor/script/script_format.h"
+
+#include "decompiler/source_formatter.h"
+
+std::string FormatScriptText(std::string_view text) {
+    static scriptlens::CSourceFormatter formatter;
+    return formatter.FormatScript(text);
+}
