@@ -335,7 +335,10 @@ const CContour* CContourSet::HitEdge(double x, double y, EdgeHit& hit) const {
 bool CContourSet::HitTest(double x, double y, int& part, int& orientation, bool testFill, bool testOutline) const {
     const double* xs = m_values + kBoxX;
     const double* ys = m_values + kBoxY;
-    if (m_contours.empty()) {
+    // A text without glyphs (an empty field, whose frame an edgeless contour carries) is hit on its box.
+    const bool noGlyphs =
+        m_elementKind == 7 && std::ranges::none_of(m_contours, [](const auto& c) { return c->HasEdges(); });
+    if (m_contours.empty() || noGlyphs) {
         if (m_elementKind != 7)
             return false;
         BoxHandleHit hit;

@@ -8,8 +8,36 @@
 #include "model/stage_corner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
+
+namespace {
+
+// The stage corners of a text's own box: the selection box's corners without its margin (half the stroke
+// width plus a tenth of a pixel on every side), so that the frame lies on the pixels where the movie
+// draws the text's border.
+void TextFrameCorners(const CContourSet& set, double xs[4], double ys[4]) {
+    const double* v = set.m_values;
+    const double half = v[CContourSet::kStrokeWidth] / 2.0 + 0.1;
+    const double width = v[CContourSet::kBoundsMaxX] - v[CContourSet::kBoundsMinX] + 2 * half;
+    const double height = v[CContourSet::kBoundsMaxY] - v[CContourSet::kBoundsMinY] + 2 * half;
+    const double a = width > 0 ? half / width : 0.0, b = height > 0 ? half / height : 0.0;
+    // The selection box is an affine image of the local box: the text's corners lie the margin's share
+    // of each side inwards.
+    const double us[4] = {a, 1 - a, 1 - a, a}, ws[4] = {b, b, 1 - b, 1 - b};
+    const double* bx = v + CContourSet::kBoxX;
+    const double* by = v + CContourSet::kBoxY;
+    for (int k = 0; k < 4; ++k) {
+        const double x = bx[0] + us[k] * (bx[1] - bx[0]) + ws[k] * (bx[3] - bx[0]);
+        const double y = by[0] + us[k] * (by[1] - by[0]) + ws[k] * (by[3] - by[0]);
+        // To a millionth of a pixel, so that the sums' rounding never decides the pixel the frame takes.
+        xs[k] = std::round(x * 1e6) / 1e6;
+        ys[k] = std::round(y * 1e6) / 1e6;
+    }
+}
+
+} // namespace
 
 // ---- Frames ----
 
@@ -29,11 +57,15 @@ CContourSet* CFrame::BuildDisplay(const ViewTransform& view, CMovieModel* movie,
             first = set.get();
         }
         previous = set.get();
-        if (set->m_elementKind == ElementKind::Text)
+        if (set->m_elementKind == ElementKind::Text) {
+            // The text's frame on its own box, not on the selection box around it.
+            double xs[4], ys[4];
+            TextFrameCorners(*set, xs, ys);
             for (const auto& c : set->Contours()) {
-                std::copy_n(set->m_values + CContourSet::kBoxX, 4, c->m_textBoxX.begin());
-                std::copy_n(set->m_values + CContourSet::kBoxY, 4, c->m_textBoxY.begin());
+                std::copy_n(xs, 4, c->m_textBoxX.begin());
+                std::copy_n(ys, 4, c->m_textBoxY.begin());
             }
+        }
         for (const OutlineRecord& record : instance->m_outlineRecords) {
             DisplayRun run;
             run.m_first = record.m_first;

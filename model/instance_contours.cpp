@@ -234,7 +234,13 @@ int32_t CInstance::CollectContours(CContourSet& set, CMovieModel* movie) {
                 for (size_t k = before; k < got.size(); ++k)
                     got[k]->m_runPosition = position;
             }
-            if (!got.empty() && text->m_option2 == 1 && !text->m_runs.empty() && text->m_runs.front()->m_wholeText)
+            // A bordered edit text without characters to draw (an empty input field) still shows its
+            // frame: a contour without edges carries it, as the first glyph would.
+            const bool framed = text->m_option2 == 1 && (text->m_runs.empty() ? text->m_textType != TextType::Static
+                                                                              : text->m_runs.front()->m_wholeText != 0);
+            if (framed && got.empty())
+                got.push_back(std::make_unique<CContour>());
+            if (framed)
                 got.front()->m_textBoxFlag = 1;
             for (auto& contour : got)
                 contour->m_kind = CContour::kText;

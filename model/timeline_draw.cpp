@@ -316,12 +316,14 @@ void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const q
     // The stroke: the line style scaled by the zoom, or a hairline in the colour of a solid fill.
     double width = 0.0;
     uint32_t word = 0;
+    bool hairline = false;
     if (item.m_stroked && item.m_lineStyleRef != 0 && item.m_lineStyle.m_width != 0.0f) {
         width = item.m_lineStyle.m_width * target.zoom;
         word = item.m_lineStyle.m_colour;
     } else if (item.IsClosed() && type == FillType::Solid) {
         width = 0.05;
         word = item.m_fillStyle.m_colour;
+        hairline = true;
     }
     if (width <= 0.0 || !item.HasEdges())
         return;
@@ -331,8 +333,10 @@ void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const q
     const quarnel::Rgba colour = PenColour(word, item.m_colorTransforms.get());
     if (colour.a == 0)
         return;
-    // Pens narrower than a pixel draw one pixel wide, as thin pens do on the stage.
-    const double penWidth = std::max(width, 1.0);
+    // Line styles narrower than a pixel draw one pixel wide, as thin pens do on the stage. The fill's
+    // hairline keeps its own width: widened to a pixel it would edge every fill with half a pixel that the
+    // built movie does not have.
+    const double penWidth = hairline ? width : std::max(width, 1.0);
     const double ox = target.offsetX, oy = target.offsetY;
     const quarnel::DoubleRect bounds = item.EdgeBounds();
     const quarnel::IntRect reach = dc.ClipBounds();

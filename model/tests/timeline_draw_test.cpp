@@ -6,6 +6,7 @@
 #include "model/alpha_fill.h"
 #include "model/geometry.h"
 #include "model/scene_render.h"
+#include "model/text_element.h"
 #include "platform/draw_context.h"
 #include "platform/image_codec.h"
 
@@ -246,6 +247,73 @@ TEST_F(DrawTest, StrokesScaleWithTheZoomAndHairlinesDoNot) {
     const double atTwo = darkness(Draw(), 80);
     EXPECT_NEAR(atOne, 1.5, 0.3);
     EXPECT_NEAR(atTwo, 3.0, 0.3);
+}
+
+// The hairline around a solid fill keeps its own width: widened to a pixel it would tint the pixels
+// outside every edge, which the built movie leaves alone.
+TEST_F(DrawTest, ASolidFillsHairlineTintsNoPixelOutsideTheFill) {
+    PlaceRect(f.FirstLayer(), red, 60, 40, 80, 70); // 50..110 across, 50..90 down
+    const quarnel::PixelBuffer image = Draw();
+    const struct {
+        int x, y;
+        bool inside;
+    } pixels[] = {{50, 70, true},  {109, 70, true},  {80, 50, true},  {80, 89, true},
+                  {49, 70, false}, {110, 70, false}, {80, 49, false}, {80, 90, false}};
+    for (const auto& p : pixels) {
+        const quarnel::Rgba got = image.PixelRgba(p.x, p.y);
+        EXPECT_EQ(got.r, 255) << p.x << "," << p.y;
+        EXPECT_NEAR(got.g, p.inside ? 0 : 255, 12) << p.x << "," << p.y;
+    }
+}
+
+// A bordered edit text shows its frame (a black border round a white box) on its own box, as the movie
+// draws it, also when it holds no characters (an empty input field); a static text has no frame. The empty
+// field is still hit on its box.
+TEST_F(DrawTest, BorderedEditTextsShowTheirFrameOnTheirBox) {
+    const struct {
+        int32_t type;
+        const char* characters;
+        bool framed;
+    } cases[] = {{TextType::Dynamic, "", true}, {TextType::Dynamic, "ab", true}, {TextType::Static, "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " '" << c.characters << "'");
+        Movie g{200, 150};
+        CMovieModel& m = *g.movie;
+        // The fixture's movie is the current one again before this one goes.
+        struct CurrentWhileDrawn {
+            CMovieModel* back;
+            CurrentWhileDrawn(CMovieModel* now, CMovieModel* previous) : back(previous) {
+                GetEditorState().SetMovie(now);
+            }
+            ~CurrentWhileDrawn() { GetEditorState().SetMovie(back); }
+        } current(&m, f.movie.get());
+        m.m_background = 0x808080;
+        auto text = std::make_unique<CTextElement>();
+        text->m_textType = c.type;
+        text->m_option2 = 1;
+        text->RebuildRuns(c.characters, "DejaVu Sans", 12);
+        for (auto& run : text->m_runs)
+            run->m_wholeText = uint8_t(c.type);
+        text->LayoutRuns(0, 0, 60, 20);
+        text->m_right = 60;
+        text->m_bottom = 20;
+        CInstance* placed = Place(m, g.FirstFrame(), ElementKind::Text, m.AddLibraryObject(std::move(text)), 50, 50);
+        const quarnel::PixelBuffer image = RenderSceneFrame(m, 0, 1);
+        const quarnel::Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255}, grey = image.PixelRgba(0, 0);
+        ASSERT_NE(grey, white);
+        for (const auto& [x, y] : {std::pair{50, 60}, {110, 60}, {80, 50}, {80, 70}})
+            EXPECT_EQ(image.PixelRgba(x, y), c.framed ? black : grey) << x << "," << y;
+        EXPECT_EQ(image.PixelRgba(100, 65), c.framed ? white : grey);
+        EXPECT_EQ(image.PixelRgba(47, 60), grey);
+        EXPECT_EQ(image.PixelRgba(80, 71), grey);
+        if (c.characters[0] == 0) {
+            const std::shared_ptr<CContourSet> set = placed->GetContours(g.scene->GetViewTransform());
+            ASSERT_TRUE(set);
+            int part = 0, orientation = 0;
+            EXPECT_TRUE(set->HitTest(set->m_values[CContourSet::kBoxX], set->m_values[CContourSet::kBoxY], part,
+                                     orientation, true, true));
+        }
+    }
 }
 
 TEST_F(DrawTest, SnapshotsPlaceTheStageByTheView) {

@@ -1,13 +1,15 @@
 // What the editor draws is what the player shows: a frame drawn through the model at 100 % and the same
 // frame of the built movie in the real player are one picture, for a movie made through the model, for the
-// same movie imported again (with the stage's frame moved off (0, 0) too), and for content inside symbols;
-// and frame by frame for movies of the public corpus, imported, against the movie and its rebuilt copy.
+// same movie imported again (with the stage's frame moved off (0, 0) too), for content inside symbols and
+// for static, dynamic and bordered texts; and frame by frame for movies of the public corpus, imported,
+// against the movie and its rebuilt copy.
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/import/swf_rebuild.h"
 #include "editor/stage/text/text_engine_layout.h"
 #include "model/scene_render.h"
+#include "model/text_element.h"
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
@@ -73,12 +75,51 @@ void ShapesPictureAndNestedClips(FixtureMovie& f) {
 const std::vector<Probe> kContent = {{120, 80, kRed},   {95, 80, kWhite},  {290, 60, kGreen},  {310, 60, kBlue},
                                      {245, 175, kBlue}, {232, 162, kBlue}, {225, 175, kWhite}, {265, 175, kWhite}};
 
+const Color kGrey{192, 192, 192, 255}, kBlack{0, 0, 0, 255}, kDarkGreen{0, 128, 0, 255};
+// A full block, which fills its cell (so a pixel inside it is the text's colour whatever the font's
+// details), then letters.
+constexpr const char* kBlockAndLetters = "\u2588Hx";
+
+// On a grey stage: a static and a dynamic text, a dynamic text with a border (a white box with a black
+// frame), an empty bordered field and a static text inside a clip, all laid out as the editor lays texts
+// out.
+void Texts(FixtureMovie& f) {
+    f.Movie().m_background = int32_t(Rgb(192, 192, 192));
+    CTimeline* scene = f.Scene();
+    CFrame* frame = FixtureMovie::Layer(scene)->GetFrame(1);
+    auto text = [&](int32_t type, int32_t size, uint32_t rgb, int32_t width, int32_t height) {
+        return f.Text(type, kBlockAndLetters, size, rgb, width, height);
+    };
+    f.Place(scene, frame, ElementKind::Text, text(TextType::Static, 30, Rgb(255, 0, 0), 200, 40), 40, 40);
+    f.Place(scene, frame, ElementKind::Text, text(TextType::Dynamic, 30, Rgb(0, 0, 255), 200, 40), 300, 40);
+    const int32_t bordered = text(TextType::Dynamic, 30, Rgb(0, 128, 0), 200, 60);
+    f.Movie().FindLibraryObject(bordered)->m_option2 = 1;
+    f.Place(scene, frame, ElementKind::Text, bordered, 40, 150);
+    const int32_t emptyField = f.Text(TextType::Dynamic, "", 20, Rgb(0, 0, 0), 120, 24);
+    f.Movie().FindLibraryObject(emptyField)->m_option2 = 1;
+    f.Place(scene, frame, ElementKind::Text, emptyField, 300, 150);
+    CTimeline* caption = f.Symbol(TimelineKind::MovieClip, "Caption");
+    f.Place(caption, FixtureMovie::Layer(caption)->GetFrame(1), ElementKind::Text,
+            text(TextType::Static, 20, Rgb(0, 0, 0), 150, 30), 0, 0);
+    f.Place(scene, frame, ElementKind::MovieClip, caption->m_id, 300, 300);
+}
+
+// Inside the block of each text (a 30-pixel block is 18 pixels wide, from 3 pixels into the box, and
+// reaches from near the box's top to about 36 pixels down), and around it; the bordered boxes' frames on
+// the boxes' own edges and their white inside.
+const std::vector<Probe> kTexts = {{52, 58, kRed},        {52, 30, kGrey},    {150, 110, kGrey},  {312, 58, kBlue},
+                                   {52, 170, kDarkGreen}, {40, 200, kBlack},  {240, 180, kBlack}, {120, 150, kBlack},
+                                   {120, 210, kBlack},    {200, 195, kWhite}, {36, 180, kGrey},   {244, 180, kGrey},
+                                   {308, 312, kBlack},    {308, 290, kGrey},  {300, 160, kBlack}, {420, 160, kBlack},
+                                   {350, 150, kBlack},    {350, 174, kBlack}, {360, 162, kWhite}, {296, 160, kGrey}};
+
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases{
         {"stage 550 x 400", 550, 400, 0, 0, ShapesPictureAndNestedClips, kContent},
         {"stage 1000 x 200", 1000, 200, 0, 0, ShapesPictureAndNestedClips, kContent},
         {"odd stage 551 x 401", 551, 401, 0, 0, ShapesPictureAndNestedClips, kContent},
         {"frame starting at 30, 20", 550, 400, 30, 20, ShapesPictureAndNestedClips, kContent},
+        {"texts", 550, 400, 0, 0, Texts, kTexts},
     };
     return cases;
 }
@@ -149,6 +190,7 @@ std::vector<quarnel::PixelBuffer> DrawImported(const fs::path& swf, int frames =
 
 TEST(StagePictureInThePlayer, DrawnFramesAreThePlayedFrames) {
     quarnel::RecordingMessageSink messages;
+    const CTextEngineInstaller textEngine; // texts are made as the editor makes them
     TempFolderForTest folder;
     struct Run {
         const Case* c;
@@ -216,17 +258,15 @@ namespace {
 
 // Movies of the public corpus whose frames show the same whatever their scripts do (the scripts only
 // trace, or change nothing on the stage), with the frames to compare: shapes, nested and named clips, a
-// button, and content that changes from frame to frame.
+// button, content that changes from frame to frame, and empty bordered input fields.
 struct CorpusCase {
     const char* movie;
     int frames;
 };
 
 const CorpusCase kCorpus[] = {
-    {"button_children", 1},
-    {"string_paths_hidden", 1},
-    {"conflicting_instance_names", 3},
-    {"goto_frame", 2},
+    {"button_children", 1}, {"string_paths_hidden", 1},  {"conflicting_instance_names", 3},
+    {"goto_frame", 2},      {"tab_ordering_reverse", 1},
 };
 
 } // namespace

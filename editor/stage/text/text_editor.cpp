@@ -161,17 +161,20 @@ int CTextEditor::LayoutLines() {
     m_lineCount = int32_t(m_lines.size());
     m_laidOut = n;
 
-    // Vertical placement: each line's top at y, its runs on a common baseline.
+    // Vertical placement: each line's top at y, its runs on a common baseline. A dynamic or HTML text is
+    // laid out by the player, which sets its lines without the font's line gap (the first baseline lies the
+    // ascent below the top margin): the stage shows it there too.
+    const bool editText = m_textType == 1 || m_textType == 2;
     double y = 2.0;
     for (CTextParagraph& paragraph : m_paragraphs)
         for (CTextLine& line : paragraph.m_lines) {
             line.m_ascent = Snap(line.m_ascent);
             line.m_descent = Snap(line.m_descent);
-            line.m_lineGap = Snap(line.m_lineGap);
+            line.m_lineGap = editText ? 0.0 : Snap(line.m_lineGap);
             const double A = line.m_ascent, D = line.m_descent, G = line.m_lineGap;
             for (size_t k = line.m_firstRun; k < line.m_firstRun + size_t(line.m_runCount); ++k) {
                 CTextRun& run = *runs[k];
-                const double a = Snap(run.m_ascent), d = Snap(run.m_descent), g = Snap(run.m_leading);
+                const double a = Snap(run.m_ascent), d = Snap(run.m_descent), g = editText ? 0.0 : Snap(run.m_leading);
                 double top;
                 switch (run.m_charPosition) {
                 case 1: // subscript

@@ -1,6 +1,7 @@
 #include "editor/document/builder/tests/fixture_projects.h"
 
 #include "editor/document/project_header.h"
+#include "editor/document/text_layout.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
 #include "model/text_element.h"
@@ -146,9 +147,13 @@ int32_t FixtureMovie::Text(int32_t type, const std::string& chars, int32_t size,
         run->m_italic = 0;
         run->m_fontWeight = 400;
         run->m_colour = int32_t(rgb);
+        run->m_wholeText = uint8_t(type); // as the editor gives typed characters the text's type
         run->BuildGlyphs();
     }
     text->LayoutRuns(0, 0, width, height);
+    // Laid out again as the editor lays texts out, when the text engine is installed (tests that draw
+    // texts as the stage shows them install it).
+    LayoutTextLines(*text);
     text->m_fontName = font;
     text->m_fontWeight = 400;
     text->m_fontSize = size;

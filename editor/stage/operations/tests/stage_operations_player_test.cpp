@@ -1,6 +1,6 @@
 // Projects made by the editing operations, built with quarnel-tool and played in the real player (both in one
-// browser): at chosen pixels the player shows what the stage draws there, and for the transforms project
-// the whole frame is the stage's picture. The element factory's project has every shape kind, a glyph with a hole, a
+// browser): the whole frame is the stage's picture, and at chosen pixels the player shows what the stage
+// draws there. The element factory's project has every shape kind, a glyph with a hole, a
 // dropped picture, an animated GIF's clip and a graphic symbol; the Transform panel's and match size's has
 // turned, skewed, quarter-turned, mirrored and size-matched elements, checked at the elements' corners
 // where the stage computes them.
@@ -313,12 +313,8 @@ TEST_F(StageOperationsPlayerTest, ProjectsShowTheStagesPicture) {
         ASSERT_TRUE(result.Played()) << result.error;
         for (const std::string& problem : result.problems)
             ADD_FAILURE() << problem;
-        // The whole frame is the stage's picture, not only the chosen pixels. The stage edges each solid
-        // fill with a one-pixel pen of its colour, which the movie does not have: the elements project,
-        // mostly slanted and curved edges, differs by that in more than the share allowed, so it is checked
-        // at its pixels only.
-        if (built[m] == &transforms)
-            quarnel::player::ExpectSamePicture(built[m]->stage, result, "transforms");
+        // The whole frame is the stage's picture, not only the chosen pixels.
+        quarnel::player::ExpectSamePicture(built[m]->stage, result, m == 0 ? "elements" : "transforms");
         for (const Check& c : built[m]->checks) {
             const Color got = result.screenshot.At(c.x, c.y), want = RenderedAt(built[m]->stage, c.x, c.y);
             EXPECT_TRUE(Near(got, want)) << c.what << " at " << c.x << "," << c.y << ": the player shows " << int(got.r)

@@ -7,6 +7,7 @@
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/tests/document_test_support.h"
 #include "editor/stage/text/text_editor.h"
+#include "model/fonts/font_face.h"
 #include "model/fonts/system_font_list.h"
 #include "model/movie_model.h"
 #include "platform/message_sink.h"
@@ -14,11 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 using SWFMovieData::CTextField;
+
+bool SamePoints(const std::vector<CPoint2D>& a, const std::vector<CPoint2D>& b) {
+    return std::ranges::equal(a, b, [](const CPoint2D& p, const CPoint2D& q) { return p.IsSamePoint(q); });
+}
 
 std::vector<std::pair<double, double>> Positions(const CTextElement& text) {
     std::vector<std::pair<double, double>> positions;
@@ -103,6 +109,45 @@ TEST(TextEngineInTheDocumentLayer, TextsWithSubstitutedFontsAreLaidOutAgain) {
     EXPECT_EQ(text.m_runs[1]->m_x, 3 + text.m_runs[0]->m_advance);
     EXPECT_GT(text.m_runs[0]->m_y, 2);
     EXPECT_EQ(Positions(text), EnginePositions(text));
+}
+
+// Texts laid out by the engine got their glyphs from the model's own measure (the import, a substitution,
+// a template), with the baseline an em below the run's top: the engine measures them again with its face,
+// so that they sit where it puts them, as typed characters do. A font that is not installed leaves its
+// runs' glyphs alone and does not hand the next font's runs the glyphs of another.
+TEST(TextEngineInTheDocumentLayer, GlyphsAreMeasuredAgainAsTheEngineMeasuresTypedOnes) {
+    const CTextEngineInstaller engine;
+    CTextElement text;
+    text.m_right = 300;
+    text.m_bottom = 40;
+    const struct {
+        const char* font;
+        char16_t character;
+    } runs[] = {{"DejaVu Sans", u'H'}, {"NoSuchFont", u'x'}, {"NoSuchFont", u'y'}, {"DejaVu Serif", u'H'}};
+    for (const auto& r : runs) {
+        text.m_runs.push_back(std::make_unique<CTextRun>(r.font, 30));
+        CTextRun& run = *text.m_runs.back();
+        run.SetCharacter(r.character);
+        run.m_italic = 0;
+        run.BuildGlyphs();
+    }
+    text.m_runs[1]->m_pathPoints = {CPoint2D(1, 2)}; // a glyph of its own, kept
+    text.m_runs[1]->m_pathTypes = {6};
+    LayoutTextLines(text);
+    for (size_t k : {size_t(0), size_t(3)}) {
+        SCOPED_TRACE(k);
+        CTextRun typed(runs[k].font, 30);
+        typed.SetCharacter(runs[k].character);
+        typed.m_italic = 0;
+        CFontFace face;
+        std::string current;
+        ASSERT_TRUE(typed.ApplyFont(face, current));
+        ASSERT_FALSE(typed.m_pathPoints.empty());
+        EXPECT_TRUE(SamePoints(text.m_runs[k]->m_pathPoints, typed.m_pathPoints));
+        EXPECT_EQ(text.m_runs[k]->m_advance, typed.m_advance);
+    }
+    EXPECT_TRUE(SamePoints(text.m_runs[1]->m_pathPoints, {CPoint2D(1, 2)}));
+    EXPECT_TRUE(text.m_runs[2]->m_pathPoints.empty());
 }
 
 TEST(TextEngineInTheDocumentLayer, TheInstallerGivesThePreviousLayoutBack) {

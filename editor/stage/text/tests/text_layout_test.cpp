@@ -172,6 +172,28 @@ TEST(TextLayout, RaisedAndLoweredCharactersSitOnTheLinesSnappedMetrics) {
     EXPECT_EQ(editor.Runs()[5]->m_y, 2 + (2.5 + 16.5 + 3 + 0.5) + 0.5 + 8.5 - 8.5);
 }
 
+// The player sets the lines of a dynamic or HTML text without the font's line gap; a static text's lines
+// keep it below their top, as the movie's records of the text do.
+TEST(TextLayout, OnlyStaticTextsSetTheirLinesBelowTheFontsLineGap) {
+    const struct {
+        int32_t type;
+        double gap;
+    } cases[] = {{0, 3.5}, {1, 0.0}, {2, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        CTextEditor editor;
+        editor.SetTextType(c.type);
+        editor.SetBox(0, 0, 200, 100);
+        editor.Runs() = MetricRuns(u"a\rb");
+        for (auto& run : editor.Runs())
+            run->m_leading = 3; // snaps to 3.5; ascent 8 to 8.5, descent 2 to 2.5
+        editor.LayoutLines();
+        EXPECT_EQ(editor.Runs()[0]->m_y, 2 + c.gap);
+        EXPECT_EQ(editor.GetLine(0)->m_height, 2.5 + 8.5 + c.gap);
+        EXPECT_EQ(editor.Runs()[2]->m_y, 2 + (2.5 + 8.5 + c.gap) + c.gap);
+    }
+}
+
 TEST(TextLayout, TheBoxGrowsToFitTheTextAndNeverShrinks) {
     CTextEditor editor;
     // Three lines of 11.5 end at 36.5: the box reaches 36 + 4.
