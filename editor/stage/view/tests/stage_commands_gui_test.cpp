@@ -14,6 +14,7 @@
 #include "editor/stage/operations/stage_commands.h"
 #include "editor/stage/operations/tools.h"
 #include "editor/stage/tools/wx_graphics_tool_dlg.h"
+#include "editor/stage/view/tests/stage_gui_fixture.h"
 #include "editor/stage/view/tests/stage_pixels.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "editor/stage/view/wx_stage_commands.h"
@@ -32,15 +33,8 @@ namespace {
 
 namespace SC = StageCommand;
 
-class StageCommandsGuiTest : public AppTest {
+class StageCommandsGuiTest : public StageGuiTest {
 protected:
-    ScopedPanelFactory m_stageMaker{FrameViews::kStage, [](wxWindow* parent, wxDocument* document) -> wxWindow* {
-                                        return new CDrawView(parent, document);
-                                    }};
-    ScopedPanelFactory m_toolsMaker{PanelDialogs::kTools, [](wxWindow* parent, wxDocument*) -> wxWindow* {
-                                        return new CGraphicsToolDlg(parent);
-                                    }};
-
     void SetUp() override {
         CStageCommandRouter::SetContextMenuHook([this](wxMenu& menu) {
             ++m_menus;
@@ -58,48 +52,8 @@ protected:
         }
     }
 
-    void Start() {
-        ASSERT_TRUE(App().InitInstance({}));
-        Frame().SetSize(1200, 900);
-        guitest::Yield(100);
-        ASSERT_NE(Stage(), nullptr);
-        ASSERT_TRUE(guitest::WaitFor([&] {
-            CTimeline* timeline = GetCurrentTimeline();
-            return timeline && timeline->m_viewSet && !Stage()->Renderer().BackBuffer().IsEmpty();
-        }));
-        Stage()->SetZoomPercent(100);
-        Stage()->EnableTips(false);
-        guitest::Yield(100);
-    }
-    CUntitledFrame* MovieFrame() {
-        return dynamic_cast<CUntitledFrame*>(Documents()[0]->GetFirstView()->GetFrame());
-    }
-    CDrawView* Stage() { return dynamic_cast<CDrawView*>(MovieFrame()->GetStage()); }
-    CUntitledDoc& Doc() { return *static_cast<CUntitledDoc*>(Documents()[0]); }
-    ViewTransform View() { return GetCurrentTimeline()->GetViewTransform(); }
-
-    // A w × h rectangle centred on the stage point (x, y), on a layer of its own.
-    CInstance* AddRect(double x, double y, double w, double h) {
-        ShapeBox box{-w / 2, -h / 2, w / 2, h / 2, 0, 0, -w / 2, -h / 2, w / 2, h / 2};
-        const int32_t id = AddRectangleShape(box);
-        EXPECT_GE(id, 0);
-        const ViewTransform v = View();
-        CInstance* placed = PlaceOnNewLayer(NewShapeInstance(id, v.originX + x, v.originY + y, 0));
-        RedrawStageFull(true);
-        guitest::Yield(50);
-        return placed;
-    }
-    wxPoint Window(double x, double y) {
-        const ViewTransform v = View();
-        return {ViewTransform::TruncToInt(v.ToViewX(v.originX + x)), ViewTransform::TruncToInt(v.ToViewY(v.originY + y))};
-    }
-    void MoveTo(const wxPoint& p) {
-        m_sim.MouseMove(Stage()->ClientToScreen(p));
-        guitest::WaitFor([&] { return Stage()->ScreenToClient(wxGetMousePosition()) == p; }, 3000);
-        guitest::Yield(40);
-    }
     void Click(const wxPoint& p, int button) {
-        MoveTo(p);
+        Through(p);
         m_sim.MouseDown(button);
         guitest::Yield(60);
         m_sim.MouseUp(button);
@@ -124,7 +78,6 @@ protected:
         guitest::Yield(50);
     }
 
-    wxUIActionSimulator m_sim;
     int m_menus = 0;
     std::map<int, bool> m_enabled;
 };
