@@ -23,14 +23,14 @@ constexpr int kButtonWidth = 22;
 constexpr int kButtonHeight = 19;
 constexpr int kImageWidth = 20;
 
-struct ButtonSpec {
+struct BarButton {
     int id;
     const char* caption;
     int image;
 };
 
 // Template 289's buttons in their order; the captions become tool tips.
-constexpr ButtonSpec kButtons[] = {
+constexpr BarButton kButtons[] = {
     {1242, "Add a new item to the script", 0},
     {1246, "Auto Complete Word", 2},
     {1250, "Auto Format", 1},
@@ -172,12 +172,12 @@ const std::vector<int>& ViewCommands() {
 
 CScriptBar::CScriptBar(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, 27)) {
     int x = 2;
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new wxBitmapButton(this, spec.id, ButtonImage(spec.image), wxPoint(x, 4),
+    for (const BarButton& entry : kButtons) {
+        auto* button = new wxBitmapButton(this, entry.id, ButtonImage(entry.image), wxPoint(x, 4),
                                           wxSize(kButtonWidth, kButtonHeight), wxBORDER_NONE);
-        button->SetToolTip(wxString::FromUTF8(spec.caption));
-        m_toolTips[spec.id] = spec.caption;
-        m_buttons[spec.id] = button;
+        button->SetToolTip(wxString::FromUTF8(entry.caption));
+        m_toolTips[entry.id] = entry.caption;
+        m_buttons[entry.id] = button;
         x += kButtonWidth;
     }
     SetMinSize(wxSize(x + 2, kButtonHeight + 8));
