@@ -46,24 +46,8 @@ wxString Lines(const char* text) {
 
 // ---- the pages' common part
 
-AlbumPageBase::AlbumPageBase(AlbumSheet* sheet, AlbumPage kind) : wxWizardPage(sheet), m_sheet(sheet), m_kind(kind) {
-    SetMinSize(ConvertDialogToPixels(wxSize(kPageWidth, kPageHeight)));
-    Bind(wxEVT_WIZARD_PAGE_SHOWN, [this](wxWizardEvent& event) {
-        if (m_activated)
-            MembersToControls();
-        m_activated = true;
-        event.Skip();
-    });
-    // Leaving a page by Back or Next keeps what its controls show, as the page's data.
-    Bind(wxEVT_WIZARD_PAGE_CHANGING, [this](wxWizardEvent& event) {
-        ControlsToMembers();
-        event.Skip();
-    });
-    Bind(wxEVT_WIZARD_BEFORE_PAGE_CHANGED, [this](wxWizardEvent& event) {
-        if (event.GetDirection() && !OnWizardNext())
-            event.Veto();
-    });
-}
+AlbumPageBase::AlbumPageBase(AlbumSheet* sheet, AlbumPage kind)
+    : TemplateWizardPage(sheet, wxSize(kPageWidth, kPageHeight)), m_sheet(sheet), m_kind(kind) {}
 
 wxWizardPage* AlbumPageBase::GetPrev() const {
     const std::optional<AlbumPage> page = m_sheet->Chain().Previous(m_kind);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/album/album_wizard_rules.h"
+#include "templates/common/wizard_page.h"
 
 #include <wx/wizard.h>
 
@@ -17,31 +18,20 @@ class wxSpinButton;
 class wxSpinEvent;
 class wxTextCtrl;
 
-// A page of the album wizard: its place in the sheet's page sequence, its members and controls exchanged
-// on demand, and the first activation told from the later ones.
-class AlbumPageBase : public wxWizardPage {
+// A page of the album wizard, in its place in the sheet's page sequence; the sheet also calls InitPage when
+// it puts a page back.
+class AlbumPageBase : public TemplateWizardPage {
 public:
     AlbumPageBase(AlbumSheet* sheet, AlbumPage kind);
 
     wxWizardPage* GetPrev() const override;
     wxWizardPage* GetNext() const override;
 
-    // The page's start, as when its window is made: also when the sheet puts it back.
-    virtual void InitPage() = 0;
-    virtual void MembersToControls() = 0;
-    virtual void ControlsToMembers() = 0;
-    // Next (or Finish): false keeps the wizard on the page.
-    virtual bool OnWizardNext() = 0;
-
 protected:
-    wxPoint At(int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); }
-    wxSize Size(int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); }
-
     AlbumSheet* m_sheet;
 
 private:
     AlbumPage m_kind;
-    bool m_activated = false;
 };
 
 // The first page: the photos in album order and the choice of the advanced page.

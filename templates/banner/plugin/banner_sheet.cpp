@@ -48,24 +48,8 @@ uint64_t UnsignedOf(const wxTextCtrl* edit) {
 
 // ---- the pages' common part
 
-BannerPageBase::BannerPageBase(CPropSheet* sheet, int widthDu, int heightDu) : wxWizardPage(sheet), m_sheet(sheet) {
-    SetMinSize(ConvertDialogToPixels(wxSize(widthDu, heightDu)));
-    Bind(wxEVT_WIZARD_PAGE_SHOWN, [this](wxWizardEvent& event) {
-        if (m_activated)
-            MembersToControls();
-        m_activated = true;
-        event.Skip();
-    });
-    // Leaving a page by Back or Next keeps what its controls show, as the page's data.
-    Bind(wxEVT_WIZARD_PAGE_CHANGING, [this](wxWizardEvent& event) {
-        ControlsToMembers();
-        event.Skip();
-    });
-    Bind(wxEVT_WIZARD_BEFORE_PAGE_CHANGED, [this](wxWizardEvent& event) {
-        if (event.GetDirection() && !OnWizardNext())
-            event.Veto();
-    });
-}
+BannerPageBase::BannerPageBase(CPropSheet* sheet, int widthDu, int heightDu)
+    : TemplateWizardPage(sheet, wxSize(widthDu, heightDu)), m_sheet(sheet) {}
 
 wxWizardPage* BannerPageBase::GetPrev() const {
     return m_sheet->Neighbour(this, -1);

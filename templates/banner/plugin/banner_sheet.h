@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/banner/banner_pages.h"
+#include "templates/common/wizard_page.h"
 
 #include <wx/wizard.h>
 
@@ -22,30 +23,16 @@ inline constexpr int kFirstText = 20010, kSecondText = 20014, kThirdText = 20018
 inline constexpr int kUrl = 20011, kTarget = 20012;
 } // namespace BannerWizardIds
 
-// A page of the banner wizard: its place in the sheet's page order, its fields exchanged with its controls
-// on demand, and the first activation told from the later ones (which show the fields again).
-class BannerPageBase : public wxWizardPage {
+// A page of the banner wizard, in its place in the sheet's page order.
+class BannerPageBase : public TemplateWizardPage {
 public:
     BannerPageBase(CPropSheet* sheet, int widthDu, int heightDu);
 
     wxWizardPage* GetPrev() const override;
     wxWizardPage* GetNext() const override;
 
-    // The page's start, as when its window is made.
-    virtual void InitPage() = 0;
-    virtual void MembersToControls() = 0;
-    virtual void ControlsToMembers() = 0;
-    // Next (or Finish): false keeps the wizard on the page.
-    virtual bool OnWizardNext() = 0;
-
 protected:
-    wxPoint At(int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); }
-    wxSize Size(int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); }
-
     CPropSheet* m_sheet;
-
-private:
-    bool m_activated = false;
 };
 
 // Background and size.
