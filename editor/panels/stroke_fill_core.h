@@ -34,12 +34,12 @@ struct Rect {
 inline constexpr Rect kStrokeSwatchRect{8, 4, 50, 26};
 inline constexpr Rect kFillSwatchRect{8, 34, 50, 26};
 inline constexpr Rect kWidthBox{62, 6, 44, 22};
-inline constexpr Rect kKindBox{62, 36, 62, 22};
-inline constexpr Rect kSquare{126, 6, Spectrum::kSquareWidth, Spectrum::kSquareHeight};
+inline constexpr Rect kKindBox{62, 36, 82, 22};
+inline constexpr Rect kSquare{kKindBox.x + kKindBox.width + 2, 6, Spectrum::kSquareWidth, Spectrum::kSquareHeight};
 inline constexpr Rect kHueStrip{kSquare.x + kSquare.width + 10, kSquare.y, 19, Spectrum::kSquareHeight};
 inline constexpr Rect kGradientBar{9, 70, kWidthBox.x + kWidthBox.width + 2 - 9, 9};
-inline constexpr Rect kColorStrip{262, kSquare.Bottom() - 58, 65, 58};
-inline constexpr Rect kHexBox{262, 6, 65, 22};
+inline constexpr Rect kColorStrip{kHueStrip.x + kHueStrip.width + 18, kSquare.Bottom() - 58, 65, 58};
+inline constexpr Rect kHexBox{kColorStrip.x, 6, 80, 24};
 // The inner square of a swatch: half its width less 2 in, 3 down, half its width wide, its height less 4.
 inline Rect SwatchSquare(const Rect& s) { return {s.x + s.width / 2 - 2, s.y + 3, s.width / 2, s.height - 4}; }
 // Where the colour palette opens for the stroke and for the fill.

@@ -182,13 +182,13 @@ CSliderStatic* CShape::AddSlider(int id, CNumberEdit* edit, const wxPoint& at, i
 }
 
 void CShape::Build() {
-    SetMinSize(wxSize(410, 128));
-    SetSize(wxSize(410, 128));
+    SetMinSize(wxSize(kHexBox.Right() + 90, 128));
+    SetSize(GetMinSize());
     m_filling = true;
-    CNumberEdit* width = AddEdit(kWidth, {kWidthBox.x, kWidthBox.y, kWidthBox.width, kWidthBox.height}, "Line Width");
+    CNumberEdit* width = AddEdit(kWidth, {kWidthBox.x, kWidthBox.y, kWidthBox.width, kWidthBox.height + 2}, "Line Width");
     width->InitDouble(0, 0, 10, 2, NumberEditMode::Decimal, false);
     AddSlider(kWidthSlider, width, {kWidthBox.Right() + 1, kWidthBox.y + 4}, 0, 40, 0);
-    auto* kind = new wxChoice(this, kKind, {kKindBox.x, kKindBox.y}, {kKindBox.width, kKindBox.height});
+    auto* kind = new wxChoice(this, kKind, {kKindBox.x, kKindBox.y - 2}, {kKindBox.width, -1});
     for (const char* item : {"None", "Solid", "Linear", "Radial", "Bitmap"})
         kind->Append(item);
     kind->SetToolTip("Fill Style");
@@ -210,12 +210,12 @@ void CShape::Build() {
                      {kAlpha, kAlphaSlider, "Alpha", 100, 100}};
     int y = 6;
     for (const auto& c : kChannels) {
-        CNumberEdit* edit = AddEdit(c.id, {334, y, 36, 22}, c.tip);
+        CNumberEdit* edit = AddEdit(c.id, {kHexBox.Right() + 8, y, 50, 22}, c.tip);
         edit->InitDouble(c.value, 0, c.maximum, 0, NumberEditMode::Integer, false);
-        AddSlider(c.slider, edit, {371, y + 4}, 0, c.maximum, c.value);
+        AddSlider(c.slider, edit, {kHexBox.Right() + 59, y + 4}, 0, c.maximum, c.value);
         y += 24;
     }
-    new wxStaticText(this, wxID_ANY, "%", {384, 6 + 3 * 24 + 3});
+    new wxStaticText(this, wxID_ANY, "%", {kHexBox.Right() + 72, 6 + 3 * 24 + 3});
     CNumberEdit* hex = AddEdit(kHex, {kHexBox.x, kHexBox.y, kHexBox.width, kHexBox.height}, "Hex");
     hex->InitDouble(0, 0, 16777215, 0, NumberEditMode::HexColor, false);
     hex->SetMaxLength(7);

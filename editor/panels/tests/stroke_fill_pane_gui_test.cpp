@@ -11,6 +11,7 @@
 #include "editor/stage/operations/style_ops.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "model/current_movie.h"
+#include "model/geometry.h"
 #include "model/instance.h"
 #include "model/movie_model.h"
 #include "model/tests/render_fixture.h"
@@ -24,12 +25,27 @@ namespace {
 
 using namespace ShapePane;
 
+// The movie's bytes with the stage's outline caches marked stale (they are stored, and a paint sets them).
 std::vector<uint8_t> MovieBytes(CMovieModel& movie) {
+    InvalidateCurrentContours();
     std::vector<uint8_t> bytes;
     CArchive ar(CArchive::Mode::Store, bytes);
     movie.Serialize(ar, 0);
     ar.Close();
     return bytes;
+}
+
+// Where two movies' bytes first differ; -1 when they are the same.
+long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    const auto m = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (m.first == a.end() && m.second == b.end())
+        return -1;
+    const long at = long(m.first - a.begin());
+    std::string dump;
+    for (long i = std::max(0L, at - 24); i < at + 16 && i < long(std::min(a.size(), b.size())); ++i)
+        dump += std::to_string(a[size_t(i)]) + "/" + std::to_string(b[size_t(i)]) + " ";
+    ADD_FAILURE() << dump;
+    return at;
 }
 
 uint32_t Pixel(const wxImage& image, int x, int y) {
@@ -47,7 +63,7 @@ protected:
         ASSERT_TRUE(App().InitInstance({}));
         Frame().SetSize(1280, 900);
         guitest::Yield(100);
-        Frame().ShowPropertiesPages(3, 3);
+        Frame().ShowPropertiesPages(3, 1);
         Frame().GetBottomArea()->SetAutoHidden(false);
         Frame().GetBottomArea()->Expand();
         guitest::Yield(150);
@@ -58,10 +74,10 @@ protected:
         CMovieModel& movie = *GetCurrentMovie();
         CTimeline* scene = GetCurrentTimeline();
         const int32_t blue = movie.m_fillStyles.AddSolidFill(0xFF0000, 100);
-        shape = render_fixture::AddRect(movie, 60, 40, blue, 0);
+        shapeId = render_fixture::AddRect(movie, 60, 40, blue, 0)->m_id;
         const ViewTransform v = scene->GetViewTransform();
         CInstance* placed = render_fixture::Place(movie, scene->m_layers.front()->GetFrame(1), ElementKind::Shape,
-                                                  shape->m_id, v.originX + 100, v.originY + 100);
+                                                  shapeId, v.originX + 100, v.originY + 100);
         ShowFrame(1, false, nullptr);
         CSelectionItem entry;
         entry.m_layerId = placed->m_layerId;
@@ -73,10 +89,20 @@ protected:
         guitest::Yield(50);
         // The rectangle as the history's last step, so undo comes back to it.
         Doc().RecordUndoStep(198);
-        snapshots.push_back(MovieBytes(movie));
+        TakeSnapshot();
+    }
+    // The movie after a step, and the fill kind it then had.
+    void TakeSnapshot() {
+        snapshots.push_back(MovieBytes(*GetCurrentMovie()));
+        kinds.push_back(Fill()->m_type);
     }
     CUntitledDoc& Doc() { return *static_cast<CUntitledDoc*>(Documents()[0]); }
-    const CFillStyle* Fill() { return GetCurrentMovie()->m_fillStyles.GetFillStyle(shape->m_fillStyleId); }
+    // Found again each time: undo and redo replace the movie's contents.
+    const CFillStyle* Fill() {
+        CMovieModel* movie = GetCurrentMovie();
+        const CShapeElement* now = movie->FindShape(shapeId);
+        return now ? movie->m_fillStyles.GetFillStyle(now->m_fillStyleId) : nullptr;
+    }
     wxPoint Screen(int x, int y) { return pane->ClientToScreen(wxPoint(x, y)); }
     void Press(int x, int y, int button = wxMOUSE_BTN_LEFT) {
         sim.MouseMove(Screen(x, y));
@@ -100,7 +126,7 @@ protected:
         ASSERT_EQ(history.size(), steps + 1) << what;
         EXPECT_EQ(history.back()->GetCaption(), caption) << what;
         steps = history.size();
-        snapshots.push_back(MovieBytes(*GetCurrentMovie()));
+        TakeSnapshot();
     }
     void ChooseKind(int kind) {
         auto* list = static_cast<wxChoice*>(pane->Control(kKind));
@@ -114,9 +140,10 @@ protected:
 
     wxUIActionSimulator sim;
     CShape* pane = nullptr;
-    CShapeElement* shape = nullptr;
+    int32_t shapeId = 0;
     size_t steps = 0;
     std::vector<std::vector<uint8_t>> snapshots;
+    std::vector<int32_t> kinds;
 };
 
 TEST_F(StrokeFillPaneGuiTest, SquareHueAndStopsMakeTheRectanglesRadialFill) {
@@ -204,11 +231,13 @@ TEST_F(StrokeFillPaneGuiTest, SquareHueAndStopsMakeTheRectanglesRadialFill) {
     ASSERT_EQ(snapshots.size(), 8u);
     for (size_t k = snapshots.size() - 1; k > 0; --k) {
         ASSERT_EQ(Doc().Undo(1), 1) << k;
-        EXPECT_EQ(MovieBytes(*GetCurrentMovie()), snapshots[k - 1]) << "undo to " << k - 1;
+        EXPECT_EQ(FirstDifference(MovieBytes(*GetCurrentMovie()), snapshots[k - 1]), -1) << "undo to " << k - 1;
+        EXPECT_EQ(Fill()->m_type, kinds[k - 1]) << "undo to " << k - 1;
     }
     for (size_t k = 1; k < snapshots.size(); ++k) {
         ASSERT_EQ(Doc().Redo(1), 1) << k;
-        EXPECT_EQ(MovieBytes(*GetCurrentMovie()), snapshots[k]) << "redo to " << k;
+        EXPECT_EQ(FirstDifference(MovieBytes(*GetCurrentMovie()), snapshots[k]), -1) << "redo to " << k;
+        EXPECT_EQ(Fill()->m_type, kinds[k]) << "redo to " << k;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editor/stage/operations/current_objects.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
+#include "model/geometry.h"
 #include "model/instance.h"
 #include "model/timeline.h"
 #include "platform/tests/temp_folder.h"
