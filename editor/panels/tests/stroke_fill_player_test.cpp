@@ -8,6 +8,7 @@
 #include "model/editor_state.h"
 #include "model/geometry.h"
 #include "model/instance.h"
+#include "model/shape_element.h"
 #include "model/timeline.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/player/picture_match.h"
@@ -30,9 +31,11 @@ TEST(StrokeFillPaneInThePlayer, LinearRadialAndBitmapFillsShow) {
     FixtureMovie f{300, 100};
     CTimeline* scene = f.Scene();
     f.Picture(20, 20, 0xFFFF0000, 0xFF00FF00);
+    // One rectangle per layer: a layer's frame shows one element.
     std::vector<CInstance*> placed;
     for (int i = 0; i < 3; ++i)
-        placed.push_back(f.Place(scene, FixtureMovie::Layer(scene)->GetFrame(1), ElementKind::Shape,
+        placed.push_back(f.Place(scene, (i == 0 ? FixtureMovie::Layer(scene) : f.AddLayer(scene))->GetFrame(1),
+                                 ElementKind::Shape,
                                  f.RectShape(80, 80, f.SolidFill(Rgb(0, 0, 255))), 50 + 100 * i, 50));
     SetCurrentMovie(&f.Movie());
     ShowFrame(1, false, nullptr);
@@ -55,6 +58,12 @@ TEST(StrokeFillPaneInThePlayer, LinearRadialAndBitmapFillsShow) {
         pane.OnFillKindSelected();
     }
     scene->m_selection.clear();
+    for (int i = 0; i < 3; ++i) {
+        const CShapeElement* shape = f.Movie().FindShape(placed[size_t(i)]->FirstElementId());
+        const CFillStyle* fill = f.Movie().m_fillStyles.GetFillStyle(shape->m_fillStyleId);
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->m_type, i == 0 ? FillType::LinearGradient : i == 1 ? FillType::RadialGradient : FillType::Bitmap);
+    }
 
     const fs::path project = folder.Path() / "fills.qnp", swf = folder.Path() / "fills.swf";
     f.Save(project);
