@@ -724,6 +724,15 @@ void CShapeCore::ApplyPaletteColor(uint32_t colour) {
     ApplyToSelection(what);
 }
 
+void CShapeCore::ApplyPickedColor(uint32_t colour) {
+    if (m_target == kFill && m_fillKind != kSolid) {
+        m_view.SetKindSelection(kSolid);
+        m_fillKind = kSolid;
+        m_strip.SetMode(kSolid);
+    }
+    ApplyPaletteColor(colour);
+}
+
 void CShapeCore::ApplyNoColor() {
     if (m_target == kStroke) {
         m_hasStroke = false;

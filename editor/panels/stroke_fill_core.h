@@ -169,6 +169,8 @@ public:
     // fill without one becomes Solid; then applied. No colour takes the stroke away or sets the fill None.
     void ApplyPaletteColor(uint32_t colour);
     void ApplyNoColor();
+    // A colour picked from the stage: the stroke colour while the stroke is edited, else a solid fill.
+    void ApplyPickedColor(uint32_t colour);
     // The boxes show the colour; false when it was shown already.
     bool SetColorEdits(uint32_t colour);
     bool ApplyHexText(const std::string& text);
@@ -224,6 +226,7 @@ public:
     int CurrentAlpha() const { return m_alpha; }
     uint32_t StrokeColor() const { return m_strokeColour; }
     uint32_t FillColor() const { return m_fillColour; }
+    uint8_t FillAlpha() const { return m_fillAlpha; }
 
     CGradientStripCore& Bar() { return m_bar; }
     CGradientStripCore& ColorStrip() { return m_strip; }

@@ -94,7 +94,7 @@ public:
     void SyncSpectrumToColor() override { m_core.SyncSpectrumToColor(); }
     void StoreStyle() override { m_core.StoreStyle(); }
     void SetToolMode(int32_t mode) override { m_core.SetToolMode(mode); }
-    uint8_t GetFillAlpha() const override { return m_core.GetCurrentAlpha(); }
+    uint8_t GetFillAlpha() const override { return m_core.FillAlpha(); }
     void SetFillKind(int32_t kind) override { m_core.SetFillKind(kind); }
     void RepaintColourArea() override { Refresh(); }
     void UpdateControls() override { m_core.UpdateControls(); }
@@ -103,7 +103,7 @@ public:
     void RepaintFillSwatch() override { Repaint(ShapePane::kFillSwatch); }
     void RepaintBitmapList() override;
     bool EditsStroke() const override { return m_core.Target() == ShapePane::kStroke; }
-    void TakePickedColour(uint32_t colour) override { m_core.ApplyPaletteColor(colour); }
+    void TakePickedColour(uint32_t colour) override { m_core.ApplyPickedColor(colour); }
     // IStrokeFillPanel (SetToolMode above serves both).
     void ReloadBitmapList(CMovieModel& movie) override;
     void OnShownAsPropertiesPage() override {}

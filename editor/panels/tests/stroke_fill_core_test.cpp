@@ -331,6 +331,31 @@ TEST_F(PaneFixture, SwatchesChooseTheTargetAndOpenThePalette) {
     core.ApplyNoColor();
     EXPECT_EQ(ops.calls.back().name, "fill");
     EXPECT_EQ(ops.calls.back().kind, kNone);
+    // A colour picked from the stage makes a gradient fill solid.
+    view.kind = kLinear;
+    core.OnFillKindSelected();
+    core.ApplyPickedColor(Rgb(9, 8, 7));
+    EXPECT_EQ(ops.calls.back().kind, kSolid);
+    EXPECT_EQ(ops.calls.back().colour, Rgb(9, 8, 7));
+}
+
+TEST_F(PaneFixture, EditingTheStrokeLeavesTheGradientStops) {
+    ShowSolid();
+    const int32_t positions[] = {0, 255};
+    const int32_t words[] = {int32_t(0x640000FF), int32_t(0x64FFFFFF)};
+    core.SetLinearFill(positions, words, 2);
+    core.StoreStyle();
+    const std::vector<ColorStop> stops = core.Stops();
+    view.texts[kWidth] = "2";
+    core.OnWidthChanged();
+    ASSERT_EQ(core.Target(), kStroke);
+    view.texts[kGreen] = "77";
+    core.OnColorEditChanged(kGreen);
+    view.texts[kAlpha] = "40";
+    core.OnAlphaEditChanged();
+    EXPECT_EQ(core.Stops(), stops);
+    EXPECT_EQ(ops.calls.back().name, "strokeAlpha");
+    EXPECT_EQ(ops.calls.back().alpha, 40);
 }
 
 TEST_F(PaneFixture, BitmapWithoutPicturesNeedsAnImportAndACancelRestoresTheKind) {
