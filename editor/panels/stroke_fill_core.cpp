@@ -104,7 +104,8 @@ void CShapeCore::SetStroke(float width, uint32_t colour, uint8_t alpha) {
             SetAlpha(alpha);
         }
     }
-    m_view.SetEditText(kWidth, WidthText(width));
+    m_shownWidth = WidthText(width);
+    m_view.SetEditText(kWidth, m_shownWidth);
     m_view.Repaint(kStrokeSwatch);
 }
 
@@ -596,7 +597,8 @@ void CShapeCore::SyncSlidersToEdits() {
 }
 
 void CShapeCore::OnWidthChanged() {
-    const float width = float(std::atof(m_view.GetEditText(kWidth).c_str()));
+    m_shownWidth = m_view.GetEditText(kWidth);
+    const float width = float(std::atof(m_shownWidth.c_str()));
     const bool hasStroke = width >= 0.05f;
     if (hasStroke != m_hasStroke) {
         m_hasStroke = hasStroke;
@@ -750,15 +752,67 @@ void CShapeCore::OnTiledClicked() { ApplyToSelection(4); }
 void CShapeCore::OnOptionChanged(int id) {
     const int value = IntFromEdit(id);
     if (id == kCorner) {
+        m_corner = value;
         m_view.SetSliderPos(kCornerSlider, value);
         m_ops.SetRectangleCornerRadius(value);
     } else if (id == kSides) {
+        m_sides = value;
         m_view.SetSliderPos(kSidesSlider, value);
         m_ops.SetPolygonSides(value);
     } else if (id == kPoints) {
+        m_points = value;
         m_view.SetSliderPos(kPointsSlider, value);
         m_ops.SetStarPoints(value);
     }
+}
+
+namespace {
+struct SliderBox {
+    int slider, edit;
+    double minimum, maximum;
+};
+constexpr SliderBox kSliderBoxes[] = {
+    {kWidthSlider, kWidth, 0, 10},  {kRedSlider, kRed, 0, 255},       {kGreenSlider, kGreen, 0, 255},
+    {kBlueSlider, kBlue, 0, 255},   {kAlphaSlider, kAlpha, 0, 100},   {kCornerSlider, kCorner, 1, 50},
+    {kSidesSlider, kSides, 3, 50},  {kPointsSlider, kPoints, 3, 50},
+};
+const SliderBox* FindSliderBox(int sliderId) {
+    for (const SliderBox& b : kSliderBoxes)
+        if (b.slider == sliderId)
+            return &b;
+    return nullptr;
+}
+} // namespace
+
+bool CShapeCore::OnSliderPressed(int sliderId) {
+    const SliderBox* box = FindSliderBox(sliderId);
+    if (!box)
+        return true;
+    const std::string text = m_view.GetEditText(box->edit);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    m_view.EnableControl(box->edit, false);
+    if (end != text.c_str() && value >= box->minimum && value <= box->maximum)
+        return true;
+    std::string stored;
+    switch (box->edit) {
+    case kWidth: stored = m_shownWidth; break;
+    case kRed: stored = std::to_string(m_r); break;
+    case kGreen: stored = std::to_string(m_g); break;
+    case kBlue: stored = std::to_string(m_b); break;
+    case kAlpha: stored = std::to_string(m_alpha); break;
+    case kCorner: stored = std::to_string(m_corner); break;
+    case kSides: stored = std::to_string(m_sides); break;
+    default: stored = std::to_string(m_points); break;
+    }
+    m_view.SetEditText(box->edit, stored);
+    m_view.EnableControl(box->edit, true);
+    return false;
+}
+
+void CShapeCore::OnSliderReleased(int sliderId) {
+    if (const SliderBox* box = FindSliderBox(sliderId))
+        m_view.EnableControl(box->edit, true);
 }
 
 int CShapeCore::ImportBitmapFill() {

@@ -165,6 +165,10 @@ public:
     void OnTiledClicked();
     void OnOptionChanged(int id);
     int ImportBitmapFill();
+    // A press on a slider picture disables its box for the drag; a box holding text out of its range
+    // shows its stored value again and the press does not slide (false). The release enables the box.
+    bool OnSliderPressed(int sliderId);
+    void OnSliderReleased(int sliderId);
     // A colour chosen in the colour palette or with the eyedropper: a stroke that had none gets width 1, a
     // fill without one becomes Solid; then applied. No colour takes the stroke away or sets the fill None.
     void ApplyPaletteColor(uint32_t colour);
@@ -271,6 +275,8 @@ private:
     bool m_stopDrag = false, m_hueDrag = false, m_spectrumDrag = false;
     int m_toolMode = 0;
     bool m_enabled = true;
+    std::string m_shownWidth = "0";
+    int m_corner = 1, m_sides = 6, m_points = 5;
     int32_t m_boundShape = 0, m_boundLine = -1, m_boundFill = -1;
     IEditShapePage* m_page = nullptr;
     std::optional<PaneStyleRecord> m_record;

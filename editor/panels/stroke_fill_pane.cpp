@@ -158,6 +158,8 @@ CShape::CShape(wxWindow* parent, std::unique_ptr<IShapePaneOps> ops)
 CShape::~CShape() {
     if (m_captured && HasCapture())
         ReleaseMouse();
+    for (CSliderStatic* slider : m_sliders)
+        slider->PopEventHandler(false);
     SetColorPaletteTarget(kColorTargetShape, m_previousPaletteTarget);
 }
 
@@ -176,8 +178,22 @@ CNumberEdit* CShape::AddEdit(int id, const wxRect& rect, const char* tip) {
 
 CSliderStatic* CShape::AddSlider(int id, CNumberEdit* edit, const wxPoint& at, int minimum, int maximum, int value) {
     auto* slider = new CSliderStatic(this, id, at);
-    slider->Setup(minimum, maximum, value, edit, true);
+    slider->Setup(minimum, maximum, value, edit, id != kWidthSlider);
     m_controls[id] = slider;
+    // A press first checks the box's text: a pushed handler sees it before the slider does.
+    auto rules = std::make_unique<wxEvtHandler>();
+    rules->Bind(wxEVT_LEFT_DOWN, [this, slider](wxMouseEvent& event) {
+        if (!m_core.OnSliderPressed(slider->GetId()))
+            slider->SetArmed(false);
+        event.Skip();
+    });
+    rules->Bind(wxEVT_LEFT_UP, [this, slider](wxMouseEvent& event) {
+        m_core.OnSliderReleased(slider->GetId());
+        event.Skip();
+    });
+    slider->PushEventHandler(rules.get());
+    m_sliderRules.push_back(std::move(rules));
+    m_sliders.push_back(slider);
     return slider;
 }
 

@@ -153,6 +153,8 @@ private:
     std::unique_ptr<IShapePaneOps> m_ops;
     CShapeCore m_core;
     std::map<int, wxWindow*> m_controls;
+    std::vector<std::unique_ptr<wxEvtHandler>> m_sliderRules;
+    std::vector<CSliderStatic*> m_sliders;
     CGradientStrip* m_bar = nullptr;
     CGradientStrip* m_strip = nullptr;
     CColorSpectrum* m_spectrum = nullptr;

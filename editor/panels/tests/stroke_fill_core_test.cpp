@@ -206,6 +206,28 @@ TEST_F(PaneFixture, WidthBelowAHundredthAndAHalfTakesTheStrokeAway) {
     }
 }
 
+TEST_F(PaneFixture, ASliderPressOverABoxOutOfRangeShowsItsStoredValue) {
+    ShowSolid();
+    const struct {
+        int slider, edit;
+        const char* text;
+        bool slides;
+        const char* shown;
+    } cases[] = {{kWidthSlider, kWidth, "11", false, "1"},   {kWidthSlider, kWidth, "2.5", true, "2.5"},
+                 {kRedSlider, kRed, "300", false, "255"},   {kAlphaSlider, kAlpha, "-1", false, "100"},
+                 {kSidesSlider, kSides, "2", false, "6"},   {kPointsSlider, kPoints, "50", true, "50"},
+                 {kBlueSlider, kBlue, "", false, "0"}};
+    for (const auto& c : cases) {
+        view.texts[c.edit] = c.text;
+        view.enabled.insert(c.edit);
+        EXPECT_EQ(core.OnSliderPressed(c.slider), c.slides) << c.text;
+        EXPECT_EQ(view.texts[c.edit], c.shown) << c.text;
+        EXPECT_EQ(view.enabled.count(c.edit) > 0, !c.slides) << "disabled while it slides";
+        core.OnSliderReleased(c.slider);
+        EXPECT_TRUE(view.enabled.count(c.edit));
+    }
+}
+
 TEST(StrokeFillHex, TextsReadFromTheRight) {
     const struct {
         const char* text;
