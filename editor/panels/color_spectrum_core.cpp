@@ -8,7 +8,9 @@
 namespace Spectrum {
 
 namespace {
-uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
+uint32_t Rgb(int r, int g, int b) {
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+}
 } // namespace
 
 std::vector<uint32_t> BuildHueTable(float s) {

@@ -7,10 +7,12 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGridColour = 0xB4B4B4;
-constexpr uint32_t kFrameDark = 0xACA899;  // 0x99A8AC as COLORREF
+constexpr uint32_t kFrameDark = 0xACA899; // 0x99A8AC as COLORREF
 constexpr uint32_t kFrameLight = 0xEDEDED;
 
-int Channel(uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+int Channel(uint32_t c, int shift) {
+    return int((c >> shift) & 0xFF);
+}
 
 uint32_t Blend(uint32_t source, uint32_t background, double b) {
     uint32_t out = 0;
@@ -64,8 +66,8 @@ GradientTable BuildGradientTable(const std::vector<ColorStop>& s, int a) {
                     c |= uint32_t(int(double(c1 - c0) * step / h + c0)) << shift;
                 }
             }
-            const double alpha = from.alpha == to.alpha ? double(from.alpha)
-                                                        : from.alpha + double(to.alpha - from.alpha) * step / h;
+            const double alpha =
+                from.alpha == to.alpha ? double(from.alpha) : from.alpha + double(to.alpha - from.alpha) * step / h;
             push(c, alpha);
         }
     }
@@ -216,7 +218,8 @@ const quarnel::PixelBuffer& CGradientStripCore::Paint(int depth, uint32_t paneBa
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t at = size_t(y) * size_t(w) + size_t(x);
-            m_window.SetPixel(x + 1, y + 1, PixelFromColorRef(wide ? m_surface32[at] : ColorRefFrom565(m_surface16[at])));
+            m_window.SetPixel(x + 1, y + 1,
+                              PixelFromColorRef(wide ? m_surface32[at] : ColorRefFrom565(m_surface16[at])));
         }
     const uint32_t dark = PixelFromColorRef(kFrameDark), light = PixelFromColorRef(kFrameLight);
     m_window.FillRect({0, 0, w + 2, 1}, dark);

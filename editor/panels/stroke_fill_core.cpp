@@ -33,9 +33,13 @@ std::string WidthText(double width) {
     return s;
 }
 
-bool Inside(const Rect& r, int x, int y) { return x >= r.x && x <= r.Right() && y >= r.y && y <= r.Bottom(); }
+bool Inside(const Rect& r, int x, int y) {
+    return x >= r.x && x <= r.Right() && y >= r.y && y <= r.Bottom();
+}
 
-int Channel(uint32_t c, int n) { return int((c >> (8 * n)) & 0xFF); }
+int Channel(uint32_t c, int n) {
+    return int((c >> (8 * n)) & 0xFF);
+}
 
 } // namespace
 
@@ -277,9 +281,10 @@ void CShapeCore::UpdateControls() {
 }
 
 void CShapeCore::EnableControls(bool enable) {
-    for (int id : {kRed, kGreen, kBlue, kAlpha, kHex, kWidth, kKind, kBitmapList, kImport, kTiled, kScroll,
-                   kWidthSlider, kRedSlider, kGreenSlider, kBlueSlider, kAlphaSlider, kSidesSlider, kCornerSlider,
-                   kPointsSlider, kCorner, kSides, kPoints})
+    for (int id :
+         {kRed,         kGreen,        kBlue,         kAlpha,       kHex,       kWidth,       kKind,       kBitmapList,
+          kImport,      kTiled,        kScroll,       kWidthSlider, kRedSlider, kGreenSlider, kBlueSlider, kAlphaSlider,
+          kSidesSlider, kCornerSlider, kPointsSlider, kCorner,      kSides,     kPoints})
         m_view.EnableControl(id, enable);
     m_enabled = enable;
 }
@@ -311,7 +316,9 @@ float CShapeCore::WidthFromEdit() {
     return width < 0.05f ? 0.0f : width;
 }
 
-int CShapeCore::IntFromEdit(int id) { return std::atoi(m_view.GetEditText(id).c_str()); }
+int CShapeCore::IntFromEdit(int id) {
+    return std::atoi(m_view.GetEditText(id).c_str());
+}
 
 PaneFillRecord CShapeCore::FillFromControls(bool& ok) {
     PaneFillRecord fill;
@@ -747,7 +754,9 @@ void CShapeCore::ApplyNoColor() {
     OnFillKindSelected();
 }
 
-void CShapeCore::OnTiledClicked() { ApplyToSelection(4); }
+void CShapeCore::OnTiledClicked() {
+    ApplyToSelection(4);
+}
 
 void CShapeCore::OnOptionChanged(int id) {
     const int value = IntFromEdit(id);
@@ -772,9 +781,9 @@ struct SliderBox {
     double minimum, maximum;
 };
 constexpr SliderBox kSliderBoxes[] = {
-    {kWidthSlider, kWidth, 0, 10},  {kRedSlider, kRed, 0, 255},       {kGreenSlider, kGreen, 0, 255},
-    {kBlueSlider, kBlue, 0, 255},   {kAlphaSlider, kAlpha, 0, 100},   {kCornerSlider, kCorner, 1, 50},
-    {kSidesSlider, kSides, 3, 50},  {kPointsSlider, kPoints, 3, 50},
+    {kWidthSlider, kWidth, 0, 10}, {kRedSlider, kRed, 0, 255},      {kGreenSlider, kGreen, 0, 255},
+    {kBlueSlider, kBlue, 0, 255},  {kAlphaSlider, kAlpha, 0, 100},  {kCornerSlider, kCorner, 1, 50},
+    {kSidesSlider, kSides, 3, 50}, {kPointsSlider, kPoints, 3, 50},
 };
 const SliderBox* FindSliderBox(int sliderId) {
     for (const SliderBox& b : kSliderBoxes)
@@ -796,14 +805,30 @@ bool CShapeCore::OnSliderPressed(int sliderId) {
         return true;
     std::string stored;
     switch (box->edit) {
-    case kWidth: stored = m_shownWidth; break;
-    case kRed: stored = std::to_string(m_r); break;
-    case kGreen: stored = std::to_string(m_g); break;
-    case kBlue: stored = std::to_string(m_b); break;
-    case kAlpha: stored = std::to_string(m_alpha); break;
-    case kCorner: stored = std::to_string(m_corner); break;
-    case kSides: stored = std::to_string(m_sides); break;
-    default: stored = std::to_string(m_points); break;
+    case kWidth:
+        stored = m_shownWidth;
+        break;
+    case kRed:
+        stored = std::to_string(m_r);
+        break;
+    case kGreen:
+        stored = std::to_string(m_g);
+        break;
+    case kBlue:
+        stored = std::to_string(m_b);
+        break;
+    case kAlpha:
+        stored = std::to_string(m_alpha);
+        break;
+    case kCorner:
+        stored = std::to_string(m_corner);
+        break;
+    case kSides:
+        stored = std::to_string(m_sides);
+        break;
+    default:
+        stored = std::to_string(m_points);
+        break;
     }
     m_view.SetEditText(box->edit, stored);
     m_view.EnableControl(box->edit, true);
@@ -992,7 +1017,9 @@ void CShapeCore::SetStopsFromArrays(const int32_t* positions, const int32_t* wor
 
 // ---- Hit tests ----
 
-bool CShapeCore::HitHueStrip(int x, int y) const { return Inside(kHueStrip, x, y); }
+bool CShapeCore::HitHueStrip(int x, int y) const {
+    return Inside(kHueStrip, x, y);
+}
 
 bool CShapeCore::HitHueMarker(int x, int y) const {
     for (int i = 0; i <= 6; ++i)
@@ -1005,7 +1032,9 @@ bool CShapeCore::HitPalette(int x, int y) const {
     return x >= kSquare.x && x < kSquare.Right() && y >= kSquare.y && y < kSquare.Bottom();
 }
 
-bool CShapeCore::HitGradientBar(int x, int y) const { return Inside(kGradientBar, x, y); }
+bool CShapeCore::HitGradientBar(int x, int y) const {
+    return Inside(kGradientBar, x, y);
+}
 
 bool CShapeCore::HitStopMarker(int x, int y, int& index) const {
     const int bottom = kGradientBar.Bottom();
@@ -1031,8 +1060,12 @@ bool HitSwatch(const Rect& swatch, int x, int y, bool& onSquare) {
 }
 } // namespace
 
-bool CShapeCore::HitStrokeSwatch(int x, int y, bool& onSquare) const { return HitSwatch(kStrokeSwatchRect, x, y, onSquare); }
-bool CShapeCore::HitFillSwatch(int x, int y, bool& onSquare) const { return HitSwatch(kFillSwatchRect, x, y, onSquare); }
+bool CShapeCore::HitStrokeSwatch(int x, int y, bool& onSquare) const {
+    return HitSwatch(kStrokeSwatchRect, x, y, onSquare);
+}
+bool CShapeCore::HitFillSwatch(int x, int y, bool& onSquare) const {
+    return HitSwatch(kFillSwatchRect, x, y, onSquare);
+}
 
 // ---- Mouse ----
 
@@ -1158,7 +1191,7 @@ void CShapeCore::OnRightUp(int x, int y) {
 
 namespace {
 
-constexpr uint32_t kFrameDark = 0xACA899;  // 0x99A8AC, red low
+constexpr uint32_t kFrameDark = 0xACA899; // 0x99A8AC, red low
 constexpr uint32_t kFrameLight = 0xEDEDED;
 constexpr uint32_t kBlack = 0;
 constexpr uint32_t kRed = 0x0000FF;

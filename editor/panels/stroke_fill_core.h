@@ -15,11 +15,29 @@ class CShapeElement;
 // The stroke and fill pane's control ids and its layout (pane client pixels).
 namespace ShapePane {
 enum Id : int {
-    kRed = 1174, kGreen = 1175, kBlue = 1176, kHex = 1179, kWidth = 1180, kKind = 1184,
-    kBitmapList = 1196, kImport = 1197, kTiled = 1199, kScroll = 1203,
-    kAlpha = 2146, kOptionButton = 2148, kCorner = 2147, kSides = 2150, kPoints = 2151,
-    kWidthSlider = 1298, kRedSlider = 1299, kGreenSlider = 1300, kBlueSlider = 1301, kAlphaSlider = 1302,
-    kSidesSlider = 2149, kCornerSlider = 2152, kPointsSlider = 2153,
+    kRed = 1174,
+    kGreen = 1175,
+    kBlue = 1176,
+    kHex = 1179,
+    kWidth = 1180,
+    kKind = 1184,
+    kBitmapList = 1196,
+    kImport = 1197,
+    kTiled = 1199,
+    kScroll = 1203,
+    kAlpha = 2146,
+    kOptionButton = 2148,
+    kCorner = 2147,
+    kSides = 2150,
+    kPoints = 2151,
+    kWidthSlider = 1298,
+    kRedSlider = 1299,
+    kGreenSlider = 1300,
+    kBlueSlider = 1301,
+    kAlphaSlider = 1302,
+    kSidesSlider = 2149,
+    kCornerSlider = 2152,
+    kPointsSlider = 2153,
 };
 enum Target : int { kStroke = 1, kFill = 2 };
 enum FillKind : int { kNone = 0, kSolid = 1, kLinear = 2, kRadial = 3, kBitmap = 4 };
@@ -41,7 +59,9 @@ inline constexpr Rect kGradientBar{9, 70, kWidthBox.x + kWidthBox.width + 2 - 9,
 inline constexpr Rect kColorStrip{kHueStrip.x + kHueStrip.width + 18, kSquare.Bottom() - 58, 65, 58};
 inline constexpr Rect kHexBox{kColorStrip.x, 6, 80, 24};
 // The inner square of a swatch: half its width less 2 in, 3 down, half its width wide, its height less 4.
-inline Rect SwatchSquare(const Rect& s) { return {s.x + s.width / 2 - 2, s.y + 3, s.width / 2, s.height - 4}; }
+inline Rect SwatchSquare(const Rect& s) {
+    return {s.x + s.width / 2 - 2, s.y + 3, s.width / 2, s.height - 4};
+}
 // Where the colour palette opens for the stroke and for the fill.
 inline constexpr int kPaletteX = 40, kStrokePaletteY = 34, kFillPaletteY = 61;
 } // namespace ShapePane
@@ -297,5 +317,5 @@ int ImageFileType(const std::string& path);
 void PaintShapePaneAreas(CShapeCore& core, quarnel::PixelBuffer& pane, uint32_t background);
 // The inside of the fill swatch's square for a gradient: columns of the linear table, or a quarter of the
 // rings about the lower right corner.
-void DrawGradientPreview(quarnel::PixelBuffer& pane, const CGradientStripCore& bar, int kind, int x, int y,
-                         int width, int height);
+void DrawGradientPreview(quarnel::PixelBuffer& pane, const CGradientStripCore& bar, int kind, int x, int y, int width,
+                         int height);

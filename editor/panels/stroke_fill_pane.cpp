@@ -37,7 +37,9 @@ constexpr const char* kImportFilter =
     "Bitmap Files (*.bmp)|*.bmp|JPEG Files (*.jpg;*.jpe;*.jpeg)|*.jpg;*.jpe;*.jpeg|GIF Files (*.gif)|*.gif|"
     "PNG Files (*.png)|*.png"; // 157
 
-uint32_t ColorRefOf(const wxColour& c) { return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16; }
+uint32_t ColorRefOf(const wxColour& c) {
+    return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
+}
 
 // The stage's operations.
 class StageShapePaneOps : public IShapePaneOps {
@@ -89,7 +91,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<IShapePaneOps> MakeStageShapePaneOps() { return std::make_unique<StageShapePaneOps>(); }
+std::unique_ptr<IShapePaneOps> MakeStageShapePaneOps() {
+    return std::make_unique<StageShapePaneOps>();
+}
 
 // ---- Drawn children ----
 
@@ -139,12 +143,17 @@ CShape::CShape(wxWindow* parent, std::unique_ptr<IShapePaneOps> ops)
         m_captured = false;
         m_core.OnLeftUp();
     });
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        if (!m_filling)
-            m_core.OnFillKindSelected();
-    }, kKind);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.OnImportClicked(); }, kImport);
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_core.OnTiledClicked(); }, kTiled);
+    Bind(
+        wxEVT_CHOICE,
+        [this](wxCommandEvent&) {
+            if (!m_filling)
+                m_core.OnFillKindSelected();
+        },
+        kKind);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_core.OnImportClicked(); }, kImport);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_core.OnTiledClicked(); }, kTiled);
     m_scroll->Bind(wxEVT_SCROLL_CHANGED, &CShape::OnScroll, this);
     m_scroll->Bind(wxEVT_SCROLL_THUMBTRACK, &CShape::OnScroll, this);
 
@@ -201,7 +210,8 @@ void CShape::Build() {
     SetMinSize(wxSize(kHexBox.Right() + 90, 128));
     SetSize(GetMinSize());
     m_filling = true;
-    CNumberEdit* width = AddEdit(kWidth, {kWidthBox.x, kWidthBox.y, kWidthBox.width, kWidthBox.height + 2}, "Line Width");
+    CNumberEdit* width =
+        AddEdit(kWidth, {kWidthBox.x, kWidthBox.y, kWidthBox.width, kWidthBox.height + 2}, "Line Width");
     width->InitDouble(0, 0, 10, 2, NumberEditMode::Decimal, false);
     AddSlider(kWidthSlider, width, {kWidthBox.Right() + 1, kWidthBox.y + 4}, 0, 40, 0);
     auto* kind = new wxChoice(this, kKind, {kKindBox.x, kKindBox.y - 2}, {kKindBox.width, -1});
@@ -246,13 +256,18 @@ void CShape::Build() {
     m_list->SetCursor(wxCursor(wxCURSOR_HAND));
     m_scroll = new wxScrollBar(this, kScroll, {kSquare.x + 184, kSquare.y}, {16, kSquare.height}, wxSB_VERTICAL);
     m_controls[kScroll] = m_scroll;
-    auto* import = new wxBitmapButton(this, kImport, DrawnBitmap(16, 16, *wxWHITE, [](wxDC& dc) {
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(wxBrush(wxColour(0x33, 0x99, 0xFF)));
-        dc.DrawRectangle(1, 3, 14, 11);
-        dc.SetBrush(*wxGREEN_BRUSH);
-        dc.DrawPolygon(3, std::array<wxPoint, 3>{wxPoint(3, 12), wxPoint(8, 6), wxPoint(13, 12)}.data());
-    }), {62, 64}, {24, 24});
+    auto* import = new wxBitmapButton(
+        this, kImport,
+        DrawnBitmap(
+            16, 16, *wxWHITE,
+            [](wxDC& dc) {
+                dc.SetPen(*wxBLACK_PEN);
+                dc.SetBrush(wxBrush(wxColour(0x33, 0x99, 0xFF)));
+                dc.DrawRectangle(1, 3, 14, 11);
+                dc.SetBrush(*wxGREEN_BRUSH);
+                dc.DrawPolygon(3, std::array<wxPoint, 3>{wxPoint(3, 12), wxPoint(8, 6), wxPoint(13, 12)}.data());
+            }),
+        {62, 64}, {24, 24});
     import->SetToolTip("Import Image");
     m_controls[kImport] = import;
     m_controls[kTiled] = new wxCheckBox(this, kTiled, "Tile&d", {90, 68});
@@ -268,14 +283,16 @@ void CShape::Build() {
         AddSlider(o.slider, edit, {79, 105}, o.minimum, 50, o.value);
     }
 
-    m_spectrum = new CColorSpectrum(this, m_core.SpectrumView(), {kSquare.x, kSquare.y}, {kSquare.width, kSquare.height});
+    m_spectrum =
+        new CColorSpectrum(this, m_core.SpectrumView(), {kSquare.x, kSquare.y}, {kSquare.width, kSquare.height});
     m_spectrum->SetToolTip("Saturation, Value");
     m_bar = new CGradientStrip(this, m_core.Bar(), {kGradientBar.x - 1, kGradientBar.y - 1},
                                {kGradientBar.width + 2, kGradientBar.height + 2});
     m_bar->SetToolTip("Click to add Gradient Pointer.Right click to remove. ");
     m_strip = new CGradientStrip(this, m_core.ColorStrip(), {kColorStrip.x, kColorStrip.y},
                                  {kColorStrip.width, kColorStrip.height});
-    for (wxWindow* child : {static_cast<wxWindow*>(m_spectrum), static_cast<wxWindow*>(m_bar), static_cast<wxWindow*>(m_strip)})
+    for (wxWindow* child :
+         {static_cast<wxWindow*>(m_spectrum), static_cast<wxWindow*>(m_bar), static_cast<wxWindow*>(m_strip)})
         ForwardMouse(child);
     m_filling = false;
 }
@@ -299,10 +316,10 @@ void CShape::MouseDown(const wxPoint& p) {
 void CShape::MouseMove(const wxPoint& p) {
     // The drawn areas' tips, by where the pointer is.
     const auto within = [&p](const Rect& r) { return p.x >= r.x && p.x < r.Right() && p.y >= r.y && p.y < r.Bottom(); };
-    const char* tip = within(SwatchSquare(kStrokeSwatchRect))          ? "Line Color"
-                      : within(SwatchSquare(kFillSwatchRect))          ? "Fill Color"
-                      : m_core.HueStripShown() && within(kHueStrip)    ? "Hue"
-                                                                       : nullptr;
+    const char* tip = within(SwatchSquare(kStrokeSwatchRect))       ? "Line Color"
+                      : within(SwatchSquare(kFillSwatchRect))       ? "Fill Color"
+                      : m_core.HueStripShown() && within(kHueStrip) ? "Hue"
+                                                                    : nullptr;
     if (tip && GetToolTipText() != tip)
         SetToolTip(tip);
     else if (!tip && !GetToolTipText().empty())
@@ -340,8 +357,8 @@ void CShape::OnPaint(wxPaintEvent&) {
             if (const quarnel::Image* image = element->GetImage(); image && !image->IsEmpty()) {
                 const Rect s = SwatchSquare(kFillSwatchRect);
                 const quarnel::PixelBuffer picture = quarnel::PixelBuffer::FromImage(*image);
-                wxImage scaled = PixelBufferBitmap(picture).ConvertToImage().Scale(s.width - 6, s.height - 6,
-                                                                                   wxIMAGE_QUALITY_HIGH);
+                wxImage scaled =
+                    PixelBufferBitmap(picture).ConvertToImage().Scale(s.width - 6, s.height - 6, wxIMAGE_QUALITY_HIGH);
                 dc.DrawBitmap(wxBitmap(scaled), s.x + 3, s.y + 3);
             }
 }
@@ -397,7 +414,9 @@ void CShape::SetEditText(int id, const std::string& text) {
     }
 }
 
-int CShape::GetKindSelection() { return static_cast<wxChoice*>(Control(kKind))->GetSelection(); }
+int CShape::GetKindSelection() {
+    return static_cast<wxChoice*>(Control(kKind))->GetSelection();
+}
 
 void CShape::SetKindSelection(int index) {
     const bool filling = m_filling;
@@ -428,17 +447,27 @@ void CShape::SetSliderPos(int id, int position) {
     }
 }
 
-bool CShape::IsTiled() { return static_cast<wxCheckBox*>(Control(kTiled))->GetValue(); }
-void CShape::SetTiled(bool tiled) { static_cast<wxCheckBox*>(Control(kTiled))->SetValue(tiled); }
-int CShape::GetBitmapSelection() { return m_list->GetSelectedIndex(); }
-int32_t CShape::GetBitmapSelection() const { return m_list->GetSelectedIndex(); }
+bool CShape::IsTiled() {
+    return static_cast<wxCheckBox*>(Control(kTiled))->GetValue();
+}
+void CShape::SetTiled(bool tiled) {
+    static_cast<wxCheckBox*>(Control(kTiled))->SetValue(tiled);
+}
+int CShape::GetBitmapSelection() {
+    return m_list->GetSelectedIndex();
+}
+int32_t CShape::GetBitmapSelection() const {
+    return m_list->GetSelectedIndex();
+}
 
 void CShape::SetBitmapSelection(int32_t index) {
     m_list->SetSelectedIndex(index);
     m_list->Refresh();
 }
 
-void CShape::SelectBitmapById(int32_t id) { m_list->SelectImage(id); }
+void CShape::SelectBitmapById(int32_t id) {
+    m_list->SelectImage(id);
+}
 
 void CShape::RefreshBitmapList() {
     m_list->ComputeLayout();
@@ -489,7 +518,8 @@ void CShape::Repaint(Area area) {
         RefreshRect(wxRect(kHueStrip.x - 1, kHueStrip.y - 6, kHueStrip.width + 8, kHueStrip.height + 12));
         break;
     case kStrokeSwatch:
-        RefreshRect(wxRect(kStrokeSwatchRect.x, kStrokeSwatchRect.y, kStrokeSwatchRect.width, kStrokeSwatchRect.height));
+        RefreshRect(
+            wxRect(kStrokeSwatchRect.x, kStrokeSwatchRect.y, kStrokeSwatchRect.width, kStrokeSwatchRect.height));
         break;
     case kFillSwatch:
         RefreshRect(wxRect(kFillSwatchRect.x, kFillSwatchRect.y, kFillSwatchRect.width, kFillSwatchRect.height));
@@ -520,15 +550,21 @@ bool CShape::ChooseImageFiles(std::vector<std::string>& paths) {
 
 // ---- IShapePane and the frame ----
 
-void CShape::ClearBitmapSelection() { m_list->SetSelectedIndex(-1); }
-void CShape::SetBitmapListReload() { m_list->SetReload(true); }
+void CShape::ClearBitmapSelection() {
+    m_list->SetSelectedIndex(-1);
+}
+void CShape::SetBitmapListReload() {
+    m_list->SetReload(true);
+}
 
 void CShape::OnImageDeleted(int index) {
     m_list->OnImageDeleted(index);
     Repaint(kFillSwatch);
 }
 
-void CShape::RepaintBitmapList() { m_list->Refresh(); }
+void CShape::RepaintBitmapList() {
+    m_list->Refresh();
+}
 
 void CShape::ReloadBitmapList(CMovieModel&) {
     RefreshBitmapList();

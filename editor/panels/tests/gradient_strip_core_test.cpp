@@ -11,7 +11,9 @@ namespace {
 
 constexpr uint32_t kPane = 0xC0C0C0;
 
-uint32_t At(const quarnel::PixelBuffer& b, int x, int y) { return ColorRefFromPixel(b.Pixel(x, y)); }
+uint32_t At(const quarnel::PixelBuffer& b, int x, int y) {
+    return ColorRefFromPixel(b.Pixel(x, y));
+}
 
 std::vector<ColorStop> RedToBlue(bool reversed) {
     std::vector<ColorStop> s{{1, 0, 100, 0x0000FF}, {2, 255, 100, 0xFF0000}};

@@ -17,7 +17,9 @@ using namespace ShapePane;
 
 namespace {
 
-uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
+uint32_t Rgb(int r, int g, int b) {
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+}
 
 struct PaneFixture : ::testing::Test {
     FakeShapeView view;
@@ -213,9 +215,9 @@ TEST_F(PaneFixture, ASliderPressOverABoxOutOfRangeShowsItsStoredValue) {
         const char* text;
         bool slides;
         const char* shown;
-    } cases[] = {{kWidthSlider, kWidth, "11", false, "1"},   {kWidthSlider, kWidth, "2.5", true, "2.5"},
-                 {kRedSlider, kRed, "300", false, "255"},   {kAlphaSlider, kAlpha, "-1", false, "100"},
-                 {kSidesSlider, kSides, "2", false, "6"},   {kPointsSlider, kPoints, "50", true, "50"},
+    } cases[] = {{kWidthSlider, kWidth, "11", false, "1"}, {kWidthSlider, kWidth, "2.5", true, "2.5"},
+                 {kRedSlider, kRed, "300", false, "255"},  {kAlphaSlider, kAlpha, "-1", false, "100"},
+                 {kSidesSlider, kSides, "2", false, "6"},  {kPointsSlider, kPoints, "50", true, "50"},
                  {kBlueSlider, kBlue, "", false, "0"}};
     for (const auto& c : cases) {
         view.texts[c.edit] = c.text;
@@ -232,8 +234,11 @@ TEST(StrokeFillHex, TextsReadFromTheRight) {
     const struct {
         const char* text;
         uint32_t colour;
-    } cases[] = {{"#ff", Rgb(0, 0, 255)}, {"#12345678", Rgb(0x34, 0x56, 0x78)}, {"zz12", Rgb(0, 0, 0x12)},
-                 {"#a0b0c0", Rgb(0xa0, 0xb0, 0xc0)}, {"", 0}};
+    } cases[] = {{"#ff", Rgb(0, 0, 255)},
+                 {"#12345678", Rgb(0x34, 0x56, 0x78)},
+                 {"zz12", Rgb(0, 0, 0x12)},
+                 {"#a0b0c0", Rgb(0xa0, 0xb0, 0xc0)},
+                 {"", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseHexColorText(c.text), c.colour) << c.text;
     EXPECT_EQ(HexColorText(Rgb(1, 0xab, 255)), "#01abff");
@@ -412,13 +417,16 @@ TEST(StrokeFillImport, GifFramesAreAddedFromAFolderOfTheirOwn) {
         added.push_back(path.string());
         return int32_t(added.size());
     };
-    ops.extract = [](const std::string& path, const std::string& prefix) { return ExtractImageFramesAsPng(path, prefix); };
+    ops.extract = [](const std::string& path, const std::string& prefix) {
+        return ExtractImageFramesAsPng(path, prefix);
+    };
     CShapeCore core(view, ops);
     view.files = {animated.string(), still.string(), (folder.Path() / "plain.png").string()};
     EXPECT_EQ(core.ImportBitmapFill(), 1);
     ASSERT_EQ(added.size(), 5u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(std::filesystem::path(added[size_t(i)]).filename().string(), "anim " + std::to_string(i + 1) + ".png");
+        EXPECT_EQ(std::filesystem::path(added[size_t(i)]).filename().string(),
+                  "anim " + std::to_string(i + 1) + ".png");
         EXPECT_NE(std::filesystem::path(added[size_t(i)]).parent_path(), quarnel::TempFolder());
         EXPECT_FALSE(std::filesystem::exists(added[size_t(i)])) << "frame files go afterwards";
     }

@@ -65,7 +65,9 @@ public:
     void SetLineStyle(int32_t on, float width, uint32_t colour, uint8_t alpha, bool undo) override {
         calls.push_back({"line", on, width, colour, alpha, {}, {}, 0, undo});
     }
-    void SetStrokeWidth(float width, bool undo) override { calls.push_back({"width", 0, width, 0, 0, {}, {}, 0, undo}); }
+    void SetStrokeWidth(float width, bool undo) override {
+        calls.push_back({"width", 0, width, 0, 0, {}, {}, 0, undo});
+    }
     void SetStrokeColor(uint32_t colour, bool undo) override {
         calls.push_back({"strokeColour", 0, 0, colour, 0, {}, {}, 0, undo});
     }
@@ -81,7 +83,9 @@ public:
         }
         calls.push_back(c);
     }
-    void SetFillAlpha(uint8_t alpha, bool undo) override { calls.push_back({"fillAlpha", 0, 0, 0, alpha, {}, {}, 0, undo}); }
+    void SetFillAlpha(uint8_t alpha, bool undo) override {
+        calls.push_back({"fillAlpha", 0, 0, 0, alpha, {}, {}, 0, undo});
+    }
     void BeginEditOperation(int kind) override { edits.push_back(kind); }
     void SelectTool(int32_t tool, int32_t subTool) override { tools.push_back({tool, subTool}); }
     void SetRectangleCornerRadius(int32_t r) override { options.push_back({2147, r}); }

@@ -35,8 +35,8 @@ TEST(StrokeFillPaneInThePlayer, LinearRadialAndBitmapFillsShow) {
     std::vector<CInstance*> placed;
     for (int i = 0; i < 3; ++i)
         placed.push_back(f.Place(scene, (i == 0 ? FixtureMovie::Layer(scene) : f.AddLayer(scene))->GetFrame(1),
-                                 ElementKind::Shape,
-                                 f.RectShape(80, 80, f.SolidFill(Rgb(0, 0, 255))), 50 + 100 * i, 50));
+                                 ElementKind::Shape, f.RectShape(80, 80, f.SolidFill(Rgb(0, 0, 255))), 50 + 100 * i,
+                                 50));
     SetCurrentMovie(&f.Movie());
     ShowFrame(1, false, nullptr);
 
@@ -62,7 +62,9 @@ TEST(StrokeFillPaneInThePlayer, LinearRadialAndBitmapFillsShow) {
         const CShapeElement* shape = f.Movie().FindShape(placed[size_t(i)]->FirstElementId());
         const CFillStyle* fill = f.Movie().m_fillStyles.GetFillStyle(shape->m_fillStyleId);
         ASSERT_NE(fill, nullptr);
-        EXPECT_EQ(fill->m_type, i == 0 ? FillType::LinearGradient : i == 1 ? FillType::RadialGradient : FillType::Bitmap);
+        EXPECT_EQ(fill->m_type, i == 0   ? FillType::LinearGradient
+                                : i == 1 ? FillType::RadialGradient
+                                         : FillType::Bitmap);
     }
 
     const fs::path project = folder.Path() / "fills.qnp", swf = folder.Path() / "fills.swf";
