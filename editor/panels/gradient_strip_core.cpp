@@ -145,7 +145,7 @@ int CGradientStripCore::RingIndex(int i, int j, int w, int h) const {
     const double u = double(i) * w / h;
     int ring = int(std::sqrt(u * u + double(j) * j) + 0.5);
     const int last = std::min(int(m_rings.colours.size()), int((std::max(w, h) + 1) * 0.5)) - 1;
-    return std::min(ring, last);
+    return std::clamp(ring, 0, std::max(last, 0));
 }
 
 void CGradientStripCore::DrawRadial(uint32_t* out32, uint16_t* out16, int w, int h) const {
@@ -183,7 +183,7 @@ const quarnel::PixelBuffer& CGradientStripCore::Paint(int depth, uint32_t paneBa
     };
     // A gradient without stops has nothing to show.
     const bool gradient = m_mode == 2 || m_mode == 3;
-    const bool drawable = (m_mode >= 0 && m_mode <= 3) && !(gradient && m_stops.empty());
+    const bool drawable = w > 0 && h > 0 && (m_mode >= 0 && m_mode <= 3) && !(gradient && m_stops.empty());
     if (drawable && (m_alpha == 100 || m_alpha == -1)) {
         if (m_mode == 3) {
             if (w >= h)

@@ -93,6 +93,14 @@ TEST(GradientStripCore, RadialIsSymmetricAndNoStopsDrawNothing) {
         const quarnel::PixelBuffer& e = empty.Paint(32, kPane);
         EXPECT_EQ(At(e, 10, 10), 0xFFFFFFu) << mode;
     }
+    // A strip with no room inside draws only its frame.
+    CGradientStripCore tiny;
+    tiny.SetClientSize(2, 2);
+    tiny.SetStops(stops.data(), 2);
+    for (int mode : {2, 3}) {
+        tiny.SetMode(mode);
+        EXPECT_EQ(tiny.Paint(32, kPane).Width(), 2);
+    }
     // Forty stops are cut to the fifteen a strip holds.
     std::vector<ColorStop> many;
     for (int i = 0; i < 40; ++i)
