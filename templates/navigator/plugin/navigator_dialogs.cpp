@@ -105,7 +105,11 @@ void CAddButtonDlg::OnOK() {
         continueFlag = 1;
         m_text->SetValue(wxEmptyString);
         m_link->SetValue(wxEmptyString);
-        m_target->SetSelection(wxNOT_FOUND);
+        // A read-only box keeps showing its last choice after a cleared selection: its choices are made
+        // again instead.
+        m_target->Clear();
+        for (const char* choice : Text::kTargets)
+            m_target->Append(choice);
         m_text->SetFocus();
         return;
     }

@@ -130,7 +130,11 @@ TEST_F(EditorNavigatorTest, NewFromTemplateBuildsAColumnOfTheListsButtonsThatPla
         auto* list = Find<wxListBox>(sheet, 24000);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetCount(), 3u);
-        list->SetSelection(list->FindString("Ocean"));
+        // Sorted by name, Meadow comes first.
+        list->SetFocus();
+        guitest::PressKey(WXK_HOME);
+        EXPECT_EQ(list->GetStringSelection(), "Meadow");
+        guitest::SaveScreenshot(&sheet, "0-new-from-template");
         ClickId(sheet, wxID_OK);
     });
     WhenShown(Text::kSheetCaption, [&](wxTopLevelWindow& window) {
@@ -147,6 +151,7 @@ TEST_F(EditorNavigatorTest, NewFromTemplateBuildsAColumnOfTheListsButtonsThatPla
             AddOne(dialog, "News", "http://b.example/news", "_blank");
             EXPECT_EQ(Find<wxComboBox>(dialog, Ids::kAddText)->GetValue(), "");
             AddOne(dialog, "Mail", "http://c.example/mail", "_top");
+            EXPECT_EQ(Find<wxComboBox>(dialog, Ids::kAddTarget)->GetValue(), "");
             guitest::SaveScreenshot(&dialog, "1-add-button");
             ClickId(dialog, wxID_CANCEL);
         });
@@ -203,9 +208,9 @@ TEST_F(EditorNavigatorTest, NewFromTemplateBuildsAColumnOfTheListsButtonsThatPla
     auto* doc = dynamic_cast<CUntitledDoc*>(Documents().back());
     ASSERT_NE(doc, nullptr);
     CMovieModel* movie = doc->GetMovie();
-    // Ocean: buttons 120 × 32, 6 apart, margins 10.
-    EXPECT_EQ(movie->m_stageWidth, 140);
-    EXPECT_EQ(movie->m_stageHeight, 3 * 32 + 2 * 6 + 20);
+    // Meadow: buttons 140 × 40, 10 apart, margins 24 left, 16 right, 14 above and 20 below.
+    EXPECT_EQ(movie->m_stageWidth, 140 + 24 + 16);
+    EXPECT_EQ(movie->m_stageHeight, 3 * 40 + 2 * 10 + 14 + 20);
     std::vector<std::string> scripts;
     for (const auto& layer : movie->m_scenes.front()->m_layers)
         for (const auto& instance : layer->GetFrame(1)->m_instances)
@@ -236,19 +241,20 @@ TEST_F(EditorNavigatorTest, NewFromTemplateBuildsAColumnOfTheListsButtonsThatPla
         ASSERT_EQ(builder.WriteSwf(swf.string()), 1);
         GetEditorState().SetMovie(saved);
     }
-    // The second button of the column, Home, lies 10 + 32 + 6 + 16 pixels down.
+    // The second button of the column, Home, is centred 24 + 70 pixels in and 14 + 40 + 10 + 20 down.
     quarnel::player::PlayRequest play;
     play.swf = swf;
     play.frames = 4;
-    play.events = {{quarnel::player::PointerEvent::Kind::Click, 70, 64, 1},
+    play.events = {{quarnel::player::PointerEvent::Kind::Click, 94, 84, 1},
                    {quarnel::player::PointerEvent::Kind::Move, 0, 0, 2}};
     play.screenshotPath = guitest::OutputFolder() / "5-played.png";
     const quarnel::player::PlayResult result = quarnel::player::Play(play);
     ASSERT_TRUE(result.Played()) << result.error;
-    EXPECT_EQ(result.stageHeight, 128);
-    for (const int y : {12, 50, 88}) {
-        const quarnel::player::Color ground = result.screenshot.At(14, y);
-        EXPECT_TRUE(ground.b > 140 && ground.r < 80) << y << ": " << int(ground.r) << "," << int(ground.g) << ","
+    EXPECT_EQ(result.stageHeight, 174);
+    // Each button's green ground just inside its top left corner.
+    for (const int y : {18, 68, 118}) {
+        const quarnel::player::Color ground = result.screenshot.At(28, y);
+        EXPECT_TRUE(ground.g > 140 && ground.r < 130 && ground.b < 110) << y << ": " << int(ground.r) << "," << int(ground.g) << ","
                                                      << int(ground.b);
     }
     EXPECT_EQ(result.navigations,
