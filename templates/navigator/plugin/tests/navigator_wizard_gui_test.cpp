@@ -31,6 +31,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/uiaction.h>
 #include <wx/wizard.h>
 
 #include <optional>
@@ -323,6 +324,24 @@ TEST_F(NavigatorWizardTest, TheListPageRefusesAnEmptyListChecksTheTextAndAsksBef
                                                            Ids::kDeleteAll}));
         messages.push_back(m_messages.Texts());
         m_messages.Clear();
+        // A double click opens the row in the edit dialog, its target chosen.
+        std::string edited;
+        WhenShown(Text::kEditCaption, [&](wxTopLevelWindow& dialog) {
+            edited = Find<wxComboBox>(dialog, Ids::kEditText)->GetValue().utf8_string() + " " +
+                     Find<wxComboBox>(dialog, Ids::kEditTarget)->GetValue().utf8_string();
+            ClickId(dialog, wxID_CANCEL);
+        });
+        {
+            wxRect rect;
+            ASSERT_TRUE(list->GetItemRect(0, rect));
+            wxUIActionSimulator simulator;
+            simulator.MouseMove(list->ClientToScreen(wxPoint(rect.x + 12, rect.y + rect.height / 2)));
+            guitest::Yield(50);
+            simulator.MouseDblClick();
+            guitest::Yield(200);
+        }
+        EXPECT_EQ(edited, "Home _top");
+        EXPECT_EQ(Column(list, 0), std::vector<std::string>{"Home"});
         // On the layout page too, Cancel asks; OK ends the wizard without a movie.
         ClickId(sheet, wxID_FORWARD);
         ASSERT_NE(OnPage<wxRadioButton>(sheet, Ids::kVertical), nullptr);
