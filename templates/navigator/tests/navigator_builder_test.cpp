@@ -196,8 +196,9 @@ TEST_F(NavigatorTest, TheStageFitsTheButtonsAndTheirPlacesFollowTheListOrder) {
         }
         // One imported symbol per button, named as its library item.
         EXPECT_EQ(buttons.front()->m_libraryName, "button");
-        if (c.n > 1)
+        if (c.n > 1) {
             EXPECT_NE(buttons[0]->FirstElementId(), buttons[1]->FirstElementId());
+        }
     }
 }
 
