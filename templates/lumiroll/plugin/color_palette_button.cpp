@@ -339,7 +339,7 @@ void CColorPaletteButton::OnPaint(wxPaintEvent&) {
         dc.DrawLine(r.GetRight(), r.GetTop(), r.GetRight(), r.GetBottom());
         dc.DrawLine(r.GetRight(), r.GetBottom(), r.GetLeft() - 1, r.GetBottom());
     }
-    const wxRect swatch = r.Deflate(3);
+    const wxRect swatch = GetClientRect().Deflate(3);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ToWx(m_colour)));
     dc.DrawRectangle(swatch);
