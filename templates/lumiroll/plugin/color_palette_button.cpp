@@ -101,26 +101,21 @@ CColorPalette::CColorPalette(CColorPaletteButton* owner, uint32_t colour)
         m_finished = true;
         m_owner->CallAfter([owner = m_owner] { owner->MoreColors(); });
     });
-    // Off the button the palette takes the mouse back.
+    // Off the button the owner takes the mouse back.
     m_more->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
         event.Skip();
         if (m_handingToButton && !m_finished) {
             m_handingToButton = false;
-            if (!HasCapture())
-                CaptureMouse();
+            m_owner->HoldPointer();
         }
     });
     Bind(wxEVT_PAINT, &CColorPalette::OnPaint, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CColorPalette::OnCaptureLost, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { StartPress(ClientToScreen(event.GetPosition())); });
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { PointerMoved(ClientToScreen(event.GetPosition())); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) { PointerReleased(ClientToScreen(event.GetPosition())); });
 }
 
-CColorPalette::~CColorPalette() {
-    if (HasCapture())
-        ReleaseMouse();
-}
+CColorPalette::~CColorPalette() = default;
 
 void CColorPalette::StartPress(const wxPoint& screen) {
     m_press = screen;
@@ -145,9 +140,9 @@ void CColorPalette::PointerMoved(const wxPoint& screen) {
                     c = PaletteCellColour(cell);
             } else {
                 m_current = m_opening;
-                if (under == m_more && HasCapture()) {
+                if (under == m_more && m_owner->HasCapture()) {
                     m_handingToButton = true;
-                    ReleaseMouse();
+                    m_owner->ReleaseMouse();
                 } else {
                     arrow = true;
                 }
@@ -176,7 +171,7 @@ void CColorPalette::PointerReleased(const wxPoint& screen) {
         Finish(m_current);
 }
 
-void CColorPalette::OnCaptureLost(wxMouseCaptureLostEvent&) {
+void CColorPalette::PointerLost() {
     // Another window took the mouse: the palette closes as if released there.
     if (!m_handingToButton && !m_finished)
         Finish(m_current);
@@ -241,6 +236,25 @@ CColorPaletteButton::CColorPaletteButton(wxWindow* parent, int id, const wxPoint
     m_eyedropper = MakeEyedropper(side > 0 ? side : 32);
     Bind(wxEVT_PAINT, &CColorPaletteButton::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CColorPaletteButton::OnLeftDown, this);
+    // While the button still holds the pointer after the press that opened the palette, the palette follows
+    // it from here.
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        if (m_palette)
+            m_palette->PointerMoved(ClientToScreen(event.GetPosition()));
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        if (m_palette)
+            m_palette->PointerReleased(ClientToScreen(event.GetPosition()));
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        if (m_palette)
+            m_palette->PointerLost();
+    });
+}
+
+void CColorPaletteButton::HoldPointer() {
+    if (!HasCapture())
+        CaptureMouse();
 }
 
 CColorPaletteButton::~CColorPaletteButton() {
@@ -284,8 +298,8 @@ bool CColorPaletteButton::OpenPalette() {
         m_palette->Position(wxPoint(x, y), wxSize(0, 0));
     }
     m_palette->Show();
-    if (!m_palette->HasCapture())
-        m_palette->CaptureMouse();
+    // The button keeps the pointer (as the press began here) and hands its steps to the palette.
+    HoldPointer();
     m_paletteShown = true;
     SetPaletteCursor(false);
     return true;
@@ -295,13 +309,17 @@ void CColorPaletteButton::DestroyPalette() {
     if (m_palette) {
         CColorPalette* palette = m_palette;
         m_palette = nullptr;
+        palette->Hide();
         palette->Destroy();
     }
+    if (HasCapture())
+        ReleaseMouse();
     m_paletteShown = false;
 }
 
 void CColorPaletteButton::ClosePalette(uint32_t colour) {
     DestroyPalette();
+    SetPaletteCursor(true);
     if (colour == m_colour)
         Refresh();
     else
@@ -319,8 +337,11 @@ void CColorPaletteButton::MoreColors() {
 }
 
 void CColorPaletteButton::SetPaletteCursor(bool arrow) {
+    // The window holding the pointer shows its cursor wherever the pointer is.
+    const wxCursor cursor = arrow || !m_eyedropper.IsOk() || !m_paletteShown ? wxCursor(wxCURSOR_ARROW) : m_eyedropper;
+    SetCursor(cursor);
     if (m_palette)
-        m_palette->SetCursor(arrow || !m_eyedropper.IsOk() ? wxCursor(wxCURSOR_ARROW) : m_eyedropper);
+        m_palette->SetCursor(cursor);
 }
 
 void CColorPaletteButton::OnPaint(wxPaintEvent&) {

@@ -14,8 +14,8 @@ namespace lumiroll {
 class CColorPaletteButton;
 
 // The pop-up palette: the cells, the swatch and read-out of the colour under the pointer, and the button
-// for more colours. It holds the mouse while it is open, so that a press on the colour button, a drag to
-// any pixel and a release pick a colour.
+// for more colours. While it is open its owner holds the mouse and hands it the pointer's steps, so that a
+// press on the colour button, a drag to any pixel and a release pick a colour.
 class CColorPalette : public wxPopupWindow {
 public:
     CColorPalette(CColorPaletteButton* owner, uint32_t colour);
@@ -30,10 +30,11 @@ public:
     // The steps of the pointer, in screen coordinates (also called by tests).
     void PointerMoved(const wxPoint& screen);
     void PointerReleased(const wxPoint& screen);
+    // The owner lost the pointer to another window.
+    void PointerLost();
 
 private:
     void OnPaint(wxPaintEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void Finish(uint32_t colour);
     void RepaintCell(int cell);
     void RepaintReadout();
@@ -70,6 +71,8 @@ public:
     void MoreColors();
     // The pointer's shape while the palette is open: the eyedropper unless the arrow is asked for.
     void SetPaletteCursor(bool arrow);
+    // Takes the mouse (again) while the palette is open.
+    void HoldPointer();
 
     CColorPalette* GetPalette() const { return m_palette; }
     bool PaletteShown() const { return m_paletteShown; }

@@ -200,10 +200,13 @@ void Property::NumberBox::Show(int value) const {
     edit->ChangeValue(std::to_string(value));
 }
 
-Property::NumberBox Property::MakeNumberBox(int editId, int spinId, int x, int y, int low, int high) {
+Property::NumberBox Property::MakeNumberBox(int editId, int spinId, const wxPoint& at, int low, int high) {
     NumberBox box;
-    box.edit = new wxTextCtrl(this, editId, wxEmptyString, At(x, y), Size(42, 12));
-    box.spin = new wxSpinButton(this, spinId, At(x + 42, y), Size(11, 12), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    box.edit = new wxTextCtrl(this, editId, wxEmptyString, at, Size(30, 12));
+    // The toolkit's up-down takes the room it needs.
+    box.spin = new wxSpinButton(this, spinId, wxPoint(box.edit->GetRect().GetRight() + 1, at.y), wxDefaultSize,
+                                wxSP_VERTICAL | wxSP_ARROW_KEYS);
+
     box.spin->SetRange(low, high);
     box.spin->Bind(wxEVT_SPIN, [edit = box.edit](wxSpinEvent& event) {
         edit->ChangeValue(std::to_string(event.GetPosition()));
@@ -225,32 +228,39 @@ void Property::WhenFocusLeaves(const NumberBox& box, void (Property::*check)()) 
 
 Property::Property(SlideSheet* sheet) : SlidePage(sheet, 1, wxSize(kPageWidth, kPageHeight)) {
     SetLabel("Slide Property");
-    new wxStaticBox(this, wxID_ANY, "Movie", At(7, 6), Size(205, 90));
+    // The dialog's layout, widened where the toolkit's up-downs need more room than its 11 units.
+    auto* movieBox = new wxStaticBox(this, wxID_ANY, "Movie", At(7, 6), Size(205, 90));
     new wxStaticText(this, wxID_ANY, "&Width :", At(11, 22), Size(35, 8));
-    m_width = MakeNumberBox(Ids::kWidth, Ids::kWidthSpin, 47, 22, 1, 1024);
-    new wxStaticText(this, wxID_ANY, "Margins(&H):", At(110, 26), Size(43, 8));
-    m_hMargin = MakeNumberBox(Ids::kHMargin, Ids::kHMarginSpin, 154, 22, 0, 100);
+    m_width = MakeNumberBox(Ids::kWidth, Ids::kWidthSpin, At(47, 22), 1, 1024);
+    const int marginX = m_width.spin->GetRect().GetRight() + Size(4, 0).x;
+    new wxStaticText(this, wxID_ANY, "Margins(&H):", wxPoint(marginX, At(0, 24).y), Size(48, 8));
+    const int marginEditX = marginX + Size(50, 0).x;
+    m_hMargin = MakeNumberBox(Ids::kHMargin, Ids::kHMarginSpin, wxPoint(marginEditX, At(0, 22).y), 0, 100);
     new wxStaticText(this, wxID_ANY, "H&eight:", At(11, 40), Size(35, 8));
-    m_height = MakeNumberBox(Ids::kHeight, Ids::kHeightSpin, 47, 40, 1, 768);
-    new wxStaticText(this, wxID_ANY, "Margins(&V):", At(110, 40), Size(48, 8));
-    m_vMargin = MakeNumberBox(Ids::kVMargin, Ids::kVMarginSpin, 154, 40, 0, 100);
-    new wxStaticText(this, wxID_ANY, "Background &Color:", At(11, 59), Size(84, 8));
+    m_height = MakeNumberBox(Ids::kHeight, Ids::kHeightSpin, At(47, 40), 1, 768);
+    new wxStaticText(this, wxID_ANY, "Margins(&V):", wxPoint(marginX, At(0, 42).y), Size(48, 8));
+    m_vMargin = MakeNumberBox(Ids::kVMargin, Ids::kVMarginSpin, wxPoint(marginEditX, At(0, 40).y), 0, 100);
+    const int groupRight = m_hMargin.spin->GetRect().GetRight() + Size(4, 0).x;
+    movieBox->SetSize(groupRight - movieBox->GetPosition().x, movieBox->GetSize().y);
+    new wxStaticText(this, wxID_ANY, "Background &Color:", At(11, 59), Size(72, 8));
     m_colour = new CColorPaletteButton(this, Ids::kColour, At(85, 59), Size(11, 12));
     new wxStaticText(this, wxID_ANY, "&Button position:", At(11, 75), Size(66, 10));
     const wxString positions[] = {"Bottom", "Left", "Right", "Top"};
     m_position = new wxChoice(this, Ids::kPosition, At(86, 75), Size(54, 12), 4, positions);
-    new wxStaticBox(this, wxID_ANY, "Play control", At(6, 102), Size(206, 88));
+    new wxStaticBox(this, wxID_ANY, "Play control", At(6, 102), wxSize(groupRight - At(6, 0).x, Size(0, 88).y));
     new wxStaticText(this, wxID_ANY, "Interval &time(s):", At(11, 119), Size(72, 12));
-    m_interval = MakeNumberBox(Ids::kInterval, Ids::kIntervalSpin, 91, 119, 1, 10);
-    m_fullScreen = new wxCheckBox(this, Ids::kFullScreen, "Set the Flash Player to &Full-screen mode", At(11, 132),
+    m_interval = MakeNumberBox(Ids::kInterval, Ids::kIntervalSpin, At(91, 119), 1, 10);
+    m_fullScreen = new wxCheckBox(this, Ids::kFullScreen, "Set the Flash Player to &Full-screen mode", At(11, 136),
                                   Size(151, 14));
     m_nextOnClick =
-        new wxCheckBox(this, Ids::kNextOnClick, "Show next photo after &mouse clicking", At(11, 148), Size(170, 14));
-    m_autoPlay = new wxCheckBox(this, Ids::kAutoPlay, "&Auto play Slide Show at startup", At(11, 164), Size(151, 14));
-    new wxStaticBox(this, wxID_ANY, "Preview", At(216, 6), Size(133, 186));
-    m_preview = new wxStaticBitmap(this, Ids::kPreview, wxNullBitmap, At(231, 31), wxSize(150, 150));
-    m_previewNext = new wxButton(this, Ids::kPreviewNext, "&Preview next picture", At(235, 148), Size(91, 13));
-    m_previewNext->SetPosition(wxPoint(m_previewNext->GetPosition().x, m_preview->GetRect().GetBottom() + 8));
+        new wxCheckBox(this, Ids::kNextOnClick, "Show next photo after &mouse clicking", At(11, 152), Size(170, 14));
+    m_autoPlay = new wxCheckBox(this, Ids::kAutoPlay, "&Auto play Slide Show at startup", At(11, 168), Size(151, 14));
+    const int previewX = groupRight + Size(4, 0).x;
+    new wxStaticBox(this, wxID_ANY, "Preview", wxPoint(previewX, At(0, 6).y), wxSize(Size(133, 0).x, Size(0, 186).y));
+    m_preview = new wxStaticBitmap(this, Ids::kPreview, wxNullBitmap, wxPoint(previewX + Size(15, 0).x, At(0, 25).y),
+                                   wxSize(150, 150));
+    m_previewNext = new wxButton(this, Ids::kPreviewNext, "&Preview next picture",
+                                 wxPoint(previewX + Size(19, 0).x, m_preview->GetRect().GetBottom() + 8), Size(91, 13));
 
     m_fullScreen->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { fullScreen = 1 - fullScreen; });
     m_nextOnClick->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { nextOnClick = 1 - nextOnClick; });

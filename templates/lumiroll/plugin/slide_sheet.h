@@ -97,7 +97,7 @@ private:
         int Read() const;
         void Show(int value) const;
     };
-    NumberBox MakeNumberBox(int editId, int spinId, int x, int y, int low, int high);
+    NumberBox MakeNumberBox(int editId, int spinId, const wxPoint& at, int low, int high);
     void WhenFocusLeaves(const NumberBox& box, void (Property::*check)());
     void Refuse(const NumberBox& box, const PropertyRules::Check& check);
     int PreviewSize() const { return 150; }
