@@ -113,7 +113,7 @@ TEST_F(EditorSlideShowTest, NewFromTemplateRunsTheWizardToADocumentThatPlays) {
     std::optional<wizard_gui::PlainPreviews> previews(std::in_place);
     PickerScope picker(lumiroll_fixture::WritePhotos(Root() / "photos", 2));
     const size_t before = Documents().size();
-    std::string widthAfterMargin, readout, folderShown;
+    std::string widthAfterMargin, eyedropped, readout, folderShown;
     bool paletteOpened = false;
 
     WhenShown("New from Template", [&](wxTopLevelWindow& sheet) {
@@ -142,11 +142,25 @@ TEST_F(EditorSlideShowTest, NewFromTemplateRunsTheWizardToADocumentThatPlays) {
         TypeNumber(sheet, Ids::kHMargin, "10", Ids::kHeight);
         widthAfterMargin = Find<wxTextCtrl>(Here(sheet), Ids::kWidth)->GetValue().utf8_string();
 
-        // Press on the colour button, drag to a cell of the palette, release there.
         wxWindow* button = Here(sheet).FindWindow(Ids::kColour);
         ASSERT_NE(button, nullptr);
         wxUIActionSimulator sim;
         const wxRect face = button->GetScreenRect();
+        // The eyedropper: press on the colour button, release over the preview's photo (the first, red).
+        const wxPoint photo = Here(sheet).FindWindow(Ids::kPreview)->GetScreenRect().GetPosition() + wxPoint(75, 75);
+        sim.MouseMove(face.GetLeft() + face.width / 2, face.GetTop() + face.height / 2);
+        guitest::Yield(50);
+        sim.MouseDown();
+        guitest::Yield(150);
+        for (int step = 1; step <= 5; ++step) {
+            sim.MouseMove(face.GetPosition() + (photo - face.GetPosition()) * step / 5);
+            guitest::Yield(40);
+        }
+        sim.MouseUp();
+        guitest::Yield(200);
+        eyedropped = button->GetLabel().utf8_string();
+
+        // Press on the colour button, drag to a cell of the palette, release there.
         sim.MouseMove(face.GetLeft() + face.width / 2, face.GetTop() + face.height / 2);
         guitest::Yield(50);
         sim.MouseDown();
@@ -183,6 +197,10 @@ TEST_F(EditorSlideShowTest, NewFromTemplateRunsTheWizardToADocumentThatPlays) {
     ASSERT_TRUE(ran);
     EXPECT_TRUE(paletteOpened);
     EXPECT_EQ(widthAfterMargin, "620");
+    // The photo's red as the preview shows it (a JPEG, so near its colour).
+    ASSERT_EQ(eyedropped.size(), 7u);
+    EXPECT_NEAR(std::stoi(eyedropped.substr(1, 2), nullptr, 16), 0xE0, 40) << eyedropped;
+    EXPECT_NEAR(std::stoi(eyedropped.substr(3, 2), nullptr, 16), 0x20, 40) << eyedropped;
     EXPECT_EQ(readout, "#009966");
     EXPECT_EQ(folderShown, (Root() / "home/Documents/Quarnel/Lumiroll").string());
     ASSERT_EQ(Documents().size(), before + 1);
