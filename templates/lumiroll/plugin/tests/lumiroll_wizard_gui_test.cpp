@@ -257,6 +257,14 @@ TEST_F(SlideShowWizardTest, ARelativePublishFolderIsRefusedAndCancelGivesNoMovie
         EXPECT_EQ(CurrentPage(sheet), Page::Photos);
         ASSERT_EQ(m_messages.Texts(), std::vector<std::string>{Text::kNoPhoto});
         EXPECT_EQ(m_messages.Messages().back().caption, Text::kTitle);
+        // Delete All asks first; OK empties the list.
+        ClickId(Here(sheet), Ids::kAddPhoto);
+        ClickId(Here(sheet), Ids::kDeleteAll);
+        EXPECT_EQ(m_messages.Texts().back(), Text::kDeleteAll);
+        auto* list = dynamic_cast<CPhotoListCtrl*>(Here(sheet).FindWindow(Ids::kPhotoList));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Model().Count(), 0);
+        EXPECT_FALSE(Find<wxWindow>(Here(sheet), Ids::kDeleteAll)->IsEnabled());
         ClickId(Here(sheet), Ids::kAddPhoto);
         ClickId(sheet, wxID_FORWARD);
         ASSERT_EQ(CurrentPage(sheet), Page::Property);
@@ -264,6 +272,15 @@ TEST_F(SlideShowWizardTest, ARelativePublishFolderIsRefusedAndCancelGivesNoMovie
         TypeNumber(sheet, Ids::kInterval, "11", Ids::kWidth);
         EXPECT_EQ(m_messages.Texts().back(), "Please enter an integer between 1 and 10.");
         EXPECT_EQ(Find<wxTextCtrl>(Here(sheet), Ids::kInterval)->GetValue(), "2");
+        // Back to the photos and on again: the margins start over from the default size.
+        TypeNumber(sheet, Ids::kHMargin, "10", Ids::kWidth);
+        EXPECT_EQ(Find<wxTextCtrl>(Here(sheet), Ids::kWidth)->GetValue(), "420");
+        ClickId(sheet, wxID_BACKWARD);
+        ASSERT_EQ(CurrentPage(sheet), Page::Photos);
+        ClickId(sheet, wxID_FORWARD);
+        ASSERT_EQ(CurrentPage(sheet), Page::Property);
+        EXPECT_EQ(Find<wxTextCtrl>(Here(sheet), Ids::kHMargin)->GetValue(), "0");
+        EXPECT_EQ(Find<wxTextCtrl>(Here(sheet), Ids::kWidth)->GetValue(), "400");
         ClickId(sheet, wxID_FORWARD);
         ASSERT_EQ(CurrentPage(sheet), Page::Publish);
         Find<wxTextCtrl>(Here(sheet), Ids::kFolder)->ChangeValue("relative/folder");
