@@ -1,7 +1,6 @@
 #include "editor/library/advanced_dlg.h"
 
 #include "editor/document/builder/build_job.h"
-#include "editor/document/path_utils.h"
 #include "editor/library/play_sound_dlg.h"
 #include "editor/shell/help_topics.h"
 #include "editor/stage/operations/active_views.h"
@@ -168,7 +167,7 @@ void CContentPage::Reload() {
 void CContentPage::BuildPreview(int32_t id, CMovieModel& movie, const CInstance& instance) {
     std::filesystem::path path;
     try {
-        path = CreateUniqueFile({}, "~preview", "swf");
+        path = CreatePreviewFile();
     } catch (const std::filesystem::filesystem_error&) {
         return;
     }

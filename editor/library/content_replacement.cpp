@@ -1,6 +1,7 @@
 #include "editor/library/content_replacement.h"
 
 #include "editor/document/import_file_job.h"
+#include "editor/document/path_utils.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/current_objects.h"
@@ -169,6 +170,10 @@ void ClearUses(CMovieModel* movie, CTimeline* timeline, int32_t id, std::vector<
 }
 
 } // namespace
+
+std::filesystem::path CreatePreviewFile() {
+    return CreateUniqueFile(MakeUniqueFileName({}, "~preview", "swf").parent_path(), "~preview", "swf");
+}
 
 std::string ContentSymbolName(int32_t id) {
     return "Symbol " + std::to_string(id);

@@ -51,6 +51,10 @@ inline constexpr int kFirstCategoryCommand = 10000;
 inline constexpr int kRefreshEditKind = 12;
 } // namespace ContentReplacementStrings
 
+// A new empty file "~preview<n>.swf" of the program's temporary folder, made for this process alone. Throws
+// std::filesystem::filesystem_error.
+std::filesystem::path CreatePreviewFile();
+
 // "Symbol %d" with the id.
 std::string ContentSymbolName(int32_t id);
 

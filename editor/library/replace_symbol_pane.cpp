@@ -1,7 +1,6 @@
 #include "editor/library/replace_symbol_pane.h"
 
 #include "editor/document/builder/build_job.h"
-#include "editor/document/path_utils.h"
 #include "editor/document/usage_lists.h"
 #include "editor/library/content_replacement.h"
 #include "editor/library/library_preview.h"
@@ -142,7 +141,7 @@ void CReplaceSymbolPane::OnSelectionChanged() {
         if (slot.empty()) {
             path = std::string(LibraryPreviewStrings::kNotAvailable);
             try {
-                const std::filesystem::path file = CreateUniqueFile({}, "~preview", "swf");
+                const std::filesystem::path file = CreatePreviewFile();
                 if (BuildSymbolPreviewSwf(&m_movie, m_rows[size_t(row)], file.string()) == 1)
                     slot = path = file.string();
                 else

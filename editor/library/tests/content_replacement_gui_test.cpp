@@ -185,6 +185,7 @@ TEST_F(ContentReplacementGui, ReplaceSymbolOffersOnlySafeItemsAndReplacesInOneSt
     EXPECT_FALSE(cancelled.empty());
     EXPECT_FALSE(fs::exists(cancelled));
     EXPECT_EQ(history.m_steps.size(), 1u);
+    fs::remove(firstFile);
 }
 
 } // namespace
