@@ -511,12 +511,16 @@ void CEditCpxTabCtrl::OnShapeReplaced(int32_t oldId, int32_t newId, int32_t newK
         m_soundPage->Reload();
 }
 
-void CEditCpxTabCtrl::ShowResourceMenu(const wxPoint& point, int pageKind) {
+bool CEditCpxTabCtrl::LoadResourceCategories() {
     IContentReplacementSeams& seams = GetContentReplacementSeams();
     if (!seams.HasGallery())
-        return;
+        return false;
     m_categories = seams.ListUserCategories();
-    if (m_categories.empty())
+    return !m_categories.empty();
+}
+
+void CEditCpxTabCtrl::ShowResourceMenu(const wxPoint& point, int pageKind) {
+    if (!LoadResourceCategories())
         return;
     wxMenu menu;
     for (size_t k = 0; k < m_categories.size(); ++k)

@@ -160,6 +160,8 @@ public:
     void OnSelChange();
     void OnSoundTabEmpty();
     void OnShapeReplaced(int32_t oldId, int32_t newId, int32_t newKind);
+    // The gallery's categories read for the menu; false when the gallery is closed or has none.
+    bool LoadResourceCategories();
     void ShowResourceMenu(const wxPoint& point, int pageKind);
     void SaveAsResource(int elementKind, int32_t elementId, int commandId);
 

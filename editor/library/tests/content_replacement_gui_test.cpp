@@ -6,6 +6,7 @@
 #include "editor/library/tests/content_fixture.h"
 #include "editor/library/tests/first_player_view.h"
 #include "editor/shell/web_view_language.h"
+#include "editor/stage/operations/tests/ops_fakes.h"
 #include "model/undo_history.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
@@ -123,6 +124,85 @@ TEST_F(ContentReplacementGui, AShapeReplacementBringsAndTakesTabs) {
         FinishContentReplacement(dialog, wxID_CANCEL);
     }
     EXPECT_TRUE(history.m_steps.empty());
+}
+
+// The dialog's neighbours as the pages call them: an Edit Shape that restyles the shape live and is
+// cancelled, an Edit Text that rewrites the text, a gallery with two categories.
+struct RecordingSeams : IContentReplacementSeams {
+    CMovieModel* movie = nullptr;
+    int32_t editedFill = 0;
+    int32_t releasedResult = 1;
+    std::vector<std::string> calls;
+    int RunEditShape(wxWindow*, IShapeEditPage& page, int32_t shapeId) override {
+        CShapeElement* shape = movie->FindShape(shapeId);
+        const int32_t old = shape->m_fillStyleId;
+        editedFill = shape->m_fillStyleId = movie->m_fillStyles.AddSolidFill(0x00FF00, 100);
+        shape->m_fill.m_fillCentre = CPoint2D(7, 7);
+        releasedResult = page.OnFillStyleReleased(old);
+        page.OnRefreshPreview();
+        calls.push_back("edit shape " + std::to_string(shapeId));
+        return wxID_CANCEL;
+    }
+    void ClearEditShapeLink() override { calls.push_back("clear link"); }
+    bool RunEditText(wxWindow*, CTextElement&, EditTextResult& result) override {
+        result.m_text = "Edited";
+        result.m_fontName = "DejaVu Sans";
+        result.m_fontSize = 12;
+        calls.push_back("edit text");
+        return true;
+    }
+    bool RenderTextElement(CInstance& instance, CTextElement&, double, double) override {
+        calls.push_back("render text on frame " + std::to_string(instance.m_frameNumber));
+        return true;
+    }
+    bool HasGallery() override { return true; }
+    std::vector<std::string> ListUserCategories() override { return {"Mine", "Shared"}; }
+    void SaveElementToGallery(const CInstance& instance, const std::string& category, const std::string& extension,
+                              bool) override {
+        calls.push_back("save " + std::to_string(instance.FirstKind()) + " " + std::to_string(instance.FirstElementId()) +
+                        " " + category + " " + extension + " " + std::to_string(instance.m_instanceId));
+    }
+};
+
+TEST_F(ContentReplacementGui, TheShapeAndTextPagesWorkThroughTheirNeighbours) {
+    RecordingSeams seams;
+    seams.movie = &f.M();
+    IContentReplacementSeams* previous = SetContentReplacementSeams(&seams);
+    CallLog log;
+    FakeStage stage{log};
+    SetActiveViews(ActiveViews{&stage});
+    {
+        CAdvancedDlg dialog(nullptr);
+        CEditCpxTabCtrl& tabs = dialog.Tabs();
+        const Bytes listed = f.Stored();
+        tabs.ShapePage()->OnEditShape();
+        EXPECT_EQ(f.M().FindShape(f.square)->m_fillStyleId, f.red) << "a cancelled Edit Shape puts the shape back";
+        EXPECT_EQ(f.M().m_fillStyles.GetFillStyle(seams.editedFill), nullptr);
+        EXPECT_EQ(seams.releasedResult, 0) << "red is an initial style: kept";
+        EXPECT_EQ(f.Stored(), listed);
+
+        tabs.TextPage()->OnEditText();
+        std::string wording;
+        for (const auto& run : f.M().FindLibraryObject(f.text)->m_runs)
+            wording += run->GetCharacterText();
+        EXPECT_EQ(wording, "Edited");
+
+        ASSERT_TRUE(tabs.LoadResourceCategories());
+        tabs.SaveAsResource(ElementKind::Shape, f.square, ContentReplacementStrings::kFirstCategoryCommand + 1);
+        tabs.SaveAsResource(0, f.sound, ContentReplacementStrings::kFirstCategoryCommand);
+        tabs.SaveAsResource(ElementKind::Shape, f.square, ContentReplacementStrings::kFirstCategoryCommand + 2);
+        tabs.SaveAsResource(ElementKind::Shape, f.square, 5);
+        FinishContentReplacement(dialog, wxID_CANCEL);
+        EXPECT_EQ(f.Stored(), listed);
+    }
+    SetContentReplacementSeams(previous);
+    SetActiveViews({});
+    EXPECT_EQ(seams.calls, (std::vector<std::string>{
+                               "edit shape " + std::to_string(f.square), "clear link", "edit text",
+                               "render text on frame 1",
+                               "save 1 " + std::to_string(f.square) + " Shared .qnc 1",
+                               "save 0 " + std::to_string(f.sound) + " Mine  0"}))
+        << "commands beyond the categories pass by";
 }
 
 TEST_F(ContentReplacementGui, ReplaceSymbolOffersOnlySafeItemsAndReplacesInOneStep) {
