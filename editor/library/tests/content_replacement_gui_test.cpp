@@ -24,6 +24,8 @@ using Captions = std::vector<std::string>;
 class ContentReplacementGui : public ::testing::Test {
 protected:
     TempFolderForTest folder;
+    // The previews go to a temporary folder of the test's own, apart from other tests' previews.
+    ScopedEnv tmp{"TMPDIR", folder.Path().string()};
     ContentFixture f{folder.Path()};
     RecordingUndoHistory history;
     quarnel::RecordingMessageSink messages;
@@ -93,6 +95,7 @@ TEST_F(ContentReplacementGui, AReplacedShapeShowsInThePreviewAndOkRecordsOneStep
     EXPECT_TRUE(centre.Green() > 150 && centre.Red() < 60 && centre.Blue() < 60) << centre.GetAsString();
     EXPECT_EQ(history.m_steps, std::vector<int>{ContentReplacementStrings::kCommitStep});
     ASSERT_FALSE(previews.empty());
+    EXPECT_EQ(previews.begin()->second.parent_path().parent_path(), folder.Path());
     for (const auto& [id, path] : previews)
         EXPECT_FALSE(fs::exists(path)) << "the page deletes its previews: " << path;
 }
