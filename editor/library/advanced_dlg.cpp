@@ -457,12 +457,9 @@ void CEditCpxTabCtrl::OnSelChange() {
 }
 
 void CEditCpxTabCtrl::OnSoundTabEmpty() {
-    const ContentLists& lists = Lists();
-    const size_t index = (lists.m_shapeNames.empty() ? 0 : 1) + (lists.m_textNames.empty() ? 0 : 1);
+    // The Sound tab itself, wherever it stands.
     if (m_soundPage && FindPage(m_soundPage) != wxNOT_FOUND)
         RemovePage(size_t(FindPage(m_soundPage)));
-    else if (index < GetPageCount())
-        RemovePage(index);
     if (m_soundPage)
         m_soundPage->Hide();
     if (GetPageCount() > 0)
