@@ -1,4 +1,5 @@
 #include "editor/library/library_panel.h"
+#include "editor/library/resource_dlg.h"
 #include "editor/shell/app.h"
 #include "editor/stage/tools/wx_graphics_tool_dlg.h"
 #include "editor/stage/view/wx_draw_view.h"
@@ -8,6 +9,7 @@ wxIMPLEMENT_APP_NO_MAIN(CApp);
 int main(int argc, char** argv) {
     InstallStageView();
     InstallLibraryPanel();
+    InstallResourceGallery();
     InstallToolsPanel();
     return CApp::ProcessExitCode(wxEntry(argc, argv));
 }

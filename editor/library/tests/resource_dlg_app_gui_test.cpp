@@ -1,0 +1,180 @@
+// The resource gallery in the editor under Xvfb: its pane over fixture categories, a picture placed by a
+// double-click at the stage's centre and by a drag at the drop point, each one undo step.
+#include "editor/document/untitled_doc.h"
+#include "editor/document/untitled_frame.h"
+#include "editor/library/image_list_ctr.h"
+#include "editor/library/library_panel.h"
+#include "editor/library/resource_dlg.h"
+#include "editor/shell/command_ids.h"
+#include "editor/shell/main_frame_tables.h"
+#include "editor/shell/panel_registry.h"
+#include "editor/shell/tests/app_test_support.h"
+#include "editor/stage/view/wx_draw_view.h"
+#include "model/current_movie.h"
+#include "model/frame.h"
+#include "model/instance.h"
+#include "model/layer.h"
+#include "model/movie_model.h"
+#include "model/timeline.h"
+#include "model/tests/model_test_util.h"
+#include "model/tests/render_fixture.h"
+#include "platform/image_codec.h"
+
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class ResourceGalleryGuiTest : public AppTest {
+protected:
+    CResourceGallery::Folders Folders() const {
+        return {Program() / "Resource", Root() / "data", Root() / "cache" / "Component Image"};
+    }
+    ScopedPanelFactory m_stageMaker{FrameViews::kStage, [](wxWindow* parent, wxDocument* document) -> wxWindow* {
+                                        return new CDrawView(parent, document);
+                                    }};
+    ScopedPanelFactory m_libraryMaker{PanelDialogs::kLibrary,
+                                      [](wxWindow* parent, wxDocument*) -> wxWindow* { return new CLibrary(parent); }};
+    ScopedPanelFactory m_galleryMaker{PanelDialogs::kResourceGallery,
+                                      [this](wxWindow* parent, wxDocument*) -> wxWindow* {
+                                          return new CResourceDlg(parent, Folders());
+                                      }};
+
+    void Start() {
+        const std::filesystem::path animals = Folders().builtin / "Animals";
+        std::filesystem::create_directories(animals);
+        std::filesystem::create_directories(Folders().builtin / "Plants");
+        quarnel::SavePng(render_fixture::TwoColourImage(40, 30), animals / "Parrot.png");
+        quarnel::SavePng(render_fixture::TwoColourImage(90, 60), animals / "Zebra.png");
+
+        ASSERT_TRUE(App().InitInstance({}));
+        Frame().SetSize(0, 0, 1200, 900);
+        if (!Frame().IsPaneOpen(MainFramePanes::kResources))
+            Frame().ShowSidePane(MainFramePanes::kResources, true);
+        guitest::Yield(100);
+        gallery = CMainFrame::PanelOf<CResourceDlg>(PanelDialogs::kResourceGallery);
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_TRUE(gallery->IsShownOnScreen());
+        auto* doc = static_cast<CUntitledDoc*>(Documents()[0]);
+        frame = dynamic_cast<CUntitledFrame*>(doc->GetFirstView()->GetFrame());
+        stage = dynamic_cast<CDrawView*>(frame->GetStage());
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(guitest::WaitFor([&] {
+            CTimeline* timeline = GetCurrentTimeline();
+            return timeline && timeline->m_viewSet;
+        }));
+        gallery->ShowFolder();
+        guitest::Yield(100);
+    }
+    CImageListCtr* List() { return gallery->GetList(); }
+    wxPoint RowPoint(long row) {
+        wxRect rect;
+        List()->GetItemRect(row, rect, wxLIST_RECT_ICON);
+        return List()->Body()->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    }
+    void Send(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+        guitest::Yield(50);
+    }
+    Bytes Stored() { return StoreBytes(*GetCurrentMovie()); }
+    // The stage point in model units.
+    std::pair<double, double> ModelPoint(wxPoint client) {
+        const ViewTransform v = GetCurrentTimeline()->GetViewTransform();
+        return {(client.x - v.border) / v.zoom + v.scrollX, (client.y - v.border) / v.zoom + v.scrollY};
+    }
+    // The movie with the instances' outline caches marked stale: whether the stage has measured an outline
+    // since is kept with the movie, but is no part of what a step made.
+    Bytes Comparable() {
+        for (const auto& layer : GetCurrentTimeline()->m_layers)
+            for (const auto& frame : layer->m_frames)
+                for (const auto& instance : frame->m_instances)
+                    instance->InvalidateContours();
+        return Stored();
+    }
+    // Undone, the movie is what it was; redone, what the step made.
+    void ExpectUndoRedo(const Bytes& before) {
+        const Bytes after = Comparable();
+        Send(CommandIds::kUndo);
+        EXPECT_EQ(Comparable(), before);
+        Send(CommandIds::kRedo);
+        EXPECT_EQ(Comparable(), after);
+    }
+    // Every instance in frame 1 of the scene's layers.
+    std::vector<const CInstance*> AllPlaced() {
+        std::vector<const CInstance*> all;
+        for (const auto& layer : GetCurrentTimeline()->m_layers)
+            if (const CFrame* f = layer->GetFrame(1))
+                for (const auto& instance : f->m_instances)
+                    all.push_back(instance.get());
+        return all;
+    }
+
+    CResourceDlg* gallery = nullptr;
+    CUntitledFrame* frame = nullptr;
+    CDrawView* stage = nullptr;
+};
+
+TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToTheDropPointByDrag) {
+    Start();
+    ASSERT_EQ(gallery->CategoryButtons().size(), 2u);
+    EXPECT_EQ(gallery->GetOpenIndex(), 1);
+    EXPECT_FALSE(gallery->GetButton(CResourceDlg::kAdd)->IsShown());
+    ASSERT_EQ(List()->GetItemCount(), 2);
+    EXPECT_EQ(List()->GetItemText(0).utf8_string(), "Parrot.png");
+    guitest::SaveScreenshot(gallery, "gallery-animals");
+
+    const Bytes empty = Comparable();
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(RowPoint(0));
+    guitest::Yield(50);
+    simulator.MouseDblClick();
+    ASSERT_TRUE(guitest::WaitFor([&] { return AllPlaced().size() == 1; }));
+    const wxSize size = stage->GetClientSize();
+    const auto [cx, cy] = ModelPoint(wxPoint(size.x / 2, size.y / 2));
+    EXPECT_NEAR(AllPlaced()[0]->m_positionX, cx, 1.0);
+    EXPECT_NEAR(AllPlaced()[0]->m_positionY, cy, 1.0);
+    ExpectUndoRedo(empty);
+
+    const Bytes one = Comparable();
+    const wxPoint drop(size.x / 3, size.y / 3);
+    const wxPoint from = RowPoint(1), to = stage->ClientToScreen(drop);
+    simulator.MouseMove(from);
+    guitest::Yield(30);
+    simulator.MouseDown();
+    guitest::Yield(30);
+    // The list starts a drag after a few moves over the row itself.
+    for (int step = 1; step <= 4; ++step) {
+        simulator.MouseMove(from + wxPoint(step, 0));
+        guitest::Yield(20);
+    }
+    for (int step = 1; step <= 10; ++step) {
+        simulator.MouseMove(from + (to - from) * step / 10);
+        guitest::Yield(20);
+        if (step == 5)
+            EXPECT_TRUE(List()->IsDragging());
+    }
+    simulator.MouseUp();
+    ASSERT_TRUE(guitest::WaitFor([&] { return AllPlaced().size() == 2; }));
+    EXPECT_FALSE(List()->IsDragging());
+    const auto [dx, dy] = ModelPoint(drop);
+    const auto near = [&](const CInstance* i) {
+        return std::abs(i->m_positionX - dx) <= 1.0 && std::abs(i->m_positionY - dy) <= 1.0;
+    };
+    const std::vector<const CInstance*> placed = AllPlaced();
+    EXPECT_EQ(std::count_if(placed.begin(), placed.end(), near), 1);
+    guitest::SaveScreenshot(&Frame(), "gallery-pictures-placed");
+    ExpectUndoRedo(one);
+
+    // "My Resources" opens below the built-ins with its three buttons and the user folders made for them.
+    gallery->OpenMyResources();
+    guitest::Yield(50);
+    EXPECT_TRUE(gallery->GetButton(CResourceDlg::kAdd)->IsShown());
+    EXPECT_FALSE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
+    EXPECT_EQ(gallery->ListFolderFiles(), (std::vector<std::string>{"Animals", "Plants"}));
+    guitest::SaveScreenshot(gallery, "gallery-my-resources");
+}
+
+} // namespace
