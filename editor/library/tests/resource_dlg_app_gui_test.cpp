@@ -169,8 +169,14 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
     ExpectUndoRedo(one);
 
     // "My Resources" opens below the built-ins with its three buttons and the user folders made for them.
-    gallery->OpenMyResources();
+    wxButton* mine = gallery->GetButton(CResourceDlg::kMyResources);
+    simulator.MouseMove(mine->GetScreenRect().GetPosition() + wxPoint(20, mine->GetSize().y / 2));
+    guitest::Yield(30);
+    simulator.MouseDown(); // the buttons act on the press
     guitest::Yield(50);
+    simulator.MouseUp();
+    guitest::Yield(50);
+    EXPECT_EQ(gallery->GetOpenIndex(), 3);
     EXPECT_TRUE(gallery->GetButton(CResourceDlg::kAdd)->IsShown());
     EXPECT_FALSE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
     EXPECT_EQ(gallery->ListFolderFiles(), (std::vector<std::string>{"Animals", "Plants"}));
