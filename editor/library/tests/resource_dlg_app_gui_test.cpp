@@ -1,5 +1,6 @@
 // The resource gallery in the editor under Xvfb: its pane over fixture categories, a picture placed by a
 // double-click at the stage's centre and by a drag at the drop point, each one undo step.
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/library/image_list_ctr.h"
@@ -181,6 +182,53 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
     EXPECT_FALSE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
     EXPECT_EQ(gallery->ListFolderFiles(), (std::vector<std::string>{"Animals", "Plants"}));
     guitest::SaveScreenshot(gallery, "gallery-my-resources");
+}
+
+// In "My Resources": a component shown by the preview the stage renders for it, a picture imported into the
+// category the tree shows, and a rename that takes the preview along.
+TEST_F(ResourceGalleryGuiTest, MyResourcesShowsComponentPreviewsAndTakesImportsAndRenames) {
+    const std::filesystem::path shapes = Folders().userBase / "My Resources" / "Shapes";
+    std::filesystem::create_directories(shapes);
+    {
+        build_fixtures::FixtureMovie source;
+        CTimeline* clip = source.Symbol(TimelineKind::MovieClip, "square");
+        const int32_t square = source.RectShape(30, 20, source.SolidFill(build_fixtures::Rgb(255, 0, 0)));
+        source.Place(clip, clip->m_layers.at(0)->GetFrame(1), 1, square, 0, 0);
+        ASSERT_EQ(source.Movie().ExportItemToFile((shapes / "Square.qnc").string(), 4, clip->m_id), 1);
+    }
+    Start();
+    gallery->OpenMyResources();
+    const wxTreeItemId root = gallery->GetTree()->GetRootItem();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId item = gallery->GetTree()->GetFirstChild(root, cookie);
+    while (item.IsOk() && gallery->GetTree()->GetItemText(item) != "Shapes")
+        item = gallery->GetTree()->GetNextChild(root, cookie);
+    ASSERT_TRUE(item.IsOk());
+    gallery->PressTreeItem(item);
+    guitest::Yield(50);
+    EXPECT_TRUE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
+    ASSERT_EQ(List()->GetItemCount(), 1);
+    const std::filesystem::path previews = Folders().preview / "My Resources" / "Shapes";
+    EXPECT_TRUE(std::filesystem::exists(previews / "Square.bmp"));
+    const ResourceFileInfo record = gallery->Gallery().FindFileInfo("My Resources/Shapes", (shapes / "Square.qnc").string());
+    EXPECT_EQ(record.width, 30);
+    EXPECT_EQ(record.height, 20);
+
+    const std::filesystem::path dot = Root() / "Dot.png";
+    quarnel::SavePng(render_fixture::TwoColourImage(20, 20), dot);
+    gallery->ImportFiles({dot.string()});
+    guitest::Yield(50);
+    ASSERT_EQ(List()->GetItemCount(), 2);
+    EXPECT_TRUE(std::filesystem::exists(shapes / "Dot.png"));
+
+    gallery->RenameFile("Block", (shapes / "Square.qnc").string());
+    guitest::Yield(50);
+    EXPECT_TRUE(std::filesystem::exists(shapes / "Block.qnc"));
+    EXPECT_TRUE(std::filesystem::exists(previews / "Block.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(previews / "Square.bmp"));
+    ASSERT_EQ(List()->GetItemCount(), 2);
+    EXPECT_EQ(List()->GetItemText(0).utf8_string(), "Block.qnc");
+    guitest::SaveScreenshot(gallery, "gallery-my-shapes");
 }
 
 } // namespace
