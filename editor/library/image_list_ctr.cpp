@@ -4,7 +4,9 @@
 #include "platform/image.h"
 #include "platform/text.h"
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/region.h>
 #include <wx/image.h>
 
 #include <filesystem>
@@ -46,6 +48,7 @@ wxWindow* CImageListCtr::Body() const {
 }
 
 CImageListCtr::~CImageListCtr() {
+    HideDragImage();
     for (long row = 0; row < GetItemCount(); ++row)
         FreeItemData(row);
     SetImageList(nullptr, wxIMAGE_LIST_NORMAL);
@@ -142,6 +145,9 @@ void CImageListCtr::OnBeginDrag(wxListEvent& event) {
         return;
     m_dropRect = stageDropRect ? stageDropRect() : wxRect();
     m_dragging = true;
+    ShowDragImage(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) >= 0
+                      ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)
+                      : event.GetIndex());
     if (!Body()->HasCapture())
         Body()->CaptureMouse();
 }
@@ -150,6 +156,8 @@ void CImageListCtr::OnMotion(wxMouseEvent& event) {
     event.Skip();
     if (m_dragging) {
         const wxPoint screen = Body()->ClientToScreen(event.GetPosition());
+        if (m_dragImage)
+            m_dragImage->Move(screen);
         int flags = 0;
         const long row = HitTest(event.GetPosition(), flags);
         if (m_dropTarget != row && m_dropTarget >= 0 && m_dropTarget < GetItemCount())
@@ -186,12 +194,47 @@ void CImageListCtr::OnLeftUp(wxMouseEvent& event) {
 
 void CImageListCtr::OnCaptureLost(wxMouseCaptureLostEvent&) {
     m_dragging = false;
+    HideDragImage();
+}
+
+void CImageListCtr::ShowDragImage(long row) {
+    HideDragImage();
+    wxListItem item;
+    item.SetId(row);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    if (!GetItem(item) || item.GetImage() < 0 || item.GetImage() >= m_images.GetImageCount())
+        return;
+    // The thumbnail on pure green, which is cut away.
+    m_dragBitmap = wxBitmap(kThumbWidth + 8, kThumbHeight, 24);
+    {
+        wxMemoryDC dc(m_dragBitmap);
+        dc.SetBackground(*wxGREEN_BRUSH);
+        dc.Clear();
+        dc.DrawBitmap(m_images.GetBitmap(item.GetImage()), 0, 0, false);
+    }
+    m_dragImage = new wxPopupWindow(this, wxBORDER_NONE | wxFRAME_SHAPED);
+    m_dragImage->SetSize(m_dragBitmap.GetSize());
+    m_dragImage->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(m_dragImage);
+        dc.DrawBitmap(m_dragBitmap, 0, 0);
+    });
+    m_dragImage->SetShape(wxRegion(m_dragBitmap, *wxGREEN));
+    m_dragImage->Move(wxGetMousePosition());
+    m_dragImage->Show();
+}
+
+void CImageListCtr::HideDragImage() {
+    if (m_dragImage) {
+        m_dragImage->Destroy();
+        m_dragImage = nullptr;
+    }
 }
 
 void CImageListCtr::FinishDrag(wxPoint screen) {
     if (Body()->HasCapture())
         Body()->ReleaseMouse();
     m_dragging = false;
+    HideDragImage();
     SetCursor(wxNullCursor);
     if (m_dropTarget >= 0 && m_dropTarget < GetItemCount())
         SetItemState(m_dropTarget, 0, wxLIST_STATE_DROPHILITED);

@@ -4,6 +4,7 @@
 
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/popupwin.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -55,11 +56,15 @@ private:
     void OnDeleteItem(wxListEvent& event);
     void OnTipTimer(wxTimerEvent& event);
     void FreeItemData(long row);
+    void ShowDragImage(long row);
+    void HideDragImage();
 
     wxImageList m_images{kThumbWidth, kThumbHeight, false};
     bool m_dragging = false;
     wxRect m_dropRect;
     long m_dropTarget = -1;
+    wxPopupWindow* m_dragImage = nullptr; // the dragged thumbnail, under the pointer
+    wxBitmap m_dragBitmap;
     wxTimer m_tipTimer;
     long m_tipRow = -1;
 };

@@ -129,8 +129,13 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
 
     const Bytes empty = Comparable();
     wxUIActionSimulator simulator;
+    simulator.MouseMove(RowPoint(0) + wxPoint(3, 3));
+    guitest::Yield(30);
     simulator.MouseMove(RowPoint(0));
-    guitest::Yield(50);
+    // A rest over a row shows its record as the tip.
+    const std::string tip = FormatInfoTip(gallery->Gallery().FindFileInfo("Animals", List()->GetItemPath(0)));
+    EXPECT_EQ(tip.rfind("Name : Parrot.png\nDimension : 40 X 30\nSize : ", 0), 0u) << tip;
+    EXPECT_TRUE(guitest::WaitFor([&] { return List()->Body()->GetToolTipText().utf8_string() == tip; }, 2000));
     simulator.MouseDblClick();
     ASSERT_TRUE(guitest::WaitFor([&] { return AllPlaced().size() == 1; }));
     const wxSize size = stage->GetClientSize();
@@ -229,6 +234,13 @@ TEST_F(ResourceGalleryGuiTest, MyResourcesShowsComponentPreviewsAndTakesImportsA
     ASSERT_EQ(List()->GetItemCount(), 2);
     EXPECT_EQ(List()->GetItemText(0).utf8_string(), "Block.qnc");
     guitest::SaveScreenshot(gallery, "gallery-my-shapes");
+
+    // The context menu's Delete removes the row and the file at once.
+    gallery->SetSelectedRow(1);
+    wxCommandEvent remove(wxEVT_MENU, CResourceDlg::kDeleteFile);
+    gallery->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(List()->GetItemCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(shapes / "Dot.png"));
 }
 
 } // namespace
