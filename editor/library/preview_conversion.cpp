@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/window.h>
 
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -106,7 +107,17 @@ void RunPreviewConversion(GalleryIndex& table, const std::string& folder, int co
     std::thread worker([&] {
         job.m_start.acquire();
         const PreviewConverter converter = LoadAssetmorph(quarnel::ProgramFolder() / kAssetmorphFile);
-        PreviewConversionWorker(job.m_running, table, folder, converter, sink);
+        // The converter draws with the model, whose current movie the stage paints from: each call runs
+        // on this thread's behalf on the UI thread, between the dialog's own events.
+        PreviewConverter onUiThread;
+        if (converter)
+            onUiThread = [&](const std::string& source, std::string& target, int32_t size[2]) {
+                std::promise<bool> done;
+                std::future<bool> result = done.get_future();
+                dialog.CallAfter([&] { done.set_value(converter(source, target, size)); });
+                return result.get();
+            };
+        PreviewConversionWorker(job.m_running, table, folder, onUiThread, sink);
     });
     dialog.ShowModal();
     worker.join();

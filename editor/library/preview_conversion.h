@@ -47,5 +47,6 @@ void PreviewConversionWorker(const std::atomic<int>& running, GalleryIndex& tabl
 PreviewConverter LoadAssetmorph(const std::filesystem::path& file);
 
 // The run under the progress dialog "Create Preview Image For Components": nothing for a count below 1;
-// the dialog's Cancel takes effect after the file being converted.
+// the dialog's Cancel takes effect after the file being converted. The worker walks the table; the
+// conversions themselves run on the UI thread, since the model they draw with is the editor's own.
 void RunPreviewConversion(GalleryIndex& table, const std::string& folder, int count, wxWindow* parent);

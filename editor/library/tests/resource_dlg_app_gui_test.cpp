@@ -219,6 +219,21 @@ TEST_F(ResourceGalleryGuiTest, MyResourcesShowsComponentPreviewsAndTakesImportsA
     EXPECT_EQ(record.width, 30);
     EXPECT_EQ(record.height, 20);
 
+    // A component imported goes through the converter plug-in under its progress dialog.
+    std::filesystem::create_symlink(std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Assetmorph.so", Program() / "Assetmorph.so");
+    std::filesystem::copy_file(shapes / "Square.qnc", Root() / "Star.qnc");
+    gallery->ImportFiles({(Root() / "Star.qnc").string()});
+    guitest::Yield(50);
+    EXPECT_TRUE(std::filesystem::exists(previews / "Star.bmp"));
+    const ResourceFileInfo star = gallery->Gallery().FindFileInfo("My Resources/Shapes", (shapes / "Star.qnc").string());
+    EXPECT_EQ(star.previewPath, (previews / "Star.bmp").string());
+    EXPECT_EQ(star.width, 30);
+    ASSERT_EQ(List()->GetItemCount(), 2);
+    gallery->SetSelectedRow(1);
+    wxCommandEvent removeStar(wxEVT_MENU, CResourceDlg::kDeleteFile);
+    gallery->GetEventHandler()->ProcessEvent(removeStar);
+    ASSERT_EQ(List()->GetItemCount(), 1);
+
     const std::filesystem::path dot = Root() / "Dot.png";
     quarnel::SavePng(render_fixture::TwoColourImage(20, 20), dot);
     gallery->ImportFiles({dot.string()});
