@@ -396,7 +396,9 @@ bool CResourceGallery::DeleteCategory(const std::string& category) {
     }
     if (rest.find('/') == std::string::npos && IsBuiltinName(rest))
         return false;
-    m_index.erase(category);
+    // The categories below it go with its folder, so that no menu offers them afterwards.
+    for (auto it = m_index.begin(); it != m_index.end();)
+        it = it->first == category || it->first.rfind(category + "/", 0) == 0 ? m_index.erase(it) : std::next(it);
     DeletePathRecursive(m_folders.userBase / category);
     return true;
 }

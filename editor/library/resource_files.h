@@ -161,8 +161,8 @@ public:
     // Registers the category folder that the add-category dialog made under "My Resources": refused (with
     // a message) when the name is not a single safe name. The new category path, or empty.
     std::string AddCategory(const std::string& name);
-    // Removes a user category (not the root, not a built-in's namesake) and its folder with everything in
-    // it; false when refused.
+    // Removes a user category (not the root, not a built-in's namesake), the categories below it and its
+    // folder with everything in it; false when refused.
     bool DeleteCategory(const std::string& category);
 
     // Copies the chosen files into the category (questions and messages through the message sink); rows

@@ -20,6 +20,7 @@
 #include "model/tests/model_test_util.h"
 #include "model/tests/render_fixture.h"
 #include "platform/image_codec.h"
+#include "platform/message_sink.h"
 
 #include <wx/uiaction.h>
 
@@ -194,6 +195,7 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
 TEST_F(ResourceGalleryGuiTest, MyResourcesShowsComponentPreviewsAndTakesImportsAndRenames) {
     const std::filesystem::path shapes = Folders().userBase / "My Resources" / "Shapes";
     std::filesystem::create_directories(shapes);
+    std::filesystem::create_directories(Folders().userBase / "My Resources" / "Mine" / "Deeper");
     {
         build_fixtures::FixtureMovie source;
         CTimeline* clip = source.Symbol(TimelineKind::MovieClip, "square");
@@ -256,6 +258,28 @@ TEST_F(ResourceGalleryGuiTest, MyResourcesShowsComponentPreviewsAndTakesImportsA
     gallery->GetEventHandler()->ProcessEvent(remove);
     EXPECT_EQ(List()->GetItemCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(shapes / "Dot.png"));
+
+    // Delete is offered for a user's own category only, and removes it after the question.
+    const auto child = [&](const wxString& text) {
+        wxTreeItemIdValue c;
+        for (wxTreeItemId i = gallery->GetTree()->GetFirstChild(root, c); i.IsOk(); i = gallery->GetTree()->GetNextChild(root, c))
+            if (gallery->GetTree()->GetItemText(i) == text)
+                return i;
+        return wxTreeItemId();
+    };
+    gallery->PressTreeItem(child("Animals"));
+    EXPECT_FALSE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
+    gallery->PressTreeItem(child("Mine"));
+    EXPECT_TRUE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
+    quarnel::RecordingMessageSink sink;
+    sink.QueueAnswer(quarnel::MessageAnswer::Yes);
+    gallery->DeleteCategory();
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"Are you sure to delete the resources folder?"}));
+    EXPECT_FALSE(std::filesystem::exists(Folders().userBase / "My Resources" / "Mine"));
+    EXPECT_FALSE(child("Mine").IsOk());
+    EXPECT_FALSE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
+    EXPECT_EQ(gallery->Gallery().Index().count("My Resources/Mine/Deeper"), 0u);
+    EXPECT_EQ(gallery->ListFolderFiles(), (std::vector<std::string>{"Animals", "Plants", "Shapes"}));
 }
 
 } // namespace

@@ -306,7 +306,8 @@ TEST_F(GalleryTest, RenamingKeepsTheExtensionAndMovesAComponentsPreview) {
 
 TEST_F(GalleryTest, TypedNamesThatWouldLeaveTheGalleryAreRefusedAndTouchNothing) {
     Write(User() / "Pets" / "Dog.png", "dog");
-    fs::create_directories(User() / "Mine");
+    fs::create_directories(User() / "Mine" / "Inner");
+    fs::create_directories(User() / "Mines");
     CResourceGallery gallery(Folders());
     gallery.Initialise();
     const std::set<fs::path> before = [&] {
@@ -332,6 +333,9 @@ TEST_F(GalleryTest, TypedNamesThatWouldLeaveTheGalleryAreRefusedAndTouchNothing)
     EXPECT_TRUE(gallery.DeleteCategory("My Resources/Mine"));
     EXPECT_FALSE(fs::exists(User() / "Mine"));
     EXPECT_EQ(gallery.Index().count("My Resources/Mine"), 0u);
+    EXPECT_EQ(gallery.Index().count("My Resources/Mine/Inner"), 0u); // no menu offers what went with it
+    EXPECT_EQ(gallery.Index().count("My Resources/Mines"), 1u);
+    EXPECT_EQ(gallery.ListUserCategories(), (std::vector<std::string>{"Mines", "Pets"}));
 }
 
 TEST_F(GalleryTest, ABuiltInsNamesakeCannotBeDeletedAndSavedFilesAreRegistered) {
