@@ -6,6 +6,7 @@
 #include "editor/library/image_list_ctr.h"
 #include "editor/library/library_panel.h"
 #include "editor/library/resource_dlg.h"
+#include "editor/library/splitter_bar.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"
@@ -127,6 +128,14 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
     ASSERT_EQ(List()->GetItemCount(), 2);
     EXPECT_EQ(List()->GetItemText(0).utf8_string(), "Parrot.png");
     guitest::SaveScreenshot(gallery, "gallery-animals");
+
+    // The splitter bar dragged 20 pixels down: the tree grows by them and the list gives them up.
+    const int tree = gallery->GetTree()->GetSize().y, list = List()->GetSize().y;
+    wxCommandEvent moved(EVT_SPLITTER_BAR_MOVED, CResourceDlg::kSplitter);
+    moved.SetInt(20);
+    gallery->GetEventHandler()->ProcessEvent(moved);
+    EXPECT_EQ(gallery->GetTree()->GetSize().y, tree + 20);
+    EXPECT_EQ(List()->GetSize().y, list - 20);
 
     const Bytes empty = Comparable();
     wxUIActionSimulator simulator;
