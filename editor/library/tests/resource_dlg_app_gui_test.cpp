@@ -197,6 +197,17 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
     EXPECT_FALSE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled());
     EXPECT_EQ(gallery->ListFolderFiles(), (std::vector<std::string>{"Animals", "Plants"}));
     guitest::SaveScreenshot(gallery, "gallery-my-resources");
+
+    // A file the stage saved into a user category is shown there, selected.
+    const std::filesystem::path saved = Folders().userBase / "My Resources" / "Animals" / "Saved.png";
+    quarnel::SavePng(render_fixture::TwoColourImage(10, 10), saved);
+    IResourceGallery* asStageSees = CMainFrame::PanelOf<IResourceGallery>(PanelDialogs::kResourceGallery);
+    ASSERT_EQ(asStageSees, gallery);
+    asStageSees->AddFile(saved.string(), "Animals");
+    EXPECT_EQ(gallery->GetTree()->GetItemText(gallery->GetTree()->GetSelection()), "Animals");
+    ASSERT_EQ(List()->GetItemCount(), 1);
+    EXPECT_EQ(List()->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    EXPECT_FALSE(gallery->GetButton(CResourceDlg::kDelete)->IsEnabled()); // a built-in's namesake
 }
 
 // In "My Resources": a component shown by the preview the stage renders for it, a picture imported into the
