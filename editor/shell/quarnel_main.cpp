@@ -1,5 +1,6 @@
 #include "editor/library/library_panel.h"
 #include "editor/library/replace_symbol_pane.h"
+#include "editor/library/resource_dlg.h"
 #include "editor/shell/app.h"
 #include "editor/stage/tools/wx_graphics_tool_dlg.h"
 #include "editor/stage/view/wx_draw_view.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     InstallStageView();
     InstallLibraryPanel();
     InstallReplaceSymbolDialog();
+    InstallResourceGallery();
     InstallToolsPanel();
     return CApp::ProcessExitCode(wxEntry(argc, argv));
 }
