@@ -2,6 +2,7 @@
 #include "editor/library/replace_symbol_pane.h"
 #include "editor/library/resource_dlg.h"
 #include "editor/shell/app.h"
+#include "editor/shell/content_replacement_host.h"
 #include "editor/stage/tools/wx_graphics_tool_dlg.h"
 #include "editor/stage/view/wx_draw_view.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     InstallLibraryPanel();
     InstallReplaceSymbolDialog();
     InstallResourceGallery();
+    InstallContentReplacementHost();
     InstallToolsPanel();
     return CApp::ProcessExitCode(wxEntry(argc, argv));
 }

@@ -169,8 +169,9 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
     for (int step = 1; step <= 10; ++step) {
         simulator.MouseMove(from + (to - from) * step / 10);
         guitest::Yield(20);
-        if (step == 5)
+        if (step == 5) {
             EXPECT_TRUE(List()->IsDragging());
+        }
     }
     simulator.MouseUp();
     ASSERT_TRUE(guitest::WaitFor([&] { return AllPlaced().size() == 2; }));
