@@ -1,0 +1,53 @@
+#pragma once
+
+#include "editor/panels/movie_pane_core.h"
+#include "editor/panels/property_pane_window.h"
+#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/panel_seams.h"
+#include "editor/stage/operations/main_frame_panes.h"
+
+// The movie pane (dialog 159): the movie's background, frame rate and size, and the sound of the current
+// sound layer, over CMoviePaneCore. Alt+B opens the background palette.
+class CProperties : public CPropertyPaneWindow,
+                    public IMoviePropertiesPane,
+                    public IMoviePropertiesPanel,
+                    public IPanelControls,
+                    public IColorPaletteTarget,
+                    private IMoviePaneHost {
+public:
+    explicit CProperties(wxWindow* parent);
+    ~CProperties() override;
+
+    CMoviePaneCore& Core() { return m_core; }
+    static CColorPalatteDLG* GetPalette();
+
+    // IMoviePropertiesPane.
+    void FillSoundList() override { m_core.FillSoundList(); }
+    void UpdateFromMovie() override { m_core.UpdateFromMovie(); }
+    // IMoviePropertiesPanel.
+    void ClearSoundList() override { m_core.ClearSoundList(); }
+    // IPanelControls.
+    int EnableControls(int enable) override {
+        m_core.EnableControls(enable != 0);
+        return 1;
+    }
+    // IColorPaletteTarget: the colour picked in background mode.
+    void ApplyPaletteColor(uint32_t colour) override;
+
+    void OnBackgroundButton();
+
+private:
+    // IMoviePaneHost.
+    uint32_t GetBackgroundButtonColour() const override;
+    void SetBackgroundButtonColour(uint32_t colour) override;
+    bool HasPalette() const override { return GetPalette() != nullptr; }
+    void BeginEditOperation(int kind) override;
+    void EndEditOperation() override;
+    void AddSounds() override;
+    void PlaySound(CSoundElement& sound) override;
+
+    void Build();
+
+    CMoviePaneCore m_core{*this, *this};
+    IColorPaletteTarget* m_previousPaletteTarget = nullptr;
+};
