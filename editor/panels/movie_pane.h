@@ -35,6 +35,10 @@ public:
     void ApplyPaletteColor(uint32_t colour) override;
 
     void OnBackgroundButton();
+    void RefreshSound() { m_core.RefreshSound(); }
+    void UpdateSoundControls() { m_core.UpdateSoundControls(); }
+    void DisableSound() { m_core.DisableSound(); }
+    void EnableSound() { m_core.EnableSound(); }
 
 private:
     // IMoviePaneHost.

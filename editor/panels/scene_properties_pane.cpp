@@ -31,7 +31,13 @@ CProperties4::CProperties4(wxWindow* parent) : CPropertyPaneWindow(parent, Panel
     outer->AddStretchSpacer();
     outer->Add(new wxStaticLine(w, 2186, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
     SetSizer(outer);
-    name->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { m_core.OnNameCommitted(); });
+    // Enter renames and goes no further.
+    name->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
+            m_core.OnNameCommitted();
+        else
+            event.Skip();
+    });
     name->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         m_core.OnNameCommitted();
         event.Skip();
