@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/panels/frame_pane_core.h"
-#include "editor/panels/property_pane_window.h"
+#include "editor/panels/controls/property_pane_window.h"
 #include "editor/shell/panel_seams.h"
 
 // The frame pane (dialog 171): the motion tween and the sound of the keyframe that governs the current

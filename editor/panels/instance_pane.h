@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/panels/instance_pane_core.h"
-#include "editor/panels/property_pane_window.h"
+#include "editor/panels/controls/property_pane_window.h"
 #include "editor/shell/panel_seams.h"
 
 // The instance pane (dialog 170): the selected object's instance name and the links to its symbol, over

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/panels/property_pane_window.h"
+#include "editor/panels/controls/property_pane_window.h"
 #include "editor/panels/scene_properties_pane_core.h"
 #include "editor/shell/panel_seams.h"
 

@@ -1,4 +1,4 @@
-#include "editor/panels/property_pane_window.h"
+#include "editor/panels/controls/property_pane_window.h"
 
 #include "editor/panels/controls/number_edit.h"
 #include "editor/panels/controls/slider_static.h"
