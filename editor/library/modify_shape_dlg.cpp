@@ -63,8 +63,19 @@ void CModifyShapeDlg::BorrowPane() {
         binding->SetShapeBinding(m_shapeId, m_notifyWindow);
     const CShapeElement* shape = FindShapeById(m_shapeId);
     if (shape && ShowStylesInShapePane(*shape)) {
-        const wxRect area = page->GetClientRect();
-        pane->SetSize(area.x - 2, area.y, area.width + 5, area.height);
+        // The tab's client area, two pixels wider on the left and three on the right, at every size. No
+        // sizer: the pane stays an item of the sizer it is docked in.
+        const auto place = [this, page] {
+            if (wxWindow* borrowed = GetPane()) {
+                const wxRect area = page->GetClientRect();
+                borrowed->SetSize(area.x - 2, area.y, area.width + 5, area.height);
+            }
+        };
+        page->Bind(wxEVT_SIZE, [place](wxSizeEvent& event) {
+            place();
+            event.Skip();
+        });
+        place();
         pane->Show();
     } else {
         if (binding)

@@ -1,5 +1,6 @@
 #include "editor/panels/instance_pane.h"
 
+#include "editor/library/library_panel.h"
 #include "editor/panels/controls/number_edit.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
@@ -45,6 +46,11 @@ CProperties1::CProperties1(wxWindow* parent) : CPropertyPaneWindow(parent, Panel
         if (event.GetId() == kName)
             m_core.OnNameCommitted();
     });
+    SetInstanceOfLabelSetter([this](const std::string& symbol) { SetSymbolName(symbol); });
+}
+
+CProperties1::~CProperties1() {
+    SetInstanceOfLabelSetter({});
 }
 
 void CProperties1::SetSymbolName(const std::string& name) {

@@ -9,6 +9,7 @@
 class CProperties1 : public CPropertyPaneWindow, public IPanelControls, private IInstancePaneHost {
 public:
     explicit CProperties1(wxWindow* parent);
+    ~CProperties1() override;
 
     CInstancePaneCore& Core() { return m_core; }
 

@@ -53,7 +53,11 @@ protected:
     void Start() {
         ASSERT_TRUE(App().InitInstance({}));
         Frame().SetSize(0, 0, 1200, 900);
-        guitest::Yield(100);
+        // The stroke and fill pane as the Properties page, pinned open.
+        Frame().GetBottomArea()->SetAutoHidden(false);
+        Frame().GetBottomArea()->Expand();
+        Frame().ShowPropertiesPages(3, 1);
+        guitest::Yield(150);
         pane = dynamic_cast<BindingPane*>(Frame().FindPanel(PanelDialogs::kStrokeFill));
         ASSERT_NE(pane, nullptr);
     }
@@ -84,6 +88,7 @@ TEST_F(EditDialogsGuiTest, EditShapeBorrowsBindsAndDocksThePaneAgain) {
     EXPECT_EQ(pane->GetParent(), home) << "docked again";
     EXPECT_EQ(pane->shapeId, 0) << "binding cleared";
     EXPECT_EQ(Frame().FindPanel(PanelDialogs::kStrokeFill), pane);
+    EXPECT_TRUE(pane->IsShownOnScreen());
     guitest::Yield(50);
     guitest::SaveScreenshot(&Frame(), "pane-docked-again");
 
