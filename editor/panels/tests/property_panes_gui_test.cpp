@@ -113,6 +113,17 @@ TEST_F(PropertyPanesGuiTest, MoviePaneAppliesRateAndLayerSound) {
     Choose(*pane, MoviePane::kSound, 0);
     EXPECT_EQ(Steps(), steps) << "None records nothing";
     guitest::SaveScreenshot(pane, "movie-pane");
+
+    // Alt+B in the pane opens the background palette, though the button has no caption.
+    guitest::Click(pane->Control(MoviePane::kWidth));
+    guitest::PressKey('B', wxMOD_ALT);
+    guitest::Yield(100);
+    CColorPalatteDLG* palette = CProperties::GetPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->IsShown());
+    EXPECT_EQ(palette->GetTargetKind(), kColorTargetMovieProperties);
+    palette->Destroy();
+    guitest::Yield(50);
 }
 
 TEST_F(PropertyPanesGuiTest, ScenePaneRenamesWithEnter) {
