@@ -87,6 +87,7 @@ void CProperties2::Build() {
     fourth->Add(Row(AddLabel(wxID_ANY, "S&ync:"), AddChoice(kSync, 80)));
     CNumberEdit* loops = AddEdit(kLoopCount, 40, 1, 50, 0, false, "1");
     fourth->Add(Row(AddCheck(kLoop, "Loo&p"), loops, AddSlider(kLoopSlider, loops, 1, 50, 1)));
+    SetSliderAcceptedRange(kLoopSlider, 1, 65535);
     wxWindow* custom = AddButton(kCustomEffect, "~");
     custom->SetToolTip(wxString::FromUTF8(LoadResourceString(PanelStrings::kCustomSoundEffect)));
     fourth->Add(Row(AddLabel(wxID_ANY, "Effe&ct:"), AddChoice(kEffect, 100), custom));

@@ -97,6 +97,7 @@ void CProperties::Build() {
     CNumberEdit* loops = AddEdit(kLoopCount, 40, 1, 50, 0, false, "1");
     sound->Add(AddCheck(kLoop, "Loo&p"), 0, wxALIGN_CENTER_VERTICAL);
     sound->Add(Row(loops, AddSlider(kLoopSlider, loops, 1, 50, 1)));
+    SetSliderAcceptedRange(kFrameRateSlider, 0.01, 120);
     Control(kAddSounds)->SetToolTip("Add Sounds");
     Control(kPlay)->SetToolTip("Play");
 

@@ -18,7 +18,55 @@ const wxColour kLinkDead(0x80, 0x80, 0x80);
 
 } // namespace
 
+// Runs before the slider sees a press, so that a press it refuses only re-arms the slider.
+class CPropertyPaneWindow::SliderRules : public wxEvtHandler {
+public:
+    SliderRules(CSliderStatic& slider, CNumberEdit& buddy, double minimum, double maximum)
+        : m_slider(slider), m_buddy(buddy), m_minimum(minimum), m_maximum(maximum) {
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            OnPress();
+            event.Skip();
+        });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            m_buddy.Enable(true);
+            event.Skip();
+        });
+    }
+    void SetRange(double minimum, double maximum) {
+        m_minimum = minimum;
+        m_maximum = maximum;
+    }
+    CSliderStatic& Slider() { return m_slider; }
+
+private:
+    void OnPress() {
+        m_buddy.Enable(false);
+        const std::string text = m_buddy.GetValue().utf8_string();
+        double value = 0;
+        if (wxString::FromUTF8(text).ToCDouble(&value) && value >= m_minimum && value <= m_maximum)
+            return;
+        m_slider.SetArmed(false);
+        m_buddy.SetText(text, true, true);
+        m_buddy.Enable(true);
+    }
+
+    CSliderStatic& m_slider;
+    CNumberEdit& m_buddy;
+    double m_minimum, m_maximum;
+};
+
 CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, int id) : CResizePane(parent, id) {}
+
+CPropertyPaneWindow::~CPropertyPaneWindow() {
+    for (const auto& rules : m_sliderRules)
+        rules->Slider().PopEventHandler(false);
+}
+
+void CPropertyPaneWindow::SetSliderAcceptedRange(int sliderId, double minimum, double maximum) {
+    for (const auto& rules : m_sliderRules)
+        if (rules->Slider().GetId() == sliderId)
+            rules->SetRange(minimum, maximum);
+}
 
 wxWindow* CPropertyPaneWindow::Keep(int id, wxWindow* window) {
     m_controls[id] = window;
@@ -135,6 +183,10 @@ CNumberEdit* CPropertyPaneWindow::AddEdit(int id, int width, double minimum, dou
 CSliderStatic* CPropertyPaneWindow::AddSlider(int id, CNumberEdit* buddy, int minimum, int maximum, int value) {
     auto* slider = new CSliderStatic(Body(), id);
     slider->Setup(minimum, maximum, value, buddy, true);
+    if (buddy) {
+        m_sliderRules.push_back(std::make_unique<SliderRules>(*slider, *buddy, minimum, maximum));
+        slider->PushEventHandler(m_sliderRules.back().get());
+    }
     Keep(id, slider);
     return slider;
 }

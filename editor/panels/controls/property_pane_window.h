@@ -6,6 +6,8 @@
 #include "editor/panels/controls/slider_static.h"
 
 #include <map>
+#include <memory>
+#include <vector>
 #include <string>
 
 class CNumberEdit;
@@ -18,6 +20,7 @@ class wxSizer;
 class CPropertyPaneWindow : public CResizePane, public IPropertyControls {
 public:
     CPropertyPaneWindow(wxWindow* parent, int id);
+    ~CPropertyPaneWindow() override;
 
     wxWindow* Control(int id) const;
     CNumberEdit* Edit(int id) const;
@@ -40,7 +43,11 @@ protected:
     wxWindow* AddChoice(int id, int width = 100, bool dropDownEvent = false);
     CNumberEdit* AddEdit(int id, int width, double minimum, double maximum, int decimals, bool isSigned,
                          const std::string& text);
+    // The buddy edit is disabled while the slider is dragged; a press while the edit's text lies outside the
+    // accepted range (the slider's own when none is given) does not open the slider but hands the text to
+    // the edit again, whose range check keeps or restores a valid value.
     CSliderStatic* AddSlider(int id, CNumberEdit* buddy, int minimum, int maximum, int value);
+    void SetSliderAcceptedRange(int sliderId, double minimum, double maximum);
     wxWindow* AddCheck(int id, const char* label);
     wxWindow* AddLabel(int id, const char* text);
     wxWindow* AddLink(int id, const char* text);
@@ -60,7 +67,9 @@ protected:
     wxWindow* Keep(int id, wxWindow* window);
 
 private:
+    class SliderRules;
 
     std::map<int, wxWindow*> m_controls;
+    std::vector<std::unique_ptr<SliderRules>> m_sliderRules;
     std::map<int, ListEntries> m_entries;
 };

@@ -159,6 +159,22 @@ TEST_F(PropertyPanesGuiTest, FrameAndInstancePanesShow) {
     EXPECT_FALSE(frame->IsControlEnabled(FramePane::kSync)) << "no sound chosen";
     EXPECT_TRUE(instance->IsControlEnabled(InstancePane::kConvertLink));
     EXPECT_FALSE(instance->IsControlEnabled(InstancePane::kEditLink));
+    // A slider press while its edit holds a number out of range does not open the slider: the edit
+    // keeps a valid value and stays enabled.
+    frame->SetChecked(FramePane::kTween, true);
+    frame->Core().EnableTweenControls();
+    frame->SetSelection(FramePane::kRotate, 2);
+    frame->Core().UpdateRotateControls();
+    auto* times = frame->Edit(FramePane::kTimes);
+    times->ChangeValue("500");
+    guitest::Click(frame->Control(FramePane::kTimesSlider));
+    guitest::Yield(80);
+    EXPECT_FALSE(static_cast<CSliderStatic*>(frame->Control(FramePane::kTimesSlider))->IsSliding());
+    EXPECT_TRUE(times->IsThisEnabled());
+    long shown = -1;
+    EXPECT_TRUE(times->GetValue().ToLong(&shown));
+    EXPECT_GE(shown, 0);
+    EXPECT_LE(shown, 50);
     guitest::SaveScreenshot(frame, "frame-pane");
     guitest::SaveScreenshot(instance, "instance-pane");
     window->Destroy();
