@@ -64,18 +64,18 @@ void CProperties2::Build() {
     rows->Add(first, 0, wxBOTTOM, 3);
 
     auto* second = new wxBoxSizer(wxHORIZONTAL);
-    second->Add(Row(AddLabel(wxID_ANY, "Move&:"), AddChoice(kMove, 70)));
+    second->Add(Row(AddLabel(wxID_ANY, "Move&:"), AddChoice(kMove, 90)));
     second->Add(ease(kMoveEase, kMoveSlider));
-    second->Add(Row(AddLabel(wxID_ANY, "Rot&ate:"), AddChoice(kRotate, 70)));
+    second->Add(Row(AddLabel(wxID_ANY, "Rot&ate:"), AddChoice(kRotate, 90)));
     second->Add(ease(kRotateEase, kRotateSlider));
     CNumberEdit* times = AddEdit(kTimes, 40, 0, 50, 0, false, "0");
     second->Add(Row(AddLabel(wxID_ANY, "Time&s:"), times, AddSlider(kTimesSlider, times, 0, 50, 0)));
     rows->Add(second, 0, wxBOTTOM, 3);
 
     auto* third = new wxBoxSizer(wxHORIZONTAL);
-    third->Add(Row(AddLabel(wxID_ANY, "Sca&le:"), AddChoice(kScale, 70)));
+    third->Add(Row(AddLabel(wxID_ANY, "Sca&le:"), AddChoice(kScale, 90)));
     third->Add(ease(kScaleEase, kScaleSlider));
-    third->Add(Row(AddLabel(wxID_ANY, "Colo&r:"), AddChoice(kColour, 70)));
+    third->Add(Row(AddLabel(wxID_ANY, "Colo&r:"), AddChoice(kColour, 90)));
     third->Add(ease(kColourEase, kColourSlider));
     rows->Add(third, 0, wxBOTTOM, 3);
     rows->Add(new wxStaticLine(w, 1097), 0, wxEXPAND | wxBOTTOM, 3);
