@@ -22,7 +22,13 @@ public:
     static CColorPalatteDLG* GetPalette();
 
     // IMoviePropertiesPane.
-    void FillSoundList() override { m_core.FillSoundList(); }
+    // The main frame asks for it when it shows the pane as the Properties page and when a movie document
+    // becomes active; nothing else writes the movie's settings in, and settings left from another movie
+    // would be applied to this one with its next change. So the whole pane follows the movie here.
+    void FillSoundList() override {
+        m_core.UpdateFromMovie();
+        m_core.UpdateSoundControls();
+    }
     void UpdateFromMovie() override { m_core.UpdateFromMovie(); }
     // IMoviePropertiesPanel.
     void ClearSoundList() override { m_core.ClearSoundList(); }

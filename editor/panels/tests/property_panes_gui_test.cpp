@@ -13,6 +13,7 @@
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/stage/operations/main_frame_panes.h"
+#include "editor/stage/operations/redraw.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
@@ -71,10 +72,13 @@ protected:
 TEST_F(PropertyPanesGuiTest, MoviePaneAppliesRateAndLayerSound) {
     Start();
     CMovieModel& movie = *GetCurrentMovie();
+    movie.m_stageWidth = 550;
     const int32_t width = movie.m_stageWidth, height = movie.m_stageHeight;
     auto* pane = ShowPage<CProperties>(1, PanelDialogs::kMovieProperties);
     ASSERT_NE(pane, nullptr);
-    pane->UpdateFromMovie();
+    // As when a movie document becomes active.
+    RefreshPropertiesPanel();
+    EXPECT_EQ(pane->GetText(MoviePane::kWidth), std::to_string(width)) << "the movie's own settings shown";
 
     size_t steps = Steps();
     TypeInto(pane->Control(MoviePane::kFrameRate), "24");
