@@ -8,6 +8,7 @@
 #include "editor/panels/movie_explorer.h"
 #include "editor/panels/scene_pane.h"
 #include "editor/panels/scene_properties_pane.h"
+#include "editor/panels/stroke_fill_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/panels/transform_pane.h"
@@ -81,6 +82,8 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CProperties2(parent);
     if (id == PanelDialogs::kSceneProperties)
         return new CProperties4(parent);
+    if (id == PanelDialogs::kStrokeFill)
+        return new CShape(parent);
     if (id == PanelDialogs::kTimelineButtons && document)
         return new CTMBTNDlg(parent);
     if (id == FrameViews::kTimeline && document)
