@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -160,12 +159,3 @@ public:
 template <class Interface, class Window> Interface* PanelAs(Window* window) {
     return dynamic_cast<Interface*>(window);
 }
-
-// The stroke and fill pane's binding to one shape of the movie, which Edit Shape sets while it borrows the
-// pane: its changes then go to that shape, and the window is told.
-class IShapePaneBinding {
-public:
-    virtual ~IShapePaneBinding() = default;
-    virtual void SetShapeBinding(int32_t shapeId, int32_t notifyWindow) = 0;
-    virtual void ResetShapeBinding() = 0;
-};

@@ -1,10 +1,11 @@
-#include "editor/library/modify_shape_dlg.h"
+#include "editor/panels/modify_shape_dlg.h"
+
+#include "editor/panels/stroke_fill_pane.h"
 
 #include "editor/shell/help_topics.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"
-#include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/item_factory.h"
 #include "editor/stage/operations/style_ops.h"
 
@@ -20,8 +21,8 @@ constexpr char kHelpTopic[] = "dialog/editshape.htm";
 
 } // namespace
 
-CModifyShapeDlg::CModifyShapeDlg(wxWindow* parent, const int32_t& shapeId, const int32_t& notifyWindow)
-    : wxDialog(parent, wxID_ANY, "Edit Shape"), m_shapeId(shapeId), m_notifyWindow(notifyWindow) {
+CModifyShapeDlg::CModifyShapeDlg(wxWindow* parent, const int32_t& shapeId, IEditShapePage* page)
+    : wxDialog(parent, wxID_ANY, "Edit Shape"), m_shapeId(shapeId), m_page(page) {
     SetName("CModifyShapeDlg");
     m_tabs = new wxNotebook(this, 2016, wxDefaultPosition, wxSize(470, 300));
     m_tabs->AddPage(new wxPanel(m_tabs), wxEmptyString);
@@ -58,9 +59,9 @@ void CModifyShapeDlg::BorrowPane() {
     }
     m_pane = pane;
     m_borrowed = true;
-    auto* binding = dynamic_cast<IShapePaneBinding*>(pane);
+    auto* binding = dynamic_cast<CShape*>(pane);
     if (binding)
-        binding->SetShapeBinding(m_shapeId, m_notifyWindow);
+        binding->BindShape(m_shapeId, m_page);
     const CShapeElement* shape = FindShapeById(m_shapeId);
     if (shape && ShowStylesInShapePane(*shape)) {
         // The tab's client area, two pixels wider on the left and three on the right, at every size. No
@@ -91,7 +92,7 @@ void CModifyShapeDlg::ReturnPane() {
     wxWindow* pane = m_pane.get();
     if (!pane)
         return;
-    if (auto* binding = dynamic_cast<IShapePaneBinding*>(pane))
+    if (auto* binding = dynamic_cast<CShape*>(pane))
         binding->ResetShapeBinding();
     if (wxWindow* home = m_home.get()) {
         // Docked again where it was, as it was.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class IEditShapePage;
 class wxNotebook;
 
 // The Edit Shape dialog (dialog 465): the main frame's stroke and fill pane borrowed into its tab and
@@ -12,7 +13,8 @@ class wxNotebook;
 // where it was docked and its binding is cleared. The caller reads the shape's styles from the movie after.
 class CModifyShapeDlg : public wxDialog {
 public:
-    CModifyShapeDlg(wxWindow* parent, const int32_t& shapeId, const int32_t& notifyWindow);
+    // The page is told of the shape's new styles (null: nothing told).
+    CModifyShapeDlg(wxWindow* parent, const int32_t& shapeId, IEditShapePage* page);
     ~CModifyShapeDlg() override;
 
     // Borrows and binds the pane (ShowModal does it first).
@@ -27,7 +29,7 @@ public:
 
 private:
     int32_t m_shapeId;
-    int32_t m_notifyWindow;
+    IEditShapePage* m_page;
     wxNotebook* m_tabs = nullptr;
     wxWeakRef<wxWindow> m_pane;
     wxWeakRef<wxWindow> m_home; // the pane's parent before it was borrowed; null when the dialog made it
