@@ -105,10 +105,8 @@ CModifyTextDlg::CModifyTextDlg(wxWindow* parent, const CTextElement* text)
          [this](wxCommandEvent& event) { TakePaletteColour(static_cast<uint32_t>(event.GetExtraLong())); });
 }
 
-CModifyTextDlg::~CModifyTextDlg() {
-    if (m_palette)
-        m_palette->Destroy();
-}
+// The palette is a child of the dialog and goes with it.
+CModifyTextDlg::~CModifyTextDlg() = default;
 
 EditTextResult CModifyTextDlg::Shown() const {
     EditTextResult shown;
