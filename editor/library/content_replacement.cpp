@@ -517,8 +517,8 @@ void ApplyTextEdit(CTextElement& text, const EditTextResult& edit, KeptTexts& ke
         kept[text.m_id] = text.Clone();
     const int32_t width = text.m_right - text.m_left;
     int32_t height = text.m_bottom - text.m_top;
-    const std::string wording = edit.m_text.substr(0, edit.m_text.find('\r'));
-    text.SetPlainText(wording, edit.m_fontName, edit.m_fontSize, 0, 0, width, height);
+    const std::string wording = edit.text.substr(0, edit.text.find('\r'));
+    text.SetPlainText(wording, edit.fontName, edit.size, 0, 0, width, height);
     if (!text.m_runs.empty()) {
         const CTextRun& last = *text.m_runs.back();
         const double bottom = last.m_y + last.m_lineHeight;
@@ -527,16 +527,16 @@ void ApplyTextEdit(CTextElement& text, const EditTextResult& edit, KeptTexts& ke
         text.LayoutRuns(0, 0, width, height);
     }
     if (text.m_textType == TextType::Dynamic) {
-        text.m_colour = edit.m_colour;
-        text.m_fontWeight = edit.m_weight;
-        text.m_italic = edit.m_italic ? 1 : 0;
-        text.m_alignment = edit.m_alignment;
+        text.m_colour = edit.colour;
+        text.m_fontWeight = edit.weight;
+        text.m_italic = edit.italic ? 1 : 0;
+        text.m_alignment = edit.alignment;
     } else {
         for (const auto& run : text.m_runs) {
-            run->m_colour = edit.m_colour;
-            run->m_fontWeight = edit.m_weight;
-            run->m_italic = edit.m_italic ? 1 : 0;
-            run->m_alignment = static_cast<uint8_t>(edit.m_alignment);
+            run->m_colour = edit.colour;
+            run->m_fontWeight = edit.weight;
+            run->m_italic = edit.italic ? 1 : 0;
+            run->m_alignment = static_cast<uint8_t>(edit.alignment);
         }
     }
 }

@@ -4,6 +4,7 @@
 // shapes, texts and sounds it uses (nested symbols too), the live changes of its three pages, and the commit
 // and revert that the dialog's command runs when it closes.
 #include "editor/document/progress_job_runner.h"
+#include "editor/library/modify_text_core.h"
 #include "model/effect_entry.h"
 #include "model/fill_geometry.h"
 #include "model/point_2d.h"
@@ -176,16 +177,6 @@ bool RestoreListedShape(CMovieModel& movie, CShapeElement& shape, const ContentL
 // Texts: a clone of each text from before its first change, owned here until OK drops them or Cancel puts
 // them back.
 using KeptTexts = std::map<int32_t, std::unique_ptr<CTextElement>>;
-// What the Edit Text dialog hands back.
-struct EditTextResult {
-    std::string m_text;
-    std::string m_fontName;
-    int32_t m_fontSize = 12;
-    int32_t m_colour = 0;
-    int32_t m_weight = 400;
-    bool m_italic = false;
-    int32_t m_alignment = 1;
-};
 // The edit applied to the text: cloned into the kept texts before its first change, its wording laid out in
 // its box (grown to its last run), its format stored.
 void ApplyTextEdit(CTextElement& text, const EditTextResult& edit, KeptTexts& kept);

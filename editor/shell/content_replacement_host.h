@@ -1,5 +1,6 @@
 #pragma once
 
-// Connects the content replacement dialog to the windows of the main frame that it uses: the resource
-// gallery's categories and its Save as resource.
+// Connects the content replacement dialog to the windows it uses that others own: the Edit Shape dialog
+// (with the main frame's stroke and fill pane), the Edit Text dialog, and the resource gallery's categories
+// and its Save as resource.
 void InstallContentReplacementHost();

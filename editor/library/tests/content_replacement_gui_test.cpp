@@ -148,9 +148,9 @@ struct RecordingSeams : IContentReplacementSeams {
     }
     void ClearEditShapeLink() override { calls.push_back("clear link"); }
     bool RunEditText(wxWindow*, CTextElement&, EditTextResult& result) override {
-        result.m_text = "Edited";
-        result.m_fontName = "DejaVu Sans";
-        result.m_fontSize = 12;
+        result.text = "Edited";
+        result.fontName = "DejaVu Sans";
+        result.size = 12;
         calls.push_back("edit text");
         return true;
     }

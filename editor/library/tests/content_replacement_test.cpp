@@ -51,13 +51,13 @@ protected:
     }
     static EditTextResult Edit(const std::string& text, int32_t colour) {
         EditTextResult edit;
-        edit.m_text = text;
-        edit.m_fontName = "DejaVu Sans";
-        edit.m_fontSize = 14;
-        edit.m_colour = colour;
-        edit.m_weight = 700;
-        edit.m_italic = true;
-        edit.m_alignment = 2;
+        edit.text = text;
+        edit.fontName = "DejaVu Sans";
+        edit.size = 14;
+        edit.colour = colour;
+        edit.weight = 700;
+        edit.italic = true;
+        edit.alignment = 2;
         return edit;
     }
 };
