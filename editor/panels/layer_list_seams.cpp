@@ -8,21 +8,36 @@
 namespace {
 
 // What exists without an installed host: the stage's effect wizard, the sound player and file-properties
-// dialogs, and the movie pane's list reloaded through the pane's own interface.
+// dialogs, and the movie pane's sound controls through the pane's own interface.
 class NoLayerListSeams : public ILayerListSeams {
 public:
     int AddEffectWithWizard(CInstance& instance) override { return ::AddEffectWithWizard(&instance); }
     void PlaySoundElement(CSoundElement& sound) override { ::PlaySoundElement(&sound); }
     bool ShowResourceProperty(ResourceFileInfo& info) override { return ::ShowResourceProperty(info); }
-    bool HasMoviePane() override { return GetMoviePane(&IMainFrame::GetMoviePropertiesPane) != nullptr; }
-    void DisableSound() override {}
-    void EnableSound() override {}
-    int32_t GetSelectedSoundId() override { return 0; }
-    bool SelectSound(int32_t) override { return false; }
-    void RefreshSound() override {
-        if (IMoviePropertiesPane* pane = GetMoviePane(&IMainFrame::GetMoviePropertiesPane))
-            pane->FillSoundList();
+    bool HasMoviePane() override { return MoviePane() != nullptr; }
+    void DisableSound() override {
+        if (IMoviePropertiesPane* pane = MoviePane())
+            pane->DisableSound();
     }
+    void EnableSound() override {
+        if (IMoviePropertiesPane* pane = MoviePane())
+            pane->EnableSound();
+    }
+    int32_t GetSelectedSoundId() override {
+        IMoviePropertiesPane* pane = MoviePane();
+        return pane ? pane->GetSelectedSoundId() : 0;
+    }
+    bool SelectSound(int32_t soundId) override {
+        IMoviePropertiesPane* pane = MoviePane();
+        return pane && pane->SelectSound(soundId);
+    }
+    void RefreshSound() override {
+        if (IMoviePropertiesPane* pane = MoviePane())
+            pane->RefreshSound();
+    }
+
+private:
+    static IMoviePropertiesPane* MoviePane() { return GetMoviePane(&IMainFrame::GetMoviePropertiesPane); }
 };
 
 NoLayerListSeams g_none;

@@ -10,8 +10,8 @@ class CSoundElement;
 
 // What the layer list's commands call of code outside it: the stage's effect wizard, the sound player, the
 // file-properties dialog and the movie pane's sound controls. The host installs them; without one the
-// stage's effect wizard, the sound player and the file-properties dialog run, and of the movie pane only
-// its sound list is reloaded.
+// stage's effect wizard, the sound player and the file-properties dialog run, and the movie pane's sound
+// controls are reached through the pane's own interface.
 class ILayerListSeams {
 public:
     virtual ~ILayerListSeams() = default;

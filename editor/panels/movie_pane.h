@@ -41,10 +41,12 @@ public:
     void ApplyPaletteColor(uint32_t colour) override;
 
     void OnBackgroundButton();
-    void RefreshSound() { m_core.RefreshSound(); }
+    void RefreshSound() override { m_core.RefreshSound(); }
     void UpdateSoundControls() { m_core.UpdateSoundControls(); }
-    void DisableSound() { m_core.DisableSound(); }
-    void EnableSound() { m_core.EnableSound(); }
+    void DisableSound() override { m_core.DisableSound(); }
+    void EnableSound() override { m_core.EnableSound(); }
+    int32_t GetSelectedSoundId() const override { return m_core.GetSelectedSoundId(); }
+    bool SelectSound(int32_t soundId) override { return m_core.SelectSound(soundId); }
 
 private:
     // IMoviePaneHost.

@@ -118,6 +118,22 @@ void CMoviePaneCore::DisableSoundOptions() {
     ::EnableControls(m_c, {kEffect, kSync, kLoopCount, kLoopSlider, kLoop, kPlay}, false);
 }
 
+int32_t CMoviePaneCore::GetSelectedSoundId() const {
+    return m_c.GetSelection(kSound) > 0 ? SelectedEntryData(m_c, kSound) : 0;
+}
+
+bool CMoviePaneCore::SelectSound(int32_t soundId) {
+    const IPropertyControls::ListEntries entries = m_c.GetListEntries(kSound);
+    for (size_t k = 1; k < entries.size(); ++k) {
+        if (entries[k].second == soundId) {
+            m_c.SetSelection(kSound, static_cast<int>(k));
+            UpdateSoundControls();
+            return true;
+        }
+    }
+    return false;
+}
+
 void CMoviePaneCore::DisableSound() {
     DisableSoundOptions();
     m_c.EnableControl(kSound, false);

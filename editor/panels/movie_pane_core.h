@@ -44,6 +44,8 @@ public:
     void UpdateSoundControls();
     void DisableSound();
     void EnableSound();
+    int32_t GetSelectedSoundId() const;
+    bool SelectSound(int32_t soundId);
     void ClearSoundList();
     void ApplySettings();
     void ApplyMovieSound();

@@ -378,6 +378,22 @@ TEST_F(MoviePaneTest, SoundControlsFollowTheListAndLoop) {
     EXPECT_EQ(log.back(), "host.Play bell.mp3");
 }
 
+// The layer list picks the current sound layer's sound in the pane by its id.
+TEST_F(MoviePaneTest, ASoundIsSelectedByItsIdWithItsOptions) {
+    using namespace MoviePane;
+    core.FillSoundList();
+    c.Choose(kSound, "None");
+    core.UpdateSoundControls();
+    EXPECT_EQ(core.GetSelectedSoundId(), 0);
+    ASSERT_TRUE(core.SelectSound(sounds[1]));
+    EXPECT_EQ(core.GetSelectedSoundId(), sounds[1]);
+    EXPECT_EQ(c.Chosen(kSound), "bell.mp3");
+    EXPECT_TRUE(c.IsControlEnabled(kPlay));
+    // An id the list does not hold changes nothing.
+    EXPECT_FALSE(core.SelectSound(sounds[1] + 1000));
+    EXPECT_EQ(core.GetSelectedSoundId(), sounds[1]);
+}
+
 TEST_F(MoviePaneTest, BackgroundFollowsTheMovieOnlyOnceThePaletteExists) {
     M().m_background = 0x123456;
     core.UpdateFromMovie();

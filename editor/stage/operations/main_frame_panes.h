@@ -74,6 +74,14 @@ public:
     virtual void FillSoundList() = 0;
     // Shows the current movie's settings.
     virtual void UpdateFromMovie() = 0;
+    // The sound list (2134) and its options disabled or enabled (the options updated); the sound id of the
+    // list's selected item (0 none); the item of that id selected with the options updated (false when the
+    // list has none); the list reloaded with the options updated.
+    virtual void DisableSound() {}
+    virtual void EnableSound() {}
+    virtual int32_t GetSelectedSoundId() const { return 0; }
+    virtual bool SelectSound(int32_t /*soundId*/) { return false; }
+    virtual void RefreshSound() { FillSoundList(); }
 };
 
 // The nine tween values of a keyframe as the frame pane shows them: the kinds are list positions, the eases
