@@ -180,10 +180,13 @@ int CLibraryImport::ImportSound(const std::string& path, int place) {
     const bool placed = place && PlaceLibraryItemOnStage(id, 5, 0, 0, movie) != 0;
     if (!placed)
         AddUndoStep(kSoundStep);
-    // Pages already shown are not refilled by showing them: the list learns of the sound here.
-    if (!ShowPropertiesPages({1, 1}))
-        if (IMoviePropertiesPane* pane = GetMoviePane(&IMainFrame::GetMoviePropertiesPane))
+    // Pages already shown are not refilled by showing them: the list learns of the sound here, chosen.
+    if (!ShowPropertiesPages({1, 1})) {
+        if (IMoviePropertiesPane* pane = GetMoviePane(&IMainFrame::GetMoviePropertiesPane)) {
             pane->FillSoundList();
+            pane->SelectSound(id);
+        }
+    }
     m_last = {5, id};
     return id;
 }

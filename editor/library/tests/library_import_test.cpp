@@ -205,8 +205,12 @@ TEST_F(LibraryImportTest, ASoundJoinsTheLibraryAndGoesOnTheStage) {
     EXPECT_EQ(progress.titles, std::vector<int>{132});
     EXPECT_EQ(doc->codes.back(), kPlaceSoundUndoStep);
     ExpectUndoAndRedoRestore(*doc, M(), "placed sound");
-    // The properties pane already showed the movie's pages: its sound list is refilled.
-    EXPECT_NE(std::find(log.begin(), log.end(), "properties.FillSoundList"), log.end());
+    // The properties pane already showed the movie's pages: its sound list is refilled with the new sound
+    // chosen.
+    const auto filled = std::find(log.begin(), log.end(), "properties.FillSoundList");
+    ASSERT_NE(filled, log.end());
+    ASSERT_NE(filled + 1, log.end());
+    EXPECT_EQ(*(filled + 1), "properties.SelectSound " + std::to_string(id));
 
     // A file that does not decode adds nothing.
     const Bytes before = StoredMovieBytes(M());

@@ -187,6 +187,7 @@ public:
     int SetMovie(CMovieModel*) override { return Call("library.SetMovie"), 1; }
     void RefreshList() override { Call("scenes.RefreshList"); }
     void FillSoundList() override { Call("properties.FillSoundList"); }
+    bool SelectSound(int32_t soundId) override { return Call("properties.SelectSound " + std::to_string(soundId)), true; }
     void UpdateFromMovie() override { Call("properties.UpdateFromMovie"); }
 
     void SetTweenChecked(bool checked) override { Call("framePane.SetTweenChecked " + std::to_string(checked)); }
