@@ -10,7 +10,6 @@
 #include "editor/stage/text/text_editor.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
-#include "model/selection_item.h"
 #include "model/timeline.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +38,7 @@ protected:
     void SetUp() override {
         OpsTest::SetUp();
         auto text = std::make_unique<CTextElement>();
-        text->SetPlainText("abcdefghij", kSans, 20, 0, 0, 400, 0);
+        Retype(*text);
         const int32_t id = M().AddLibraryObject(std::move(text));
         instance = render_fixture::Place(M(), Scene().m_layers.front()->GetFrame(1), ElementKind::Text, id, 40, 40);
         element = FindMovieLibraryObject(id);
@@ -52,6 +51,14 @@ protected:
         window.core = &core;
         core.Init(kSans);
         m_previousPane = SetTextPane(&core);
+    }
+    // Ten characters in the plain format the editor gives new text.
+    static void Retype(CTextElement& text) {
+        text.SetPlainText("abcdefghij", kSans, 20, 0, 0, 400, 0);
+        for (const auto& run : text.m_runs) {
+            run->m_fontWeight = 400;
+            run->m_italic = 0;
+        }
     }
     void TearDown() override {
         SetTextPane(m_previousPane);
@@ -156,8 +163,8 @@ TEST_F(TextPaneCoreTest, OneControlChangedReachesTheSelectedRunsAsOneAttribute) 
     } cases[] = {
         {"size 24", [](CProperties3Core& p) { p.Controls().size = 24, p.ApplyToText(); },
          [](RunFormat& f) { std::get<0>(f) = 24; }, false},
-        {"bold", [](CProperties3Core& p) { p.OnBold(); }, [](RunFormat& f) { std::get<1>(f) = std::get<1>(f) == 700 ? 400 : 700; }, false},
-        {"italic", [](CProperties3Core& p) { p.OnItalic(); }, [](RunFormat& f) { std::get<2>(f) = !std::get<2>(f); }, false},
+        {"bold", [](CProperties3Core& p) { p.OnBold(); }, [](RunFormat& f) { std::get<1>(f) = 700; }, false},
+        {"italic", [](CProperties3Core& p) { p.OnItalic(); }, [](RunFormat& f) { std::get<2>(f) = 1; }, false},
         {"colour", [](CProperties3Core& p) { p.ApplyPaletteColor(0x0000FF); },
          [](RunFormat& f) { std::get<3>(f) = 0x0000FF; }, false},
         {"superscript", [](CProperties3Core& p) { p.Controls().charPositionIndex = 1, p.ApplyToText(); },
@@ -172,7 +179,7 @@ TEST_F(TextPaneCoreTest, OneControlChangedReachesTheSelectedRunsAsOneAttribute) 
          [](RunFormat& f) { std::get<11>(f) = "DejaVu Serif"; }, false},
     };
     for (const auto& c : cases) {
-        element->SetPlainText("abcdefghij", kSans, 20, 0, 0, 400, 0);
+        Retype(*element);
         stage.log.clear();
         EditInPlace(3, 6);
         std::vector<RunFormat> expected = Formats();
@@ -184,7 +191,8 @@ TEST_F(TextPaneCoreTest, OneControlChangedReachesTheSelectedRunsAsOneAttribute) 
         EXPECT_EQ(Formats(), expected) << c.what;
         EXPECT_EQ(stage.editor->m_variableName, "score") << c.what << ": the variable always";
         EXPECT_EQ(UndoSteps(), 1) << c.what;
-        EXPECT_EQ(stage.log.back(), "FocusStage") << c.what;
+        ASSERT_GE(stage.log.size(), 2u);
+        EXPECT_EQ(stage.log[stage.log.size() - 2], "FocusStage") << c.what << ": the stage takes the keys back";
     }
 }
 

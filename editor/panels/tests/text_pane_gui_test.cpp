@@ -15,7 +15,6 @@
 #include "model/current_movie.h"
 #include "model/instance.h"
 #include "model/movie_model.h"
-#include "model/selection_item.h"
 #include "model/tests/render_fixture.h"
 #include "model/timeline.h"
 
@@ -40,6 +39,9 @@ protected:
         CTimeline* scene = GetCurrentTimeline();
         auto text = std::make_unique<CTextElement>();
         text->SetPlainText("abcdefghij", "DejaVu Sans", 20, 0, 0, 400, 0);
+        // In the plain format the editor gives new text.
+        for (const auto& run : text->m_runs)
+            run->m_fontWeight = 400, run->m_italic = 0;
         const int32_t id = movie.AddLibraryObject(std::move(text));
         element = FindMovieLibraryObject(id);
         instance = render_fixture::Place(movie, scene->m_layers.front()->GetFrame(1), ElementKind::Text, id, 60, 60);

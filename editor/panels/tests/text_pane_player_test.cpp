@@ -4,7 +4,6 @@
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/panels/tests/text_pane_fakes.h"
 #include "model/editor_state.h"
-#include "model/selection_item.h"
 #include "model/timeline.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/model/movie.h"
@@ -28,6 +27,9 @@ constexpr const char* kBlock = "\u2588";
 int32_t BlockText(FixtureMovie& f, int32_t type) {
     auto text = std::make_unique<CTextElement>();
     text->SetPlainText(std::string(kBlock) + kBlock + kBlock + kBlock, kSans, 30, 0, 0, 200, 0);
+    // In the plain format the editor gives new text.
+    for (const auto& run : text->m_runs)
+        run->m_fontWeight = 400, run->m_italic = 0;
     text->m_fontName = kSans;
     text->m_fontSize = 30;
     text->m_fontWeight = 400;
