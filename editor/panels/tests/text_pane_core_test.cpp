@@ -9,6 +9,7 @@
 #include "editor/stage/operations/tests/ops_fakes.h"
 #include "editor/stage/text/text_editor.h"
 #include "model/current_movie.h"
+#include "model/geometry.h"
 #include "model/instance.h"
 #include "model/timeline.h"
 
@@ -146,8 +147,9 @@ TEST_F(TextPaneCoreTest, ControlsFollowTheTypeAndTheEditableToggle) {
             const bool expected = always.count(id) || c.on.count(id);
             EXPECT_EQ(window.enabled[id], expected) << "type " << c.type << " editable " << c.editable << " id " << id;
         }
-        if (c.type != 0)
+        if (c.type != 0) {
             EXPECT_EQ(window.images[kSelectable], c.editable ? kSelectableGreyImage : 0);
+        }
     }
     core.EnableControls(false);
     for (int id : kAllControls)
@@ -297,6 +299,55 @@ TEST_F(TextPaneCoreTest, ASelectedTextTakesTheSizeOnEveryRunAndUndoRestoresIt) {
                                                     "ShowTextFormatInPane", "undo 254"}));
     EXPECT_EQ(stage.editor, nullptr);
     ExpectUndoAndRedoRestore(document, M(), "size");
+}
+
+TEST_F(TextPaneCoreTest, EveryApplyToASelectedTextUndoesAndRedoesByteForByte) {
+    MakeType(TextType::Html);
+    const int32_t layerId = instance->m_layerId, instanceId = instance->m_instanceId;
+    const int32_t textId = instance->FirstElementId();
+    FakeDocument document(M());
+    SetUndoHistory(&document);
+    const struct {
+        const char* what;
+        std::function<void(CProperties3Core&)> change;
+    } changes[] = {
+        {"size", [](CProperties3Core& p) { p.Controls().size = 31, p.ApplyToText(); }},
+        {"bold", [](CProperties3Core& p) { p.OnBold(); }},
+        {"italic", [](CProperties3Core& p) { p.OnItalic(); }},
+        {"colour", [](CProperties3Core& p) { p.ApplyPaletteColor(0x00FF00); }},
+        {"centred", [](CProperties3Core& p) { p.OnAlignment(2); }},
+        {"indent", [](CProperties3Core& p) { p.Controls().indent = 8, p.ApplyToText(); }},
+        {"line spacing", [](CProperties3Core& p) { p.Controls().lineSpacing = 4, p.ApplyToText(); }},
+        {"font", [](CProperties3Core& p) { p.Controls().fontName = "DejaVu Serif", p.ApplyToText(); }},
+        {"url", [](CProperties3Core& p) { p.Controls().url = "http://example.org", p.ApplyToText(); }},
+        {"target", [](CProperties3Core& p) { p.Controls().targetIndex = 3, p.ApplyToText(); }},
+        {"variable", [](CProperties3Core& p) { p.Controls().variableName = "v", p.ApplyToText(); }},
+        {"style", [](CProperties3Core& p) { p.Controls().lineType = 0, p.ApplyToText(); }},
+        {"selectable", [](CProperties3Core& p) { p.OnSelectable(); }},
+        {"editable", [](CProperties3Core& p) { p.OnEditable(); }},
+    };
+    for (const auto& c : changes) {
+        // Undo reloads the movie: the selection is made again by its ids and the pane shows the text.
+        ShowFrame(1, false, nullptr);
+        CSelectionItem entry;
+        entry.m_layerId = layerId;
+        entry.m_frameNumber = 1;
+        entry.m_instanceId = instanceId;
+        entry.m_primary = true;
+        GetCurrentTimeline()->m_selection = {entry};
+        element = FindMovieLibraryObject(textId);
+        ASSERT_NE(element, nullptr);
+        ShowSelected();
+        // Showing the frame marks outlines valid: bytes a loaded movie never has.
+        for (const auto* list : M().AllTimelineLists())
+            for (const auto& timeline : *list)
+                timeline->InvalidateContours();
+        const size_t steps = document.m_snapshots.size();
+        c.change(core);
+        ASSERT_EQ(document.m_snapshots.size(), steps + 1) << c.what;
+        EXPECT_NE(document.m_snapshots[steps], document.m_snapshots[steps - 1]) << c.what << ": nothing changed";
+        ExpectUndoAndRedoRestore(document, M(), c.what);
+    }
 }
 
 TEST_F(TextPaneCoreTest, ShowBorderOfASelectedTextLaysItOutThroughAnEditorOfItsOwn) {

@@ -17,6 +17,7 @@
 #include "model/movie_model.h"
 #include "model/tests/render_fixture.h"
 #include "model/timeline.h"
+#include "platform/message_sink.h"
 
 #include <wx/choice.h>
 #include <wx/uiaction.h>
@@ -145,7 +146,9 @@ TEST_F(TextPaneGuiTest, ASizeAndBoldReachTheRunsEditedInPlaceAndASelectedTextTak
 
     // Beyond the box's range: refused, nothing applied.
     const size_t before = Doc().GetHistory().size();
+    quarnel::RecordingMessageSink messages;
     TypeInto(pane->Edit(kSize), "200");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Please enter a number between 8 and 96."});
     EXPECT_EQ(Sizes(), std::vector<int>(10, 24));
     EXPECT_EQ(Doc().GetHistory().size(), before);
 }
