@@ -156,6 +156,21 @@ TEST_F(TextPaneCoreTest, ControlsFollowTheTypeAndTheEditableToggle) {
         EXPECT_FALSE(window.enabled[id]) << id;
 }
 
+TEST(TextPaneSliders, APressOpensTheSliderOnlyForATextWithinItsRange) {
+    const struct {
+        int slider;
+        const char* text;
+        bool opens;
+    } cases[] = {
+        {kSizeSlider, "8", true},          {kSizeSlider, "96", true},          {kSizeSlider, "7", false},
+        {kSizeSlider, "97", false},        {kCharSpacingSlider, "-60", true}, {kCharSpacingSlider, "61", false},
+        {kIndentSlider, "-200", true},     {kIndentSlider, "-201", false},    {kLeftMarginSlider, "-1", false},
+        {kRightMarginSlider, "200", true}, {kLineSpacingSlider, "-360", true}, {kLineSpacingSlider, "361", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SliderAcceptsText(c.slider, c.text), c.opens) << c.slider << " " << c.text;
+}
+
 TEST_F(TextPaneCoreTest, OneControlChangedReachesTheSelectedRunsAsOneAttribute) {
     const struct {
         const char* what;

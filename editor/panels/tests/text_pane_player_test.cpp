@@ -81,10 +81,19 @@ TEST(TextPaneInThePlayer, AVariableAndLinksSetThroughThePaneReachTheBuiltMovie) 
     window.core = &pane;
     pane.Init(kSans);
     ITextPane* previous = SetTextPane(&pane);
+    // The stage shows the edited text's format and options, then enables the pane.
     const auto editInPlace = [&](CTextElement& text, CInstance& placed, int32_t first, int32_t end) {
         stage.editor = EditorOf(text, &placed);
         stage.editor->SetSelection(0, first, 0, end);
         stage.editor->ShowCaretFormat();
+        TextPaneOptions options;
+        options.selectable = text.m_option1;
+        options.showBorder = text.m_option2;
+        options.editable = text.m_option3;
+        options.lineType = text.m_lineType;
+        options.maxChars = text.m_maxChars;
+        options.variableName = text.m_variableName;
+        SetTextPaneOptions(options);
         pane.EnableControls(true);
     };
 
