@@ -1,12 +1,15 @@
 // The text pane as the Properties page of the main frame under Xvfb, over a text of ten characters that the
 // text engine edits in place (the stage's editing hooks stand in for the stage's own editor): a size typed
 // with Enter reaches the selected runs with one undo step, Bold makes them bold, a selected text takes the
-// size on every run, a size beyond the box's range is refused, and the pane's look for Static and for HTML
-// with Editable on. The program's application comes from the folder's timeline window test.
+// size on every run, a size beyond the box's range is refused, a colour picked in the palette colours the
+// text, and the pane's look for Static and for HTML with Editable on. The program's application comes from
+// the folder's timeline window test.
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
+#include "editor/panels/controls/color_button.h"
 #include "editor/panels/controls/number_edit.h"
 #include "editor/panels/text_pane.h"
+#include "editor/shell/color_palette.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/stage/operations/text_editing_hooks.h"
@@ -180,6 +183,29 @@ TEST_F(TextPaneGuiTest, StaticAndEditableHtmlShowTheirControls) {
     EXPECT_FALSE(pane->Control(kSelectable)->IsEnabled());
     EXPECT_FALSE(pane->Control(kCharSpacing)->IsEnabled());
     guitest::SaveScreenshot(pane, "html-editable");
+}
+
+TEST_F(TextPaneGuiTest, APaletteColourBecomesTheSelectedTextsColour) {
+    Start();
+    pane->EnableControls(1);
+    guitest::Click(pane->Control(kColor));
+    CColorPalatteDLG* palette = CProperties3::GetPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return palette->IsShownOnScreen(); }));
+    guitest::Yield(150);
+    // Opened at the colour button's lower right corner.
+    const wxRect button = pane->Control(kColor)->GetScreenRect();
+    EXPECT_NEAR(palette->GetScreenPosition().x, button.GetRight(), 2);
+    const auto& cell = ColorPalette::CellAt(5, 7); // 0x996633
+    const wxPoint at = palette->ClientToScreen(wxPoint(cell.left + 7, cell.top + 7));
+    wxUIActionSimulator().MouseMove(at);
+    guitest::Yield(50);
+    guitest::ClickAt(at);
+    ASSERT_TRUE(guitest::WaitFor([&] { return !palette->IsShown(); }));
+    guitest::Yield(50);
+    EXPECT_EQ(static_cast<CMycolorButton*>(pane->Control(kColor))->GetColor(), 0x336699u);
+    for (const auto& run : element->m_runs)
+        EXPECT_EQ(run->m_colour, 0x336699);
 }
 
 } // namespace
