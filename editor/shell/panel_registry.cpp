@@ -9,6 +9,7 @@
 #include "editor/panels/scene_pane.h"
 #include "editor/panels/scene_properties_pane.h"
 #include "editor/panels/stroke_fill_pane.h"
+#include "editor/panels/text_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/panels/transform_pane.h"
@@ -74,6 +75,8 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CLayout(parent);
     if (id == PanelDialogs::kTransform)
         return new CTransform(parent);
+    if (id == PanelDialogs::kTextProperties)
+        return new CProperties3(parent);
     if (id == PanelDialogs::kMovieProperties)
         return new CProperties(parent);
     if (id == PanelDialogs::kInstanceProperties)

@@ -1,6 +1,7 @@
 // The main frame under Xvfb: its panes, the property pages and bottom tabs, the saved layouts, the drawing
 // tools of the toolbar, the document tabs' menu and the panel toggles.
 #include "editor/shell/command_ids.h"
+#include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/output_panel.h"
 #include "editor/shell/panel_registry.h"
@@ -174,12 +175,12 @@ TEST_F(MainFrameTest, PropertyPagePairsGiveTheirPagesAndTabsAndAnOpenOutputStays
     // The text page counts as the tools' pane only while it is the Properties page.
     wxWindow* text = frame.FindPanel(PanelDialogs::kTextProperties);
     text->SetFocus();
-    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return IsWindowWithin(text, wxWindow::FindFocus()); }, 2000));
     EXPECT_EQ(frame.IsToolsPaneActive(), 0);
     frame.ShowPropertiesPages(4, 1);
     guitest::Yield(50);
     text->SetFocus();
-    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == text; }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return IsWindowWithin(text, wxWindow::FindFocus()); }, 2000));
     EXPECT_EQ(frame.IsToolsPaneActive(), 1);
     frame.ShowPropertiesPages(5, 2);
     guitest::Yield(50);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/text_pane_options.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,16 +9,6 @@
 class CMovieModel;
 class CSelectionItem;
 class IUndoHistory;
-
-// The options of a Dynamic or HTML text as the text properties pane holds them.
-struct TextPaneOptions {
-    uint8_t selectable = 0;
-    uint8_t showBorder = 0;
-    uint8_t editable = 0;
-    uint8_t lineType = 0; // 0 Single Line, 1 Multiline, 2 Multiline no wrap, 3 Password
-    int32_t maxChars = 0;
-    std::string variableName;
-};
 
 // Steps of other editing operations that these call: the stage's clipboard steps, the panels brought in
 // step with the selection, the stroke and fill pane's refreshes and the text pane's options. Their owners

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/text_pane_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,13 +83,6 @@ struct TextFormat {
     int32_t colour = 0;
     int32_t alignment = 1;
     int32_t lineSpacing = 0, charSpacing = 0, indent = 0, leftMargin = 0, rightMargin = 0;
-};
-
-struct TextPaneOptions {
-    uint8_t selectable = 0, showBorder = 0, editable = 0;
-    int32_t lineType = 0;
-    int32_t maxChars = 0;
-    std::string variableName;
 };
 
 // The pane's current format. For Dynamic and HTML texts the character position and the character
