@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using preview_schema::PreviewEntry;
-using preview_schema::ReadSchema;
-using preview_schema::StopOnMessage;
 
 std::vector<std::string> SamplePhotos(const fs::path& folder) {
     std::vector<std::string> photos;
@@ -78,25 +76,10 @@ void WriteIcon(const fs::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: album_previews <album folder>\n");
-        return 2;
-    }
-    try {
-        const fs::path album = argv[1];
-        StopOnMessage messages("album_previews");
-        quarnel::SetMessageSink(&messages);
-        const std::vector<std::string> photos = SamplePhotos(album / "Samples");
-        for (const PreviewEntry& entry : ReadSchema(album / "schema.xml"))
-            if (!WritePreview(album, entry, photos, quarnel::JoinRelative(album, entry.path)) || messages.failed) {
-                std::fprintf(stderr, "album_previews: no preview for template %d\n", entry.id);
-                return 1;
-            }
-        WriteIcon(album / "icon.png");
-        quarnel::SetMessageSink(nullptr);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "album_previews: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return preview_schema::RunPreviewGenerator(
+        argc, argv, "album_previews", "album folder",
+        [](const fs::path& album, const PreviewEntry& entry, const fs::path& swf) {
+            return WritePreview(album, entry, SamplePhotos(album / "Samples"), swf);
+        },
+        WriteIcon);
 }

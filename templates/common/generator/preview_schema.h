@@ -2,12 +2,17 @@
 
 // For the build's preview generators: the templates a folder's schema.xml lists, and a message sink that
 // turns any message a builder shows into a failure of the generator.
+#include "platform/image.h"
 #include "platform/message_sink.h"
+#include "platform/paths.h"
 #include "platform/xml.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,5 +53,44 @@ public:
 private:
     const char* m_program;
 };
+
+// Fills the rectangle [left, right) × [top, bottom) of an icon.
+inline void FillRect(quarnel::Image& image, int left, int top, int right, int bottom, uint32_t argb) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            image.SetPixel(x, y, argb);
+}
+
+// A preview generator's whole run, given its template folder (argv[1]): the preview movie of every
+// template its schema.xml lists (written by writePreview(folder, entry, swf path); false fails the run, and
+// so does any message), then the folder's icon.png. The program's exit code.
+inline int RunPreviewGenerator(
+    int argc, char** argv, const char* program, const char* folderWord,
+    const std::function<bool(const std::filesystem::path&, const PreviewEntry&, const std::filesystem::path&)>&
+        writePreview,
+    const std::function<void(const std::filesystem::path&)>& writeIcon) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <%s>\n", program, folderWord);
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder = argv[1];
+        StopOnMessage messages(program);
+        quarnel::SetMessageSink(&messages);
+        for (const PreviewEntry& entry : ReadSchema(folder / "schema.xml"))
+            if (!writePreview(folder, entry, quarnel::JoinRelative(folder, entry.path)) || messages.failed) {
+                std::fprintf(stderr, "%s: no preview for template %d\n", program, entry.id);
+                quarnel::SetMessageSink(nullptr);
+                return 1;
+            }
+        quarnel::SetMessageSink(nullptr);
+        writeIcon(folder / "icon.png");
+    } catch (const std::exception& error) {
+        quarnel::SetMessageSink(nullptr);
+        std::fprintf(stderr, "%s: %s\n", program, error.what());
+        return 1;
+    }
+    return 0;
+}
 
 } // namespace preview_schema

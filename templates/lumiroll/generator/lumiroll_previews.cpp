@@ -52,40 +52,21 @@ bool WritePreview(const fs::path& folder, const fs::path& swf) {
 // A 48 × 48 icon: a photo frame with a play triangle below it.
 void WriteIcon(const fs::path& file) {
     quarnel::Image icon(48, 48, 0);
-    auto fill = [&](int left, int top, int right, int bottom, uint32_t argb) {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                icon.SetPixel(x, y, argb);
-    };
-    fill(4, 4, 44, 34, 0xFF303030u);
-    fill(6, 6, 42, 32, 0xFF60A0E0u);
-    fill(6, 22, 42, 32, 0xFF40A040u);
+    preview_schema::FillRect(icon, 4, 4, 44, 34, 0xFF303030u);
+    preview_schema::FillRect(icon, 6, 6, 42, 32, 0xFF60A0E0u);
+    preview_schema::FillRect(icon, 6, 22, 42, 32, 0xFF40A040u);
     for (int row = 0; row < 10; ++row)
-        fill(20, 37 + row, 20 + (row < 5 ? row : 9 - row) + 1, 38 + row, 0xFF505050u);
+        preview_schema::FillRect(icon, 20, 37 + row, 20 + (row < 5 ? row : 9 - row) + 1, 38 + row, 0xFF505050u);
     quarnel::SavePng(icon, file);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: lumiroll_previews <slide-show template folder>\n");
-        return 2;
-    }
-    try {
-        const fs::path folder = argv[1];
-        preview_schema::StopOnMessage messages("lumiroll_previews");
-        quarnel::SetMessageSink(&messages);
-        for (const preview_schema::PreviewEntry& entry : preview_schema::ReadSchema(folder / "schema.xml"))
-            if (!WritePreview(folder, quarnel::JoinRelative(folder, entry.path)) || messages.failed) {
-                std::fprintf(stderr, "lumiroll_previews: no preview for template %d\n", entry.id);
-                return 1;
-            }
-        quarnel::SetMessageSink(nullptr);
-        WriteIcon(folder / "icon.png");
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "lumiroll_previews: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return preview_schema::RunPreviewGenerator(
+        argc, argv, "lumiroll_previews", "slide-show template folder",
+        [](const fs::path& folder, const preview_schema::PreviewEntry&, const fs::path& swf) {
+            return WritePreview(folder, swf);
+        },
+        WriteIcon);
 }
