@@ -54,8 +54,8 @@ void SelectLayerInGrid(CTimeline& timeline, CTimelineGrid& grid, CLayer& layer, 
     if (const int32_t row = RowOf(grid, layer.m_id); row > 0)
         rows.push_back({row, 1});
     if (layer.m_kind != LayerKind::Effect)
-        for (CLayer* next = layer.NextLayer(); next && next->m_kind == LayerKind::Effect && next->m_ownerId == layer.m_id;
-             next = next->NextLayer())
+        for (CLayer* next = layer.NextLayer();
+             next && next->m_kind == LayerKind::Effect && next->m_ownerId == layer.m_id; next = next->NextLayer())
             if (const int32_t row = RowOf(grid, next->m_id); row > 0)
                 rows.push_back({row, 1});
     grid.m_selectedRows = rows;
@@ -140,6 +140,25 @@ int SyncTimelineToSelection() {
     }
     Post(mask);
     return mask;
+}
+
+KeepTimelinePosition::KeepTimelinePosition() {
+    if (const CTimeline* timeline = GetCurrentTimeline()) {
+        m_timelineId = timeline->m_id;
+        m_layerId = timeline->m_currentLayerId;
+        m_currentFrame = timeline->m_currentFrame;
+        m_displayedFrame = timeline->m_displayedFrame;
+    }
+}
+
+KeepTimelinePosition::~KeepTimelinePosition() {
+    CTimeline* timeline = GetCurrentTimeline();
+    if (!timeline || timeline->m_id != m_timelineId)
+        return;
+    timeline->m_currentLayerId = m_layerId;
+    timeline->m_currentLayer = timeline->FindLayer(m_layerId);
+    timeline->m_currentFrame = m_currentFrame;
+    timeline->m_displayedFrame = m_displayedFrame;
 }
 
 // ---- Property pages ----

@@ -18,6 +18,20 @@ class CSelectionItem;
 // (ITimelineButtonBar's bits) from the selection. The mask posted, or 0 when none was posted.
 int SyncTimelineToSelection();
 
+// While it lives, the current timeline's current layer, current and displayed frame stay as they are when
+// it was made: after an undo or redo they are the restored step's, which the timeline's sync keeps.
+class KeepTimelinePosition {
+public:
+    KeepTimelinePosition();
+    ~KeepTimelinePosition();
+    KeepTimelinePosition(const KeepTimelinePosition&) = delete;
+    KeepTimelinePosition& operator=(const KeepTimelinePosition&) = delete;
+
+private:
+    int32_t m_timelineId = 0;
+    int32_t m_layerId = 0, m_currentFrame = 0, m_displayedFrame = 0;
+};
+
 // The property pages for the selection (null or empty: nothing selected), with the Actions panel's target,
 // the Transform panel and, for a shape, the stroke and fill pane. The pair shown: (1, 1) nothing or
 // something without pages of its own, (6, 3) a shape, (9, 6) a symbol instance, (5, 2) a text, (0, 8)

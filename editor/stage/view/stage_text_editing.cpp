@@ -4,10 +4,10 @@
 #include "editor/stage/operations/layer_ops.h"
 #include "editor/stage/operations/selection_ops.h"
 #include "model/current_movie.h"
-#include "model/timeline_kind.h"
 #include "model/instance.h"
 #include "model/text_element.h"
 #include "model/text_run.h"
+#include "model/timeline_kind.h"
 #include "model/undo_history.h"
 #include "model/view_transform.h"
 #include "platform/draw_context.h"
@@ -249,7 +249,8 @@ void StageTextEditing::TrackMouse(StageController& stage, const StagePointer& p)
     if (stage.GetDragState() == StageController::kTextSelect) {
         const int32_t line = editor.CaretLine(), column = editor.CaretColumn();
         int32_t x = 0, y = 0;
-        if (editor.PlaceCaretAt(p.x, p.y, x, y) == 1 && (line != editor.CaretLine() || column != editor.CaretColumn())) {
+        if (editor.PlaceCaretAt(p.x, p.y, x, y) == 1 &&
+            (line != editor.CaretLine() || column != editor.CaretColumn())) {
             editor.SetSelection(editor.AnchorLine(), editor.AnchorColumn(), editor.CaretLine(), editor.CaretColumn());
             SnapshotEditorText();
             m_host.RepaintFull();
@@ -563,8 +564,10 @@ void StageTextEditing::DrawInto(quarnel::PixelBuffer& pixels) {
     m_painting = painting;
 }
 
-void StageTextEditing::ScrollIntoView(int32_t, int32_t, int32_t, int32_t, const quarnel::IntRect&) {
-    // The box keeps its place on the pasteboard; the caret is shown where it is.
+void StageTextEditing::ScrollIntoView(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                      const quarnel::IntRect& clip) {
+    if (!m_painting)
+        m_host.ScrollIntoView(left, top, right, bottom, clip);
 }
 
 void StageTextEditing::RefreshArea(const quarnel::IntRect&) {

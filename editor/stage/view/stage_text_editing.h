@@ -56,6 +56,9 @@ public:
     virtual void PressTransformUnlessLocked() = 0;
     // The layer list and the timeline repainted.
     virtual void RedrawTimelineViews() = 0;
+    // The stage scrolled so that the device rectangle lies inside the clip rectangle.
+    virtual void ScrollIntoView(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/,
+                                const quarnel::IntRect& /*clip*/) {}
     // An editor started (true) or went (false): the frame's letter keys type while one runs.
     virtual void EditingChanged(bool /*active*/) {}
 };

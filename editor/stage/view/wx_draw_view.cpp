@@ -21,8 +21,8 @@
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
-#include "platform/scroll_codes.h"
 #include "model/timeline.h"
+#include "platform/scroll_codes.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -266,7 +266,8 @@ void CDrawView::DrawOverlays(wxDC& dc) {
         // The box being resized, as a dotted outline.
         wxPoint corners[4];
         for (int k = 0; k < 4; ++k)
-            corners[k] = wxPoint(ViewTransform::TruncToInt(m_text.CornerXs()[k]), ViewTransform::TruncToInt(m_text.CornerYs()[k]));
+            corners[k] = wxPoint(ViewTransform::TruncToInt(m_text.CornerXs()[k]),
+                                 ViewTransform::TruncToInt(m_text.CornerYs()[k]));
         dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawPolygon(4, corners);

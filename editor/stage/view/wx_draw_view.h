@@ -5,10 +5,10 @@
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/panel_sync.h"
 #include "editor/stage/operations/transform_panel.h"
+#include "editor/stage/text/wx_text_clipboard.h"
 #include "editor/stage/view/scene_thumbnails.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/stage_text_editing.h"
-#include "editor/stage/text/wx_text_clipboard.h"
 #include "editor/stage/view/stage_view_state.h"
 
 #include <wx/accel.h>
@@ -200,6 +200,11 @@ private:
         void PressTransformUnlessLocked() override;
         void RedrawTimelineViews() override;
         void EditingChanged(bool active) override;
+        void ScrollIntoView(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            const quarnel::IntRect& clip) override {
+            m_view.m_state.ScrollIntoView(left, top, right, bottom, clip.x, clip.y, clip.x + clip.width,
+                                          clip.y + clip.height);
+        }
 
     private:
         CDrawView& m_view;

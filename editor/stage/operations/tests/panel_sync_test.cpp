@@ -5,6 +5,8 @@
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/selection_ops.h"
 #include "editor/stage/operations/tests/ops_fakes.h"
+#include "editor/stage/operations/tests/shape_pane_fake.h"
+#include "model/editor_state.h"
 #include "model/frame.h"
 #include "model/instance.h"
 #include "model/layer.h"
@@ -212,6 +214,33 @@ TEST_F(PanelSyncTest, MovieSettingsRecordAStepOnlyWhenTheyChange) {
     EXPECT_TRUE(SetMovieProperties(M().m_name, 330, 240, 24.0f, 0x00FF00));
     EXPECT_EQ(document.m_index, 2);
     ExpectUndoAndRedoRestore(document, M(), "movie settings without a stage");
+}
+
+TEST_F(PanelSyncTest, StyleIdsBecomeTheCurrentStrokeAndFill) {
+    ShapePaneFrame shapes(log);
+    SetMainFrame(&shapes);
+    CEditorState& state = GetEditorState();
+    state.m_strokeOn = 0;
+    // Missing ids: a white stroke of 1 that the pane shows as none, and no fill.
+    ShowStyleIdsInShapePane(9999, 9999);
+    EXPECT_EQ(shapes.pane.m_log, (std::vector<std::string>{"SetStroke 0 FFFFFF 100", "SetNoFill"}));
+    EXPECT_FLOAT_EQ(state.m_strokeWidth, 1.0f);
+    EXPECT_EQ(state.m_strokeColour, 0xFFFFFFu);
+    EXPECT_EQ(state.m_fillKind, FillType::None);
+    EXPECT_EQ(state.m_fillColour, 0xFFFFFFu);
+    EXPECT_EQ(state.m_strokeOn, 0) << "the stroke-on state is the tools' own";
+
+    const int32_t line = M().m_lineStyles.AddLineStyle(3.0f, 0x0000FF, 50);
+    const int32_t fill = M().m_fillStyles.AddSolidFill(0x00FF00, 80);
+    shapes.pane.m_log.clear();
+    ShowStyleIdsInShapePane(fill, line);
+    EXPECT_EQ(shapes.pane.m_log.front(), "SetStroke 3 0000FF 50");
+    EXPECT_FLOAT_EQ(state.m_strokeWidth, 3.0f);
+    EXPECT_EQ(state.m_strokeAlpha, 50);
+    EXPECT_EQ(state.m_fillKind, FillType::Solid);
+    EXPECT_EQ(state.m_fillColour, 0x00FF00u);
+    EXPECT_EQ(state.m_fillAlpha, 80);
+    SetMainFrame(&settings);
 }
 
 TEST_F(PanelSyncTest, TheTextInstanceOfADisplayItem) {

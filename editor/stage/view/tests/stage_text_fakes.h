@@ -72,4 +72,3 @@ public:
 private:
     StageTextEditing& m_text;
 };
-
