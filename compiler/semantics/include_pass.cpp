@@ -15,6 +15,9 @@ public:
         : m_files(files), m_options(options), m_diagnostics(diagnostics) {}
 
     void Run(Script& script) {
+        m_target = &script;
+        if (script.arenas.empty())
+            script.arenas.push_back(std::make_shared<NodeArena>());
         m_stack.push_back({0, {}, Canonical(m_files.Count() ? m_files.At(0).path : std::string())});
         List(script.statements, true);
         m_stack.pop_back();
@@ -66,7 +69,7 @@ private:
             Statement(*s);
             return;
         }
-        auto block = std::make_unique<BlockStmt>(s->pos);
+        NodePtr<BlockStmt> block(m_target->arenas.front()->New<BlockStmt>(s->pos));
         Expand(s->as<IncludeStmt>(), false, block->body);
         s = std::move(block);
     }
@@ -155,12 +158,16 @@ private:
         m_stack.pop_back();
         for (auto& s : result.script->statements)
             out.push_back(std::move(s));
+        // The moved statements live in the included parse's arenas: the script keeps them from now on.
+        for (auto& arena : result.script->arenas)
+            m_target->arenas.push_back(std::move(arena));
     }
 
     SourceFiles& m_files;
     const IncludeOptions& m_options;
     Diagnostics& m_diagnostics;
     std::vector<Frame> m_stack;
+    Script* m_target = nullptr;
 };
 
 } // namespace

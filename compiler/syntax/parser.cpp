@@ -114,6 +114,7 @@ public:
 
     std::unique_ptr<Script> Run() {
         auto script = std::make_unique<Script>();
+        script->arenas.push_back(m_arena);
         script->codeType = m_options.codeType;
         if (m_options.codeType == CODE_SCRIPT_FILE && HasTopLevelClass()) {
             script->isClassFile = true;
@@ -354,7 +355,7 @@ private:
         const bool clip = name.value == "onClipEvent";
         if (clip && m_options.codeType == CODE_BUTTON_ACTIONS)
             Fail(name, msg::kClipEventOnButton);
-        auto handler = std::make_unique<HandlerStmt>(PosOf(name), clip);
+        auto handler = Make<HandlerStmt>(PosOf(name), clip);
         const Token& open = Expect(Tok::LParen);
         do {
             const Token& ev = Peek();
@@ -469,7 +470,7 @@ private:
         }
         decl->endPos = PosOf(Next());
         decl->depth = depth + 1;
-        auto stmt = std::make_unique<ClassStmt>(decl->pos, std::move(decl));
+        auto stmt = Make<ClassStmt>(decl->pos, std::move(decl));
         SetDepth(*stmt, stmt->decl->depth);
         return stmt;
     }
@@ -562,14 +563,14 @@ private:
         const Token& t = Peek();
         switch (t.kind) {
         case Tok::LBrace: {
-            auto block = std::make_unique<BlockStmt>(PosOf(t));
+            auto block = Make<BlockStmt>(PosOf(t));
             block->body = ParseBraceBody();
             SetDepth(*block, DepthOf(block->body));
             return block;
         }
         case Tok::Semicolon:
             Next();
-            return std::make_unique<SimpleStmt>(StmtKind::Empty, PosOf(t));
+            return Make<SimpleStmt>(StmtKind::Empty, PosOf(t));
         case Tok::KwVar: {
             auto v = ParseVar();
             EndStatement();
@@ -597,7 +598,7 @@ private:
             if (isBreak ? m_loops + m_switches == 0 : m_loops == 0)
                 Fail(t, isBreak ? msg::kBreakOutside : msg::kContinueOutside);
             EndStatement();
-            return std::make_unique<SimpleStmt>(isBreak ? StmtKind::Break : StmtKind::Continue, PosOf(t));
+            return Make<SimpleStmt>(isBreak ? StmtKind::Break : StmtKind::Continue, PosOf(t));
         }
         case Tok::KwReturn: {
             Next();
@@ -606,13 +607,13 @@ private:
             if (n.kind != Tok::Semicolon && n.kind != Tok::RBrace && n.kind != Tok::End && !n.newlineBefore)
                 value = ParseExpression();
             EndStatement();
-            auto stmt = std::make_unique<ValueStmt>(StmtKind::Return, PosOf(t), std::move(value));
+            auto stmt = Make<ValueStmt>(StmtKind::Return, PosOf(t), std::move(value));
             SetDepth(*stmt, DepthOf(stmt->value));
             return stmt;
         }
         case Tok::KwThrow: {
             Next();
-            auto stmt = std::make_unique<ValueStmt>(StmtKind::Throw, PosOf(t), ParseExpression());
+            auto stmt = Make<ValueStmt>(StmtKind::Throw, PosOf(t), ParseExpression());
             EndStatement();
             SetDepth(*stmt, DepthOf(stmt->value));
             return stmt;
@@ -643,14 +644,14 @@ private:
         default:
             break;
         }
-        auto stmt = std::make_unique<ExpressionStmt>(PosOf(t), ParseExpression());
+        auto stmt = Make<ExpressionStmt>(PosOf(t), ParseExpression());
         EndStatement();
         SetDepth(*stmt, stmt->expression->depth);
         return stmt;
     }
 
-    std::unique_ptr<VarStmt> ParseVar() {
-        auto stmt = std::make_unique<VarStmt>(PosOf(Next()));
+    NodePtr<VarStmt> ParseVar() {
+        auto stmt = Make<VarStmt>(PosOf(Next()));
         int depth = 0;
         do {
             const Token& name = ExpectIdentifier();
@@ -674,7 +675,7 @@ private:
         fn->pos = PosOf(Next());
         fn->name = ExpectIdentifier().value;
         ParseFunctionRest(*fn, false, false);
-        auto stmt = std::make_unique<FunctionStmt>(fn->pos, std::move(fn));
+        auto stmt = Make<FunctionStmt>(fn->pos, std::move(fn));
         SetDepth(*stmt, stmt->function->depth);
         return stmt;
     }
@@ -738,7 +739,7 @@ private:
         IfStmt* last = nullptr;
         std::vector<IfStmt*> chain;
         for (;;) {
-            auto node = std::make_unique<IfStmt>(PosOf(Next()));
+            auto node = Make<IfStmt>(PosOf(Next()));
             node->test = ParseParenthesized();
             node->consequent = ParseStatement();
             IfStmt* raw = node.get();
@@ -770,7 +771,7 @@ private:
     }
 
     StmtPtr ParseWhile() {
-        auto stmt = std::make_unique<WhileStmt>(StmtKind::While, PosOf(Next()));
+        auto stmt = Make<WhileStmt>(StmtKind::While, PosOf(Next()));
         stmt->test = ParseParenthesized();
         stmt->body = ParseLoopBody();
         SetDepth(*stmt, std::max(DepthOf(stmt->test), DepthOf(stmt->body)));
@@ -778,7 +779,7 @@ private:
     }
 
     StmtPtr ParseDoWhile() {
-        auto stmt = std::make_unique<WhileStmt>(StmtKind::DoWhile, PosOf(Next()));
+        auto stmt = Make<WhileStmt>(StmtKind::DoWhile, PosOf(Next()));
         stmt->body = ParseLoopBody();
         if (!Accept(Tok::KwWhile))
             Expected(Tok::KwWhile);
@@ -801,7 +802,7 @@ private:
             if (Accept(Tok::Colon))
                 type = ParseType();
             if (Check(Tok::KwIn)) {
-                auto target = std::make_unique<IdentifierExpr>(PosOf(name), name.value);
+                auto target = Make<IdentifierExpr>(PosOf(name), name.value);
                 return ParseForIn(keyword, open, std::move(target), true, std::move(type));
             }
             m_index = save;
@@ -813,11 +814,11 @@ private:
                     Fail(e->pos, msg::kForInTarget);
                 return ParseForIn(keyword, open, std::move(e), false, {});
             }
-            auto stmt = std::make_unique<ExpressionStmt>(e->pos, std::move(e));
+            auto stmt = Make<ExpressionStmt>(e->pos, std::move(e));
             SetDepth(*stmt, stmt->expression->depth);
             init = std::move(stmt);
         }
-        auto stmt = std::make_unique<ForStmt>(PosOf(keyword));
+        auto stmt = Make<ForStmt>(PosOf(keyword));
         stmt->init = std::move(init);
         Expect(Tok::Semicolon);
         if (!Check(Tok::Semicolon))
@@ -833,7 +834,7 @@ private:
 
     StmtPtr ParseForIn(const Token& keyword, const Token& open, ExprPtr target, bool declares, TypeRef type) {
         Next(); // in
-        auto stmt = std::make_unique<ForInStmt>(PosOf(keyword));
+        auto stmt = Make<ForInStmt>(PosOf(keyword));
         stmt->declares = declares;
         stmt->type = std::move(type);
         stmt->target = std::move(target);
@@ -845,7 +846,7 @@ private:
     }
 
     StmtPtr ParseSwitch() {
-        auto stmt = std::make_unique<SwitchStmt>(PosOf(Next()));
+        auto stmt = Make<SwitchStmt>(PosOf(Next()));
         stmt->discriminant = ParseParenthesized();
         const Token& open = Expect(Tok::LBrace);
         ++m_switches;
@@ -881,7 +882,7 @@ private:
 
     // with (object) body, tellTarget (target) body.
     StmtPtr ParseWithLike(StmtKind kind) {
-        auto stmt = std::make_unique<WithStmt>(kind, PosOf(Next()));
+        auto stmt = Make<WithStmt>(kind, PosOf(Next()));
         stmt->object = ParseParenthesized();
         stmt->body = ParseStatement();
         SetDepth(*stmt, std::max(DepthOf(stmt->object), DepthOf(stmt->body)));
@@ -889,7 +890,7 @@ private:
     }
 
     StmtPtr ParseIfFrameLoaded() {
-        auto stmt = std::make_unique<IfFrameLoadedStmt>(PosOf(Next()));
+        auto stmt = Make<IfFrameLoadedStmt>(PosOf(Next()));
         const Token& open = Expect(Tok::LParen);
         ExprPtr first = ParseAssignment();
         if (Accept(Tok::Comma)) {
@@ -905,7 +906,7 @@ private:
     }
 
     StmtPtr ParseTry() {
-        auto stmt = std::make_unique<TryStmt>(PosOf(Next()));
+        auto stmt = Make<TryStmt>(PosOf(Next()));
         stmt->body = ParseBraceBody();
         int depth = DepthOf(stmt->body);
         while (Check(Tok::KwCatch)) {
@@ -932,7 +933,7 @@ private:
     }
 
     StmtPtr ParseImport() {
-        auto stmt = std::make_unique<ImportStmt>(PosOf(Next()));
+        auto stmt = Make<ImportStmt>(PosOf(Next()));
         stmt->name = ExpectIdentifier(msg::kClassNameExpected).value;
         while (Accept(Tok::Dot)) {
             if (Accept(Tok::Star)) {
@@ -958,12 +959,12 @@ private:
                 Fail(d, msg::kFileNameExpected);
             Next();
             m_sawInclude = true;
-            return std::make_unique<IncludeStmt>(PosOf(d), file.value);
+            return Make<IncludeStmt>(PosOf(d), file.value);
         }
         int order = -1;
         if (d.value == "initclip" && Check(Tok::Number) && !Peek().newlineBefore)
             order = static_cast<int>(std::clamp(Next().number, -1.0, 65535.0));
-        return std::make_unique<InitClipStmt>(PosOf(d), d.value == "endinitclip", order);
+        return Make<InitClipStmt>(PosOf(d), d.value == "endinitclip", order);
     }
 
     // ----------------------------------------------------------------------------------------------- expressions
@@ -972,7 +973,7 @@ private:
         ExprPtr first = ParseAssignment();
         if (!Check(Tok::Comma))
             return first;
-        auto seq = std::make_unique<SequenceExpr>(first->pos);
+        auto seq = Make<SequenceExpr>(first->pos);
         int depth = first->depth;
         seq->expressions.push_back(std::move(first));
         while (Accept(Tok::Comma)) {
@@ -995,7 +996,7 @@ private:
         Next();
         ExprPtr right = ParseAssignment();
         SourcePos pos = left->pos;
-        auto node = std::make_unique<AssignExpr>(pos, op, std::move(left), std::move(right));
+        auto node = Make<AssignExpr>(pos, op, std::move(left), std::move(right));
         SetDepth(*node, std::max(node->target->depth, node->value->depth));
         return node;
     }
@@ -1008,7 +1009,7 @@ private:
         Expect(Tok::Colon);
         ExprPtr b = ParseAssignment();
         SourcePos pos = test->pos;
-        auto node = std::make_unique<ConditionalExpr>(pos, std::move(test), std::move(a), std::move(b));
+        auto node = Make<ConditionalExpr>(pos, std::move(test), std::move(a), std::move(b));
         SetDepth(*node, Max({node->test->depth, node->consequent->depth, node->alternate->depth}));
         return node;
     }
@@ -1024,7 +1025,7 @@ private:
             Next();
             ExprPtr right = ParseBinary(precedence + 1);
             SourcePos pos = left->pos;
-            auto node = std::make_unique<BinaryExpr>(pos, op, std::move(left), std::move(right));
+            auto node = Make<BinaryExpr>(pos, op, std::move(left), std::move(right));
             SetDepth(*node, std::max(node->left->depth, node->right->depth));
             left = std::move(node);
         }
@@ -1036,7 +1037,7 @@ private:
         UnaryOp op;
         if (UnaryOpOf(t.kind, op)) {
             Next();
-            auto node = std::make_unique<UnaryExpr>(PosOf(t), op, ParseUnary());
+            auto node = Make<UnaryExpr>(PosOf(t), op, ParseUnary());
             SetDepth(*node, node->operand->depth);
             return node;
         }
@@ -1045,7 +1046,7 @@ private:
             ExprPtr target = ParseUnary();
             if (!IsAssignable(*target))
                 Fail(t, msg::Format(msg::kNotUpdatable, Spelling(t.kind)));
-            auto node = std::make_unique<UpdateExpr>(PosOf(t), t.kind == Tok::PlusPlus, true, std::move(target));
+            auto node = Make<UpdateExpr>(PosOf(t), t.kind == Tok::PlusPlus, true, std::move(target));
             SetDepth(*node, node->target->depth);
             return node;
         }
@@ -1056,7 +1057,7 @@ private:
                 Fail(post, msg::Format(msg::kNotUpdatable, Spelling(post.kind)));
             Next();
             SourcePos pos = e->pos;
-            auto node = std::make_unique<UpdateExpr>(pos, post.kind == Tok::PlusPlus, false, std::move(e));
+            auto node = Make<UpdateExpr>(pos, post.kind == Tok::PlusPlus, false, std::move(e));
             SetDepth(*node, node->target->depth);
             return node;
         }
@@ -1079,7 +1080,7 @@ private:
                     FailAtNext(msg::kIdentifierExpected);
                 Next();
                 SourcePos pos = e->pos;
-                auto node = std::make_unique<MemberExpr>(pos, std::move(e), std::move(text), PosOf(name));
+                auto node = Make<MemberExpr>(pos, std::move(e), std::move(text), PosOf(name));
                 SetDepth(*node, node->object->depth);
                 e = std::move(node);
             } else if (t.kind == Tok::LBracket) {
@@ -1087,12 +1088,12 @@ private:
                 ExprPtr index = ParseExpression();
                 ExpectClosing(Tok::RBracket, open);
                 SourcePos pos = e->pos;
-                auto node = std::make_unique<IndexExpr>(pos, std::move(e), std::move(index));
+                auto node = Make<IndexExpr>(pos, std::move(e), std::move(index));
                 SetDepth(*node, std::max(node->object->depth, node->index->depth));
                 e = std::move(node);
             } else if (t.kind == Tok::LParen && allowCalls) {
                 SourcePos pos = e->pos;
-                auto node = std::make_unique<CallExpr>(ExprKind::Call, pos, std::move(e));
+                auto node = Make<CallExpr>(ExprKind::Call, pos, std::move(e));
                 int depth = ParseArguments(node->args);
                 SetDepth(*node, std::max(node->callee->depth, depth));
                 e = std::move(node);
@@ -1119,7 +1120,7 @@ private:
         Nest nest(*this, Peek());
         const Token& keyword = Next();
         ExprPtr callee = ParseCallTail(Check(Tok::KwNew) ? ParseNew() : ParsePrimary(), false);
-        auto node = std::make_unique<CallExpr>(ExprKind::New, PosOf(keyword), std::move(callee));
+        auto node = Make<CallExpr>(ExprKind::New, PosOf(keyword), std::move(callee));
         int depth = Check(Tok::LParen) ? ParseArguments(node->args) : 0;
         SetDepth(*node, std::max(node->callee->depth, depth));
         return node;
@@ -1130,16 +1131,16 @@ private:
         const Token& t = Peek();
         SourcePos pos = PosOf(t);
         switch (t.kind) {
-        case Tok::Identifier: Next(); return std::make_unique<IdentifierExpr>(pos, t.value);
-        case Tok::Number: Next(); return std::make_unique<NumberExpr>(pos, t.number);
-        case Tok::String: Next(); return std::make_unique<StringExpr>(pos, t.value);
-        case Tok::SlashPath: Next(); return std::make_unique<SlashPathExpr>(pos, t.value);
-        case Tok::KwTrue: Next(); return std::make_unique<BooleanExpr>(pos, true);
-        case Tok::KwFalse: Next(); return std::make_unique<BooleanExpr>(pos, false);
-        case Tok::KwNull: Next(); return std::make_unique<KeywordExpr>(ExprKind::Null, pos);
-        case Tok::KwUndefined: Next(); return std::make_unique<KeywordExpr>(ExprKind::Undefined, pos);
-        case Tok::KwThis: Next(); return std::make_unique<KeywordExpr>(ExprKind::This, pos);
-        case Tok::KwSuper: Next(); return std::make_unique<KeywordExpr>(ExprKind::Super, pos);
+        case Tok::Identifier: Next(); return Make<IdentifierExpr>(pos, t.value);
+        case Tok::Number: Next(); return Make<NumberExpr>(pos, t.number);
+        case Tok::String: Next(); return Make<StringExpr>(pos, t.value);
+        case Tok::SlashPath: Next(); return Make<SlashPathExpr>(pos, t.value);
+        case Tok::KwTrue: Next(); return Make<BooleanExpr>(pos, true);
+        case Tok::KwFalse: Next(); return Make<BooleanExpr>(pos, false);
+        case Tok::KwNull: Next(); return Make<KeywordExpr>(ExprKind::Null, pos);
+        case Tok::KwUndefined: Next(); return Make<KeywordExpr>(ExprKind::Undefined, pos);
+        case Tok::KwThis: Next(); return Make<KeywordExpr>(ExprKind::This, pos);
+        case Tok::KwSuper: Next(); return Make<KeywordExpr>(ExprKind::Super, pos);
         case Tok::LParen: return ParseParenthesized();
         case Tok::LBracket: return ParseArray();
         case Tok::LBrace: return ParseObject();
@@ -1149,7 +1150,7 @@ private:
             if (Check(Tok::Identifier))
                 fn->name = Next().value;
             ParseFunctionRest(*fn, false, false);
-            auto node = std::make_unique<FunctionExpr>(pos, std::move(fn));
+            auto node = Make<FunctionExpr>(pos, std::move(fn));
             SetDepth(*node, node->function->depth);
             return node;
         }
@@ -1160,7 +1161,7 @@ private:
 
     ExprPtr ParseArray() {
         const Token& open = Next();
-        auto node = std::make_unique<ArrayExpr>(PosOf(open));
+        auto node = Make<ArrayExpr>(PosOf(open));
         int depth = 0;
         while (!Check(Tok::RBracket)) {
             if (Check(Tok::End))
@@ -1177,7 +1178,7 @@ private:
 
     ExprPtr ParseObject() {
         const Token& open = Next();
-        auto node = std::make_unique<ObjectExpr>(PosOf(open));
+        auto node = Make<ObjectExpr>(PosOf(open));
         int depth = 0;
         while (!Check(Tok::RBrace)) {
             const Token& key = Peek();
@@ -1214,6 +1215,11 @@ private:
         return std::string(m_text.substr(t.offset, t.length));
     }
 
+    template <class T, class... Args> NodePtr<T> Make(Args&&... args) {
+        return NodePtr<T>(m_arena->New<T>(std::forward<Args>(args)...));
+    }
+
+    std::shared_ptr<NodeArena> m_arena = std::make_shared<NodeArena>();
     std::string_view m_text;
     mutable Lexer m_lexer;
     mutable std::deque<Token> m_tokens; // from the absolute index m_first on

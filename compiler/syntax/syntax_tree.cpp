@@ -1,6 +1,27 @@
 #include "compiler/syntax/syntax_tree.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace scriptloom {
+
+void* NodeArena::Allocate(size_t size, size_t align) {
+    const size_t skip = (align - reinterpret_cast<uintptr_t>(m_next) % align) % align;
+    if (!m_next || skip + size > m_left) {
+        // Small scripts (most frame scripts) take one small block; large ones grow to big blocks.
+        constexpr size_t kFirst = 4096, kLargest = 256 * 1024;
+        const size_t grown = m_blocks.empty() ? kFirst : std::min(kLargest, 2 * m_blockSize);
+        m_blockSize = std::max(grown, size);
+        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_blockSize));
+        m_next = m_blocks.back().get();
+        m_left = m_blockSize;
+        return Allocate(size, align);
+    }
+    void* at = m_next + skip;
+    m_next += skip + size;
+    m_left -= skip + size;
+    return at;
+}
 
 FunctionExpr::FunctionExpr(SourcePos p, std::unique_ptr<Function> f)
     : Expr(ExprKind::Function, p), function(std::move(f)) {}

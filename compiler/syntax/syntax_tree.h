@@ -2,8 +2,11 @@
 
 #include "compiler/code_type.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The syntax tree of one script or class file. Nodes own their children; every node knows where it starts
@@ -16,9 +19,36 @@ struct SourcePos {
     int file = 0; // which file of the compile: 0 the script itself, others its included files
 };
 
+// The statements and expressions of a parse live in its arena: a large script has millions of them, and
+// taking each from the heap and giving it back one by one cost a fifth of a compile. A node pointer's
+// delete runs the node's destructor only; the blocks go with the last script that holds the arena.
+class NodeArena {
+public:
+    NodeArena() = default;
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    template <class T, class... Args> T* New(Args&&... args) {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    }
+
+private:
+    void* Allocate(size_t size, size_t align);
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::byte* m_next = nullptr;
+    size_t m_left = 0;
+    size_t m_blockSize = 0;
+};
+
+struct NodeDelete {
+    template <class T> void operator()(T* node) const noexcept { node->~T(); }
+};
+template <class T> using NodePtr = std::unique_ptr<T, NodeDelete>;
+
 struct Stmt;
 struct Function;
-using StmtPtr = std::unique_ptr<Stmt>;
+using StmtPtr = NodePtr<Stmt>;
 using StmtList = std::vector<StmtPtr>;
 
 // A type annotation (": Number", ": com.site.Ball"); an empty name means none was written.
@@ -69,7 +99,7 @@ struct Expr {
     SourcePos pos;
     int depth = 1; // levels of nodes in this subtree, itself included
 };
-using ExprPtr = std::unique_ptr<Expr>;
+using ExprPtr = NodePtr<Expr>;
 
 struct NumberExpr : Expr {
     NumberExpr(SourcePos p, double v) : Expr(ExprKind::Number, p), value(v) {}
@@ -520,6 +550,8 @@ struct ClassStmt : Stmt {
 
 // A parsed script. For a class file the statements are its imports, includes and one ClassStmt.
 struct Script {
+    // First, so that it outlives the statements: the arenas of the script and of the files it includes.
+    std::vector<std::shared_ptr<NodeArena>> arenas;
     _CODE_TYPE codeType = CODE_FRAME_ACTIONS;
     bool isClassFile = false;
     bool hasIncludes = false; // an #include was read somewhere in it

@@ -4,6 +4,7 @@
 #include "editor/panels/layout_pane.h"
 #include "editor/panels/movie_explorer.h"
 #include "editor/panels/scene_pane.h"
+#include "editor/panels/stroke_fill_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/panels/transform_pane.h"
@@ -69,6 +70,8 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CLayout(parent);
     if (id == PanelDialogs::kTransform)
         return new CTransform(parent);
+    if (id == PanelDialogs::kStrokeFill)
+        return new CShape(parent);
     if (id == PanelDialogs::kTimelineButtons && document)
         return new CTMBTNDlg(parent);
     if (id == FrameViews::kTimeline && document)

@@ -29,36 +29,11 @@ std::string Formatted(std::string_view pattern, std::string_view placeholder, co
     return text;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 bool StartsWithEither(std::string_view text, std::string_view a, std::string_view b) {
     return text.substr(0, a.size()) == a || text.substr(0, b.size()) == b;
 }
 
 } // namespace
-
-std::string TrimBlanks(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
-size_t CodePageLength(std::string_view utf8) {
-    size_t length = 0;
-    for (size_t k = 0; k < utf8.size(); ++k) {
-        const auto c = static_cast<unsigned char>(utf8[k]);
-        if (c < 0x80)
-            ++length;
-        else if ((c & 0xC0) != 0x80)
-            length += 2; // the lead byte of a character beyond ASCII
-    }
-    return length;
-}
 
 int TextPageCount(int32_t textCount) {
     return textCount >= 1 && textCount <= 3 ? int(textCount) : 0;
@@ -172,14 +147,7 @@ void BannerLinkPage::Start() {
 }
 
 int BannerLinkPage::FindListEntry(const std::vector<std::string>& entries, std::string_view text) {
-    const std::string prefix = quarnel::FoldCase(text);
-    const size_t n = entries.size();
-    for (size_t step = 1; step <= n; ++step) {
-        const size_t k = step % n;
-        if (quarnel::FoldCase(entries[k]).compare(0, prefix.size(), prefix) == 0)
-            return int(k);
-    }
-    return -1;
+    return FindPrefixEntry(entries, text);
 }
 
 void BannerLinkPage::Finish(const std::string& text, const std::string& chosenTarget) {

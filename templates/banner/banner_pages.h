@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/common/text_limits.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -66,10 +68,6 @@ public:
     std::vector<std::string> list;
 };
 
-// A text's length as the system code page counts it: one for ASCII, two for any other character.
-size_t CodePageLength(std::string_view utf8);
-// Spaces, tabs and line ends removed at both ends.
-std::string TrimBlanks(std::string_view text);
 // The text pages a style's text count gives: one to three; none for any other count, so that a style
 // with no text or more than three can still be finished.
 int TextPageCount(int32_t textCount);

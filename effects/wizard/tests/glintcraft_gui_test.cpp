@@ -9,6 +9,7 @@
 #include "model/effects_config.h"
 #include "platform/paths.h"
 #include "platform/plugin_library.h"
+#include "platform/tests/temp_folder.h"
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -58,6 +59,10 @@ bool HasPixel(const wxImage& image, const std::function<bool(int, int, int)>& te
 class GlintcraftWizardTest : public ::testing::Test {
 protected:
     GlintcraftWizardTest() { InstallEditorSide(); }
+    // The previews are counted in the temporary folder: one of this test's own, which no test running beside
+    // it writes to.
+    TempFolderForTest m_tmpRoot;
+    ScopedEnv m_tmp{"TMPDIR", m_tmpRoot.Path().string()};
     ~GlintcraftWizardTest() override {
         SetEffectWizardHost({});
         SetMoviePlayerFactory({});

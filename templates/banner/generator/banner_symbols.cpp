@@ -6,8 +6,6 @@
 // Each style folder (named as in Banner.xml) receives the symbols its Config.xml names and back.jpg.
 #include "templates/common/generator/symbol_maker.h"
 
-#include "model/text_element.h"
-#include "model/text_run.h"
 #include "platform/image_codec.h"
 
 #include <cstdio>
@@ -23,31 +21,10 @@ using symbol_maker::Rgb;
 using symbol_maker::SaveClip;
 using symbol_maker::SymbolMaker;
 
-constexpr char kFont[] = "DejaVu Sans";
-
-// A text of one line in a box of w by h centred on the clip's point, upright, in the weight and colour,
-// with its glyphs embedded; placed in the layer's first frame.
+// A text of one line in a box of w by h centred on the clip's point, in the layer's first frame.
 void PlaceText(SymbolMaker& m, CLayer* layer, const std::string& chars, int32_t size, int32_t weight, uint32_t rgb,
                int32_t w, int32_t h) {
-    auto text = std::make_unique<CTextElement>();
-    text->RebuildRuns(chars, kFont, size);
-    for (auto& run : text->m_runs) {
-        run->m_italic = 0;
-        run->m_fontWeight = weight;
-        run->m_colour = int32_t(rgb);
-        run->BuildGlyphs();
-    }
-    text->LayoutRuns(0, 0, w, h);
-    text->m_fontName = kFont;
-    text->m_fontWeight = weight;
-    text->m_fontSize = size;
-    text->m_colour = int32_t(rgb);
-    text->m_embeddedChars = chars;
-    const int32_t id = m.Movie().AddLibraryObject(std::move(text));
-    auto item = std::make_unique<CInstance>();
-    item->m_refs.emplace_back(ElementKind::Text, id);
-    m.Movie().AssignSymbolName(std::move(item));
-    m.Place(layer->GetFrame(1), ElementKind::Text, id, -w / 2.0, -h / 2.0);
+    symbol_maker::PlaceText(m, {layer->GetFrame(1)}, chars, size, weight, rgb, w, h);
 }
 
 // A graphic symbol of one frame with the shapes the drawing makes, each at its offset from the point.

@@ -8,6 +8,8 @@
 #include "model/frame.h"
 #include "model/layer.h"
 #include "model/movie_model.h"
+#include "model/text_element.h"
+#include "model/text_run.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace symbol_maker {
 
@@ -91,6 +94,37 @@ public:
 private:
     CMovieModel m_movie;
 };
+
+inline constexpr char kTextFont[] = "DejaVu Sans";
+
+// A static text of one line in a box of w by h centred on the symbol's point, upright, in the weight,
+// colour and alignment (1 left, 2 centre), with its glyphs embedded; placed in each of the frames.
+inline int32_t PlaceText(SymbolMaker& m, const std::vector<CFrame*>& frames, const std::string& chars, int32_t size,
+                         int32_t weight, uint32_t rgb, int32_t w, int32_t h, uint8_t alignment = 1, double dx = 0,
+                         double dy = 0) {
+    auto text = std::make_unique<CTextElement>();
+    text->RebuildRuns(chars, kTextFont, size);
+    for (auto& run : text->m_runs) {
+        run->m_italic = 0;
+        run->m_fontWeight = weight;
+        run->m_colour = int32_t(rgb);
+        run->m_alignment = alignment;
+        run->BuildGlyphs();
+    }
+    text->LayoutRuns(0, 0, w, h);
+    text->m_fontName = kTextFont;
+    text->m_fontWeight = weight;
+    text->m_fontSize = size;
+    text->m_colour = int32_t(rgb);
+    text->m_embeddedChars = chars;
+    const int32_t id = m.Movie().AddLibraryObject(std::move(text));
+    auto item = std::make_unique<CInstance>();
+    item->m_refs.emplace_back(ElementKind::Text, id);
+    m.Movie().AssignSymbolName(std::move(item));
+    for (CFrame* frame : frames)
+        m.Place(frame, ElementKind::Text, id, -w / 2.0 + dx, -h / 2.0 + dy);
+    return id;
+}
 
 // A movie clip of one layer; draw fills its first frame.
 inline void SaveClip(const std::filesystem::path& file, const std::string& name,
