@@ -39,10 +39,10 @@ protected:
             s += run->GetCharacterText();
         return s;
     }
-    // The instances of the scene's layers, all frames.
+    // The instances of the current timeline's layers, all frames (after an undo the movie is loaded anew).
     std::vector<CInstance*> Instances() {
         std::vector<CInstance*> out;
-        for (const auto& layer : Scene().m_layers)
+        for (const auto& layer : GetCurrentTimeline()->m_layers)
             for (const auto& frame : layer->m_frames)
                 for (const auto& instance : frame->m_instances)
                     out.push_back(instance.get());
