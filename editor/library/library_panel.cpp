@@ -1,5 +1,9 @@
 #include "editor/library/library_panel.h"
 
+#include "editor/library/item_properties.h"
+
+#include <wx/app.h>
+
 #include "editor/document/usage_lists.h"
 #include "editor/library/image_ctr.h"
 #include "editor/library/library_export.h"
@@ -378,4 +382,7 @@ void CLibrary::RunExport(const CLibraryItem& item) {
 void InstallLibraryPanel() {
     SetPanelFactory(PanelDialogs::kLibrary,
                     [](wxWindow* parent, wxDocument*) -> wxWindow* { return new CLibrary(parent); });
+    SetLibraryPropertiesRunner([](CMovieModel& movie, int32_t kindIndex, int32_t id) {
+        RunItemPropertiesDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, movie, kindIndex, id);
+    });
 }

@@ -35,6 +35,8 @@ std::string_view Text(int id) {
         {kBackColorTip, "Back Color"},
         {kNameUsed, "This name is already being used,Please input another name!"},
         {kEnterName, "Please enter a name."},
+        {kImportFailed, "Failed to import this file."},
+        {kLoadImageFailed, "Load image file failured!"},
     };
     for (const auto& [key, text] : kTable)
         if (key == id)

@@ -34,6 +34,10 @@ inline constexpr int kDeleteTip = 3055;
 inline constexpr int kBackColorTip = 3056;
 inline constexpr int kNameUsed = 3094;
 inline constexpr int kEnterName = 3095;
+// The item Properties dialog.
+inline constexpr int kImportFailed = 133;
+inline constexpr int kLoadImageFailed = 156;
+inline constexpr std::string_view kEnterImagePath = "Please enter the full path of the image file.";
 
 inline constexpr std::string_view kNoPreview = "No preview available";
 inline constexpr std::string_view kCopySuffix = " copy";

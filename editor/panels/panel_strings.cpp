@@ -36,6 +36,9 @@ std::string_view Text(int id) {
         {3082, "Send Backward"},
         {3083, "Bring to Front"},
         {3084, "Send to back"},
+        {kNoSound, "None"},
+        {kSceneNameUsed, "The new name you have input has been used!"},
+        {kCustomSoundEffect, "Custom Sound Effect"},
         {kAddSceneTip, "Add"},
         {kDeleteSceneTip, "Delete"},
     };

@@ -22,6 +22,10 @@ inline constexpr int kFindTip = 3058;
 inline constexpr int kFindEmpty = 3059;
 inline constexpr int kFindNothing = 3060;
 inline constexpr int kAddSceneTip = 3086;
+// The property panes.
+inline constexpr int kNoSound = 148;
+inline constexpr int kSceneNameUsed = 294;
+inline constexpr int kCustomSoundEffect = 3028;
 inline constexpr int kDeleteSceneTip = 3087;
 // The scene's info tip: its name, then start and duration as frames and seconds.
 inline constexpr std::string_view kSceneTip = "%s\nStart: %d (%.1fs)\nDuration: %d (%.1fs)";

@@ -1,5 +1,7 @@
 #include "editor/panels/transform_pane.h"
 
+#include "editor/library/advanced_dlg.h"
+
 #include "editor/panels/controls/color_button.h"
 #include "editor/panels/controls/number_edit.h"
 #include "editor/panels/controls/slider_static.h"
@@ -487,13 +489,17 @@ void CTransform::OnButton(wxCommandEvent& event) {
         OnColorButton();
         return;
     case kAdvanced:
-        // Content replacement comes with its own dialog; until then the button does nothing.
+        OnAdvanced();
         return;
     default:
         event.Skip();
         return;
     }
     Relayout();
+}
+
+void CTransform::OnAdvanced() {
+    RunContentReplacement(this);
 }
 
 void CTransform::OnColorButton() {

@@ -39,6 +39,8 @@ public:
 
     void OnApply() { m_core.OnApply(); }
     void Apply() { m_core.Apply(); }
+    // "&Advanced...": the content replacement dialog over the selection's symbol.
+    void OnAdvanced();
 
     // IPanelControls.
     int EnableControls(int enable) override;

@@ -1,9 +1,13 @@
 #include "editor/shell/panel_registry.h"
 
+#include "editor/panels/frame_pane.h"
+#include "editor/panels/instance_pane.h"
 #include "editor/panels/layer_view.h"
+#include "editor/panels/movie_pane.h"
 #include "editor/panels/layout_pane.h"
 #include "editor/panels/movie_explorer.h"
 #include "editor/panels/scene_pane.h"
+#include "editor/panels/scene_properties_pane.h"
 #include "editor/panels/stroke_fill_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
@@ -70,6 +74,14 @@ wxWindow* MakeBuiltIn(int id, wxWindow* parent, wxDocument* document) {
         return new CLayout(parent);
     if (id == PanelDialogs::kTransform)
         return new CTransform(parent);
+    if (id == PanelDialogs::kMovieProperties)
+        return new CProperties(parent);
+    if (id == PanelDialogs::kInstanceProperties)
+        return new CProperties1(parent);
+    if (id == PanelDialogs::kFrameProperties)
+        return new CProperties2(parent);
+    if (id == PanelDialogs::kSceneProperties)
+        return new CProperties4(parent);
     if (id == PanelDialogs::kStrokeFill)
         return new CShape(parent);
     if (id == PanelDialogs::kTimelineButtons && document)

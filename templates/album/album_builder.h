@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/common/action_text.h"
+#include "templates/common/photo_pages.h"
 #include "templates/common/template_builder.h"
 
 #include <pugixml.hpp>
@@ -96,10 +97,6 @@ bool SplitAtBar(const std::string& text, std::string& left, std::string& right);
 
 // Five information lines: four cuts at the first "\n", then what remains.
 std::vector<std::string> SplitInformation(const std::string& text);
-
-// Photo file names made unique: a later name equal to an earlier one (case-sensitive) gets "_1", "_2"...
-// before its last "."; empty when such a duplicate has no ".".
-std::optional<std::vector<std::string>> MakeUniqueNames(const std::vector<std::string>& names);
 
 // Builds a photo-album movie from the settings, the style's Template.xml and its symbol files.
 class CAlbumBuilder : public CTemplateBuilder {

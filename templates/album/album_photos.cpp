@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The part of a path after its last separator ("\" reads as "/").
-std::string FileNameOf(const std::string& path) {
-    const size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     return a == b || fs::equivalent(a, b, ec);
@@ -39,7 +33,7 @@ bool CAlbumBuilder::PrepareExternalPhotos() {
     try {
         for (const std::string& path : m_settings.photoPaths) {
             const quarnel::DecodedImage image = quarnel::DecodeImageFile(path, {false, {}});
-            names.push_back(FileNameOf(path));
+            names.push_back(FileNameOfPath(path));
             m_photoSizes.emplace_back(image.First().Width(), image.First().Height());
         }
         const auto unique = MakeUniqueNames(names);

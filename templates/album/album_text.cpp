@@ -40,25 +40,3 @@ std::vector<std::string> SplitInformation(const std::string& text) {
     parts.push_back(rest);
     return parts;
 }
-
-std::optional<std::vector<std::string>> MakeUniqueNames(const std::vector<std::string>& input) {
-    std::vector<std::string> names = input;
-    auto taken = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
-    for (size_t i = 0; i < names.size(); ++i) {
-        int counter = 0;
-        for (size_t k = i + 1; k < names.size(); ++k) {
-            if (names[k] != names[i])
-                continue;
-            const size_t dot = names[k].rfind('.');
-            if (dot == std::string::npos)
-                return std::nullopt;
-            // A new name never lands on one that another photo already has, which would overwrite its copy.
-            std::string candidate;
-            do {
-                candidate = names[k].substr(0, dot) + "_" + std::to_string(++counter) + names[k].substr(dot);
-            } while (taken(candidate));
-            names[k] = candidate;
-        }
-    }
-    return names;
-}

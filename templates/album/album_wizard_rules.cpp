@@ -109,19 +109,3 @@ std::string TrimFolder(std::string_view folder) {
 bool AcceptPublishFolder(const std::string& folder, bool embedded) {
     return embedded || quarnel::EnsureFolder(folder);
 }
-
-std::string CutToCharacters(std::string_view text, size_t characters) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        // A character starts at every byte that is no continuation byte.
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && count++ == characters)
-            return std::string(text.substr(0, i));
-    }
-    return std::string(text);
-}
-
-std::string DialogFilter(std::string_view filter) {
-    while (!filter.empty() && filter.back() == '|')
-        filter.remove_suffix(1);
-    return std::string(filter);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/common/photo_pages.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,8 +88,3 @@ std::string DefaultPublishFolder(const std::string& documents, const std::string
 std::string TrimFolder(std::string_view folder);
 // The Finish rule: embedded photos need no folder, else it must be a valid folder or be made one.
 bool AcceptPublishFolder(const std::string& folder, bool embedded);
-
-// The first characters of a text (whole UTF-8 sequences), at most that many.
-std::string CutToCharacters(std::string_view text, size_t characters);
-// A filter as the string tables write it ("Text|patterns|...||") as a file dialog takes it (no empty end).
-std::string DialogFilter(std::string_view filter);

@@ -3,6 +3,7 @@
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/library/library_panel.h"
 #include "editor/library/player_view.h"
+#include "editor/library/tests/first_player_view.h"
 #include "editor/shell/web_view_language.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/support/gui_test.h"
@@ -14,18 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace build_fixtures;
-
-// The web engine keeps the handler of the players' address scheme with the first player view of the process,
-// and takes no other one later: that view stays for the whole test program, so that the panels of the tests
-// (and the tests after them) may make and destroy theirs.
-void KeepTheFirstPlayerView() {
-    static CMoviePlayerView* first = [] {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "first player", wxPoint(0, 0), wxSize(40, 40));
-        return new CMoviePlayerView(frame, wxRect(0, 0, 40, 40), wxID_ANY,
-                                    FolderPlayerFiles(fs::path(QUARNEL_PROGRAM_DIR) / "Ruffle"));
-    }();
-    (void)first;
-}
 
 class LibraryPreviewGuiTest : public ::testing::Test {
 protected:

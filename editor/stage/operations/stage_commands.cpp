@@ -369,13 +369,38 @@ std::string UniqueResourcePath(const std::string& folder, const std::string& bas
     return path.string();
 }
 
+namespace {
+
+// Writes the instance as a component file named after `name` (a number added while the name is taken) into
+// the folder: the path written, or empty after a message.
+std::string WriteComponentResource(CMovieModel& movie, const std::string& folder, const std::string& name,
+                                   const CInstance& instance, const std::string& extension) {
+    if (!IsSafeResourceName(name)) {
+        quarnel::ShowMessage(StageStrings::FormatText(StageStrings::kUnsafeFileName, name), quarnel::MessageKind::Error);
+        return {};
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string path = UniqueResourcePath(folder, name, extension);
+    if (!movie.SaveInstanceAsComponent(path, &instance, 1)) {
+        quarnel::ShowMessage(std::string(StageStrings::kFailedToExport), quarnel::MessageKind::Error);
+        return {};
+    }
+    return path;
+}
+
+std::string GalleryFolder(const IResourceGallery& gallery, const std::string& category) {
+    return (fs::path(gallery.GetBaseFolder()) / gallery.GetRootFolder() / category).string();
+}
+
+} // namespace
+
 std::string SaveItemAsResource(IResourceGallery* gallery, CInstance* item, const std::string& category,
                                const std::string& extension) {
     CMovieModel* movie = GetCurrentMovie();
     if (!gallery || !movie || !item || item->m_refs.empty())
         return {};
-    const std::string folder =
-        (fs::path(gallery->GetBaseFolder()) / gallery->GetRootFolder() / category).string();
+    const std::string folder = GalleryFolder(*gallery, category);
     CInstance* libraryItem = item->m_instanceId > 0 && movie->FindLibraryItem(item->m_instanceId) == item
                                  ? item
                                  : movie->FindLibraryItemOfInstance(item);
@@ -383,18 +408,9 @@ std::string SaveItemAsResource(IResourceGallery* gallery, CInstance* item, const
     if (libraryItem && libraryItem->FirstKind() != ElementKind::Sound) {
         if (libraryItem->m_libraryName.empty())
             libraryItem->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, libraryItem->m_instanceId);
-        if (!IsSafeResourceName(libraryItem->m_libraryName)) {
-            quarnel::ShowMessage(StageStrings::FormatText(StageStrings::kUnsafeFileName, libraryItem->m_libraryName),
-                                 quarnel::MessageKind::Error);
+        path = WriteComponentResource(*movie, folder, libraryItem->m_libraryName, *libraryItem, extension);
+        if (path.empty())
             return {};
-        }
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        path = UniqueResourcePath(folder, libraryItem->m_libraryName, extension);
-        if (!movie->SaveInstanceAsComponent(path, libraryItem, 1)) {
-            quarnel::ShowMessage(std::string(StageStrings::kFailedToExport), quarnel::MessageKind::Error);
-            return {};
-        }
     } else {
         if (item->FirstKind() != ElementKind::Sound)
             return {};
@@ -416,6 +432,23 @@ std::string SaveItemAsResource(IResourceGallery* gallery, CInstance* item, const
         }
     }
     gallery->AddFile(path, category);
+    return path;
+}
+
+std::string SaveElementToGallery(IResourceGallery* gallery, const CInstance& instance, const std::string& category,
+                                 const std::string& extension) {
+    CMovieModel* movie = GetCurrentMovie();
+    if (!gallery || !movie || instance.m_refs.empty())
+        return {};
+    // Sounds and library items are saved as the library's Save As Resource saves them.
+    if (instance.FirstKind() == ElementKind::Sound || movie->FindLibraryItemOfInstance(&instance))
+        return SaveItemAsResource(gallery, const_cast<CInstance*>(&instance), category, extension);
+    const std::string name = !instance.m_libraryName.empty()
+                                 ? instance.m_libraryName
+                                 : ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, instance.FirstElementId());
+    const std::string path = WriteComponentResource(*movie, GalleryFolder(*gallery, category), name, instance, extension);
+    if (!path.empty())
+        gallery->AddFile(path, category);
     return path;
 }
 

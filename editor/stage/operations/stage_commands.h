@@ -127,6 +127,11 @@ public:
 // data, else ".wav"); a taken name gets a number. The path written, or empty when nothing was written.
 std::string SaveItemAsResource(IResourceGallery* gallery, CInstance* item, const std::string& category,
                                const std::string& extension);
+// Saves an element the movie holds into the gallery category: a shape or text that is no library item as a
+// component file named after the instance (else "Symbol %d" with its element id), anything else as
+// SaveItemAsResource does. The path written, or empty when nothing was written.
+std::string SaveElementToGallery(IResourceGallery* gallery, const CInstance& instance, const std::string& category,
+                                 const std::string& extension);
 
 // ---- The commands ----
 

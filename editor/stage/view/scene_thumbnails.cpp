@@ -10,6 +10,7 @@
 #include "model/editor_state.h"
 #include "model/geometry.h"
 #include "model/instance.h"
+#include "model/item_render.h"
 #include "model/layer.h"
 #include "model/frame.h"
 #include "model/movie_model.h"
@@ -93,20 +94,6 @@ private:
     CTimeline& m_scene;
     ViewTransform m_saved;
     bool m_borrowed = false;
-};
-
-// Makes a movie the current one for as long as this lives.
-class CurrentMovieSwap {
-public:
-    explicit CurrentMovieSwap(CMovieModel* movie) : m_previous(GetEditorState().GetMovie()) {
-        GetEditorState().SetMovie(movie);
-    }
-    ~CurrentMovieSwap() { GetEditorState().SetMovie(m_previous); }
-    CurrentMovieSwap(const CurrentMovieSwap&) = delete;
-    CurrentMovieSwap& operator=(const CurrentMovieSwap&) = delete;
-
-private:
-    CMovieModel* m_previous;
 };
 
 // The file's folder relative to the root, or nothing when it does not lie inside the root.
@@ -347,7 +334,7 @@ int SaveResourcePreview(const quarnel::PixelBuffer& pixels, ResourceFileInfo& in
 int SaveResourcePreview(const quarnel::PixelBuffer& pixels, ResourceFileInfo& info, const fs::path& galleryRoot,
                         const fs::path& previewRoot) {
     fs::path relative;
-    if (!RelativeFolder(info.folder, galleryRoot, relative))
+    if (!RelativeFolder(info.location, galleryRoot, relative))
         return 0;
     const fs::path folder = relative.empty() ? previewRoot : previewRoot / relative;
     std::error_code ec;
@@ -371,68 +358,10 @@ int RenderItemToBitmap(ResourceFileInfo& info, uint8_t background, const fs::pat
     // The name is the gallery's own listing; one that names a folder outside its own is refused.
     if (info.name.empty() || info.name.find('/') != std::string::npos || info.name == "." || info.name == "..")
         return 0;
-    const fs::path file = fs::path(info.folder) / info.name;
-
-    auto preview = std::make_unique<CMovieModel>();
-    CurrentMovieSwap current(preview.get());
-    CTimeline* scene = preview->CreateScene("");
-    if (!scene)
-        return 0;
-    preview->SetCurrentTimelineRef(scene);
-    int32_t kind = 0, id = 0;
-    if (preview->ImportFile(file.string(), &kind, &id) != 1)
-        return 0;
-    // A shape is placed itself; anything else through its library item.
-    if (kind != 1) {
-        const CInstance* item = preview->FindLibraryItemOf(kind, id);
-        if (!item)
-            return 0;
-        id = item->m_instanceId;
-    }
-    if (preview->PlaceItemInFirstFrame(kind, id) != 1)
-        return 0;
-
-    // At 100 % with model points as view pixels.
-    ViewTransform view;
-    view.border = 0;
-    scene->SetView(view);
-    ShowFrame(1, true, preview.get());
-    const CInstance* placed = nullptr;
-    if (!scene->m_layers.empty())
-        if (CFrame* frame = scene->m_layers.front()->GetFrame(1); frame && !frame->m_instances.empty())
-            placed = frame->m_instances.front().get();
-    if (!placed)
-        return 0;
-    double minX = placed->m_cornerX[0], maxX = minX, minY = placed->m_cornerY[0], maxY = minY;
-    for (int k = 1; k < 4; ++k) {
-        minX = std::min(minX, placed->m_cornerX[k]), maxX = std::max(maxX, placed->m_cornerX[k]);
-        minY = std::min(minY, placed->m_cornerY[k]), maxY = std::max(maxY, placed->m_cornerY[k]);
-    }
-    const int32_t left = ViewTransform::TruncToInt(placed->m_positionX + minX);
-    const int32_t top = ViewTransform::TruncToInt(placed->m_positionY + minY);
-    const int32_t right = ViewTransform::TruncToInt(placed->m_positionX + maxX);
-    const int32_t bottom = ViewTransform::TruncToInt(placed->m_positionY + maxY);
-    const int64_t width = int64_t(right) - left, height = int64_t(bottom) - top;
-    info.width = int32_t(std::clamp<int64_t>(width, 0, INT32_MAX));
-    info.height = int32_t(std::clamp<int64_t>(height, 0, INT32_MAX));
-    // An empty item gives no picture, and none beyond what an image may hold.
-    const quarnel::ImageLimits limits;
-    if (width < 1 || height < 1 || width > limits.maxSide || height > limits.maxSide ||
-        width > quarnel::PixelBuffer::kMaxSide || height > quarnel::PixelBuffer::kMaxSide ||
-        uint64_t(width) * uint64_t(height) > limits.maxFramePixels)
-        return 0;
+    const fs::path file = fs::path(info.location) / info.name;
     const uint32_t b = background;
-    quarnel::PixelBuffer picture(int(width), int(height), b << 24 | b << 16 | b << 8 | b);
-    {
-        quarnel::DrawContext dc(picture);
-        DrawTarget target;
-        target.kind = DrawTargetKind::MoviePreview;
-        target.dc = &dc;
-        target.pixels = &picture;
-        target.movie = preview.get();
-        target.offsetX = left;
-        target.offsetY = top;
-        DrawTimelineFrame(*scene, target);
-    }
+    const quarnel::PixelBuffer picture = RenderFileItem(file.string(), b << 24 | b << 16 | b << 8 | b, info.width, info.height);
+    if (picture.IsEmpty())
+        return 0;
     return SaveResourcePreview(picture, info, galleryRoot, previewRoot);
 }

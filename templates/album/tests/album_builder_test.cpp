@@ -1,8 +1,8 @@
 #include "album_fixture.h"
+#include "templates/common/tests/script_check.h"
 
 #include "templates/album/album_strings.h"
 
-#include "compiler/scriptloom.h"
 #include "editor/document/builder/movie_builder.h"
 #include "model/frame.h"
 #include "model/layer.h"
@@ -386,37 +386,6 @@ TEST(AlbumStyles, DamagedTemplatesAreRefused) {
             EXPECT_FALSE(fs::exists(style.Root() / "out"));
         }
     }
-}
-
-// Every script of the movie, compiled as the movie builder compiles it; the messages, if any.
-std::vector<std::string> CompileScripts(CMovieModel& movie, const fs::path& scratch) {
-    std::vector<std::string> problems;
-    SWFCompiler compiler(7, 2, false, false, "");
-    compiler.initialize(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    auto check = [&](const std::string& script, _CODE_TYPE type, const std::string& where) {
-        if (script.empty())
-            return;
-        const fs::path file = scratch / "script.as";
-        std::ofstream(file, std::ios::trunc) << script;
-        InfsMgr messages;
-        compiler.CheckSyntax(type, file.string().c_str(), messages, -1, nullptr);
-        for (const CompilationInf& message : messages)
-            problems.push_back(where + " line " + std::to_string(message.line) + ": " + message.description);
-    };
-    for (const auto* list : movie.AllTimelineLists())
-        for (const auto& timeline : *list)
-            for (const auto& layer : timeline->m_layers)
-                for (const auto& frame : layer->m_frames) {
-                    if (!frame->IsKeyframe())
-                        continue;
-                    const std::string where = timeline->m_name + " frame " + std::to_string(frame->m_frameNumber);
-                    check(frame->m_script, CODE_FRAME_ACTIONS, where);
-                    for (const auto& instance : frame->m_instances)
-                        check(instance->m_instanceScript,
-                              instance->FirstKind() == ElementKind::Button ? CODE_BUTTON_ACTIONS : CODE_CLIP_ACTIONS,
-                              where + " instance " + instance->m_instanceName);
-                }
-    return problems;
 }
 
 TEST(AlbumStyles, EveryShippedStyleBuildsAndCompilesWithBothKindsOfPhotos) {

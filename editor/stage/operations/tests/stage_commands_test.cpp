@@ -575,6 +575,24 @@ TEST_F(StageCommandsTest, SoundsAreSavedByTheirSoundObject) {
     EXPECT_FALSE(fs::exists(m_temp.Path() / "Resources" / "up.mp3"));
 }
 
+// A shape that is no library item (the content replacement dialog's temporary instance of it) is written
+// as a component of its own, named after its element; a second save takes the next free name.
+TEST_F(StageCommandsTest, AShapeOutsideTheLibrarySavesAsAComponentNamedAfterIt) {
+    const std::vector<CInstance*> three = Three();
+    ASSERT_EQ(three[0]->FirstKind(), ElementKind::Shape);
+    CInstance temporary;
+    temporary.m_refs.emplace_back(ElementKind::Shape, three[0]->FirstElementId());
+    temporary.m_instanceId = 1;
+    const std::string name = "Symbol " + std::to_string(three[0]->FirstElementId());
+    EXPECT_EQ(fs::path(SaveElementToGallery(&m_gallery, temporary, "Shapes", ".qnc")).filename(), name + ".qnc");
+    EXPECT_EQ(fs::path(SaveElementToGallery(&m_gallery, temporary, "Shapes", ".qnc")).filename(), name + "0.qnc");
+    EXPECT_EQ(m_gallery.m_added, (std::vector<std::string>{name + ".qnc in Shapes", name + "0.qnc in Shapes"}));
+    CMovieModel other;
+    int32_t kind = 0, id = 0;
+    EXPECT_EQ(other.ImportFile((m_temp.Path() / "Resources" / "Shapes" / (name + ".qnc")).string(), &kind, &id), 1);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 TEST_F(StageCommandsTest, ExportWritesTheChosenPathOrReportsTheFailure) {
     const std::vector<CInstance*> three = Three();
     Select({three[0], three[1]});

@@ -275,7 +275,7 @@ TEST(ResourcePreview, AnItemInASubFolderGetsItsPreviewInTheSameSubFolderOfThePre
 
     ResourceFileInfo info;
     info.name = "pair.qcm";
-    info.folder = (gallery / "Shapes" / "Red").string();
+    info.location = (gallery / "Shapes" / "Red").string();
     ASSERT_EQ(RenderItemToBitmap(info, 255, gallery, previews), 1);
     EXPECT_EQ(GetEditorState().GetMovie(), current);
     EXPECT_EQ(info.width, 80);
@@ -291,7 +291,7 @@ TEST(ResourcePreview, AnItemInASubFolderGetsItsPreviewInTheSameSubFolderOfThePre
     std::ofstream(gallery / "Shapes" / "bad.qcm") << "not a component";
     ResourceFileInfo bad;
     bad.name = "bad.qcm";
-    bad.folder = (gallery / "Shapes").string();
+    bad.location = (gallery / "Shapes").string();
     EXPECT_EQ(RenderItemToBitmap(bad, 255, gallery, previews), 0);
     EXPECT_TRUE(bad.previewPath.empty());
     EXPECT_FALSE(fs::exists(previews / "Shapes" / "bad.bmp"));
@@ -315,7 +315,7 @@ TEST(ResourcePreview, OnlyFilesInsideTheGalleryGetAPreviewAndNamesStayInsideThei
     for (const auto& c : cases) {
         ResourceFileInfo info;
         info.name = c.name;
-        info.folder = c.folder;
+        info.location = c.folder;
         const int result = SaveResourcePreview(picture, info, gallery, previews);
         EXPECT_EQ(result, c.expected.empty() ? 0 : 1) << c.folder << " " << c.name;
         if (!c.expected.empty()) {
@@ -328,6 +328,6 @@ TEST(ResourcePreview, OnlyFilesInsideTheGalleryGetAPreviewAndNamesStayInsideThei
     // An item whose name would climb out is not rendered.
     ResourceFileInfo climbing;
     climbing.name = "../a.qcm";
-    climbing.folder = gallery.string();
+    climbing.location = gallery.string();
     EXPECT_EQ(RenderItemToBitmap(climbing, 255, gallery, previews), 0);
 }
