@@ -437,22 +437,6 @@ void RefreshMoviePropertiesPane() {
                             std::to_string(movie->m_stageHeight), movie->m_background);
 }
 
-bool SetMovieProperties(const std::string& name, int32_t width, int32_t height, float frameRate, int32_t background) {
-    CMovieModel* movie = GetCurrentMovie();
-    if (!movie)
-        return false;
-    if (!movie->SetProperties(name, width, height, frameRate, background))
-        return false;
-    if (IStageView* stage = GetActiveViews().stage) {
-        stage->SetDisplayStale();
-        stage->SetRepaintMode(3);
-        stage->RedrawNow();
-    }
-    // Without a stage too: a change without its step would be lost by the next undo.
-    AddUndoStep(kMovieSettingsUndoStep);
-    return true;
-}
-
 // ---- Display items ----
 
 CInstance* FindTextInstanceOfDisplayItem(const CContourSet* item) {

@@ -55,10 +55,7 @@ void ShowTextFormatInPane();
 std::string FormatFrameRate(float rate);
 // The movie's frame rate, width, height and background on the document properties page.
 void RefreshMoviePropertiesPane();
-// The movie's settings; with a stage, a change is repainted and recorded as one undo step (243). Whether
-// anything changed.
-inline constexpr int kMovieSettingsUndoStep = 243;
-bool SetMovieProperties(const std::string& name, int32_t width, int32_t height, float frameRate, int32_t background);
+// SetMovieProperties: movie_settings.h.
 
 // The text instance a display item shows; null when it shows something else or is gone.
 CInstance* FindTextInstanceOfDisplayItem(const CContourSet* item);

@@ -1,6 +1,7 @@
 // The timeline button bar's mask and the grid's current layer, the property pages by selection, the
 // document page's frame rate, and movie settings with their undo step.
 #include "editor/stage/operations/panel_sync.h"
+#include "editor/stage/operations/movie_settings.h"
 
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/selection_ops.h"
