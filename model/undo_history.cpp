@@ -17,3 +17,7 @@ IUndoHistory* GetUndoHistory() {
 int RecordUndoStep(int historyMessageId) {
     return s_history ? s_history->RecordUndoStep(historyMessageId) : 0;
 }
+
+bool DropRedoSteps() {
+    return s_history && s_history->DropRedoSteps();
+}

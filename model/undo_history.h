@@ -9,6 +9,8 @@ public:
     virtual ~IUndoHistory() = default;
     // Records one step captioned by the history message with that id; 0 when nothing was recorded.
     virtual int RecordUndoStep(int historyMessageId) = 0;
+    // Deletes the steps after the current one; true when there were any.
+    virtual bool DropRedoSteps() { return false; }
 };
 
 // Installs the history of the active document (null: none). Returns the previous one.
@@ -17,6 +19,8 @@ IUndoHistory* GetUndoHistory();
 
 // Asks the active document's history to record a step; 0 when there is no active document.
 int RecordUndoStep(int historyMessageId);
+// The active document's redo steps deleted; false without a document or steps.
+bool DropRedoSteps();
 
 // Installs itself while it lives and keeps the ids of the steps asked for.
 class RecordingUndoHistory : public IUndoHistory {
@@ -30,8 +34,13 @@ public:
         m_steps.push_back(historyMessageId);
         return 1;
     }
+    bool DropRedoSteps() override {
+        ++m_redoDrops;
+        return false;
+    }
 
     std::vector<int> m_steps;
+    int m_redoDrops = 0;
 
 private:
     IUndoHistory* m_previous;

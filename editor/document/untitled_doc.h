@@ -63,7 +63,7 @@ public:
     bool CanRedo() const;
     // Deletes the steps from that position to the end; true when there was a step there.
     bool TruncateHistory(size_t first) { return m_history.Truncate(first); }
-    bool DropRedoSteps() { return TruncateHistory(static_cast<size_t>(m_history.Index()) + 1); }
+    bool DropRedoSteps() override { return TruncateHistory(static_cast<size_t>(m_history.Index()) + 1); }
     const std::vector<std::unique_ptr<CHistoryStep>>& GetHistory() const { return m_history.Steps(); }
     int GetHistoryIndex() const { return m_history.Index(); }
 

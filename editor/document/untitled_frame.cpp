@@ -16,6 +16,7 @@
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/panel_sync.h"
 #include "editor/stage/operations/scene_ops.h"
 #include "editor/stage/operations/tools.h"
 #include "editor/stage/view/grid_pane_rules.h"
@@ -418,6 +419,8 @@ void CUntitledFrame::OnUndo(wxCommandEvent&) {
         stage->EndEditOperation();
     if (GetMovie() && GetMovie()->m_lockCurrentTool)
         SelectTool(tool, subTool, true, true);
+    // The grid follows the restored selection; the movie stays as the step stored it.
+    const KeepTimelinePosition restored;
     GetEditingServices().SyncTimelineToSelection();
 }
 
@@ -433,6 +436,7 @@ void CUntitledFrame::OnRedo(wxCommandEvent&) {
     RedoHistoryStep(ops, steps);
     if (stage)
         stage->EndEditOperation();
+    const KeepTimelinePosition restored;
     GetEditingServices().SyncTimelineToSelection();
 }
 

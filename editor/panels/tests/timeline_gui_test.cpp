@@ -307,6 +307,8 @@ TEST_F(TimelineGuiTest, TheButtonBarsMasksAndAnEffectFromItsMenu) {
     scene->m_selection.clear();
     CSelectionItem item;
     item.m_layerId = owner->m_id;
+    item.m_frameNumber = owner->GetFirstElement()->m_frameNumber;
+    item.m_instanceId = owner->GetFirstElement()->m_instanceId;
     scene->m_selection.push_back(item);
     ASSERT_EQ(AddUndoStep(1), 1); // the selection is stored with the movie: part of the state undo returns to
     bar->EnableAddEffects();

@@ -41,7 +41,7 @@ protected:
         CSelectionItem item;
         item.m_layerId = layer->m_id;
         item.m_frameNumber = 1;
-        item.m_instanceId = 77;
+        item.m_instanceId = m_button->m_instanceId; // the id the frame gave it
         scene->m_selection = {item};
         m_doc->Modify(false);
         Frame().ShowPropertiesPages(5, 5); // an instance's pages: Properties, Action, Output

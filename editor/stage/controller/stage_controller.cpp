@@ -205,7 +205,8 @@ void StageController::OnLButtonDown(const StagePointer& p) {
     m_surface.BeginEditOperation(kPressOperation);
     m_hasFocus = true;
     ReadTool();
-    if (m_dragState == kIdle) {
+    // While a text is edited the press is the editor's, wherever it lands.
+    if (m_dragState == kIdle && !m_surface.HasTextEditor()) {
         const int mode = HitTestStageBorder(p.x, p.y);
         if (mode != kBorderNone) {
             m_borderMode = mode;
@@ -382,6 +383,10 @@ bool StageController::LayerPermits() const {
 }
 
 void StageController::BeginDrag(const StagePointer& p) {
+    if (IStageTextBranch* text = m_surface.HasTextEditor() ? m_surface.TextBranch() : nullptr) {
+        text->BeginDrag(*this, p);
+        return;
+    }
     if (!LayerPermits())
         return;
     if (IsTransformTool())
@@ -391,6 +396,15 @@ void StageController::BeginDrag(const StagePointer& p) {
 }
 
 void StageController::TrackMouse(const StagePointer& p) {
+    if (IStageTextBranch* text = m_surface.HasTextEditor() ? m_surface.TextBranch() : nullptr) {
+        if (m_dragState == kTextSelect || m_dragState == kTextResize)
+            text->TrackMouse(*this, p);
+        else if (const int id = text->HoverCursor(p.x, p.y))
+            SetCursorId(id);
+        else
+            UpdateHoverCursor(p.x, p.y);
+        return;
+    }
     if (!m_dragging) {
         UpdateHoverCursor(p.x, p.y);
         return;
@@ -402,6 +416,12 @@ void StageController::TrackMouse(const StagePointer& p) {
 }
 
 void StageController::EndDrag(const StagePointer& p) {
+    if (m_dragState == kTextSelect || m_dragState == kTextResize) {
+        if (IStageTextBranch* text = m_surface.TextBranch())
+            text->EndDrag(*this, p);
+        m_dragState = kIdle;
+        return;
+    }
     if (IsTransformTool())
         TransformRelease(p);
     else if (IStageToolBranch* branch = BranchOf(m_tool))

@@ -6,6 +6,7 @@
 
 class CContourSet;
 class CSelectionItem;
+class IStageTextBranch;
 class StageController;
 
 // What the stage's pointer and key logic asks of its window: size, capture, cursors, repaints, focus, the
@@ -36,6 +37,8 @@ public:
     virtual bool HasTextEditor() const { return false; }
     virtual void EndTextEditing() {}
     virtual void EditTextOnDoubleClick(int /*x*/, int /*y*/) {}
+    // The running text editor's share of the pointer pipelines (null: none).
+    virtual IStageTextBranch* TextBranch() { return nullptr; }
     virtual void SyncTimelineToSelection() {}
     virtual void ShowTextFormatInPane() {}
     virtual void UpdateTransformPanel() {}
@@ -107,6 +110,20 @@ public:
     virtual bool TakesWheelWhileDragging() const { return false; }
 };
 
+// The in-place text editor's share of the pipelines while it runs: presses, moves and releases (drag
+// states 8001 selecting and 24 resizing the box), the hover cursor and the right button.
+class IStageTextBranch {
+public:
+    virtual ~IStageTextBranch() = default;
+    virtual void BeginDrag(StageController& stage, const StagePointer& p) = 0;
+    virtual void TrackMouse(StageController& stage, const StagePointer& p) = 0;
+    virtual void EndDrag(StageController& stage, const StagePointer& p) = 0;
+    // The cursor id over the editor; 0 for the tool's own.
+    virtual int HoverCursor(int32_t x, int32_t y) = 0;
+    // True when the editor took the press (no context menu follows).
+    virtual bool OnRButtonDown(StageController& stage, const StagePointer& p) = 0;
+};
+
 // The stage's pointer, key and focus logic without a window (the stage view forwards its events here):
 // the press, move and release pipelines with the drag state, the stage border and ruler guide drags, the
 // Transform tool's selection, moves, handles and centre, arrow nudges, Tab, Esc, double click, focus,
@@ -123,6 +140,9 @@ public:
         kMoving = 10,
         kHandleDrag = 20,
         kCentreDrag = 60,
+        // While a text is edited: selecting with the pointer, resizing the box.
+        kTextSelect = 8001,
+        kTextResize = 24,
     };
     // StageBorderMode: armed 1-5, times ten while the drag runs.
     enum BorderMode : int {
@@ -200,6 +220,13 @@ public:
     int32_t DragPointX() const { return m_pointX; }
     int32_t DragPointY() const { return m_pointY; }
     bool SnappedToPath() const { return m_snappedToPath; }
+    // The display item under the last press, by its ids; false when the press hit none.
+    bool GetPressedItem(int32_t& layer, int32_t& frame, int32_t& instance) const {
+        layer = m_pressedLayer;
+        frame = m_pressedFrame;
+        instance = m_pressedInstance;
+        return m_hasPressed;
+    }
     // For branches: the drag state machine's pieces.
     void SetDragState(int state) { m_dragState = state; }
     void SetDragging(bool dragging) { m_dragging = dragging; }
@@ -259,6 +286,8 @@ private:
     int m_cursorId = 292, m_shownCursorId = 0;
     std::string m_tipText;
     bool m_pressOperation = false;
+    // The text editor took the last right press: its release opens no context menu.
+    bool m_textRightPress = false;
     // Guide-path snapping of a move on a Guided layer.
     bool m_guidedMove = false;
     double m_anchorX = 0.0, m_anchorY = 0.0;

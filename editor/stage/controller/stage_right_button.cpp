@@ -22,6 +22,12 @@ void StageController::OnRButtonDown(const StagePointer& p) {
     m_surface.TakeFocus();
     ReadTool();
     m_hasFocus = true;
+    m_textRightPress = false;
+    if (IStageTextBranch* text = m_surface.HasTextEditor() ? m_surface.TextBranch() : nullptr) {
+        m_textRightPress = text->OnRButtonDown(*this, p);
+        if (m_textRightPress)
+            return;
+    }
     m_surface.SetTipActive(false);
     if (!IsDrawGestureRunning()) {
         m_surface.ClickToolButton(kTransformButton);
@@ -40,6 +46,10 @@ void StageController::OnRButtonDown(const StagePointer& p) {
 }
 
 bool StageController::OnRButtonUp(const StagePointer& p) {
+    if (m_textRightPress) {
+        m_textRightPress = false;
+        return false;
+    }
     if (IsDrawGestureRunning()) {
         if (IStageToolBranch* branch = BranchOf(m_tool))
             branch->OnRButtonUp(*this, p);

@@ -2,6 +2,7 @@
 
 #include "editor/stage/operations/editing_seams.h"
 #include "editor/stage/operations/main_frame_panes.h"
+#include "editor/stage/operations/panel_sync.h"
 #include "editor/stage/operations/stage_commands.h"
 
 namespace {
@@ -9,14 +10,17 @@ namespace {
 ActiveViews s_views;
 IMainFrame* s_mainFrame = nullptr;
 
-// The clipboard steps are the stage's own operations; the panels' steps do nothing until installed.
+// The clipboard steps and the panels following the selection are the stage's own operations; the other
+// panels' steps do nothing until installed.
 class NoEditingSeams : public IEditingSeams {
 public:
     void CopySelectionToClipboard() override { ::CopySelectionToClipboard(); }
     void DeleteSelectedElements() override { ::DeleteSelectedElements(); }
     void PasteClipboard(int flag) override { ::PasteClipboard(flag == 1); }
-    int UpdatePanelsForSelection(const std::vector<CSelectionItem>*, int) override { return 0; }
-    void ShowDefaultStylesInShapePane() override {}
+    int UpdatePanelsForSelection(const std::vector<CSelectionItem>* selection, int target) override {
+        return ::UpdatePanelsForSelection(selection, target);
+    }
+    void ShowDefaultStylesInShapePane() override { ::ShowDefaultStylesInShapePane(); }
     void ShowSelectionStyleInShapePane() override {}
     void RefreshShapePane() override {}
     bool ReadTextPaneOptions(TextPaneOptions&) override { return false; }

@@ -12,8 +12,8 @@ class IUndoHistory;
 
 // Steps of other editing operations that these call: the stage's clipboard steps, the panels brought in
 // step with the selection, the stroke and fill pane's refreshes and the text pane's options. Their owners
-// install them; without one installed the clipboard steps run the stage's operations (stage_commands.h) and
-// the others do nothing.
+// install them; without one installed the clipboard steps run the stage's operations (stage_commands.h), the
+// panels follow the selection through panel_sync.h and the others do nothing.
 class IEditingSeams {
 public:
     virtual ~IEditingSeams() = default;

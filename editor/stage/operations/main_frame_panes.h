@@ -3,6 +3,7 @@
 #include "model/current_movie.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 class CFrameSound;
@@ -50,6 +51,9 @@ public:
     // colour; then the pane applies it to the selection through the stroke and fill setters.
     virtual bool EditsStroke() const { return false; }
     virtual void TakePickedColour(uint32_t /*colour*/) {}
+    // The pane edits the fill (not the stroke) from now on, and reacts to its fill kind box as to a change.
+    virtual void EditFill() {}
+    virtual void OnFillKindChanged() {}
 };
 
 // The library pane (CLibrary).
@@ -82,6 +86,10 @@ public:
     virtual int32_t GetSelectedSoundId() const { return 0; }
     virtual bool SelectSound(int32_t /*soundId*/) { return false; }
     virtual void RefreshSound() { FillSoundList(); }
+    // The document page's frame rate, width and height edits (1074, 1075, 1076) show the texts and its
+    // background colour button the colour; the page updates its controls and repaints the button.
+    virtual void ShowMovieSettings(const std::string& /*rate*/, const std::string& /*width*/,
+                                   const std::string& /*height*/, int32_t /*background*/) {}
 };
 
 // The nine tween values of a keyframe as the frame pane shows them: the kinds are list positions, the eases

@@ -11,11 +11,11 @@ bool SetMovieProperties(const std::string& name, int32_t width, int32_t height, 
     if (!movie)
         return false;
     const bool changed = movie->SetProperties(name, width, height, frameRate, background);
-    if (!GetActiveViews().stage)
-        return false;
-    RedrawStageFull(true);
+    if (GetActiveViews().stage)
+        RedrawStageFull(true);
     if (!changed)
         return false;
-    AddUndoStep(243);
+    // Without a stage too: a change without its step would be lost by the next undo.
+    AddUndoStep(kMovieSettingsUndoStep);
     return true;
 }

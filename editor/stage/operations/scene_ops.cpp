@@ -71,7 +71,17 @@ void RefreshAfterHistoryStep() {
     RefreshScenePanel();
     IEditingSeams& seams = GetEditingSeams();
     seams.RefreshShapePane();
+    // The panels follow the restored selection, but the movie stays as the step stored it: the Actions
+    // panel's target and the selection (which the panels resolve against a display not yet rebuilt) are
+    // stored with the timeline.
+    CTimeline* timeline = GetCurrentTimeline();
+    const int32_t target = timeline ? timeline->m_actionTarget : 0;
+    const std::vector<CSelectionItem> selection = timeline ? timeline->m_selection : std::vector<CSelectionItem>{};
     seams.UpdatePanelsForSelection(GetSelectionEntries(), 3);
+    if (timeline && GetCurrentTimeline() == timeline) {
+        timeline->m_actionTarget = target;
+        timeline->m_selection = selection;
+    }
     RefreshMovieProperties();
 }
 

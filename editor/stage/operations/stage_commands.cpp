@@ -542,9 +542,11 @@ bool CStageCommands::Execute(int command) {
         return true;
     case SC::kStageUndo:
     case SC::kStageRedo:
-        // The text editor takes its own keys.
+        // While a text is edited they walk the editor's own change list.
         if (!HasTextEditor())
             SendFrameCommand(command == SC::kStageUndo ? SC::kFrameUndo : SC::kFrameRedo);
+        else
+            StepTextHistory(command == SC::kStageUndo ? -1 : 1);
         return true;
     case SC::kTextCopy:
         CopyTextSelection();

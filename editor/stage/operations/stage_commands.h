@@ -164,6 +164,8 @@ public:
     virtual void RunSetSymbolSize() {}
     virtual void SelectInLibrary(int32_t /*kindIndex*/, int32_t /*elementId*/) {}
     virtual void CopyTextSelection() {}
+    // The text editor's change list walked back (-1) or forward (1).
+    virtual void StepTextHistory(int /*direction*/) {}
     // The export file dialog; the final path, or nullopt when cancelled.
     virtual std::optional<std::string> ChooseExportPath(const std::string& /*defaultName*/) { return std::nullopt; }
     virtual IResourceGallery* Gallery() { return nullptr; }

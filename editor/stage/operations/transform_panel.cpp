@@ -6,6 +6,7 @@
 #include "editor/stage/operations/selection_geometry.h"
 #include "model/contour_set.h"
 #include "model/current_movie.h"
+#include "model/frame.h"
 #include "model/geometry.h"
 #include "model/instance.h"
 #include "model/layer.h"
@@ -505,8 +506,14 @@ void UpdateTransformPanel() {
         return;
     TransformPanelShown shown;
     if (!GetSelectionTransformValues(entry, shown.values)) {
-        // The display may be stale: shown again, the entries resolve anew.
         const CSelectionItem ids = *entry;
+        // An element that is in the movie but not on the display yet (the stage has not shown the frame
+        // since the document became active, or since an undo): the panel keeps its values until the next
+        // selection. Rebuilding the display here would change the stored movie under an undone step.
+        const CFrame* frame = FindCurrentTimelineFrame(ids.m_layerId, ids.m_frameNumber);
+        if (frame && frame->FindInstance(ids.m_instanceId))
+            return;
+        // The display may be stale: shown again, the entries resolve anew.
         ShowFrame(GetDisplayedFrame(), false, nullptr);
         GetCurrentSelection();
         entry = ElementEntry(layer);

@@ -12,6 +12,7 @@
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/editing_seams.h"
 #include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/selection_ops.h"
 #include "editor/stage/operations/tools.h"
 #include "editor/stage/view/grid_pane_rules.h"
 #include "editor/stage/view/wx_canvas_zoom_dlg.h"
@@ -20,13 +21,14 @@
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
-#include "platform/scroll_codes.h"
 #include "model/timeline.h"
+#include "platform/scroll_codes.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -143,6 +145,7 @@ CDrawView::CDrawView(wxWindow* parent, wxDocument*)
     m_commands = std::make_unique<CStageCommandRouter>(*this);
     Bind(wxEVT_KEY_DOWN, &CDrawView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &CDrawView::OnKeyUp, this);
+    Bind(wxEVT_CHAR, &CDrawView::OnChar, this);
     Bind(wxEVT_MOUSEWHEEL, &CDrawView::OnMouseWheel, this);
     InstallDrawingTools();
     // The capture taken away ends a drag without committing it.
@@ -243,8 +246,14 @@ void CDrawView::OnPaint(wxPaintEvent&) {
     case StageViewState::PaintStep::Fitted:
         break;
     }
-    if (m_frameBitmap.IsOk())
+    if (HasTextEditor() && !m_renderer.BackBuffer().IsEmpty()) {
+        // The editor's box, characters, caret and highlight over the frame as rendered.
+        quarnel::PixelBuffer composed = m_renderer.BackBuffer();
+        m_text.DrawInto(composed);
+        dc.DrawBitmap(BitmapOf(composed), 0, 0);
+    } else if (m_frameBitmap.IsOk()) {
         dc.DrawBitmap(m_frameBitmap, 0, 0);
+    }
     DrawOverlays(dc);
     m_painting = false;
 }
@@ -253,6 +262,16 @@ void CDrawView::DrawOverlays(wxDC& dc) {
     const int32_t s = m_state.RulerSize();
     const wxSize size = GetClientSize();
     CTimeline* timeline = GetCurrentTimeline();
+    if (timeline && HasTextEditor() && m_controller.GetDragState() == StageController::kTextResize) {
+        // The box being resized, as a dotted outline.
+        wxPoint corners[4];
+        for (int k = 0; k < 4; ++k)
+            corners[k] = wxPoint(ViewTransform::TruncToInt(m_text.CornerXs()[k]),
+                                 ViewTransform::TruncToInt(m_text.CornerYs()[k]));
+        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawPolygon(4, corners);
+    }
     if (!timeline || HasTextEditor())
         return;
     if (s <= 0) {
@@ -564,12 +583,109 @@ void CDrawView::OnRightButton(wxMouseEvent& event) {
 }
 
 void CDrawView::OnKeyDown(wxKeyEvent& event) {
+    if (HasTextEditor() && event.GetKeyCode() != WXK_ESCAPE) {
+        // The character follows as its own event.
+        m_text.OnKeyDown(TextKey::Other, event.ShiftDown(), event.ControlDown());
+        event.Skip();
+        return;
+    }
     if (m_commands->HandleKey(event))
         return;
     const StagePointer modifiers{0, 0, event.ShiftDown(), event.ControlDown()};
     // Letters and Ctrl keys go on to the frame's accelerators.
     if (!m_controller.OnKeyDown(StageKeyOf(event.GetKeyCode()), modifiers))
         event.Skip();
+}
+
+namespace {
+
+TextKey TextKeyOf(const wxKeyEvent& event) {
+    switch (event.GetKeyCode()) {
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return TextKey::Home;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        return TextKey::End;
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        return TextKey::Left;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        return TextKey::Up;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        return TextKey::Right;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        return TextKey::Down;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        return TextKey::Delete;
+    default:
+        break;
+    }
+    if (event.ControlDown())
+        switch (event.GetKeyCode()) {
+        case 'C':
+            return TextKey::C;
+        case 'X':
+            return TextKey::X;
+        case 'V':
+            return TextKey::V;
+        default:
+            break;
+        }
+    return TextKey::Other;
+}
+
+} // namespace
+
+bool CDrawView::OnTextKey(const wxKeyEvent& event) {
+    if (event.ControlDown() && (event.GetKeyCode() == 'Z' || event.GetKeyCode() == 'Y')) {
+        OnTextCommand(event.GetKeyCode() == 'Z' ? StageTextCommand::kUndo : StageTextCommand::kRedo);
+        return true;
+    }
+    const TextKey key = TextKeyOf(event);
+    if (key == TextKey::Other)
+        return false;
+    m_text.OnKeyDown(key, event.ShiftDown(), event.ControlDown());
+    return true;
+}
+
+void CDrawView::OnChar(wxKeyEvent& event) {
+    int command = 0;
+    const wxChar code = event.GetUnicodeKey();
+    if (!HasTextEditor() || code == WXK_NONE || event.GetKeyCode() == WXK_ESCAPE) {
+        event.Skip();
+        return;
+    }
+    m_text.OnChar(char32_t(code), event.ControlDown(), command);
+    if (command != 0)
+        OnTextCommand(command);
+}
+
+bool CDrawView::OnTextCommand(int command) {
+    switch (command) {
+    case StageTextCommand::kUndo:
+        return m_text.TextUndo();
+    case StageTextCommand::kRedo:
+        return m_text.TextRedo();
+    case StageTextCommand::kCut:
+        m_text.OnTextCut();
+        return true;
+    case StageTextCommand::kCopy:
+        m_text.OnTextCopy();
+        return true;
+    case StageTextCommand::kPaste:
+        m_text.OnTextPaste();
+        return true;
+    case StageTextCommand::kDelete:
+        m_text.OnTextDelete();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CDrawView::OnKeyUp(wxKeyEvent& event) {
@@ -649,6 +765,60 @@ void CDrawView::Surface::SyncTimelineToSelection() {
     GetEditingServices().SyncTimelineToSelection();
 }
 
+void CDrawView::Surface::EditTextOnDoubleClick(int x, int y) {
+    int32_t layer = 0, frame = 0, instance = 0;
+    if (!m_view.m_controller.GetPressedItem(layer, frame, instance))
+        return;
+    m_view.m_text.EditTextOnDoubleClick(FindTextInstanceOfDisplayItem(FindDisplayItem(layer, frame, instance)), x, y);
+}
+
+// ---- The text editor's window ----
+
+int32_t CDrawView::TextHost::ScrollBarWidth() const {
+    return m_view.m_vScrollBar ? m_view.m_vScrollBar->GetSize().x : kStageBarSize;
+}
+
+int32_t CDrawView::TextHost::ScrollBarHeight() const {
+    return m_view.m_hScrollBar ? m_view.m_hScrollBar->GetSize().y : kStageBarSize;
+}
+
+int CDrawView::TextHost::TrackTextMenu(int32_t x, int32_t y, bool cut, bool copy, bool paste, bool deleteEnabled) {
+    wxMenu menu;
+    menu.Append(StageTextCommand::kCut, "Cut")->Enable(cut);
+    menu.Append(StageTextCommand::kCopy, "Copy")->Enable(copy);
+    menu.Append(StageTextCommand::kPaste, "Paste")->Enable(paste);
+    menu.Append(StageTextCommand::kDelete, "Delete")->Enable(deleteEnabled);
+    // The menu's own focus changes do not end the editing.
+    m_view.m_inTextMenu = true;
+    const int chosen = m_view.GetPopupMenuSelectionFromUser(menu, wxPoint(x, y));
+    m_view.m_inTextMenu = false;
+    return chosen == wxID_NONE ? 0 : chosen;
+}
+
+void CDrawView::TextHost::PressTransformUnlessLocked() {
+    if (!m_view.m_lockTool)
+        m_view.m_surface.ClickToolButton(1088);
+}
+
+void CDrawView::TextHost::RedrawTimelineViews() {
+    RedrawLayerList();
+    RedrawTimeline();
+}
+
+void CDrawView::TextHost::EditingChanged(bool active) {
+    // The frame's letter keys would pick tools instead of typing.
+    wxWindow* frame = dynamic_cast<wxWindow*>(m_view.m_frame);
+    if (!frame)
+        return;
+    if (active && !m_view.m_savedKeys) {
+        m_view.m_savedKeys = std::make_unique<wxAcceleratorTable>(*frame->GetAcceleratorTable());
+        frame->SetAcceleratorTable(wxNullAcceleratorTable);
+    } else if (!active && m_view.m_savedKeys) {
+        frame->SetAcceleratorTable(*m_view.m_savedKeys);
+        m_view.m_savedKeys.reset();
+    }
+}
+
 void CDrawView::OnFocus(wxFocusEvent& event) {
     m_hasFocus = event.GetEventType() == wxEVT_SET_FOCUS;
     if (m_hasFocus) {
@@ -659,7 +829,8 @@ void CDrawView::OnFocus(wxFocusEvent& event) {
         bool toTools = false;
         for (wxWindow* w = to; w && tools && !toTools; w = w->GetParent())
             toTools = w == tools;
-        m_controller.OnKillFocus(toTools);
+        if (!m_inTextMenu)
+            m_controller.OnKillFocus(toTools);
     }
     // Coming back, the selection is resolved against the display again.
     if (m_hasFocus && GetSelection())
@@ -668,6 +839,12 @@ void CDrawView::OnFocus(wxFocusEvent& event) {
 }
 
 void CDrawView::OnCharHook(wxKeyEvent& event) {
+    // Every key but Esc is the text editor's while one runs.
+    if (HasTextEditor() && event.GetKeyCode() != WXK_ESCAPE) {
+        if (!OnTextKey(event))
+            event.Skip();
+        return;
+    }
     if (event.GetKeyCode() == WXK_TAB) {
         m_controller.OnKeyDown(StageKey::Tab, {0, 0, event.ShiftDown(), event.ControlDown()});
         // The timeline and the panels follow the selection again.
@@ -683,6 +860,10 @@ void CDrawView::OnCharHook(wxKeyEvent& event) {
 }
 
 void CDrawView::OnTimer(wxTimerEvent&) {
+    if (HasTextEditor()) {
+        m_text.OnCaretTick();
+        return;
+    }
     m_state.SetDisplayStale();
     RedrawNow();
 }

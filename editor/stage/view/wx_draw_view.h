@@ -3,10 +3,15 @@
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/controller/stage_controller.h"
 #include "editor/stage/operations/active_views.h"
+#include "editor/stage/operations/panel_sync.h"
+#include "editor/stage/operations/transform_panel.h"
+#include "editor/stage/text/wx_text_clipboard.h"
 #include "editor/stage/view/scene_thumbnails.h"
 #include "editor/stage/view/stage_renderer.h"
+#include "editor/stage/view/stage_text_editing.h"
 #include "editor/stage/view/stage_view_state.h"
 
+#include <wx/accel.h>
 #include <wx/bitmap.h>
 #include <wx/popupwin.h>
 #include <wx/scrolbar.h>
@@ -66,8 +71,9 @@ public:
     void SetRepaintMode(int mode) override { m_state.SetRepaintMode(mode); }
     void ClearViewFitted() override { m_state.ClearViewFitted(); }
     void SetFocus() override { wxWindow::SetFocus(); }
-    bool HasTextEditor() const override { return false; }
-    void CommitTextEditor() override {}
+    bool HasTextEditor() const override { return m_text.HasTextEditor(); }
+    // The global end of text editing: committed with its undo step.
+    void CommitTextEditor() override { m_text.FinishTextEditor(m_controller); }
     void ResetDragState() override { m_controller.CancelDrag(); }
     void UpdateToolCursor() override;
     void ClearFillTransformTarget() override;
@@ -83,12 +89,21 @@ public:
     void SetFrame(CUntitledFrame* frame) override { m_frame = frame; }
     void EnableTips(bool enable) override;
     void PlaceTipsAtTopOfMouse(bool atTop) override { m_tipPlacement = atTop ? 16 : 0; }
-    bool EndTextEditing() override { return false; }
+    bool EndTextEditing() override { return m_text.EndTextEditing(m_controller) != 0; }
     void BeginEditOperation(int kind) override { m_state.BeginEditOperation(kind); }
     void EndEditOperation() override { m_state.EndEditOperation(); }
     void SetRulerSize(int size) override;
 
     CUntitledFrame* GetFrame() const { return m_frame; }
+
+    // In-place text editing: an existing text instance, or (null) a new text in the box of window pixels.
+    bool BeginTextEditing(CInstance* instance, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        return m_text.BeginTextEditing(instance, left, top, right, bottom);
+    }
+    void FinishTextEditor() { m_text.FinishTextEditor(m_controller); }
+    StageTextEditing& TextEditing() { return m_text; }
+    // The commands the stage sends itself while a text is edited (Ctrl+Z, Ctrl+Y and menu 332's).
+    bool OnTextCommand(int command);
     // The editing commands of the menus, the context menu and the keys (wx_stage_commands.h).
     CStageCommandRouter& Commands() { return *m_commands; }
     StageViewState& State() { return m_state; }
@@ -152,12 +167,48 @@ private:
         void EndEditOperation() override { m_view.m_state.EndEditOperation(); }
         bool HasTextEditor() const override { return m_view.HasTextEditor(); }
         void SyncTimelineToSelection() override;
+        void EndTextEditing() override { m_view.EndTextEditing(); }
+        void ShowTextFormatInPane() override { ::ShowTextFormatInPane(); }
+        void UpdateTransformPanel() override { ::UpdateTransformPanel(); }
+        void EditTextOnDoubleClick(int x, int y) override;
+        IStageTextBranch* TextBranch() override { return &m_view.m_text; }
+        void BeginTextEditing(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+            m_view.BeginTextEditing(nullptr, left, top, right, bottom);
+        }
         void ZoomAt(int32_t x, int32_t y, double zoom) override;
         bool ReadStagePixel(int32_t x, int32_t y, uint32_t& colour) const override;
         void ScrollStage(int axis, int count, bool page) override;
 
     private:
         CDrawView& m_view;
+    };
+
+    // What the text editing asks of the window.
+    class TextHost : public IStageTextHost {
+    public:
+        explicit TextHost(CDrawView& view) : m_view(view) {}
+        int32_t ClientWidth() const override { return m_view.GetClientSize().x; }
+        int32_t ClientHeight() const override { return m_view.GetClientSize().y; }
+        int32_t ScrollBarWidth() const override;
+        int32_t ScrollBarHeight() const override;
+        void StartCaretTimer(int ms) override { m_view.m_caretTimer.Start(ms); }
+        void StopCaretTimer() override { m_view.m_caretTimer.Stop(); }
+        void RepaintFull() override { m_view.RedrawNow(); }
+        void RepaintEditor() override { m_view.m_surface.OverlayChanged(); }
+        int TrackTextMenu(int32_t x, int32_t y, bool cut, bool copy, bool paste, bool deleteEnabled) override;
+        ITextClipboard* Clipboard() override { return &m_clipboard; }
+        void PressTransformUnlessLocked() override;
+        void RedrawTimelineViews() override;
+        void EditingChanged(bool active) override;
+        void ScrollIntoView(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            const quarnel::IntRect& clip) override {
+            m_view.m_state.ScrollIntoView(left, top, right, bottom, clip.x, clip.y, clip.x + clip.width,
+                                          clip.y + clip.height);
+        }
+
+    private:
+        CDrawView& m_view;
+        CWxTextClipboard m_clipboard;
     };
 
     // IStageWindow.
@@ -182,6 +233,9 @@ private:
     void OnRightButton(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    // A key for the text editor before the frame's keys see it; false when it goes on as a character.
+    bool OnTextKey(const wxKeyEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void DrawControllerOverlay(wxDC& dc);
     void OnFocus(wxFocusEvent& event);
@@ -216,6 +270,11 @@ private:
     int m_shownCursorId = 0;
     Surface m_surface{*this};
     StageController m_controller{m_surface};
+    TextHost m_textHost{*this};
+    StageTextEditing m_text{m_textHost};
+    bool m_inTextMenu = false;
+    // The frame's letter keys, put away while a text is edited.
+    std::unique_ptr<wxAcceleratorTable> m_savedKeys;
     std::unique_ptr<CStageCommandRouter> m_commands;
 };
 

@@ -1,5 +1,7 @@
 #include "editor/stage/view/wx_stage_commands.h"
 
+#include "editor/stage/operations/panel_sync.h"
+
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/panels/timeline_buttons_core.h"
@@ -91,6 +93,7 @@ public:
     void AlignSelection(int code) override { ::AlignSelection(code); }
     void DistributeSelection(int code) override { ::DistributeSelection(code); }
     void MatchSelectionSize(int code) override { ::MatchSelectionSize(code); }
+    void SyncTimelineToSelection() override { ::SyncTimelineToSelection(); }
 };
 
 } // namespace
@@ -253,6 +256,8 @@ bool CStageCommandRouter::HasTextEditor() const {
 }
 
 void CStageCommandRouter::EndTextEditing() {
+    // The stage's own end first: the Transform tool and the text's undo step.
+    m_view.EndTextEditing();
     ::EndTextEditing();
 }
 
@@ -269,12 +274,24 @@ void CStageCommandRouter::SendFrameCommand(int command) {
     frame->GetEventHandler()->ProcessEvent(event);
 }
 
+void CStageCommandRouter::CopyTextSelection() {
+    m_view.TextEditing().OnTextCopy();
+}
+
+void CStageCommandRouter::StepTextHistory(int direction) {
+    m_view.OnTextCommand(direction < 0 ? StageTextCommand::kUndo : StageTextCommand::kRedo);
+}
+
 bool CStageCommandRouter::CanUndo() const {
+    if (m_view.HasTextEditor())
+        return m_view.TextEditing().CanTextUndo();
     CUntitledDoc* doc = m_view.GetFrame() ? m_view.GetFrame()->GetUntitledDoc() : nullptr;
     return doc && doc->CanUndo();
 }
 
 bool CStageCommandRouter::CanRedo() const {
+    if (m_view.HasTextEditor())
+        return m_view.TextEditing().CanTextRedo();
     CUntitledDoc* doc = m_view.GetFrame() ? m_view.GetFrame()->GetUntitledDoc() : nullptr;
     return doc && doc->CanRedo();
 }

@@ -63,6 +63,8 @@ public:
     void SendFrameCommand(int command) override;
     bool CanUndo() const override;
     bool CanRedo() const override;
+    void CopyTextSelection() override;
+    void StepTextHistory(int direction) override;
     void RunConvertToSymbol() override;
     void RunSetSymbolSize() override;
     void SelectInLibrary(int32_t kindIndex, int32_t elementId) override;
