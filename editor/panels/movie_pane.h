@@ -30,6 +30,14 @@ public:
         m_core.UpdateSoundControls();
     }
     void UpdateFromMovie() override { m_core.UpdateFromMovie(); }
+    void ShowMovieSettings(const std::string& rate, const std::string& width, const std::string& height,
+                           int32_t background) override {
+        SetText(MoviePane::kFrameRate, rate);
+        SetText(MoviePane::kWidth, width);
+        SetText(MoviePane::kHeight, height);
+        SetBackgroundButtonColour(static_cast<uint32_t>(background));
+        m_core.SyncSliders();
+    }
     // IMoviePropertiesPanel.
     void ClearSoundList() override { m_core.ClearSoundList(); }
     // IPanelControls.

@@ -103,6 +103,9 @@ public:
     void RepaintFillSwatch() override { Repaint(ShapePane::kFillSwatch); }
     void RepaintBitmapList() override;
     bool EditsStroke() const override { return m_core.Target() == ShapePane::kStroke; }
+    void EditFill() override { m_core.SetTarget(ShapePane::kFill); }
+    // Showing a fill kind updates the controls; it applies nothing to the selection, which already has it.
+    void OnFillKindChanged() override { m_core.UpdateControls(); }
     void TakePickedColour(uint32_t colour) override { m_core.ApplyPickedColor(colour); }
     // IStrokeFillPanel (SetToolMode above serves both).
     void ReloadBitmapList(CMovieModel& movie) override;

@@ -13,6 +13,7 @@
 #include "editor/stage/operations/editing_seams.h"
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/selection_ops.h"
+#include "editor/stage/operations/text_editing_hooks.h"
 #include "editor/stage/operations/tools.h"
 #include "editor/stage/view/grid_pane_rules.h"
 #include "editor/stage/view/wx_canvas_zoom_dlg.h"
@@ -881,6 +882,18 @@ void CDrawView::OnEditGridSettings() {
 
 void InstallStageView() {
     InstallStageEditingServices();
+    // The text pane reaches the in-place editor of the active stage view.
+    TextEditingHooks hooks;
+    hooks.activeEditor = []() -> CTextEditor* {
+        CDrawView* view = CDrawView::GetActive();
+        return view ? view->TextEditing().GetTextEditor() : nullptr;
+    };
+    hooks.beginEditing = [](CInstance& instance) -> CTextEditor* {
+        CDrawView* view = CDrawView::GetActive();
+        return view && view->BeginTextEditing(&instance, 0, 0, 0, 0) ? view->TextEditing().GetTextEditor() : nullptr;
+    };
+    hooks.showFormatInPane = [] { ::ShowTextFormatInPane(); };
+    SetTextEditingHooks(std::move(hooks));
     SetPanelFactory(FrameViews::kStage, [](wxWindow* parent, wxDocument* document) -> wxWindow* {
         return new CDrawView(parent, document);
     });
