@@ -4,14 +4,16 @@
 #include "editor/stage/operations/main_frame_panes.h"
 #include "editor/stage/operations/panel_sync.h"
 #include "editor/stage/operations/stage_commands.h"
+#include "editor/stage/operations/style_ops.h"
+#include "editor/stage/text/text_pane.h"
 
 namespace {
 
 ActiveViews s_views;
 IMainFrame* s_mainFrame = nullptr;
 
-// The clipboard steps and the panels following the selection are the stage's own operations; the other
-// panels' steps do nothing until installed.
+// The clipboard steps, the panels following the selection, the stroke and fill pane's styles and the text
+// pane's options are the stage's own operations and the panes' own interfaces.
 class NoEditingSeams : public IEditingSeams {
 public:
     void CopySelectionToClipboard() override { ::CopySelectionToClipboard(); }
@@ -21,9 +23,9 @@ public:
         return ::UpdatePanelsForSelection(selection, target);
     }
     void ShowDefaultStylesInShapePane() override { ::ShowDefaultStylesInShapePane(); }
-    void ShowSelectionStyleInShapePane() override {}
-    void RefreshShapePane() override {}
-    bool ReadTextPaneOptions(TextPaneOptions&) override { return false; }
+    void ShowSelectionStyleInShapePane() override { ::ShowSelectionStyleInShapePane(); }
+    void RefreshShapePane() override { ::RefreshShapePane(); }
+    bool ReadTextPaneOptions(TextPaneOptions& options) override { return ::ReadTextPaneOptions(options); }
 };
 
 NoEditingSeams s_noSeams;
