@@ -3,15 +3,13 @@
 #include "templates/album/album_builder.h"
 #include "templates/album/album_strings.h"
 #include "templates/common/photo_list_ctrl.h"
+#include "templates/common/wizard_pickers.h"
 
 #include "platform/folders.h"
 #include "platform/message_sink.h"
-#include "platform/picker_answers.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
@@ -99,23 +97,7 @@ void PhotoList::ControlsToMembers() {
 }
 
 void PhotoList::OnAddPhoto() {
-    quarnel::PickerRequest request;
-    request.kind = quarnel::PickerRequest::Kind::OpenFiles;
-    request.filter = Text::kPhotoFilter;
-    request.multiple = true;
-    std::vector<std::string> paths;
-    if (std::optional<std::vector<std::string>> answered = quarnel::AnswerPicker(request)) {
-        paths = std::move(*answered);
-    } else {
-        wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
-                            Wx(DialogFilter(Text::kPhotoFilter)), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK)
-            return;
-        wxArrayString chosen;
-        dialog.GetPaths(chosen);
-        for (const wxString& path : chosen)
-            paths.push_back(path.utf8_string());
-    }
+    const std::vector<std::string> paths = ChoosePhotoFiles(this, Text::kPhotoFilter);
     if (paths.empty())
         return;
     m_list->InsertPhotos(paths);
@@ -352,22 +334,11 @@ void ExportProperty::OnEmbedded() {
 }
 
 void ExportProperty::OnBrowse() {
-    quarnel::PickerRequest request;
-    request.kind = quarnel::PickerRequest::Kind::Folder;
-    request.title = Text::kChoosePublishFolder;
-    std::string chosen;
-    if (std::optional<std::vector<std::string>> answered = quarnel::AnswerPicker(request)) {
-        if (answered->empty())
-            return;
-        chosen = answered->front();
-    } else {
-        wxDirDialog dialog(this, Text::kChoosePublishFolder, Wx(folder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK)
-            return;
-        chosen = dialog.GetPath().utf8_string();
-    }
+    const std::optional<std::string> chosen = ChooseFolder(this, Text::kChoosePublishFolder, folder);
+    if (!chosen)
+        return;
     ControlsToMembers();
-    folder = chosen;
+    folder = *chosen;
     MembersToControls();
 }
 

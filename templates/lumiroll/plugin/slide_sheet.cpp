@@ -6,19 +6,17 @@
 
 #include "templates/common/photo_list_ctrl.h"
 #include "templates/common/photo_pages.h"
+#include "templates/common/wizard_pickers.h"
 
 #include "platform/folders.h"
 #include "platform/image_codec.h"
 #include "platform/message_sink.h"
-#include "platform/picker_answers.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
-#include <wx/dirdlg.h>
 #include <wx/display.h>
-#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -136,23 +134,7 @@ void PhotoList::UpdateButtons() {
 }
 
 void PhotoList::OnAddPhoto() {
-    quarnel::PickerRequest request;
-    request.kind = quarnel::PickerRequest::Kind::OpenFiles;
-    request.filter = Text::kPhotoFilter;
-    request.multiple = true;
-    std::vector<std::string> paths;
-    if (std::optional<std::vector<std::string>> answered = quarnel::AnswerPicker(request)) {
-        paths = std::move(*answered);
-    } else {
-        wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
-                            Wx(DialogFilter(Text::kPhotoFilter)), wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK) {
-            wxArrayString chosen;
-            dialog.GetPaths(chosen);
-            for (const wxString& path : chosen)
-                paths.push_back(path.utf8_string());
-        }
-    }
+    const std::vector<std::string> paths = ChoosePhotoFiles(this, Text::kPhotoFilter);
     if (!paths.empty()) {
         m_list->InsertPhotos(paths);
         m_list->EnsureVisible(m_list->Model().Count() - 1, false);
@@ -498,21 +480,10 @@ void ExportProperty::OnEmbedded() {
 }
 
 void ExportProperty::OnBrowse() {
-    quarnel::PickerRequest request;
-    request.kind = quarnel::PickerRequest::Kind::Folder;
-    request.title = Text::kChooseFolder;
-    std::string chosen;
-    if (std::optional<std::vector<std::string>> answered = quarnel::AnswerPicker(request)) {
-        if (answered->empty())
-            return;
-        chosen = answered->front();
-    } else {
-        wxDirDialog dialog(this, Text::kChooseFolder, Wx(folder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK)
-            return;
-        chosen = dialog.GetPath().utf8_string();
-    }
-    folder = chosen;
+    const std::optional<std::string> chosen = ChooseFolder(this, Text::kChooseFolder, folder);
+    if (!chosen)
+        return;
+    folder = *chosen;
     m_folder->ChangeValue(Wx(folder));
 }
 
