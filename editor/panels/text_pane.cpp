@@ -167,9 +167,9 @@ CProperties3::~CProperties3() {
         s_pane = nullptr;
     SetColorPaletteTarget(kColorTargetText, m_previousPaletteTarget);
     SetTextPane(m_previousPane);
-    for (const NumberEditSpec& spec : kNumberEdits)
-        if (spec.slider)
-            if (wxWindow* slider = Control(spec.slider))
+    for (const NumberEditRange& range : kNumberEdits)
+        if (range.slider)
+            if (wxWindow* slider = Control(range.slider))
                 slider->PopEventHandler(false);
 }
 
@@ -219,17 +219,17 @@ void CProperties3::Build() {
     const auto edit = [&](int id, int width) {
         auto* e = new CNumberEdit(w, id, wxDefaultPosition, wxSize(width, -1));
         m_controls[id] = e;
-        if (const NumberEditSpec* spec = FindNumberEdit(id))
-            e->Setup(spec->initial, spec->minimum, spec->maximum, 0, NumberEditMode::Integer, spec->isSigned);
+        if (const NumberEditRange* range = FindNumberEdit(id))
+            e->Setup(range->initial, range->minimum, range->maximum, 0, NumberEditMode::Integer, range->isSigned);
         else
             e->SetFreeText("");
         return e;
     };
     const auto slider = [&](int editId) {
-        const NumberEditSpec& spec = *FindNumberEdit(editId);
-        auto* s = new CSliderStatic(w, spec.slider);
-        s->Setup(spec.minimum, spec.maximum, spec.sliderStart, Edit(editId), true);
-        m_controls[spec.slider] = s;
+        const NumberEditRange& range = *FindNumberEdit(editId);
+        auto* s = new CSliderStatic(w, range.slider);
+        s->Setup(range.minimum, range.maximum, range.sliderStart, Edit(editId), true);
+        m_controls[range.slider] = s;
         m_sliderRules.push_back(std::make_unique<SliderRules>(*s, *Edit(editId)));
         s->PushEventHandler(m_sliderRules.back().get());
         return s;
@@ -338,8 +338,8 @@ void CProperties3::ShowValues(unsigned controls) {
         if (!(controls & bit))
             return;
         Edit(id)->SetText(text, false, false);
-        if (const NumberEditSpec* spec = FindNumberEdit(id); spec && spec->slider && !text.empty())
-            static_cast<CSliderStatic*>(Control(spec->slider))->SetPos(NumberTextToInt(text));
+        if (const NumberEditRange* range = FindNumberEdit(id); range && range->slider && !text.empty())
+            static_cast<CSliderStatic*>(Control(range->slider))->SetPos(NumberTextToInt(text));
     };
     const auto showChoice = [&](unsigned bit, int id, int index) {
         if (controls & bit)
@@ -427,9 +427,9 @@ void CProperties3::ReadEdits() {
     c.lineSpacing = number(kLineSpacing);
     c.variableName = Edit(kVariable)->GetText();
     c.url = Edit(kUrl)->GetText();
-    for (const NumberEditSpec& spec : kNumberEdits)
-        if (spec.slider)
-            static_cast<CSliderStatic*>(Control(spec.slider))->SetPos(NumberTextToInt(Edit(spec.edit)->GetText()));
+    for (const NumberEditRange& range : kNumberEdits)
+        if (range.slider)
+            static_cast<CSliderStatic*>(Control(range.slider))->SetPos(NumberTextToInt(Edit(range.edit)->GetText()));
 }
 
 void CProperties3::OnEditChanged(wxCommandEvent& event) {

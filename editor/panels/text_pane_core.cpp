@@ -50,19 +50,19 @@ const std::array<int, 30> kAllControls = {
     kSizeSlider,  kCharSpacingSlider, kIndentSlider, kLeftMarginSlider, kRightMarginSlider, kLineSpacingSlider,
 };
 
-const NumberEditSpec* FindNumberEdit(int id) {
-    for (const NumberEditSpec& spec : kNumberEdits)
-        if (spec.edit == id || (spec.slider != 0 && spec.slider == id))
-            return &spec;
+const NumberEditRange* FindNumberEdit(int id) {
+    for (const NumberEditRange& range : kNumberEdits)
+        if (range.edit == id || (range.slider != 0 && range.slider == id))
+            return &range;
     return nullptr;
 }
 
 bool SliderAcceptsText(int sliderId, const std::string& text) {
-    const NumberEditSpec* spec = FindNumberEdit(sliderId);
-    if (!spec || spec->slider != sliderId)
+    const NumberEditRange* range = FindNumberEdit(sliderId);
+    if (!range || range->slider != sliderId)
         return true;
     const double value = NumberTextToDouble(text);
-    return value >= spec->minimum && value <= spec->maximum;
+    return value >= range->minimum && value <= range->maximum;
 }
 
 int CharPositionCode(int listIndex) {

@@ -35,7 +35,7 @@ inline constexpr int kLeftLine = 2182, kRightLine = 2183;
 inline constexpr int kSelectableGreyImage = 8;
 
 // A number edit with its slider (0: none), range, initial text and the slider's start.
-struct NumberEditSpec {
+struct NumberEditRange {
     int edit;
     int slider;
     int minimum, maximum;
@@ -43,7 +43,7 @@ struct NumberEditSpec {
     const char* initial;
     int sliderStart;
 };
-inline constexpr std::array<NumberEditSpec, 7> kNumberEdits = {{
+inline constexpr std::array<NumberEditRange, 7> kNumberEdits = {{
     {kMaxChars, 0, 0, 100, false, "", 0},
     {kSize, kSizeSlider, 8, 96, false, "30", 10},
     {kCharSpacing, kCharSpacingSlider, -60, 60, true, "0", 1},
@@ -52,8 +52,8 @@ inline constexpr std::array<NumberEditSpec, 7> kNumberEdits = {{
     {kRightMargin, kRightMarginSlider, 0, 200, false, "0", 0},
     {kLineSpacing, kLineSpacingSlider, -360, 360, true, "0", 0},
 }};
-// The spec of an edit or of a slider's edit; null for others.
-const NumberEditSpec* FindNumberEdit(int id);
+// The range of an edit or of a slider's edit; null for others.
+const NumberEditRange* FindNumberEdit(int id);
 // A press on the slider opens it only when the edit's text lies within the slider's range.
 bool SliderAcceptsText(int sliderId, const std::string& text);
 
