@@ -176,9 +176,9 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
     simulator.MouseUp();
     ASSERT_TRUE(guitest::WaitFor([&] { return AllPlaced().size() == 2; }));
     EXPECT_FALSE(List()->IsDragging());
-    const auto [dx, dy] = ModelPoint(drop);
+    const auto dropped = ModelPoint(drop);
     const auto near = [&](const CInstance* i) {
-        return std::abs(i->m_positionX - dx) <= 1.0 && std::abs(i->m_positionY - dy) <= 1.0;
+        return std::abs(i->m_positionX - dropped.first) <= 1.0 && std::abs(i->m_positionY - dropped.second) <= 1.0;
     };
     const std::vector<const CInstance*> placed = AllPlaced();
     EXPECT_EQ(std::count_if(placed.begin(), placed.end(), near), 1);
