@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// The spectrum of the stroke and fill pane without windows: the hue table of its hue strip, the
+// The colour square of the stroke and fill pane without windows: the hue table of its hue strip, the
 // saturation-value images (one per hue), the search for the cell nearest to a colour, and the drawing of
 // the square with its cross marker, also dragged with XOR drawing.
 namespace Spectrum {
@@ -15,7 +15,7 @@ inline constexpr int kSquareHeight = 87;
 inline constexpr float kHueStep = 1536.0f / 87.0f;
 inline constexpr uint32_t kMarkerColour = 0xDCDCDC;
 
-// COLORREF colours (red in the low byte), from red round to red.
+// Colours as 0x00BBGGRR (red in the low byte), from red round to red.
 std::vector<uint32_t> BuildHueTable(float step);
 // The square of one hue: column x, row y at index y + height * x.
 std::vector<uint32_t> BuildPalette(uint32_t hue, int width = kSquareWidth, int height = kSquareHeight);
