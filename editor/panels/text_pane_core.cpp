@@ -231,39 +231,35 @@ void CProperties3Core::OnTypeChanged() {
     ApplyToText();
 }
 
+void CProperties3Core::FlipToggle(bool& toggle, bool& shown, int button) {
+    toggle = !toggle;
+    shown = toggle;
+    m_window.SetButtonPressed(button, toggle);
+}
+
 void CProperties3Core::OnSelectable() {
-    m_selectable = !m_selectable;
-    m_controls.selectable = m_selectable;
-    m_window.SetButtonPressed(kSelectable, m_selectable);
+    FlipToggle(m_selectable, m_controls.selectable, kSelectable);
     ApplyToText();
 }
 
 void CProperties3Core::OnShowBorder() {
-    m_showBorder = !m_showBorder;
-    m_controls.showBorder = m_showBorder;
-    m_window.SetButtonPressed(kShowBorder, m_showBorder);
+    FlipToggle(m_showBorder, m_controls.showBorder, kShowBorder);
     ApplyToText();
 }
 
 void CProperties3Core::OnEditable() {
-    m_editable = !m_editable;
-    m_controls.editable = m_editable;
-    m_window.SetButtonPressed(kEditable, m_editable);
+    FlipToggle(m_editable, m_controls.editable, kEditable);
     EnableByType();
     ApplyToText();
 }
 
 void CProperties3Core::OnBold() {
-    m_boldToggle = !m_boldToggle;
-    m_controls.bold = m_boldToggle;
-    m_window.SetButtonPressed(kBold, m_boldToggle);
+    FlipToggle(m_boldToggle, m_controls.bold, kBold);
     ApplyToText();
 }
 
 void CProperties3Core::OnItalic() {
-    m_italicToggle = !m_italicToggle;
-    m_controls.italic = m_italicToggle;
-    m_window.SetButtonPressed(kItalic, m_italicToggle);
+    FlipToggle(m_italicToggle, m_controls.italic, kItalic);
     ApplyToText();
 }
 

@@ -223,6 +223,9 @@ private:
     TextPaneControls m_controls;
     TextPaneShownValues m_applied;
     TextPaneAppliedOptions m_appliedOptions;
+    // A toggle button clicked: its state flips, the control value and the pressed look follow.
+    void FlipToggle(bool& toggle, bool& shown, int button);
+
     bool m_selectable = false, m_showBorder = false, m_editable = false;
     bool m_boldToggle = false, m_italicToggle = false;
     bool m_appliedSinceEnabling = false;
