@@ -309,8 +309,9 @@ TEST_F(PaneFixture, ADragAppliesLiveAndRecordsOneStepAtRelease) {
         core.OnLeftUp();
         EXPECT_EQ(ops.UndoCalls(), 1) << gradient;
         EXPECT_TRUE(ops.calls.back().undo) << gradient;
-        if (!gradient)
+        if (!gradient) {
             EXPECT_EQ(core.CurrentHue(), 86) << "a hue drag past the strip stops at its last row";
+        }
     }
     EXPECT_EQ(core.Stops()[size_t(core.SelectedStop())].position, 255) << "a stop dragged past the end";
     EXPECT_EQ(ops.calls.back().ratios, (std::vector<int32_t>{0, 255}));
