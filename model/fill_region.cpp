@@ -40,7 +40,7 @@ void CFillRegion::Serialize(CArchive& ar, int schema) {
     m_fill.SerializeCornersAndRadials(ar);
     m_ownFillStyle.Serialize(ar, schema);
     m_ownLineStyle.Serialize(ar, schema);
-    SerializeChain(ar, schema, m_points);
+    SerializeChain(ar, schema, m_points, CPathPoint::kStoredBytes);
 }
 
 bool SameRegionChains(const std::vector<CFillRegion>& a, const std::vector<CFillRegion>& b) {

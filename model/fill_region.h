@@ -16,6 +16,7 @@ public:
     // rotation; fill y handle; line and fill references; corners; radial points; own fill style (187 bytes);
     // own line style (12 bytes); int32 point count; the points. 614 bytes before the points.
     void Serialize(CArchive& ar, int schema) override;
+    static constexpr uint64_t kLeastStoredBytes = 614; // without points
 
     CPoint2D m_start;
     int32_t m_sideFill0 = 0;

@@ -9,10 +9,11 @@ inline uint32_t MakeColourWord(uint32_t rgb, uint8_t alphaPercent) {
     return (static_cast<uint32_t>(alphaPercent) << 24) | (rgb & 0xFFFFFF);
 }
 
-class CGradientStop : public CModelObject {
+// Plain values without a virtual table, as every fill style holds fifteen of them.
+class CGradientStop {
 public:
     // int32 ratio; int32 colour word (8 bytes).
-    void Serialize(CArchive& ar, int schema) override;
+    void Serialize(CArchive& ar, int schema);
 
     bool operator==(const CGradientStop& other) const { return m_ratio == other.m_ratio && m_colour == other.m_colour; }
 
@@ -20,7 +21,7 @@ public:
     uint32_t m_colour = 0; // colour word
 };
 
-class CGradient : public CModelObject {
+class CGradient {
 public:
     static constexpr int kMaxStops = 15;
 
@@ -30,7 +31,7 @@ public:
     bool IsEqual(const CGradient& other) const;
 
     // byte mode A; byte mode B; byte stop count; all 15 stop records whatever the count (123 bytes).
-    void Serialize(CArchive& ar, int schema) override;
+    void Serialize(CArchive& ar, int schema);
 
     uint8_t m_modeA = 0;
     uint8_t m_modeB = 0;

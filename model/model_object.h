@@ -2,6 +2,7 @@
 
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,8 +59,11 @@ template <typename T> void SerializeChain(CArchive& ar, int schema, std::vector<
     }
 }
 
-// The same for chains held by value.
-template <typename T> void SerializeChain(CArchive& ar, int schema, std::vector<T>& items) {
+// The same for chains held by value. Given the fewest bytes an item takes in the archive, loading makes
+// room for the whole chain at once, as far as the bytes left could hold it (a count a damaged file
+// inflates reserves no more than that).
+template <typename T>
+void SerializeChain(CArchive& ar, int schema, std::vector<T>& items, uint64_t leastItemBytes = 0) {
     if (ar.IsStoring()) {
         ar.WriteInt32(static_cast<int32_t>(items.size()));
         for (auto& item : items)
@@ -67,6 +71,9 @@ template <typename T> void SerializeChain(CArchive& ar, int schema, std::vector<
         return;
     }
     int32_t n = ar.ReadInt32();
+    if (n > 0 && leastItemBytes > 0)
+        items.reserve(items.size() + static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n),
+                                                                            ar.Remaining() / leastItemBytes)));
     for (int32_t k = 0; k < n; ++k) {
         T item;
         item.Serialize(ar, schema);

@@ -4,8 +4,9 @@
 
 #include <vector>
 
-// One segment of a fill region's outline, from the previous point (or the region's start) to this one.
-class CPathPoint : public CModelObject {
+// One segment of a fill region's outline, from the previous point (or the region's start) to this one. A
+// plain value without a virtual table: shapes hold it by the million.
+class CPathPoint {
 public:
     // A point whose three flag bytes are all 0xFF starts a new sub-outline at its end; no segment leads to it.
     bool IsMove() const { return m_straight == 0xFF && m_axisAligned == 0xFF && m_notHorizontal == 0xFF; }
@@ -18,7 +19,8 @@ public:
     void Flatten(double previousX, double previousY);
 
     // end x, end y, control x, control y (float64); bytes axis aligned, straight, not horizontal (35 bytes).
-    void Serialize(CArchive& ar, int schema) override;
+    void Serialize(CArchive& ar, int schema);
+    static constexpr uint64_t kStoredBytes = 35;
 
     uint8_t m_straight = 1;      // 1 straight segment, 0 quadratic curve through the control point
     uint8_t m_axisAligned = 1;   // a straight segment that is horizontal or vertical

@@ -2,8 +2,9 @@
 
 #include "model/model_object.h"
 
-// A point in model coordinates (stage pixels, y growing downwards).
-class CPoint2D : public CModelObject {
+// A point in model coordinates (stage pixels, y growing downwards). A plain value without a virtual table:
+// shapes hold it by the million.
+class CPoint2D {
 public:
     CPoint2D() = default;
     CPoint2D(double px, double py) : x(px), y(py) {}
@@ -12,7 +13,7 @@ public:
     bool IsSamePoint(const CPoint2D& other) const;
 
     // float64 x, float64 y (16 bytes).
-    void Serialize(CArchive& ar, int schema) override;
+    void Serialize(CArchive& ar, int schema);
 
     double x = 0.0;
     double y = 0.0;

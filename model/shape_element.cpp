@@ -114,7 +114,7 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
     ar.Field(m_compoundMark);
     m_linkage.Serialize(ar, schema);
     m_fill.SerializeCornersAndRadials(ar);
-    SerializeChain(ar, schema, m_regions);
+    SerializeChain(ar, schema, m_regions, CFillRegion::kLeastStoredBytes);
     if (ar.IsLoading())
         m_flattened = false;
 }

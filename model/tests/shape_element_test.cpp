@@ -6,6 +6,7 @@
 #include "model_test_util.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +55,42 @@ TEST(ShapeElement, RecordSizesAndRoundTrip) {
     EXPECT_EQ(StoreBytes(*loaded), bytes);
     EXPECT_FALSE(loaded->m_flattened);
     EXPECT_TRUE(loaded->m_regions[0].m_points.back().m_polyline.empty()); // polylines are never stored
+}
+
+// Loading makes room for a chain at once, but never for more items than the bytes left could hold: a
+// count a damaged file inflates ends in the archive's end-of-file error, not in a huge allocation.
+TEST(ShapeElement, AnInflatedCountFailsAtTheEndOfTheBytes) {
+    CFillRegion region;
+    region.m_points.resize(2);
+    CShapeElement shape;
+    shape.m_regions.resize(1);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        size_t countAt; // where the count starts
+        void (*load)(const Bytes&);
+    };
+    const Bytes regionBytes = StoreBytes(region), shapeBytes = StoreBytes(shape);
+    const Case cases[] = {
+        {"points of a region", regionBytes, regionBytes.size() - 2 * 35 - 4,
+         [](const Bytes& b) { LoadBytes<CFillRegion>(b); }},
+        {"regions of a shape", shapeBytes, shapeBytes.size() - 614 - 4,
+         [](const Bytes& b) { LoadBytes<CShapeElement>(b); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t count : {3u, 0x7FFFFFFFu}) {
+            SCOPED_TRACE(count);
+            Bytes bytes = c.bytes;
+            std::memcpy(bytes.data() + c.countAt, &count, 4);
+            try {
+                c.load(bytes);
+                ADD_FAILURE() << "loaded";
+            } catch (const quarnel::ArchiveError& e) {
+                EXPECT_EQ(e.GetCause(), quarnel::ArchiveError::EndOfFile);
+            }
+        }
+    }
 }
 
 TEST(ShapeElement, CloneIsTheSameShapeUntilAPointMoves) {

@@ -50,6 +50,15 @@ std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildShape(CShapeElement* s
     // The one fill and the one stroke of the shape, converted on first use.
     uint16_t fillIndex = 0, lineIndex = 0;
     bool fillDone = false, lineDone = false;
+    // Room for every record at once (a region's start, a curve's control and end, its closing edge): the
+    // built movie holds the points of every shape until it is written.
+    size_t records = 0;
+    for (const CFillRegion& region : shape->m_regions) {
+        records += 2;
+        for (const CPathPoint& point : region.m_points)
+            records += point.m_straight == 0 ? 2 : 1;
+    }
+    out->m_points.reserve(records);
     for (const CFillRegion& region : shape->m_regions) {
         if (!fillDone && shape->m_fillStyleId != 0) {
             fillDone = true;

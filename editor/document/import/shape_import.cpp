@@ -121,6 +121,7 @@ std::vector<ImportOutlines> GroupByIndex(ImportOutlines& pieces, bool byLine) {
 // A shape element holding the outlines, its box their union.
 std::unique_ptr<CShapeElement> MakeShapeElement(ImportOutlines& outlines) {
     auto shape = std::make_unique<CShapeElement>();
+    shape->m_regions.reserve(outlines.size());
     for (size_t k = 0; k < outlines.size(); ++k) {
         ImportOutline& o = outlines[k];
         shape->m_left = k == 0 ? o.minX : std::min(shape->m_left, o.minX);
@@ -131,6 +132,8 @@ std::unique_ptr<CShapeElement> MakeShapeElement(ImportOutlines& outlines) {
         region.m_start = o.start;
         region.m_closed = o.closed ? 1 : 0;
         region.m_points = std::move(o.points);
+        // The shape keeps its points: what growing them left unused goes back.
+        region.m_points.shrink_to_fit();
         shape->m_regions.push_back(std::move(region));
     }
     return shape;
@@ -394,6 +397,10 @@ bool CSwfImporter::IsPointInOutline(const ImportOutline& outline, int x, int y) 
 }
 
 void CSwfImporter::AppendHoles(ImportOutline& outline, ImportOutlines& holes) {
+    size_t total = outline.points.size();
+    for (const ImportOutline& hole : holes)
+        total += 1 + hole.points.size();
+    outline.points.reserve(total);
     for (ImportOutline& hole : holes) {
         CPathPoint separator;
         separator.m_straight = separator.m_axisAligned = separator.m_notHorizontal = 0xFF;
