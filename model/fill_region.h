@@ -9,7 +9,7 @@
 // movie's, or its own.
 class CFillRegion : public CModelObject {
 public:
-    // Every stored field and a copy of each point without its polyline.
+    // Every stored field and a copy of each point, without the polylines.
     CFillRegion Clone() const;
 
     // start; side fills; bytes closed, stroked, own fill frame; fill centre and x handle; fill scale and
@@ -31,6 +31,10 @@ public:
     CFillStyle m_ownFillStyle;
     CLineStyle m_ownLineStyle;
     std::vector<CPathPoint> m_points;
+    // Each point's flattened segment (CPathPoint::Flatten; empty for a move), made by the shape's
+    // RecomputeRegionPoints, never stored or cloned. Beside the points rather than in each of them, so that
+    // the points of a shape never drawn carry no cache.
+    std::vector<std::vector<CPoint2D>> m_polylines;
 };
 
 // Equal length and, pairwise, equal start, closed, stroked and own-fill-frame flags and equal points.

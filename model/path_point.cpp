@@ -15,29 +15,26 @@ CPathPoint CPathPoint::Clone() const {
     return copy;
 }
 
-void CPathPoint::Flatten(double px, double py) {
-    m_polyline.clear();
+std::vector<CPoint2D> CPathPoint::Flatten(double px, double py) const {
     const CPoint2D start(px, py);
-    if (m_straight != 0 || (std::fabs(m_end.x - px) <= 0.01 && std::fabs(m_end.y - py) <= 0.01)) {
-        m_polyline = {start, m_end};
-        return;
-    }
+    if (m_straight != 0 || (std::fabs(m_end.x - px) <= 0.01 && std::fabs(m_end.y - py) <= 0.01))
+        return {start, m_end};
     double scale = 1.0;
     double chord = std::hypot(m_end.x - px, m_end.y - py);
     if (chord < 5.0)
         scale = 5.0 / chord;
     const double cx = (m_control.x - px) * scale, cy = (m_control.y - py) * scale;
     const double ex = (m_end.x - px) * scale, ey = (m_end.y - py) * scale;
-    if (DistanceToSegment(cx, cy, 0.0, 0.0, ex, ey) < 0.01) {
-        m_polyline = {start, m_end};
-        return;
-    }
+    if (DistanceToSegment(cx, cy, 0.0, 0.0, ex, ey) < 0.01)
+        return {start, m_end};
     int n = FlattenQuadBezier(0.0, 0.0, cx, cy, ex, ey);
     const std::vector<CPoint2D>& points = GetPointBuffer();
-    m_polyline.reserve(static_cast<size_t>(n));
+    std::vector<CPoint2D> polyline;
+    polyline.reserve(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
-        m_polyline.emplace_back(points[static_cast<size_t>(k)].x / scale + px,
-                                points[static_cast<size_t>(k)].y / scale + py);
+        polyline.emplace_back(points[static_cast<size_t>(k)].x / scale + px,
+                              points[static_cast<size_t>(k)].y / scale + py);
+    return polyline;
 }
 
 void CPathPoint::Serialize(CArchive& ar, int) {

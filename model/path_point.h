@@ -11,12 +11,12 @@ public:
     // A point whose three flag bytes are all 0xFF starts a new sub-outline at its end; no segment leads to it.
     bool IsMove() const { return m_straight == 0xFF && m_axisAligned == 0xFF && m_notHorizontal == 0xFF; }
 
-    // A copy without the polyline.
+    // A copy of every field.
     CPathPoint Clone() const;
-    // Rebuilds the polyline of the segment from the previous point: its two ends for a straight segment and
-    // for a curve that is nearly straight or nearly empty, else about one point per unit of chord length
-    // (short curves are flattened as if their chord were 5 long, so that they keep a few points).
-    void Flatten(double previousX, double previousY);
+    // The polyline of the segment from the previous point, both ends included: its two ends for a straight
+    // segment and for a curve that is nearly straight or nearly empty, else about one point per unit of
+    // chord length (short curves are flattened as if their chord were 5 long, so that they keep a few points).
+    std::vector<CPoint2D> Flatten(double previousX, double previousY) const;
 
     // end x, end y, control x, control y (float64); bytes axis aligned, straight, not horizontal (35 bytes).
     void Serialize(CArchive& ar, int schema);
@@ -27,8 +27,6 @@ public:
     uint8_t m_notHorizontal = 0; // 0 only for a horizontal straight segment
     CPoint2D m_control;
     CPoint2D m_end;
-    // The flattened segment, both ends included; rebuilt by flattening, never stored.
-    std::vector<CPoint2D> m_polyline;
 };
 
 // Equal length and, pairwise, equal flags, control and end.

@@ -175,11 +175,15 @@ struct PointBounds {
 void AddEdges(const CShapeElement& shape, const CFillRegion& region, CContour& c, PointBounds& bounds,
               int32_t& strokeWidth) {
     CPoint2D previous = region.m_start;
-    for (const CPathPoint& point : region.m_points) {
+    static const std::vector<CPoint2D> kNoPolyline;
+    for (size_t k = 0; k < region.m_points.size(); ++k) {
+        const CPathPoint& point = region.m_points[k];
         if (point.IsMove()) {
             previous = point.m_end;
             continue;
         }
+        // The region's polylines match its points once the shape is flattened.
+        const std::vector<CPoint2D>& polyline = k < region.m_polylines.size() ? region.m_polylines[k] : kNoPolyline;
         CEdge edge;
         edge.m_straight = point.m_straight;
         edge.m_axisAligned = point.m_axisAligned;
@@ -187,8 +191,8 @@ void AddEdges(const CShapeElement& shape, const CFillRegion& region, CContour& c
         edge.m_stage.control = ToStage(point.m_control);
         edge.m_stage.start = ToStage(previous);
         edge.m_stage.end = ToStage(point.m_end);
-        edge.m_stage.polyline.reserve(point.m_polyline.size());
-        for (const CPoint2D& p : point.m_polyline) {
+        edge.m_stage.polyline.reserve(polyline.size());
+        for (const CPoint2D& p : polyline) {
             edge.m_stage.polyline.push_back(ToStage(p));
             if (bounds.Extend(p))
                 strokeWidth = c.m_lineStyle.m_width < 1.0f

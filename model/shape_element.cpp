@@ -75,12 +75,13 @@ void CShapeElement::UpdateBitmapFillOrigin() {
 
 void CShapeElement::RecomputeRegionPoints() {
     for (auto& region : m_regions) {
+        region.m_polylines.clear();
+        region.m_polylines.resize(region.m_points.size());
         CPoint2D previous = region.m_start;
-        for (auto& point : region.m_points) {
-            if (point.IsMove())
-                point.m_polyline.clear();
-            else
-                point.Flatten(previous.x, previous.y);
+        for (size_t k = 0; k < region.m_points.size(); ++k) {
+            const CPathPoint& point = region.m_points[k];
+            if (!point.IsMove())
+                region.m_polylines[k] = point.Flatten(previous.x, previous.y);
             previous = point.m_end;
         }
     }

@@ -24,7 +24,8 @@ public:
     // A bitmap fill (in the current movie's table) gets its frame back around the shape: centred and as
     // large as the bounds when stretched, the image's own size when tiled; no matrix, no scale.
     void UpdateBitmapFillOrigin();
-    // Flattens every point of every region from the point before it; moves start over without a segment.
+    // Flattens every point of every region from the point before it into the region's polylines; moves
+    // start over without a segment.
     void RecomputeRegionPoints();
     // Appends one display item per fill region (styles from the movie's tables, null: the current movie's),
     // with its edges and fill frame in the shape's coordinates; the bounds become those of the outline
@@ -51,7 +52,7 @@ public:
     CLinkage m_linkage;
     uint8_t m_compoundMark = 0;
     std::vector<CFillRegion> m_regions;
-    bool m_flattened = false; // every point's polyline is current
+    bool m_flattened = false; // every region's polylines are current
 };
 
 // A rectangle filled with the image, stretched, centred on the origin, added to the movie with a new bitmap

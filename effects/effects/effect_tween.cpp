@@ -169,17 +169,13 @@ std::vector<CPoint2D> DistributeAlongPath(const CShapeElement& path, const CInst
             previous = source.m_end;
             continue;
         }
-        CPathPoint point = source.Clone();
-        point.Flatten(previous.x, previous.y);
-        std::vector<CPoint2D> line = point.m_polyline;
-        if (line.empty())
-            line = {previous, point.m_end};
+        const std::vector<CPoint2D> line = source.Flatten(previous.x, previous.y);
         for (size_t k = 1; k < line.size(); ++k) {
             const double length = std::hypot(line[k].x - line[k - 1].x, line[k].y - line[k - 1].y);
             if (length > 0 && std::isfinite(length))
                 segments.push_back({line[k - 1], line[k], length});
         }
-        previous = point.m_end;
+        previous = source.m_end;
     }
     double total = 0;
     for (const Segment& s : segments)

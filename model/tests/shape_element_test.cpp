@@ -30,7 +30,7 @@ std::unique_ptr<CShapeElement> Square() {
         p.m_end = p.m_control = CPoint2D(x, y);
         region.m_points.push_back(p);
     }
-    region.m_points.back().m_polyline = {CPoint2D(2, 2), CPoint2D(-2, 2)};
+    region.m_polylines = {{}, {}, {CPoint2D(2, 2), CPoint2D(-2, 2)}};
     shape->m_regions.push_back(std::move(region));
     return shape;
 }
@@ -54,7 +54,7 @@ TEST(ShapeElement, RecordSizesAndRoundTrip) {
     auto loaded = LoadBytes<CShapeElement>(bytes);
     EXPECT_EQ(StoreBytes(*loaded), bytes);
     EXPECT_FALSE(loaded->m_flattened);
-    EXPECT_TRUE(loaded->m_regions[0].m_points.back().m_polyline.empty()); // polylines are never stored
+    EXPECT_TRUE(loaded->m_regions[0].m_polylines.empty()); // polylines are never stored
 }
 
 // Loading makes room for a chain at once, but never for more items than the bytes left could hold: a
@@ -152,13 +152,11 @@ TEST_F(MovieTest, SegmentsFlattenToTheirEndsOrAboutOnePointPerUnit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CPathPoint p = c.point;
-        p.m_polyline = {CPoint2D(99, 99)}; // a stale polyline goes
-        p.Flatten(10, 10);
-        ASSERT_GE(p.m_polyline.size(), c.minPoints);
-        EXPECT_LE(p.m_polyline.size(), c.maxPoints);
-        EXPECT_TRUE(p.m_polyline.front().IsSamePoint(CPoint2D(10, 10)));
-        EXPECT_TRUE(p.m_polyline.back().IsSamePoint(p.m_end));
+        const std::vector<CPoint2D> polyline = c.point.Flatten(10, 10);
+        ASSERT_GE(polyline.size(), c.minPoints);
+        EXPECT_LE(polyline.size(), c.maxPoints);
+        EXPECT_TRUE(polyline.front().IsSamePoint(CPoint2D(10, 10)));
+        EXPECT_TRUE(polyline.back().IsSamePoint(c.point.m_end));
     }
 }
 
@@ -170,16 +168,17 @@ TEST_F(MovieTest, RecomputingRegionPointsRestartsAfterAMove) {
     a.m_end = CPoint2D(10, 0);
     move.m_straight = move.m_axisAligned = move.m_notHorizontal = 0xFF;
     move.m_end = CPoint2D(50, 50);
-    move.m_polyline = {CPoint2D(1, 1)};
     b.m_end = CPoint2D(60, 50);
     region.m_points = {a, move, b};
+    region.m_polylines = {{CPoint2D(1, 1)}}; // a stale cache goes
     shape.m_regions.push_back(std::move(region));
     shape.RecomputeRegionPoints();
-    const auto& points = shape.m_regions[0].m_points;
-    EXPECT_EQ(points[0].m_polyline.size(), 2u);
-    EXPECT_TRUE(points[1].m_polyline.empty());
-    ASSERT_EQ(points[2].m_polyline.size(), 2u);
-    EXPECT_TRUE(points[2].m_polyline.front().IsSamePoint(CPoint2D(50, 50)));
+    const auto& polylines = shape.m_regions[0].m_polylines;
+    ASSERT_EQ(polylines.size(), 3u);
+    EXPECT_EQ(polylines[0].size(), 2u);
+    EXPECT_TRUE(polylines[1].empty());
+    ASSERT_EQ(polylines[2].size(), 2u);
+    EXPECT_TRUE(polylines[2].front().IsSamePoint(CPoint2D(50, 50)));
     EXPECT_TRUE(shape.m_flattened);
     EXPECT_FALSE(shape.Clone()->m_flattened);
 }

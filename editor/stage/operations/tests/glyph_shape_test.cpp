@@ -21,8 +21,8 @@ std::vector<std::vector<CPoint2D>> Polygons(CShapeElement& shape) {
     std::vector<std::vector<CPoint2D>> out;
     for (const CFillRegion& region : shape.m_regions) {
         std::vector<CPoint2D> polygon{region.m_start};
-        for (const CPathPoint& p : region.m_points)
-            polygon.insert(polygon.end(), p.m_polyline.begin() + 1, p.m_polyline.end());
+        for (const std::vector<CPoint2D>& polyline : region.m_polylines)
+            polygon.insert(polygon.end(), polyline.begin() + 1, polyline.end());
         out.push_back(std::move(polygon));
     }
     return out;
