@@ -4,7 +4,7 @@
 // road's peak resident size against its input, the same less the peak of a tool that only prints its
 // usage, and the processor time of the process (medians of the runs).
 //
-//   bench_movie_memory [RUNS]   runs a road (3)
+//   bench_movie_memory [RUNS [TOOL]]   runs a road (3); the tool to run (the one built beside the bench)
 #include "bench/bench_timing.h"
 #include "bench/shape_movie.h"
 #include "swf/swf_file_writer.h"
@@ -34,10 +34,15 @@ struct ChildFigures {
     double cpuSeconds = 0;
 };
 
+std::string& ToolPath() {
+    static std::string path = QUARNEL_TOOL_PATH;
+    return path;
+}
+
 // Runs the tool with the arguments, its output thrown away; its peak resident size and processor time.
 ChildFigures RunTool(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    std::string tool = QUARNEL_TOOL_PATH;
+    std::string tool = ToolPath();
     argv.push_back(tool.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies)
@@ -92,6 +97,8 @@ double MiB(double bytes) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    if (argc > 2)
+        ToolPath() = argv[2];
     // A memory-backed folder where there is one, so that the disk does not enter the figures.
     const std::filesystem::path folder =
         (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
@@ -113,9 +120,10 @@ int main(int argc, char** argv) {
     std::printf("gradient curves: %d shapes of %d curved edges, %d new a frame over %d frames (median of %d runs)\n",
                 bench::shape_movie::kFrames * bench::shape_movie::kPerFrame, bench::shape_movie::kEdges,
                 bench::shape_movie::kPerFrame, bench::shape_movie::kFrames, runs);
-    std::printf("  the tool printing its usage: peak %.1f MiB, %.3f s CPU\n", idle.peakKiB / 1024.0, idle.cpuSeconds);
-    std::printf("  %-8s %-10s %10s %10s %8s %10s %8s %8s\n", "road", "input", "input MiB", "peak MiB", "x input",
-                "above MiB", "x input", "CPU s");
+    std::printf("  %s printing its usage: peak %.1f MiB, %.3f s CPU\n", ToolPath().c_str(), idle.peakKiB / 1024.0,
+                idle.cpuSeconds);
+    std::printf("  %-8s %-10s %10s %10s %8s %12s %8s %8s\n", "road", "input", "input MiB", "peak MiB", "x input",
+                "beyond usage", "x input", "CPU s");
     struct Road {
         const char* name;
         std::vector<std::string> args;
@@ -140,7 +148,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const double peak = f.peakKiB * 1024.0, above = double(f.peakKiB - idle.peakKiB) * 1024.0;
-        std::printf("  %-8s %-10s %10.2f %10.1f %8.1f %10.1f %8.1f %8.3f\n", road.name,
+        std::printf("  %-8s %-10s %10.2f %10.1f %8.1f %12.1f %8.1f %8.3f\n", road.name,
                     road.input == swf ? "movie.swf" : "movie.qnp", MiB(input), MiB(peak), peak / input, MiB(above),
                     above / input, f.cpuSeconds);
     }
