@@ -7,6 +7,7 @@
 #include "editor/shell/command_ids.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/layer_ops.h"
+#include "editor/stage/operations/main_frame_panes.h"
 #include "editor/stage/operations/panel_sync.h"
 #include "editor/stage/operations/redraw.h"
 #include "model/current_movie.h"
@@ -559,6 +560,12 @@ bool MoveTimelineLayerSelection(int key) {
     if (scrolled)
         if (auto* view = dynamic_cast<CTimeLineView*>(GetActiveViews().timeline))
             view->SetRowScrollPosition();
+    // Frames chosen move to the same frame of the new row, as the frame page shows them.
+    const IMainFrame* frame = GetMainFrame();
+    const CTimeline* timeline = GetCurrentTimeline();
+    if (frame && timeline && frame->GetPropertiesPage().first == kFramePageKind &&
+        ChooseFrames(timeline->m_currentLayerId, timeline->m_displayedFrame, timeline->m_displayedFrame))
+        UpdatePanelsForFrames();
     RedrawLayerList();
     RedrawTimeline();
     return true;

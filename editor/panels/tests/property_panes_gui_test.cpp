@@ -31,6 +31,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -196,11 +197,31 @@ TEST_F(PropertyPanesGuiTest, AFrameClickedInTheTimelineShowsTheFramePaneWhoseTwe
     EXPECT_FALSE(pane->IsChecked(FramePane::kTween));
     guitest::SaveScreenshot(&Frame(), "frame-page");
 
+    // Dragged along the row from frame 6 back to frame 2: the five frames are chosen, 6 the current one.
+    const auto cell = [&](int frame) {
+        return view->ClientToScreen(wxPoint((frame - 1) * scene->m_grid.m_cellWidth + 3, row->m_top + 9));
+    };
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(cell(6));
+    guitest::Yield(30);
+    simulator.MouseDown();
+    guitest::Yield(30);
+    for (int frame = 5; frame >= 2; --frame) {
+        simulator.MouseMove(cell(frame));
+        guitest::Yield(20);
+    }
+    simulator.MouseUp();
+    guitest::Yield(60);
+    ASSERT_EQ(scene->m_grid.m_copiedRows.size(), 1u);
+    EXPECT_EQ(scene->m_grid.m_copiedRows.front().m_wholeRow, 2);
+    EXPECT_EQ(scene->m_grid.m_copiedRows.front().m_frameCount, 6);
+    EXPECT_EQ(scene->m_displayedFrame, 6);
+
     const Bytes chosen = Stored();
     const size_t steps = Steps();
     guitest::Click(pane->Control(FramePane::kTween));
     guitest::Yield(80);
-    EXPECT_EQ(layer->GetFrame(1)->m_tweenMark, 1) << "the keyframe that governs frame 4";
+    EXPECT_EQ(layer->GetFrame(1)->m_tweenMark, 1) << "the keyframe that governs the chosen frames";
     ASSERT_EQ(Steps(), steps + 1);
     EXPECT_EQ(LastCaption(), Caption(240));
     EXPECT_TRUE(pane->IsControlEnabled(FramePane::kMove)) << "the tween's controls are live";
