@@ -212,10 +212,31 @@ public:
     ShapeRecordReader(BitStream& s, CShape& shape, int version, bool glyph)
         : m_s(s), m_shape(shape), m_version(version), m_glyph(glyph) {}
 
+    // The points go to a scratch list kept by the thread and are then copied to the shape in one piece,
+    // so that the shape holds exactly what it needs and no shape grows its list on the way. The scratch
+    // list has room for every point the bytes can hold (a record takes at least 6 bits, a point of a
+    // curve 7), up to a bound.
     int Run() {
+        std::vector<ShapePoint>& points = ScratchPoints();
+        points.clear();
         m_s.AlignRead();
-        // About one point for every three bytes of records: most shapes need no growing on the way.
-        m_shape.m_points.reserve(m_shape.m_points.size() + std::min<size_t>(m_s.BytesLeft() / 3, 1 << 20));
+        points.reserve(std::min<size_t>(m_s.BytesLeft() * 8 / 6 + 2, kScratchReserve));
+        m_points = &points;
+        const int result = Decode();
+        m_shape.m_points.insert(m_shape.m_points.end(), points.begin(), points.end());
+        if (points.capacity() > kScratchReserve)
+            std::vector<ShapePoint>().swap(points); // a rare very large shape: its room is not kept
+        return result;
+    }
+
+private:
+    static constexpr size_t kScratchReserve = size_t(1) << 16;
+    static std::vector<ShapePoint>& ScratchPoints() {
+        thread_local std::vector<ShapePoint> points;
+        return points;
+    }
+
+    int Decode() {
         m_fillBits = int(m_s.ReadBits(4));
         m_lineBits = int(m_s.ReadBits(4));
         for (;;) {
@@ -256,7 +277,6 @@ public:
         }
     }
 
-private:
     using StyleKey = std::tuple<uint16_t, uint16_t, uint16_t>;
     static StyleKey Key(const StyleSetRecord& s) { return {s.lineStyle, s.fillStyle0, s.fillStyle1}; }
 
@@ -266,7 +286,7 @@ private:
         p.y = int32_t(y);
         p.flags = flags;
         p.styleSet = styleSet;
-        m_shape.m_points.push_back(p);
+        m_points->push_back(p);
     }
 
     struct StreamBits {
@@ -485,6 +505,7 @@ public:
 private:
     BitStream& m_s;
     CShape& m_shape;
+    std::vector<ShapePoint>* m_points = nullptr; // where the points go
     int m_version;
     bool m_glyph;
     bool m_seenStyleChange = false;
