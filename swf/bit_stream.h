@@ -196,15 +196,27 @@ inline uint32_t BitStream::ReadBits(int n) {
     if (n <= 0)
         return 0;
     const uint64_t byte = m_bitPos >> 3;
-    if (byte + 8 > m_size) {
+    uint64_t window;
+    if (byte + 8 <= m_size) {
+        // Eight bytes ahead hold the whole field, so the position stays inside the stream.
+        std::memcpy(&window, m_data + byte, 8);
+        window = __builtin_bswap64(window);
+    } else if (m_size >= 8 && byte < m_size) {
+        // Near the end of a stream of eight bytes or more: its last eight bytes, moved up so that the
+        // byte of the position comes first (zeros behind the end).
+        std::memcpy(&window, m_data + m_size - 8, 8);
+        window = __builtin_bswap64(window) << (8 * (byte + 8 - m_size));
+        const uint64_t end = m_bitPos + unsigned(n);
+        const uint32_t v = uint32_t((window << (m_bitPos & 7)) >> (64 - n));
+        m_bitPos = end;
+        if (end > uint64_t(m_size) * 8)
+            m_failed = true;
+        return v;
+    } else {
         const uint32_t v = PeekBitsNearEnd(n);
         SkipBits(unsigned(n));
         return v;
     }
-    // Eight bytes ahead hold the whole field, so the position stays inside the stream.
-    uint64_t window;
-    std::memcpy(&window, m_data + byte, 8);
-    window = __builtin_bswap64(window);
     const uint32_t v = uint32_t((window << (m_bitPos & 7)) >> (64 - n));
     m_bitPos += unsigned(n);
     return v;
