@@ -223,10 +223,7 @@ public:
         m_s.AlignRead();
         EnsureRoom(std::min<size_t>(m_s.BytesLeft() * 8 / 6 + 2, kScratchReserve));
         const int result = Decode();
-        const size_t held = m_shape.m_points.size();
-        m_shape.m_points.resize(held + m_count);
-        if (m_count)
-            std::memcpy(m_shape.m_points.data() + held, m_out, m_count * sizeof(ShapePoint));
+        m_shape.m_points.insert(m_shape.m_points.end(), m_out, m_out + m_count);
         if (m_scratch->capacity > kScratchReserve)
             *m_scratch = {}; // a rare very large shape: its room is not kept
         return result;
