@@ -1,6 +1,7 @@
 #include "compiler/swf_compiler.h"
 
 #include "compiler/codegen/code_generator.h"
+#include "compiler/codegen/scope_analysis.h"
 #include "compiler/semantics/class_registry.h"
 #include "compiler/semantics/include_pass.h"
 #include "compiler/semantics/type_checker.h"
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <tuple>
 #include <exception>
+#include <optional>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -203,21 +206,33 @@ struct SWFCompiler::Impl {
         std::unique_ptr<Script> script;
     };
 
-    void Read(_CODE_TYPE type, const Input& input, Source& source) {
+    // The text of the script as file 0; false with a message when it cannot be read.
+    static bool Load(const Input& input, Source& source) {
         if (input.inMemory) {
             source.files.Add(input.name, std::string(input.text));
-        } else {
-            const std::string& path = input.name;
-            if (path.empty() || source.files.Read(path) != 0) {
-                Diagnostic cannot;
-                cannot.message = msg::Format(msg::kCannotRead, path);
-                source.diagnostics.push_back(std::move(cannot));
-                return;
-            }
+            return true;
         }
+        const std::string& path = input.name;
+        if (path.empty() || source.files.Read(path) != 0) {
+            Diagnostic cannot;
+            cannot.message = msg::Format(msg::kCannotRead, path);
+            source.diagnostics.push_back(std::move(cannot));
+            return false;
+        }
+        return true;
+    }
+
+    ParseOptions ParsingOf(_CODE_TYPE type) const {
         ParseOptions options;
         options.codeType = type;
         options.allowClasses = asVersion >= 2;
+        return options;
+    }
+
+    void Read(_CODE_TYPE type, const Input& input, Source& source) {
+        if (source.files.Count() == 0 && !Load(input, source))
+            return;
+        const ParseOptions options = ParsingOf(type);
         ParseResult result = ParseScript(source.files.At(0).text, options);
         source.diagnostics = std::move(result.diagnostics);
         if (!result.script)
@@ -249,10 +264,134 @@ struct SWFCompiler::Impl {
         return CodeGenerator(options, diagnostics).GenerateClass(*c.decl, bytes);
     }
 
+    // A frame script compiled a top-level statement at a time, so that its whole tree is never in memory:
+    // read once for what its top level declares and which statements are functions, then again to check
+    // and write each statement. The bytes and messages are those of compiling it whole; false when it must
+    // be compiled whole after all (it includes files, or a short class name became known to the type
+    // check only after code that names it was written), with the text read into `source`.
+    bool CompileByStatements(const Input& input, int sceneNumber, bool checkOnly, MessageList& messages,
+                             std::vector<uint8_t>& bytes, Source& source) {
+        if (!Load(input, source)) {
+            messages.AddAll(source.diagnostics, &source.files);
+            return true;
+        }
+        const std::string_view text = source.files.At(0).text;
+        const ParseOptions options = ParsingOf(CODE_FRAME_ACTIONS);
+        ScriptDeclarations declarations;
+        std::unordered_set<std::string> functionNames;
+        std::vector<bool> isFunction; // of each top-level statement
+        NodeArena scratch;
+        {
+            ScriptReader reader(text, options);
+            while (StmtPtr s = reader.Next(scratch)) {
+                declarations.Add(*s);
+                CollectFunctionNames(*s, functionNames);
+                isFunction.push_back(s->kind == StmtKind::Function);
+                s.reset();
+                scratch.Reset();
+            }
+            if (reader.Failed()) {
+                messages.AddAll(reader.GetDiagnostics(), &source.files);
+                return true;
+            }
+            if (reader.SawInclude())
+                return false;
+        }
+        // Function statements are written first: the others before the last one wait for it.
+        size_t lastFunction = 0; // none waits when there is no function statement
+        for (size_t k = isFunction.size(); k > 0; --k)
+            if (isFunction[k - 1]) {
+                lastFunction = k - 1;
+                break;
+            }
+
+        Diagnostics checks, written; // the type check's messages, then the writer's
+        Resolution resolution;
+        std::optional<TypeChecker> checker;
+        if (TypesChecked()) {
+            checker.emplace(Registry(), checks, resolution);
+            checker->BeginScript(declarations);
+        }
+        std::unordered_set<std::string> aliasMisses;
+        CodegenOptions codegen = CodegenFor(CODE_FRAME_ACTIONS, sceneNumber);
+        codegen.checkOnly = checkOnly;
+        codegen.resolution = &resolution;
+        FrameScriptWriter writer(codegen, written, std::move(functionNames), TypesChecked() ? &aliasMisses : nullptr);
+        // A statement that waits, with the casts the type check found in it (the casts are by node).
+        struct Waiting {
+            StmtPtr statement;
+            std::unordered_map<const CallExpr*, std::string> casts;
+        };
+        std::vector<Waiting> waiting;
+        NodeArena waitingNodes;
+        auto write = [&](const Stmt& s) {
+            writer.Add(s);
+            resolution.casts.clear();
+        };
+        bool writing = true; // until the type check reports an error: then no code is made
+        size_t checked = 0;  // of the type check's messages
+        ScriptReader reader(text, options);
+        for (size_t k = 0;; ++k) {
+            const bool waits = k < lastFunction && !isFunction[k];
+            StmtPtr s = reader.Next(waits ? waitingNodes : scratch);
+            if (!s)
+                break;
+            if (checker) {
+                checker->CheckTopLevel(*s);
+                for (; checked < checks.size(); ++checked)
+                    writing = writing && checks[checked].severity != Diagnostic::Severity::Error;
+            }
+            if (!writing) {
+                s.reset();
+                waiting.clear();
+                waitingNodes.Reset();
+                resolution.casts.clear();
+            } else if (waits) {
+                waiting.push_back({std::move(s), std::move(resolution.casts)});
+                resolution.casts.clear();
+            } else {
+                write(*s);
+                if (k == lastFunction) {
+                    for (auto& w : waiting) {
+                        resolution.casts = std::move(w.casts);
+                        write(*w.statement);
+                        w.statement.reset();
+                    }
+                    waiting.clear();
+                    waitingNodes.Reset();
+                }
+            }
+            s.reset();
+            scratch.Reset();
+        }
+        waiting.clear();
+        if (checker)
+            checker->EndScript();
+        if (writing) {
+            writer.Finish(bytes);
+            for (const auto& name : aliasMisses)
+                if (resolution.aliases.count(name)) {
+                    bytes.clear();
+                    return false;
+                }
+            checks.insert(checks.end(), written.begin(), written.end());
+        }
+        if (TypesChecked()) {
+            if (checkOnly)
+                ReportBrokenClasses(resolution, messages);
+            else
+                Need(resolution.referenced);
+        }
+        messages.AddAll(checks, &source.files);
+        return true;
+    }
+
     // Compiles a script of a call (checkOnly: CheckSyntax) into bytes; the messages go to the list.
     void Compile(_CODE_TYPE type, const Input& input, int sceneNumber, bool checkOnly, MessageList& messages,
                  std::vector<uint8_t>& bytes) {
         Source source;
+        if (type == CODE_FRAME_ACTIONS && CompileByStatements(input, sceneNumber, checkOnly, messages, bytes, source))
+            return;
         Read(type, input, source);
         // A script whose includes failed is still checked, for all its messages at once.
         if (!source.script) {

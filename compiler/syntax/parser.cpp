@@ -113,6 +113,8 @@ public:
     Parser(std::string_view text, const ParseOptions& options) : m_text(text), m_lexer(text), m_options(options) {}
 
     std::unique_ptr<Script> Run() {
+        m_arena = std::make_shared<NodeArena>();
+        m_into = m_arena.get();
         auto script = std::make_unique<Script>();
         script->arenas.push_back(m_arena);
         script->codeType = m_options.codeType;
@@ -128,6 +130,18 @@ public:
         script->hasIncludes = m_sawInclude;
         return script;
     }
+
+    // The next top-level statement of a frame script, its nodes in `arena`; null at the end.
+    StmtPtr NextTopLevel(NodeArena& arena) {
+        if (Peek().kind == Tok::End)
+            return nullptr;
+        m_into = &arena;
+        StmtPtr s = ParseTopLevel();
+        m_into = nullptr;
+        Forget();
+        return s;
+    }
+    bool SawInclude() const { return m_sawInclude; }
 
 private:
     // Counts one level of parser recursion for as long as it lives.
@@ -1216,10 +1230,11 @@ private:
     }
 
     template <class T, class... Args> NodePtr<T> Make(Args&&... args) {
-        return NodePtr<T>(m_arena->New<T>(std::forward<Args>(args)...));
+        return NodePtr<T>(m_into->New<T>(std::forward<Args>(args)...));
     }
 
-    std::shared_ptr<NodeArena> m_arena = std::make_shared<NodeArena>();
+    std::shared_ptr<NodeArena> m_arena; // of a whole script's parse
+    NodeArena* m_into = nullptr;        // where nodes go
     std::string_view m_text;
     mutable Lexer m_lexer;
     mutable std::deque<Token> m_tokens; // from the absolute index m_first on
@@ -1243,6 +1258,32 @@ ParseResult ParseScript(std::string_view text, const ParseOptions& options) {
         result.diagnostics.push_back(std::move(e.diagnostic));
     }
     return result;
+}
+
+struct ScriptReader::Impl {
+    Impl(std::string_view text, const ParseOptions& options) : parser(text, options) {}
+    Parser parser;
+};
+
+ScriptReader::ScriptReader(std::string_view text, const ParseOptions& options)
+    : m_impl(std::make_unique<Impl>(text, options)) {}
+
+ScriptReader::~ScriptReader() = default;
+
+StmtPtr ScriptReader::Next(NodeArena& arena) {
+    if (m_failed)
+        return nullptr;
+    try {
+        return m_impl->parser.NextTopLevel(arena);
+    } catch (SyntaxError& e) {
+        m_failed = true;
+        m_diagnostics.push_back(std::move(e.diagnostic));
+    }
+    return nullptr;
+}
+
+bool ScriptReader::SawInclude() const {
+    return m_impl->parser.SawInclude();
 }
 
 } // namespace scriptloom

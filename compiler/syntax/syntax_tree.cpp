@@ -23,6 +23,18 @@ void* NodeArena::Allocate(size_t size, size_t align) {
     return at;
 }
 
+void NodeArena::Reset() {
+    if (m_blocks.empty())
+        return;
+    if (m_blocks.size() > 1) {
+        std::unique_ptr<std::byte[]> last = std::move(m_blocks.back());
+        m_blocks.clear();
+        m_blocks.push_back(std::move(last));
+    }
+    m_next = m_blocks.back().get();
+    m_left = m_blockSize;
+}
+
 FunctionExpr::FunctionExpr(SourcePos p, std::unique_ptr<Function> f)
     : Expr(ExprKind::Function, p), function(std::move(f)) {}
 

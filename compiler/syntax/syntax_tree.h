@@ -32,6 +32,8 @@ public:
         static_assert(alignof(T) <= alignof(std::max_align_t));
         return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
+    // Makes the memory free for new nodes, keeping the largest block; the nodes must be gone.
+    void Reset();
 
 private:
     void* Allocate(size_t size, size_t align);
