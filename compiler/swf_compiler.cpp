@@ -312,17 +312,17 @@ struct SWFCompiler::Impl {
             checker.emplace(Registry(), checks, resolution);
             checker->BeginScript(declarations);
         }
+        // Short class names come from imports: without any, the names of the code are never one's, and
+        // missed look-ups need not be kept (see the end).
         std::unordered_set<std::string> aliasMisses;
+        const bool keepMisses = TypesChecked() && !declarations.imports.empty();
         CodegenOptions codegen = CodegenFor(CODE_FRAME_ACTIONS, sceneNumber);
         codegen.checkOnly = checkOnly;
         codegen.resolution = &resolution;
-        FrameScriptWriter writer(codegen, written, std::move(functionNames), TypesChecked() ? &aliasMisses : nullptr);
-        // A statement that waits, with the casts the type check found in it (the casts are by node).
-        struct Waiting {
-            StmtPtr statement;
-            std::unordered_map<const CallExpr*, std::string> casts;
-        };
-        std::vector<Waiting> waiting;
+        FrameScriptWriter writer(codegen, written, std::move(functionNames), keepMisses ? &aliasMisses : nullptr);
+        // The statements that wait, and the casts the type check found in them (the casts are by node).
+        std::vector<StmtPtr> waiting;
+        std::unordered_map<const CallExpr*, std::string> waitingCasts;
         NodeArena waitingNodes;
         auto write = [&](const Stmt& s) {
             writer.Add(s);
@@ -345,18 +345,22 @@ struct SWFCompiler::Impl {
                 s.reset();
                 waiting.clear();
                 waitingNodes.Reset();
+                waitingCasts.clear();
                 resolution.casts.clear();
             } else if (waits) {
-                waiting.push_back({std::move(s), std::move(resolution.casts)});
+                waiting.push_back(std::move(s));
+                waitingCasts.merge(resolution.casts);
                 resolution.casts.clear();
             } else {
                 write(*s);
                 if (k == lastFunction) {
+                    resolution.casts = std::move(waitingCasts);
                     for (auto& w : waiting) {
-                        resolution.casts = std::move(w.casts);
-                        write(*w.statement);
-                        w.statement.reset();
+                        writer.Add(*w);
+                        w.reset();
                     }
+                    resolution.casts.clear();
+                    waitingCasts.clear();
                     waiting.clear();
                     waitingNodes.Reset();
                 }
@@ -369,11 +373,14 @@ struct SWFCompiler::Impl {
             checker->EndScript();
         if (writing) {
             writer.Finish(bytes);
+            // A short name that the check learnt after code naming it was written: that code may differ.
+            bool late = !keepMisses && !resolution.aliases.empty();
             for (const auto& name : aliasMisses)
-                if (resolution.aliases.count(name)) {
-                    bytes.clear();
-                    return false;
-                }
+                late = late || resolution.aliases.count(name);
+            if (late) {
+                bytes.clear();
+                return false;
+            }
             checks.insert(checks.end(), written.begin(), written.end());
         }
         if (TypesChecked()) {
