@@ -265,8 +265,8 @@ struct SWFCompiler::Impl {
     }
 
     // A frame script compiled a top-level statement at a time, so that its whole tree is never in memory:
-    // read once for what its top level declares and which statements are functions, then again to check
-    // and write each statement. The bytes and messages are those of compiling it whole; false when it must
+    // read once for what its top level declares and which statements are functions, then (unless it is
+    // small) again to check and write each statement. The bytes and messages are those of compiling it whole; false when it must
     // be compiled whole after all (it includes files, or a short class name became known to the type
     // check only after code that names it was written), with the text read into `source`.
     bool CompileByStatements(const Input& input, int sceneNumber, bool checkOnly, MessageList& messages,
@@ -281,12 +281,27 @@ struct SWFCompiler::Impl {
         std::unordered_set<std::string> functionNames;
         std::vector<bool> isFunction; // of each top-level statement
         NodeArena scratch;
+        // A small script, and one of a single statement, is kept from the first reading rather than read
+        // again: its tree costs little, or must be whole anyway.
+        constexpr size_t kKeptNodes = 256 * 1024;
+        NodeArena keptNodes; // first, so that it outlives the statements
+        std::vector<StmtPtr> kept;
+        bool keeping = true;
         {
             ScriptReader reader(text, options);
-            while (StmtPtr s = reader.Next(scratch)) {
+            while (StmtPtr s = reader.Next(keeping ? keptNodes : scratch)) {
                 declarations.Add(*s);
                 CollectFunctionNames(*s, functionNames);
                 isFunction.push_back(s->kind == StmtKind::Function);
+                if (keeping) {
+                    kept.push_back(std::move(s));
+                    if (kept.size() > 1 && keptNodes.Size() > kKeptNodes) {
+                        kept.clear();
+                        keptNodes.Reset();
+                        keeping = false;
+                    }
+                    continue;
+                }
                 s.reset();
                 scratch.Reset();
             }
@@ -321,19 +336,22 @@ struct SWFCompiler::Impl {
         codegen.resolution = &resolution;
         FrameScriptWriter writer(codegen, written, std::move(functionNames), keepMisses ? &aliasMisses : nullptr);
         // The statements that wait, and the casts the type check found in them (the casts are by node).
+        NodeArena waitingNodes;
         std::vector<StmtPtr> waiting;
         std::unordered_map<const CallExpr*, std::string> waitingCasts;
-        NodeArena waitingNodes;
         auto write = [&](const Stmt& s) {
             writer.Add(s);
             resolution.casts.clear();
         };
         bool writing = true; // until the type check reports an error: then no code is made
         size_t checked = 0;  // of the type check's messages
-        ScriptReader reader(text, options);
+        std::optional<ScriptReader> reader;
+        if (!keeping)
+            reader.emplace(text, options);
         for (size_t k = 0;; ++k) {
             const bool waits = k < lastFunction && !isFunction[k];
-            StmtPtr s = reader.Next(waits ? waitingNodes : scratch);
+            StmtPtr s = keeping ? (k < kept.size() ? std::move(kept[k]) : nullptr)
+                                : reader->Next(waits ? waitingNodes : scratch);
             if (!s)
                 break;
             if (checker) {

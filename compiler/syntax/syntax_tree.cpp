@@ -13,6 +13,7 @@ void* NodeArena::Allocate(size_t size, size_t align) {
         const size_t grown = m_blocks.empty() ? kFirst : std::min(kLargest, 2 * m_blockSize);
         m_blockSize = std::max(grown, size);
         m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_blockSize));
+        m_size += m_blockSize;
         m_next = m_blocks.back().get();
         m_left = m_blockSize;
         return Allocate(size, align);
@@ -33,6 +34,7 @@ void NodeArena::Reset() {
     }
     m_next = m_blocks.back().get();
     m_left = m_blockSize;
+    m_size = m_blockSize;
 }
 
 FunctionExpr::FunctionExpr(SourcePos p, std::unique_ptr<Function> f)

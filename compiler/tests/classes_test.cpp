@@ -407,8 +407,9 @@ TEST(ClassNames, CastsToAClassAreCastsFromPlayer7AndTheValueBefore) {
     EXPECT_FALSE(has(Bytes("var x; var n = Number(x); var s = String(x);"), 0x2B));
 }
 
-// A frame script is read and written a top-level statement at a time; a script file that is no class file
-// is compiled whole. Both must give the same bytes, messages and classes for the same text.
+// A frame script is read and written a top-level statement at a time (a large one read twice); a script
+// file that is no class file is compiled whole. Both must give the same bytes, messages and classes for the
+// same text, small or made large by statements before it.
 TEST(FrameScripts, BuildAsTheSameTextInAScriptFile) {
     const char* cases[] = {
         // function statements are written first, wherever they stand; one is named like a global function
@@ -436,25 +437,29 @@ TEST(FrameScripts, BuildAsTheSameTextInAScriptFile) {
         "// a comment only\n",
         "",
     };
-    for (const char* text : cases) {
-        SCOPED_TRACE(text);
+    std::string filler;
+    for (int i = 0; i < 3000; ++i)
+        filler += "pad = " + std::to_string(i) + ";\n";
+    for (const char* written : cases) {
+        SCOPED_TRACE(written);
         struct Built {
             scriptloom::test::Compiled compiled;
             Lines classes;
         };
-        auto build = [&](_CODE_TYPE type, int version) {
+        auto build = [&](_CODE_TYPE type, int version, const std::string& text) {
             auto compiler = FixtureCompiler(version);
             Built b;
             b.compiled = CompileText(*compiler, type, text, 1);
             b.classes = Names(Walk(*compiler));
             return b;
         };
-        for (int version : {4, 5, 7}) {
-            const Built frame = build(CODE_FRAME_ACTIONS, version), file = build(CODE_SCRIPT_FILE, version);
-            EXPECT_EQ(frame.compiled.result, file.compiled.result) << version;
-            EXPECT_EQ(frame.compiled.bytes, file.compiled.bytes) << version;
-            EXPECT_EQ(frame.compiled.messages, file.compiled.messages) << version;
-            EXPECT_EQ(frame.classes, file.classes) << version;
+        for (auto [version, large] : {std::pair{4, false}, {5, false}, {7, false}, {7, true}}) {
+            const std::string text = large ? filler + written : std::string(written);
+            const Built frame = build(CODE_FRAME_ACTIONS, version, text), file = build(CODE_SCRIPT_FILE, version, text);
+            EXPECT_EQ(frame.compiled.result, file.compiled.result) << version << large;
+            EXPECT_EQ(frame.compiled.bytes, file.compiled.bytes) << version << large;
+            EXPECT_EQ(frame.compiled.messages, file.compiled.messages) << version << large;
+            EXPECT_EQ(frame.classes, file.classes) << version << large;
         }
     }
 }
