@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <initializer_list>
 
 namespace scriptloom {
@@ -180,24 +179,41 @@ private:
         return Read(i);
     }
     bool Read(size_t i) const {
-        while (Count() <= i && !m_lexer.Done())
-            m_tokens.push_back(m_lexer.NextToken());
-        return i < Count();
+        while (m_count <= i && !m_lexer.Done()) {
+            if ((m_count & (kChunk - 1)) == 0) {
+                if (m_spare.empty()) {
+                    m_chunks.push_back(std::make_unique<Token[]>(kChunk));
+                } else {
+                    m_chunks.push_back(std::move(m_spare.back()));
+                    m_spare.pop_back();
+                }
+            }
+            Slot(m_count) = m_lexer.NextToken();
+            ++m_count;
+        }
+        return i < m_count;
     }
-    size_t Count() const { return m_first + m_tokens.size(); } // the tokens read so far
+    size_t Count() const { return m_count; } // the tokens read so far
+    Token& Slot(size_t i) const { return m_chunks[(i >> kChunkBits) - m_firstChunk][i & (kChunk - 1)]; }
     // The token at absolute index i (kept, and read when it exists), else the last one.
     const Token& At(size_t i) const {
-        const size_t k = i - m_first;
-        if (k < m_tokens.size()) [[likely]]
-            return m_tokens[k];
-        return Fill(i) ? m_tokens[k] : m_tokens.back();
+        if (i < m_count) [[likely]]
+            return Slot(i);
+        return Fill(i) ? Slot(i) : Slot(m_count - 1);
     }
-    // Drops the tokens before the previous one: a top-level statement is done.
+    // Drops the chunks of tokens before the previous one: a top-level statement is done. They are
+    // used again for the tokens to come.
     void Forget() {
-        while (m_first + 1 < m_index) {
-            m_tokens.pop_front();
-            ++m_first;
-        }
+        if (m_index == 0)
+            return;
+        const size_t keep = (m_index - 1) >> kChunkBits;
+        if (keep <= m_firstChunk)
+            return;
+        const size_t drop = keep - m_firstChunk;
+        for (size_t k = 0; k < drop && m_spare.size() < 2; ++k)
+            m_spare.push_back(std::move(m_chunks[k]));
+        m_chunks.erase(m_chunks.begin(), m_chunks.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_firstChunk = keep;
     }
 
     const Token& Peek(size_t ahead = 0) const { return At(m_index + ahead); }
@@ -1237,8 +1253,12 @@ private:
     NodeArena* m_into = nullptr;        // where nodes go
     std::string_view m_text;
     mutable Lexer m_lexer;
-    mutable std::deque<Token> m_tokens; // from the absolute index m_first on
-    mutable size_t m_first = 0;
+    // The tokens kept, in chunks that never move, so that a token stays where it is while more are read.
+    static constexpr size_t kChunkBits = 6, kChunk = size_t{1} << kChunkBits;
+    mutable std::vector<std::unique_ptr<Token[]>> m_chunks; // from chunk m_firstChunk on
+    mutable std::vector<std::unique_ptr<Token[]>> m_spare;
+    mutable size_t m_firstChunk = 0;
+    mutable size_t m_count = 0;
     ParseOptions m_options;
     size_t m_index = 0;
     bool m_sawInclude = false;
