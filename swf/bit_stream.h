@@ -81,11 +81,8 @@ public:
     inline uint32_t ReadBits(int n); // n from 0 to 32
     inline int32_t ReadSignedBits(int n); // n-bit two's complement
     bool ReadFlag() { return ReadBits(1) != 0; }
-    uint32_t ReadUI8() { return ReadBits(8); }
-    uint32_t ReadUI16() {
-        const uint32_t lo = ReadBits(8);
-        return lo | ReadBits(8) << 8;
-    }
+    inline uint32_t ReadUI8();
+    inline uint32_t ReadUI16();
     uint32_t ReadUI32();
     void AlignRead() {
         if (m_bitPos & 7)
@@ -199,18 +196,49 @@ inline uint32_t BitStream::ReadBits(int n) {
     if (n <= 0)
         return 0;
     const uint64_t byte = m_bitPos >> 3;
-    if (byte + 8 > m_size) {
+    uint64_t window;
+    if (byte + 8 <= m_size) {
+        // Eight bytes ahead hold the whole field, so the position stays inside the stream.
+        std::memcpy(&window, m_data + byte, 8);
+        window = __builtin_bswap64(window);
+    } else if (m_size >= 8 && byte < m_size) {
+        // Near the end of a stream of eight bytes or more: its last eight bytes, moved up so that the
+        // byte of the position comes first (zeros behind the end).
+        std::memcpy(&window, m_data + m_size - 8, 8);
+        window = __builtin_bswap64(window) << (8 * (byte + 8 - m_size));
+        const uint64_t end = m_bitPos + unsigned(n);
+        const uint32_t v = uint32_t((window << (m_bitPos & 7)) >> (64 - n));
+        m_bitPos = end;
+        if (end > uint64_t(m_size) * 8)
+            m_failed = true;
+        return v;
+    } else {
         const uint32_t v = PeekBitsNearEnd(n);
         SkipBits(unsigned(n));
         return v;
     }
-    // Eight bytes ahead hold the whole field, so the position stays inside the stream.
-    uint64_t window;
-    std::memcpy(&window, m_data + byte, 8);
-    window = __builtin_bswap64(window);
     const uint32_t v = uint32_t((window << (m_bitPos & 7)) >> (64 - n));
     m_bitPos += unsigned(n);
     return v;
+}
+
+// Most byte fields sit on a byte boundary: read as bytes, without the bit window.
+inline uint32_t BitStream::ReadUI8() {
+    const uint64_t byte = m_bitPos >> 3;
+    if ((m_bitPos & 7) || byte >= m_size)
+        return ReadBits(8);
+    m_bitPos += 8;
+    return m_data[byte];
+}
+
+inline uint32_t BitStream::ReadUI16() {
+    const uint64_t byte = m_bitPos >> 3;
+    if ((m_bitPos & 7) || byte + 2 > m_size) {
+        const uint32_t lo = ReadBits(8);
+        return lo | ReadBits(8) << 8;
+    }
+    m_bitPos += 16;
+    return uint32_t(m_data[byte]) | uint32_t(m_data[byte + 1]) << 8;
 }
 
 inline int32_t BitStream::ReadSignedBits(int n) {

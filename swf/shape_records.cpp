@@ -212,10 +212,49 @@ public:
     ShapeRecordReader(BitStream& s, CShape& shape, int version, bool glyph)
         : m_s(s), m_shape(shape), m_version(version), m_glyph(glyph) {}
 
+    // The points go to a scratch list kept by the thread and are then copied to the shape in one piece,
+    // so that the shape holds exactly what it needs and no shape grows its list on the way. The scratch
+    // list starts with room for every point the bytes can hold (a record takes at least 6 bits, a point
+    // of a curve 7), up to a bound.
     int Run() {
+        m_scratch = &Scratch();
+        m_out = m_scratch->points.get();
+        m_count = 0;
         m_s.AlignRead();
-        // About one point for every three bytes of records: most shapes need no growing on the way.
-        m_shape.m_points.reserve(m_shape.m_points.size() + std::min<size_t>(m_s.BytesLeft() / 3, 1 << 20));
+        EnsureRoom(std::min<size_t>(m_s.BytesLeft() * 8 / 6 + 2, kScratchReserve));
+        const int result = Decode();
+        m_shape.m_points.insert(m_shape.m_points.end(), m_out, m_out + m_count);
+        if (m_scratch->capacity > kScratchReserve)
+            *m_scratch = {}; // a rare very large shape: its room is not kept
+        return result;
+    }
+
+private:
+    struct PointScratch {
+        std::unique_ptr<ShapePoint[]> points;
+        size_t capacity = 0;
+    };
+    static constexpr size_t kScratchReserve = size_t(1) << 16;
+    static PointScratch& Scratch() {
+        thread_local PointScratch scratch;
+        return scratch;
+    }
+    // Room for n more points.
+    void EnsureRoom(size_t n) {
+        if (m_count + n > m_scratch->capacity)
+            Grow(m_count + n);
+    }
+    void Grow(size_t need) {
+        const size_t capacity = std::max({need, 2 * m_scratch->capacity, size_t(256)});
+        auto points = std::unique_ptr<ShapePoint[]>(new ShapePoint[capacity]);
+        if (m_count)
+            std::memcpy(points.get(), m_out, m_count * sizeof(ShapePoint));
+        m_scratch->points = std::move(points);
+        m_scratch->capacity = capacity;
+        m_out = m_scratch->points.get();
+    }
+
+    int Decode() {
         m_fillBits = int(m_s.ReadBits(4));
         m_lineBits = int(m_s.ReadBits(4));
         for (;;) {
@@ -228,15 +267,13 @@ public:
             const size_t size = m_s.Size();
             const uint64_t from = m_s.BitPosition();
             uint64_t at = from;
-            while ((at >> 3) + kEdgeSlack <= size && EdgeFollows(data, at))
-                at = DecodeEdgeFromBytes(data, at);
+            if (size >= kEdgeSlack)
+                at = DecodeEdgeRun(data, at, size - kEdgeSlack + 1);
             if ((at >> 3) < size && (at >> 3) + kEdgeSlack > size) {
                 const size_t first = size_t(at >> 3), held = size - first;
                 uint8_t tail[2 * kEdgeSlack] = {};
                 std::memcpy(tail, data + first, held);
-                uint64_t t = at - uint64_t(first) * 8;
-                while ((t >> 3) < held && EdgeFollows(tail, t))
-                    t = DecodeEdgeFromBytes(tail, t);
+                const uint64_t t = DecodeEdgeRun(tail, at - uint64_t(first) * 8, held);
                 at = uint64_t(first) * 8 + t;
             }
             if (at != from) {
@@ -256,7 +293,6 @@ public:
         }
     }
 
-private:
     using StyleKey = std::tuple<uint16_t, uint16_t, uint16_t>;
     static StyleKey Key(const StyleSetRecord& s) { return {s.lineStyle, s.fillStyle0, s.fillStyle1}; }
 
@@ -266,7 +302,8 @@ private:
         p.y = int32_t(y);
         p.flags = flags;
         p.styleSet = styleSet;
-        m_shape.m_points.push_back(p);
+        EnsureRoom(1);
+        m_out[m_count++] = p;
     }
 
     struct StreamBits {
@@ -289,26 +326,61 @@ private:
         return int64_t(w << skip) >> (64 - n);
     }
     static bool EdgeFollows(const uint8_t* data, uint64_t at) { return ((data[at >> 3] << (at & 7)) & 0x80) != 0; }
-    // The edge record from its type flag on; returns the bit after it.
-    uint64_t DecodeEdgeFromBytes(const uint8_t* data, uint64_t at) {
-        const uint64_t w = LoadBits(data, at);
-        const int n = int((w >> 58) & 15) + 2;
-        if (w & (uint64_t(1) << 62)) {
-            if (w & (uint64_t(1) << 57)) {
-                AddStraight(SignedField(w, 7, n), SignedField(w, 7 + n, n));
-                return at + 7 + 2 * unsigned(n);
+    // The edge records from `at` on while one starts before byte `limit` (the bytes hold kEdgeSlack
+    // bytes from each such start); returns the bit after the last. The pen and the place of the next
+    // point stay in registers through the run.
+    uint64_t DecodeEdgeRun(const uint8_t* data, uint64_t at, size_t limit) {
+        if ((at >> 3) >= limit || !EdgeFollows(data, at))
+            return at;
+        // A straight edge takes at least 10 bits for its point, a curve 14 for its two.
+        EnsureRoom((uint64_t(limit) * 8 - at) / 7 + 2);
+        int64_t penX = m_penX, penY = m_penY;
+        ShapePoint* out = m_out + m_count;
+        const uint8_t straight = m_glyph ? 0 : ShapePoint::kDelta;
+        const auto put = [&out](int64_t x, int64_t y, uint8_t flags) {
+            ShapePoint p;
+            p.x = int32_t(x);
+            p.y = int32_t(y);
+            p.flags = flags;
+            *out++ = p;
+        };
+        do {
+            const uint64_t w = LoadBits(data, at);
+            const int n = int((w >> 58) & 15) + 2;
+            if (w & (uint64_t(1) << 62)) {
+                int64_t dx, dy;
+                if (w & (uint64_t(1) << 57)) {
+                    dx = SignedField(w, 7, n);
+                    dy = SignedField(w, 7 + n, n);
+                    at += 7 + 2 * unsigned(n);
+                } else {
+                    const int64_t d = SignedField(w, 8, n);
+                    const bool vertical = w & (uint64_t(1) << 56);
+                    dx = vertical ? 0 : d;
+                    dy = vertical ? d : 0;
+                    at += 8 + unsigned(n);
+                }
+                penX += dx;
+                penY += dy;
+                put(penX, penY, straight);
+            } else {
+                const int64_t cx = SignedField(w, 6, n), cy = SignedField(w, 6 + n, n);
+                const uint64_t anchorAt = at + 6 + 2 * unsigned(n);
+                const uint64_t v = LoadBits(data, anchorAt);
+                put(penX + cx, penY + cy, ShapePoint::kControl);
+                penX += cx + SignedField(v, 0, n);
+                penY += cy + SignedField(v, n, n);
+                put(penX, penY, 0);
+                at = anchorAt + 2 * unsigned(n);
             }
-            if (w & (uint64_t(1) << 56))
-                AddStraight(0, SignedField(w, 8, n));
-            else
-                AddStraight(SignedField(w, 8, n), 0);
-            return at + 8 + unsigned(n);
-        }
-        const int64_t cx = SignedField(w, 6, n), cy = SignedField(w, 6 + n, n);
-        const uint64_t anchorAt = at + 6 + 2 * unsigned(n);
-        const uint64_t v = LoadBits(data, anchorAt);
-        AddCurve(cx, cy, SignedField(v, 0, n), SignedField(v, n, n));
-        return anchorAt + 2 * unsigned(n);
+            // Pens stay within what 32-bit points hold.
+            penX = std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX);
+            penY = std::clamp<int64_t>(penY, INT32_MIN, INT32_MAX);
+        } while ((at >> 3) < limit && EdgeFollows(data, at));
+        m_penX = penX;
+        m_penY = penY;
+        m_count = size_t(out - m_out);
+        return at;
     }
 
     void AddStraight(int64_t dx, int64_t dy) {
@@ -485,6 +557,9 @@ public:
 private:
     BitStream& m_s;
     CShape& m_shape;
+    PointScratch* m_scratch = nullptr; // where the points go: m_count of them so far at m_out
+    ShapePoint* m_out = nullptr;
+    size_t m_count = 0;
     int m_version;
     bool m_glyph;
     bool m_seenStyleChange = false;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdio>
 #include <stdexcept>
 
@@ -68,8 +69,11 @@ bool IsBlank(const FrameRecord& r) {
            r.actionScript.empty() && r.actions.Empty();
 }
 
+// The tag as the class of its code: each handler is reached only for codes MakeTag makes that class
+// (or a class derived from it) for, so no run-time type test is needed.
 template <class T> T* As(TagBase* tag) {
-    return dynamic_cast<T*>(tag);
+    assert(dynamic_cast<T*>(tag) == tag);
+    return static_cast<T*>(tag);
 }
 
 } // namespace
@@ -85,9 +89,8 @@ void ClampStyleSets(CSymbol& symbol) {
         if (set.lineStyle > lines)
             set.lineStyle = 0;
     }
-    for (ShapePoint& point : shape.m_points)
-        if (point.styleSet > shape.m_styleSets.size())
-            point.styleSet = 0;
+    // The points need no clamping: the shape readers add each style set before a point names it, and
+    // they never drop one.
 }
 
 CSpriteParser::CSpriteParser(CMovie& movie, CMovieClip& clip, SpriteParseShared& shared, const uint8_t* data,
@@ -326,16 +329,16 @@ void CSpriteParser::OnDefinition(std::unique_ptr<TagBase> tag) {
     case TagDefBitsLossless::kCode:
     case TagDefBitsLossLess2::kCode: {
         auto picture = std::make_unique<CPicture>();
-        if (auto* bits = As<TagDefBits>(tag.get()))
-            bits->Decode(*picture, m_jpegTables);
-        else if (auto* jpeg2 = As<TagDefBitsJpeg2>(tag.get()))
-            jpeg2->Decode(*picture);
-        else if (auto* jpeg3 = As<TagDefBitsJpeg3>(tag.get()))
-            jpeg3->Decode(*picture);
-        else if (auto* lossless = As<TagDefBitsLossless>(tag.get()))
-            lossless->Decode(*picture);
-        else if (auto* lossless2 = As<TagDefBitsLossLess2>(tag.get()))
-            lossless2->Decode(*picture);
+        if (code == TagDefBits::kCode)
+            As<TagDefBits>(tag.get())->Decode(*picture, m_jpegTables);
+        else if (code == TagDefBitsJpeg2::kCode)
+            As<TagDefBitsJpeg2>(tag.get())->Decode(*picture);
+        else if (code == TagDefBitsJpeg3::kCode)
+            As<TagDefBitsJpeg3>(tag.get())->Decode(*picture);
+        else if (code == TagDefBitsLossless::kCode)
+            As<TagDefBitsLossless>(tag.get())->Decode(*picture);
+        else
+            As<TagDefBitsLossLess2>(tag.get())->Decode(*picture);
         symbol = std::move(picture);
         break;
     }

@@ -3,10 +3,15 @@
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/transform_panel.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
+#include "model/layer.h"
+#include "model/model_strings.h"
 #include "model/movie_model.h"
 #include "model/timeline_kind.h"
+
+#include <iterator>
 
 using namespace InstancePane;
 
@@ -37,6 +42,22 @@ void CInstancePaneCore::EnableControls(bool enable) {
     ::EnableControls(m_c, {kReplaceLink, kEditLink, kSymbolLink}, false);
 }
 
+void CInstancePaneCore::ShowSelection() {
+    CLayer* layer = nullptr;
+    CLayer* effectLayer = nullptr;
+    const CInstance* instance = GetInstanceOfElement(GetSelection());
+    if (instance && GetElementLayers(GetCurrentSelection(), layer, effectLayer) && layer) {
+        const uint8_t kind = layer->GetContentKind();
+        if (kind < std::size(ModelStrings::kLayerContentNames))
+            m_c.SetText(kKind, std::string(ModelStrings::kLayerContentNames[kind]));
+    }
+    const CInstance* named = GetFirstSelectedInstance();
+    m_c.SetText(kName, named ? named->m_instanceName : std::string());
+    if (const CInstance* item = FindLibraryItemOfInstance(instance))
+        m_c.SetText(kSymbolLink, item->m_libraryName);
+    EnableControls(true);
+}
+
 void CInstancePaneCore::OnSymbolLink() {
     const CInstance* item = FindLibraryItemOfInstance(GetInstanceOfElement(GetSelection()));
     ILibraryPanel* library = m_host.GetLibrary();
@@ -51,7 +72,12 @@ void CInstancePaneCore::OnConvertLink() {
 
 void CInstancePaneCore::OnNameCommitted() {
     if (CInstance* instance = GetFirstSelectedInstance()) {
-        instance->m_instanceName = m_c.GetText(kName);
+        const std::string name = m_c.GetText(kName);
+        const bool renamed = instance->m_instanceName != name;
+        instance->m_instanceName = name;
         RefreshMovieExplorer();
+        // Without a step the name would be missing from the history, and undoing a later step would drop it.
+        if (renamed)
+            AddUndoStep(kTransformUndoStep);
     }
 }

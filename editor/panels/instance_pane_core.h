@@ -29,10 +29,14 @@ public:
     CInstancePaneCore(IPropertyControls& controls, IInstancePaneHost& host) : m_c(controls), m_host(host) {}
 
     void EnableControls(bool enable);
+    // The stage selection's first element: the kind of its layer, the instance name, the library item it
+    // is an instance of; then the links enabled for it.
+    void ShowSelection();
     // "Instance of": the library selects the item of the selected instance.
     void OnSymbolLink();
     void OnConvertLink();
-    // Every commit names the first selected instance, the same name again included.
+    // Every commit names the first selected instance, the same name again included; a new name is an undo
+    // step.
     void OnNameCommitted();
 
 private:

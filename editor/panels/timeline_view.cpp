@@ -7,6 +7,8 @@
 #include "editor/shell/command_ids.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/layer_ops.h"
+#include "editor/stage/operations/main_frame_panes.h"
+#include "editor/stage/operations/panel_sync.h"
 #include "editor/stage/operations/redraw.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
@@ -317,17 +319,32 @@ void CTimeLineView::OnLeftDown(wxMouseEvent& event) {
     if (capture && !HasCapture())
         CaptureMouse();
     SetCursor(wxCursor(StockCursor(m_core.m_cursor)));
-    if (!layer || layer->m_id == timeline->m_currentLayerId)
-        return;
-    MakeCurrent(layer);
-    if (!m_core.IsDragging()) {
-        if (ILayerView* layers = GetActiveViews().layers)
-            layers->SelectLayerElements(layer);
-        SetActionTarget(2);
+    if (layer && layer->m_id != timeline->m_currentLayerId) {
+        MakeCurrent(layer);
+        if (!m_core.IsDragging()) {
+            if (ILayerView* layers = GetActiveViews().layers)
+                layers->SelectLayerElements(layer);
+            SetActionTarget(2);
+        }
+        RedrawLayerList();
+        Redraw();
+        RefreshPropertiesPanel();
     }
+    // A press that grabbed a span chooses its frame only when it is released without moving it.
+    if (!m_core.IsDragging())
+        ChooseFrames();
+}
+
+void CTimeLineView::ChooseFrames() {
+    const FrameChoice& choice = m_core.m_choice;
+    const int32_t shown = GetDisplayedFrame();
+    if (!::ChooseFrames(choice.layerId, choice.anchor, choice.reached))
+        return;
+    UpdatePanelsForFrames();
     RedrawLayerList();
     Redraw();
-    RefreshPropertiesPanel();
+    if (GetDisplayedFrame() != shown)
+        RedrawStage(true);
 }
 
 void CTimeLineView::OnMotion(wxMouseEvent& event) {
@@ -345,6 +362,8 @@ void CTimeLineView::OnMotion(wxMouseEvent& event) {
     else
         m_core.m_cursor = m_core.HoverCursor(*grid, event.GetX(), event.GetY());
     SetCursor(wxCursor(StockCursor(m_core.m_cursor)));
+    if (event.LeftIsDown() && m_core.ReachFrame(*grid, event.GetX()))
+        ChooseFrames();
     if (!m_core.IsDragging() || !event.LeftIsDown())
         return;
     CLayer* layer = FirstSelectedLayer();
@@ -362,12 +381,15 @@ void CTimeLineView::OnLeftUp(wxMouseEvent& event) {
     event.Skip();
     if (HasCapture())
         ReleaseMouse();
+    const bool spanPressed = m_core.IsDragging();
     if (m_core.Release()) {
         PlaceEffectOnLayer();
         AddUndoStep(kSpanMoveStep);
         RedrawLayerList();
         Redraw();
         RedrawStage(true);
+    } else if (spanPressed) {
+        ChooseFrames();
     }
 }
 
@@ -538,6 +560,12 @@ bool MoveTimelineLayerSelection(int key) {
     if (scrolled)
         if (auto* view = dynamic_cast<CTimeLineView*>(GetActiveViews().timeline))
             view->SetRowScrollPosition();
+    // Frames chosen move to the same frame of the new row, as the frame page shows them.
+    const IMainFrame* frame = GetMainFrame();
+    const CTimeline* timeline = GetCurrentTimeline();
+    if (frame && timeline && frame->GetPropertiesPage().first == kFramePageKind &&
+        ChooseFrames(timeline->m_currentLayerId, timeline->m_displayedFrame, timeline->m_displayedFrame))
+        UpdatePanelsForFrames();
     RedrawLayerList();
     RedrawTimeline();
     return true;

@@ -17,8 +17,9 @@ class wxScrollEvent;
 
 // The timeline view of a movie document frame, right of the layer list: the ruler, a row of frame cells
 // per shown layer with the spans of effects and sounds, and two scroll bars (1001 vertical, 1002
-// horizontal). Spans are dragged by their body or an effect's caps; the wheel scrolls rows (frames with
-// Ctrl); the context menus and the width menu carry the layer list's commands and the cell widths.
+// horizontal). Spans are dragged by their body or an effect's caps; a press in a row's cells (or a drag along
+// it) chooses frames, which the frame pane then shows; the wheel scrolls rows (frames with Ctrl); the context
+// menus and the width menu carry the layer list's commands and the cell widths.
 class CTimeLineView : public wxWindow, public ITimelineView, public IMovieFrameTimeline {
 public:
     // Command ids of the width menu (275) and of the two context menus (264, 449), as resources name them.
@@ -82,6 +83,8 @@ private:
     void RowsScrolled(int code, int thumbPos);
     // The layer becomes the current one with its rows selected in the layer list (or here without one).
     void MakeCurrent(CLayer* layer);
+    // The frames the last press chose become the current ones and the properties pane shows them.
+    void ChooseFrames();
     CLayer* FirstSelectedLayer() const;
     wxWindow* LayerListWindow() const;
     wxWindow* ButtonBarWindow() const;

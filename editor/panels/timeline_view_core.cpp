@@ -159,6 +159,7 @@ int TimelineViewCore::HoverCursor(CTimelineGrid& grid, int32_t x, int32_t y) {
 CLayer* TimelineViewCore::Press(CTimelineGrid& grid, int32_t x, int32_t y, bool& capture) {
     capture = false;
     m_moveDrag = m_endDrag = m_startEnd = m_moved = false;
+    m_choice = FrameChoice();
     const int32_t left = grid.m_framePaneLeft, top = grid.m_framePaneTop + 23;
     const int32_t right = grid.m_framePaneLeft + grid.m_framePaneWidth - 1;
     const int32_t bottom = grid.m_framePaneTop + grid.m_framePaneHeight;
@@ -172,6 +173,9 @@ CLayer* TimelineViewCore::Press(CTimelineGrid& grid, int32_t x, int32_t y, bool&
         capture = true;
         m_lastX = x;
         m_lastY = y;
+        const int32_t frame = FrameAt(grid, x);
+        if (frame > 0)
+            m_choice = {layer->m_id, frame, frame};
         SpanAt span;
         if (FindSpanAt(grid, x, y, span)) {
             bool start = false;
@@ -185,6 +189,25 @@ CLayer* TimelineViewCore::Press(CTimelineGrid& grid, int32_t x, int32_t y, bool&
     }
     m_cursor = m_moveDrag ? kCursorMoving : m_endDrag ? kCursorCap : kCursorNormal;
     return layer;
+}
+
+int32_t TimelineViewCore::FrameAt(const CTimelineGrid& grid, int32_t x) {
+    if (grid.m_cellWidth <= 0)
+        return 0;
+    const int64_t left = grid.m_framePaneLeft;
+    const int64_t right = std::max(left, left + grid.m_framePaneWidth - 1);
+    const int64_t column = (Clamp(x, left, right) - left) / grid.m_cellWidth;
+    return ToInt(Clamp(grid.m_firstVisibleFrame + column, 1, INT32_MAX));
+}
+
+bool TimelineViewCore::ReachFrame(const CTimelineGrid& grid, int32_t x) {
+    if (!m_buttonDown || IsDragging() || m_choice.layerId == 0)
+        return false;
+    const int32_t frame = FrameAt(grid, x);
+    if (frame <= 0 || frame == m_choice.reached)
+        return false;
+    m_choice.reached = frame;
+    return true;
 }
 
 bool TimelineViewCore::DragStep(CTimelineGrid& grid, CLayer& layer, int32_t x, int32_t y, bool& framesScrolled) {

@@ -30,6 +30,13 @@ struct SpanAt {
     CLayer* layer = nullptr;
 };
 
+// The frames a press in the cells of a shown, unlocked row chose: the row's layer (0: the press chose none),
+// the frame pressed and the frame the pointer has reached in that row since.
+struct FrameChoice {
+    int32_t layerId = 0;
+    int32_t anchor = 0, reached = 0;
+};
+
 class TimelineViewCore {
 public:
     // The widths of an effect span's start and end caps (its bitmaps' widths).
@@ -49,10 +56,16 @@ public:
     // The hover cursor for a point while no button is down.
     int HoverCursor(CTimelineGrid& grid, int32_t x, int32_t y);
 
-    // The left button pressed at (x, y): the drag flags and the cursor. The layer of the row under the
-    // point when it lies in the cell area (null otherwise); `capture` tells whether the mouse is to be
-    // captured (a shown, unlocked row).
+    // The left button pressed at (x, y): the drag flags, the cursor and the frame chosen. The layer of the
+    // row under the point when it lies in the cell area (null otherwise); `capture` tells whether the mouse
+    // is to be captured (a shown, unlocked row).
     CLayer* Press(CTimelineGrid& grid, int32_t x, int32_t y, bool& capture);
+    // The frame of the cell column at x, counted from the first visible frame (x is kept within the frame
+    // pane); 0 without a cell width.
+    static int32_t FrameAt(const CTimelineGrid& grid, int32_t x);
+    // While the button that chose frames is down and drags no span: the pointer at x reaches the frame of
+    // its column. True when the reached frame changed.
+    bool ReachFrame(const CTimelineGrid& grid, int32_t x);
     // One drag step for the pointer at (x, y) on the dragged layer. `framesScrolled`: the first visible frame
     // changed (the pointer is beside the frame pane). True when a span moved.
     bool DragStep(CTimelineGrid& grid, CLayer& layer, int32_t x, int32_t y, bool& framesScrolled);
@@ -84,4 +97,5 @@ public:
     bool m_moved = false; // a drag step moved a span since the press
     int32_t m_lastX = 0, m_lastY = 0;
     int m_cursor = kCursorNormal;
+    FrameChoice m_choice; // the last press's, kept past its release
 };

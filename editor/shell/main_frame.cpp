@@ -537,6 +537,10 @@ IToolsPanel* CMainFrame::GetToolsPanel() {
     return PanelAs<IToolsPanel>(FindPanel(PanelDialogs::kTools));
 }
 
+IInstancePane* CMainFrame::GetInstancePane() {
+    return PanelAs<IInstancePane>(FindPanel(PanelDialogs::kInstanceProperties));
+}
+
 void CMainFrame::ApplyDesignOptions() {
     ::ApplyDesignOptions();
 }

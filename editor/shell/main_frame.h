@@ -95,6 +95,7 @@ public:
     IFramePane* GetFramePane() override;
     IMovieExplorer* GetMovieExplorer() override;
     IToolsPanel* GetToolsPanel() override;
+    IInstancePane* GetInstancePane() override;
     void ApplyDesignOptions() override;
     void EnablePanels(bool enable) override { EnablePanels(enable ? 1 : 0); }
 

@@ -1,6 +1,7 @@
 #include "editor/shell/main_frame_tables.h"
 
 #include "editor/shell/shell_strings.h"
+#include "editor/stage/operations/main_frame_panes.h"
 
 namespace MainFramePanes {
 
@@ -11,6 +12,7 @@ const PaneInfo* FindPane(int id) {
         {kAction, Area::Bottom, ShellStrings::kActionPaneTitle, PanelDialogs::kActions},
         {kOutput, Area::Bottom, ShellStrings::kOutputPaneTitle, PanelDialogs::kOutput},
         {kScene, Area::Left, ShellStrings::kScenePaneTitle, PanelDialogs::kScene},
+        {kInstance, Area::Bottom, ShellStrings::kInstancePaneTitle, PanelDialogs::kInstanceProperties},
         {kFormat, Area::Bottom, ShellStrings::kFormatPaneTitle, PanelDialogs::kTextProperties},
         {kResources, Area::Right, ShellStrings::kResourcesPaneTitle, PanelDialogs::kResourceGallery},
     };
@@ -32,6 +34,8 @@ int PropertiesPageForKind(int pageKind) {
         return PanelDialogs::kStrokeFill;
     case 4:
         return PanelDialogs::kTextProperties;
+    case kFramePageKind:
+        return PanelDialogs::kFrameProperties;
     default:
         return pageKind >= 5 && pageKind <= 10 ? PanelDialogs::kTransform : 0;
     }
@@ -49,9 +53,11 @@ std::optional<TabSet> TabSetPanes(int tabSet) {
         return TabSet{{kProperties, kShape, kAction, kOutput}, kProperties};
     case 4:
     case 5:
-    case 6:
     case 7:
         return TabSet{{kProperties, kAction, kOutput}, kProperties};
+    case 6:
+        // A symbol instance: its Transform page in front, the instance pane a tab beside it.
+        return TabSet{{kProperties, kInstance, kAction, kOutput}, kProperties};
     case 8:
         return TabSet{{kOutput}, kOutput};
     default:

@@ -14,6 +14,7 @@ inline constexpr int kProperties = 4007;
 inline constexpr int kAction = 4008;
 inline constexpr int kOutput = 4009;
 inline constexpr int kScene = 4010;
+inline constexpr int kInstance = 4011;
 inline constexpr int kFormat = 4013;
 inline constexpr int kResources = 4014;
 
@@ -25,7 +26,7 @@ struct PaneInfo {
     std::string_view title; // title and tab caption, split by "\n"
     int panelDialog;        // the panel window shown in it; 0 for the Properties pane, whose page varies
 };
-// The seven panes; null for another id.
+// The eight panes; null for another id.
 const PaneInfo* FindPane(int id);
 
 // The pane option values: 39 for the side panes (no close, no hide, no float, no dock), 37 for the bottom
@@ -77,7 +78,8 @@ inline constexpr int kCreationOrder[] = {
 } // namespace PanelDialogs
 
 // The page the Properties pane shows for a page kind: 1 movie properties, 2 scene properties, 3 stroke and
-// fill, 4 text properties, 5 to 10 transform; 0 (the pane stays empty) for any other kind.
+// fill, 4 text properties, 5 to 10 transform, 11 frame properties (frames chosen in the timeline); 0 (the
+// pane stays empty) for any other kind.
 int PropertiesPageForKind(int pageKind);
 
 // The bottom area's panes for a tab set, in creation order, and the one shown in front.
@@ -86,8 +88,8 @@ struct TabSet {
     int shown;
 };
 // 1 and 9 Properties and Output; 2 Properties, Format, Action, Output (Format in front); 3 Properties, Shape,
-// Action, Output; 4 to 7 Properties, Action, Output; 8 Output alone. Nothing for any other value: the area
-// stays as it is.
+// Action, Output; 4, 5 and 7 Properties, Action, Output; 6 (a symbol instance) Properties, Instance, Action,
+// Output; 8 Output alone. Nothing for any other value: the area stays as it is.
 std::optional<TabSet> TabSetPanes(int tabSet);
 
 // The Hide/Show Panels command and its menu text, over the frame's panels-hidden byte.

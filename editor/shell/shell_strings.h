@@ -39,6 +39,7 @@ inline constexpr std::string_view kActionPaneTitle = "Action\nAction";          
 inline constexpr std::string_view kOutputPaneTitle = "Output\nOutput";             // 173
 inline constexpr std::string_view kResourcesPaneTitle = "Resources\nResources";    // 259
 inline constexpr std::string_view kFormatPaneTitle = "Format\nFormat";             // 261
+inline constexpr std::string_view kInstancePaneTitle = "Instance\nInstance";
 inline constexpr std::string_view kMenubarName = "Menubar";                        // 234
 inline constexpr std::string_view kToolbarName = "Toolbar";                        // 235
 inline constexpr std::string_view kHidePanels = "Hide Pa&nels";                    // 3099

@@ -15,14 +15,15 @@ void CPlaceObjectTagBase::ClearPlacementFlags() {
 }
 
 void CPlaceObjectTagBase::ReadPlacementFlags(BitStream& s) {
-    m_hasClipActions = s.ReadFlag();
-    m_hasClipDepth = s.ReadFlag();
-    m_hasName = s.ReadFlag();
-    m_hasRatio = s.ReadFlag();
-    m_hasColorTransform = s.ReadFlag();
-    m_hasMatrix = s.ReadFlag();
-    m_hasCharacter = s.ReadFlag();
-    m_move = s.ReadFlag();
+    const uint32_t flags = s.ReadUI8();
+    m_hasClipActions = flags & 0x80;
+    m_hasClipDepth = flags & 0x40;
+    m_hasName = flags & 0x20;
+    m_hasRatio = flags & 0x10;
+    m_hasColorTransform = flags & 0x08;
+    m_hasMatrix = flags & 0x04;
+    m_hasCharacter = flags & 0x02;
+    m_move = flags & 0x01;
 }
 
 int CPlaceObjectTagBase::ReadPlacementFields(BitStream& s, int version) {

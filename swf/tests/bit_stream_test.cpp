@@ -89,6 +89,44 @@ TEST(BitStream, ReadsPastTheEndYieldZerosAndFailForGood) {
     EXPECT_EQ(r2.ReadPosition(), nullptr);
 }
 
+// Near the end of streams long enough for the word-wide reads, every field reads as bit by bit: the bits
+// of the stream, zeros beyond it, and a failed stream once a field runs past the end.
+TEST(BitStream, FieldsNearTheEndReadAsBitByBit) {
+    const Bytes bytes = {0xA5, 0x3C, 0xFF, 0x01, 0x80, 0x7E, 0x5A, 0xC3, 0x96, 0x0F, 0xF0, 0x69};
+    const auto bitAt = [&](size_t size, uint64_t i) {
+        return i < uint64_t(size) * 8 ? (bytes[i >> 3] >> (7 - (i & 7))) & 1 : 0;
+    };
+    for (size_t size : {8, 9, 12}) {
+        const uint64_t end = uint64_t(size) * 8;
+        for (uint64_t start = end - 72; start <= end + 2; ++start) {
+            for (int n = 1; n <= 32; ++n) {
+                BitStream r(bytes.data(), size);
+                r.SkipBits(start);
+                uint32_t expected = 0;
+                for (int k = 0; k < n; ++k)
+                    expected = expected << 1 | bitAt(size, start + uint64_t(k));
+                ASSERT_EQ(r.ReadBits(n), expected) << size << " " << start << " " << n;
+                EXPECT_EQ(r.Failed(), start + uint64_t(n) > end) << size << " " << start << " " << n;
+                EXPECT_EQ(r.BitPosition(), start + uint64_t(n));
+            }
+            // Bytes and little-endian pairs, on a boundary or not.
+            BitStream r8(bytes.data(), size), r16(bytes.data(), size);
+            r8.SkipBits(start);
+            r16.SkipBits(start);
+            uint32_t byte = 0, pair = 0;
+            for (int k = 0; k < 8; ++k)
+                byte = byte << 1 | bitAt(size, start + uint64_t(k));
+            for (int k = 0; k < 8; ++k)
+                pair = pair << 1 | bitAt(size, start + 8 + uint64_t(k));
+            pair = pair << 8 | byte;
+            EXPECT_EQ(r8.ReadUI8(), byte) << size << " " << start;
+            EXPECT_EQ(r8.Failed(), start + 8 > end);
+            EXPECT_EQ(r16.ReadUI16(), pair) << size << " " << start;
+            EXPECT_EQ(r16.Failed(), start + 16 > end);
+        }
+    }
+}
+
 TEST(BitStream, WritesPastTheEndAreDroppedAndTellTheNeededLength) {
     Bytes buf = {0, 0, 0, 0x77};
     BitStream s(buf.data(), 3);

@@ -250,6 +250,59 @@ TEST(ShapeTags, LongEdgeRunsAndBodiesCutAnywhere) {
     }
 }
 
+// Shapes of more points than the reader keeps room for between shapes, with and without many style
+// changes, read back whole; so does a small shape read after each, which must hold only its own points.
+TEST(ShapeTags, LargeShapesAndTheShapesAfterThemReadBackWhole) {
+    const auto fill = [](CShape& shape, size_t points, size_t changeEvery) {
+        shape.m_fillStyles = {Solid(1, 2, 3), Solid(4, 5, 6)};
+        shape.m_lineStyles = {{20, 0, 0, 0, 255}};
+        shape.m_styleSets = {{1, 1, 0}, {0, 0, 2}};
+        shape.m_points = {Pt(0, 0, ShapePoint::kMoveTo, 1)};
+        int32_t x = 0, y = 0;
+        for (size_t i = 1; shape.m_points.size() < points; ++i) {
+            const int32_t step = int32_t(i % 37) - 18;
+            if (i % changeEvery == 0) {
+                shape.m_points.push_back(Pt(x, y, ShapePoint::kMoveTo, uint16_t(1 + (i / changeEvery) % 2)));
+            } else if (i % 5 == 0) {
+                shape.m_points.push_back(Pt(x + step, y + 40, ShapePoint::kControl));
+                x += 2 * step, y += 80;
+                shape.m_points.push_back(Pt(x, y));
+            } else {
+                x += step, y -= i % 3 == 0 ? step : 0;
+                shape.m_points.push_back(Pt(x, y));
+            }
+        }
+    };
+    const struct {
+        size_t points;
+        size_t changeEvery;
+    } cases[] = {{70000, 1u << 30}, {70000, 3}, {140000, 50}};
+    for (const auto& c : cases) {
+        CShape large, small;
+        fill(large, c.points, c.changeEvery);
+        fill(small, 7, 3);
+        for (const CShape* each : {&large, &small}) {
+            const CShape& shape = *each;
+            TagDefineShape3 tag;
+            ASSERT_EQ(tag.Build(shape), 1);
+            CShape back;
+            ASSERT_EQ(ShapeTag(3, swftest::BodyOf(tag))->Parse(back), 1) << c.points;
+            ASSERT_EQ(back.m_points.size(), shape.m_points.size()) << c.points << " " << c.changeEvery;
+            // The reader keeps the sets in the order it meets them: compared by what they select.
+            const auto set = [](const CShape& of, const ShapePoint& p) {
+                return p.styleSet ? of.m_styleSets.at(p.styleSet - 1u) : SWFMovieData::StyleSetRecord{};
+            };
+            for (size_t i = 0; i < shape.m_points.size(); ++i) {
+                const ShapePoint &a = shape.m_points[i], &b = back.m_points[i];
+                const uint8_t kind = ShapePoint::kMoveTo | ShapePoint::kControl;
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && (a.flags & kind) == (b.flags & kind) &&
+                            (a.styleSet == 0) == (b.styleSet == 0) && set(shape, a) == set(back, b))
+                    << c.points << " " << c.changeEvery << " point " << i;
+            }
+        }
+    }
+}
+
 TEST(ShapeTags, DefineShape4IsNeverWrittenAndOlderVersionsUseTheirCodes) {
     CShape square;
     RedSquare(square);

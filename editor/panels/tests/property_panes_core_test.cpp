@@ -563,6 +563,41 @@ TEST_F(InstancePaneTest, LinksSelectTheLibraryItemAndEveryCommitRenames) {
     core.OnNameCommitted();
     EXPECT_EQ(symbol->m_instanceName, "ball");
     EXPECT_EQ(std::count(log.begin(), log.end(), "explorer.Rebuild"), 2);
+    EXPECT_EQ(document.steps, std::vector<int>{194}) << "the new name is a step, the same name again none";
+    ExpectUndoRedo("rename");
+}
+
+TEST_F(InstancePaneTest, TheSelectionShowsItsKindNameAndSymbol) {
+    using namespace InstancePane;
+    CLayer* shapeLayer = Scene().CreateLayer("", 1, false);
+    CInstance* shape = render_fixture::Place(M(), shapeLayer->GetFrame(1), ElementKind::Shape,
+                                             render_fixture::AddRect(M(), 20, 20, 1, 0)->m_id, 10, 10);
+    CLayer* symbolLayer = Scene().CreateLayer("", 1, false);
+    CInstance* symbol = render_fixture::Place(M(), symbolLayer->GetFrame(1), ElementKind::Graphic, 77, 40, 40);
+    symbol->m_instanceName = "ball";
+    AddLibraryItem(ElementKind::Graphic, 77);
+    M().m_libraryItems.back()->m_libraryName = "Rocket";
+    c.SetText(kSymbolLink, "Symbol 1");
+    const struct {
+        const char* name;
+        CLayer* layer;
+        CInstance* instance;
+        std::string kind, instanceName, symbolName;
+        bool nameEdit;
+    } cases[] = {
+        {"symbol", symbolLayer, symbol, "Graphics", "ball", "Rocket", true},
+        // A shape is an instance of no library item: the link keeps its text, hidden.
+        {"shape", shapeLayer, shape, "Shape", "", "Rocket", false},
+    };
+    for (const auto& k : cases) {
+        Select(k.layer, k.instance);
+        core.ShowSelection();
+        EXPECT_EQ(c.GetText(kKind), k.kind) << k.name;
+        EXPECT_EQ(c.GetText(kName), k.instanceName) << k.name;
+        EXPECT_EQ(c.GetText(kSymbolLink), k.symbolName) << k.name;
+        EXPECT_EQ(c.IsControlEnabled(kName), k.nameEdit) << k.name << ": the links enabled for it";
+    }
+    EXPECT_TRUE(document.steps.empty());
 }
 
 } // namespace

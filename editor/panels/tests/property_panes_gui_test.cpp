@@ -1,28 +1,37 @@
 // The movie, scene, frame and instance panes under Xvfb in the program's main frame: a frame rate typed
 // into the movie pane, a sound layer's sync and loop and then its effect alone, each one undo step; a scene
-// renamed with Enter; screenshots of the four panes. The program's application comes from the folder's
-// timeline window test.
+// renamed with Enter; a frame clicked in the timeline shows the frame pane, whose tween box is one undo
+// step; a symbol instance clicked on the stage shows the instance pane beside its Transform page;
+// screenshots of the panes. The program's application comes from the folder's timeline window test.
+#include "chronotip/chronotip.h"
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/panels/frame_pane.h"
 #include "editor/panels/instance_pane.h"
 #include "editor/panels/movie_pane.h"
 #include "editor/panels/scene_properties_pane.h"
+#include "editor/panels/timeline_view.h"
+#include "editor/shell/command_ids.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/stage/operations/main_frame_panes.h"
 #include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/shape_factory.h"
+#include "model/stage_corner.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 #include "model/sound_element.h"
+#include "model/tests/model_test_util.h"
+#include "model/tests/render_fixture.h"
 #include "model/timeline.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -34,7 +43,8 @@ protected:
 
     void Start() {
         ASSERT_TRUE(App().InitInstance({}));
-        Frame().SetSize(1280, 900);
+        // On the screen as a whole, so that its screenshots show all of it.
+        Frame().SetSize(0, 0, 1280, 900);
         Frame().GetBottomArea()->SetAutoHidden(false);
         Frame().GetBottomArea()->Expand();
         guitest::Yield(100);
@@ -48,7 +58,20 @@ protected:
         return pane;
     }
     CUntitledDoc& Doc() { return *static_cast<CUntitledDoc*>(Documents()[0]); }
+    CUntitledFrame& MovieFrame() { return *dynamic_cast<CUntitledFrame*>(Documents()[0]->GetFirstView()->GetFrame()); }
     size_t Steps() { return Doc().GetHistory().size(); }
+    std::string LastCaption() { return Doc().GetHistory().back()->GetCaption(); }
+    static std::string Caption(int step) {
+        char caption[256] = {};
+        GetChronotip(step, caption, sizeof caption);
+        return caption;
+    }
+    Bytes Stored() { return StoreBytes(*Doc().GetMovie()); }
+    void Send(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        MovieFrame().GetEventHandler()->ProcessEvent(event);
+        guitest::Yield(50);
+    }
     void TypeInto(wxWindow* edit, const std::string& text) {
         guitest::Click(edit);
         if (auto* box = dynamic_cast<wxTextCtrl*>(edit))
@@ -144,9 +167,136 @@ TEST_F(PropertyPanesGuiTest, ScenePaneRenamesWithEnter) {
     guitest::SaveScreenshot(pane, "scene-pane");
 }
 
+TEST_F(PropertyPanesGuiTest, AFrameClickedInTheTimelineShowsTheFramePaneWhoseTweenIsOneStep) {
+    Start();
+    Send(CommandIds::kTimeline);
+    auto* view = dynamic_cast<CTimeLineView*>(MovieFrame().GetTimelineView());
+    ASSERT_NE(view, nullptr);
+    // A shape on the first layer over frames 1 to 10, one keyframe at 1; the fixture is the latest step.
+    CTimeline* scene = GetCurrentTimeline();
+    CLayer* layer = scene->m_layers.front().get();
+    layer->AddFrame(10);
+    layer->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *GetCurrentMovie());
+    ASSERT_EQ(AddUndoStep(1), 1);
+    static_cast<ITimelineView*>(view)->Refresh();
+    RedrawLayerList();
+    guitest::Yield(100);
+    const Bytes fixture = Stored(); // as painted: the layer list keeps the layer's kind in it
+
+    const CGridRow* row = scene->m_grid.FindRow(layer->m_id);
+    ASSERT_NE(row, nullptr);
+    guitest::ClickAt(view->ClientToScreen(wxPoint(3 * scene->m_grid.m_cellWidth + 3, row->m_top + 9)));
+    guitest::Yield(150);
+    EXPECT_EQ(Frame().GetPropertiesPage(), std::make_pair(11, 4));
+    EXPECT_EQ(scene->m_displayedFrame, 4) << "the frame clicked";
+    EXPECT_EQ(scene->m_currentLayerId, layer->m_id);
+    auto* pane = dynamic_cast<CProperties2*>(Frame().FindPanel(PanelDialogs::kFrameProperties));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->IsShownOnScreen());
+    EXPECT_TRUE(pane->IsControlEnabled(FramePane::kTween)) << "frame 4 has its keyframe";
+    EXPECT_FALSE(pane->IsChecked(FramePane::kTween));
+    guitest::SaveScreenshot(&Frame(), "frame-page");
+
+    // Dragged along the row from frame 6 back to frame 2: the five frames are chosen, 6 the current one.
+    const auto cell = [&](int frame) {
+        return view->ClientToScreen(wxPoint((frame - 1) * scene->m_grid.m_cellWidth + 3, row->m_top + 9));
+    };
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(cell(6));
+    guitest::Yield(30);
+    simulator.MouseDown();
+    guitest::Yield(30);
+    for (int frame = 5; frame >= 2; --frame) {
+        simulator.MouseMove(cell(frame));
+        guitest::Yield(20);
+    }
+    simulator.MouseUp();
+    guitest::Yield(60);
+    ASSERT_EQ(scene->m_grid.m_copiedRows.size(), 1u);
+    EXPECT_EQ(scene->m_grid.m_copiedRows.front().m_wholeRow, 2);
+    EXPECT_EQ(scene->m_grid.m_copiedRows.front().m_frameCount, 6);
+    EXPECT_EQ(scene->m_displayedFrame, 6);
+
+    const Bytes chosen = Stored();
+    const size_t steps = Steps();
+    guitest::Click(pane->Control(FramePane::kTween));
+    guitest::Yield(80);
+    EXPECT_EQ(layer->GetFrame(1)->m_tweenMark, 1) << "the keyframe that governs the chosen frames";
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(LastCaption(), Caption(240));
+    EXPECT_TRUE(pane->IsControlEnabled(FramePane::kMove)) << "the tween's controls are live";
+    const Bytes tweened = Stored();
+    EXPECT_NE(tweened, chosen);
+    guitest::SaveScreenshot(pane, "frame-page-tweened");
+
+    // Undo gives the fixture's step back, redo the tween, byte for byte.
+    Send(CommandIds::kUndo);
+    EXPECT_EQ(Stored(), fixture);
+    Send(CommandIds::kRedo);
+    // The stage painted again, as it was when the tween was applied (its outlines are kept in the movie).
+    RedrawStage(true);
+    guitest::Yield(100);
+    EXPECT_EQ(Stored(), tweened);
+}
+
+TEST_F(PropertyPanesGuiTest, ASymbolClickedOnTheStageShowsTheInstancePaneBesideItsTransformPage) {
+    Start();
+    ASSERT_TRUE(guitest::WaitFor([] { return GetCurrentTimeline() && GetCurrentTimeline()->m_viewSet; }));
+    // A movie clip of a 100 × 60 rectangle at the stage's centre, named "ball", its library item "Rocket".
+    CMovieModel& movie = *GetCurrentMovie();
+    CTimeline* scene = GetCurrentTimeline();
+    CTimeline* clip = movie.CreateTimeline(TimelineKind::MovieClip, "");
+    ASSERT_NE(clip, nullptr);
+    auto item = std::make_unique<CInstance>();
+    item->m_refs.emplace_back(ElementKind::MovieClip, clip->m_id);
+    item->m_libraryName = "Rocket";
+    movie.m_libraryItems.push_back(std::move(item));
+    const int32_t rectangle = AddRectangleShape(ShapeBox{-50, -30, 50, 30, 0, 0, -50, -30, 50, 30});
+    ASSERT_GE(rectangle, 0);
+    clip->m_layers.front()->GetFrame(1)->AddInstance(NewShapeInstance(rectangle, kSymbolRegistration, kSymbolRegistration, 0), movie);
+    const ViewTransform v = scene->GetViewTransform();
+    const double centreX = v.originX + movie.m_stageWidth / 2.0, centreY = v.originY + movie.m_stageHeight / 2.0;
+    CInstance* instance = PlaceOnNewLayer(NewElementInstance(ElementKind::MovieClip, clip->m_id, centreX, centreY));
+    ASSERT_NE(instance, nullptr);
+    instance->m_instanceName = "ball";
+    ASSERT_EQ(AddUndoStep(1), 1);
+    RedrawStageFull(true);
+    guitest::Yield(150);
+
+    wxWindow* stage = MovieFrame().GetStage();
+    ASSERT_NE(stage, nullptr);
+    const ViewTransform shown = scene->GetViewTransform();
+    guitest::ClickAt(stage->ClientToScreen(wxPoint(int(shown.ToViewX(centreX)), int(shown.ToViewY(centreY)))));
+    guitest::Yield(150);
+    ASSERT_EQ(Frame().GetPropertiesPage(), std::make_pair(9, 6)) << "the clip is selected";
+    EXPECT_EQ(Frame().GetBottomArea()->GetSelectedPane()->GetPaneId(), MainFramePanes::kProperties)
+        << "its Transform page in front";
+
+    // The Instance tab beside it shows the clip.
+    CPaneTabStrip* strip = Frame().GetBottomArea()->GetStrip();
+    const wxRect tab = strip->GetTabRect(MainFramePanes::kInstance);
+    ASSERT_FALSE(tab.IsEmpty());
+    guitest::ClickAt(strip->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+    guitest::Yield(150);
+    auto* pane = dynamic_cast<CProperties1*>(Frame().FindPanel(PanelDialogs::kInstanceProperties));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->IsShownOnScreen());
+    EXPECT_EQ(pane->GetText(InstancePane::kKind), "Movie Clip");
+    EXPECT_EQ(pane->GetText(InstancePane::kName), "ball");
+    EXPECT_EQ(pane->GetText(InstancePane::kSymbolLink), "Rocket");
+    EXPECT_TRUE(pane->IsControlEnabled(InstancePane::kSymbolLink));
+    guitest::SaveScreenshot(&Frame(), "instance-tab");
+
+    // A new name typed into it is the clip's, one undo step.
+    const size_t steps = Steps();
+    TypeInto(pane->Control(InstancePane::kName), "rocket1");
+    EXPECT_EQ(instance->m_instanceName, "rocket1");
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
 TEST_F(PropertyPanesGuiTest, FrameAndInstancePanesShow) {
     Start();
-    // Neither is a page of the properties pane: each shown in a window of its own.
+    // Each shown in a window of its own as well, beside the main frame's own panes.
     auto* window = new wxFrame(&Frame(), wxID_ANY, "panes", wxDefaultPosition, wxSize(900, 260));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* frame = new CProperties2(window);

@@ -171,6 +171,44 @@ TEST_F(TimelineViewCoreTest, APressInsideAShownRowArmsTheDragItsPointGrabs) {
     EXPECT_FALSE(core.IsDragging());
 }
 
+TEST_F(TimelineViewCoreTest, APressChoosesItsFrameAndADragAlongTheRowReachesOthers) {
+    // The frame of a column counts from the first visible frame; a point beside the pane takes its edge.
+    const struct {
+        int32_t x, firstVisible, frame;
+    } columns[] = {{200, 1, 1},          {207, 1, 1},   {208, 1, 2}, {FrameX(12), 1, 12},
+                   {FrameX(12), 30, 41}, {150, 30, 30}, {900, 1, 50}};
+    for (const auto& k : columns) {
+        grid().m_firstVisibleFrame = k.firstVisible;
+        EXPECT_EQ(TimelineViewCore::FrameAt(grid(), k.x), k.frame) << k.x << " from " << k.firstVisible;
+    }
+    grid().m_firstVisibleFrame = 1;
+
+    bool capture = false;
+    core.Press(grid(), FrameX(40), RowY(effect0), capture);
+    EXPECT_EQ(core.m_choice.layerId, effect0->m_id);
+    EXPECT_EQ(core.m_choice.anchor, 40);
+    EXPECT_TRUE(core.ReachFrame(grid(), FrameX(44)));
+    EXPECT_FALSE(core.ReachFrame(grid(), FrameX(44) + 2)) << "the same frame again";
+    EXPECT_TRUE(core.ReachFrame(grid(), FrameX(37)));
+    EXPECT_EQ(core.m_choice.anchor, 40);
+    EXPECT_EQ(core.m_choice.reached, 37);
+    core.Release();
+    EXPECT_FALSE(core.ReachFrame(grid(), FrameX(30))) << "released";
+    EXPECT_EQ(core.m_choice.reached, 37) << "the choice outlives the release";
+
+    // A press on a span's body chooses its frame but reaches no other while it drags the span.
+    core.Press(grid(), FrameX(6), RowY(effect0), capture);
+    EXPECT_EQ(core.m_choice.anchor, 6);
+    EXPECT_FALSE(core.ReachFrame(grid(), FrameX(9)));
+    core.Release();
+    // The ruler and a locked row choose nothing.
+    core.Press(grid(), FrameX(6), 30, capture);
+    EXPECT_EQ(core.m_choice.layerId, 0);
+    effect0->m_flags &= ~CLayer::kEditable;
+    core.Press(grid(), FrameX(40), RowY(effect0), capture);
+    EXPECT_EQ(core.m_choice.layerId, 0);
+}
+
 TEST_F(TimelineViewCoreTest, HorizontalScrollCodes) {
     // 50 columns over a range of 600 frames; the bar runs 1 to 600 with a page of 20.
     struct Case {

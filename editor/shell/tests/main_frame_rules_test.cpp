@@ -28,7 +28,8 @@ TEST(MainFrameTables, EachPageKindShowsItsPageAndOtherKindsLeaveThePaneEmpty) {
         {4, PanelDialogs::kTextProperties},
         {5, PanelDialogs::kTransform},
         {10, PanelDialogs::kTransform},
-        {11, 0},
+        {11, PanelDialogs::kFrameProperties},
+        {12, 0},
         {-1, 0},
     };
     for (const auto& [kind, page] : cases)
@@ -47,6 +48,7 @@ TEST(MainFrameTables, EachTabSetHasItsPanesInOrderWithItsFrontPane) {
         {2, {kProperties, kFormat, kAction, kOutput}, kFormat},
         {3, {kProperties, kShape, kAction, kOutput}, kProperties},
         {4, {kProperties, kAction, kOutput}, kProperties},
+        {6, {kProperties, kInstance, kAction, kOutput}, kProperties},
         {7, {kProperties, kAction, kOutput}, kProperties},
         {8, {kOutput}, kOutput},
     };
@@ -59,11 +61,12 @@ TEST(MainFrameTables, EachTabSetHasItsPanesInOrderWithItsFrontPane) {
     for (int set : {0, 10, -3})
         EXPECT_FALSE(TabSetPanes(set)) << set;
     // Every pane of a set knows its title and, but for Properties, its panel.
-    for (int id : {kShape, kAction, kOutput, kFormat, kScene, kResources}) {
+    for (int id : {kShape, kAction, kOutput, kFormat, kScene, kResources, kInstance}) {
         ASSERT_NE(FindPane(id), nullptr);
         EXPECT_NE(FindPane(id)->panelDialog, 0);
     }
     EXPECT_EQ(ShellStrings::PaneCaption(FindPane(kFormat)->title), "Format");
+    EXPECT_EQ(FindPane(kInstance)->panelDialog, PanelDialogs::kInstanceProperties);
     EXPECT_EQ(kSidePaneOptions, kOptionNoClose | kOptionNoHide | kOptionNoFloat | kOptionNoDock);
     EXPECT_EQ(kBottomPaneOptions, kOptionNoClose | kOptionNoFloat | kOptionNoDock);
 }

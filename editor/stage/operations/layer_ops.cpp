@@ -18,12 +18,12 @@ constexpr int32_t kHeaderHeight = 23;
 // The grid's copied-row records are its selected frame ranges: first frame (the whole-row word), last frame
 // (the frame count) and row position; the copy state holds the anchor range (first and last frame, first
 // and last row).
-void SelectOnlyCell(CTimelineGrid& grid, int32_t frame, int32_t row) {
+void SelectOnlyFrames(CTimelineGrid& grid, int32_t first, int32_t last, int32_t row) {
     grid.ClearSelectedRows(true);
     grid.ClearCopiedRows();
     CCopiedRow range;
-    range.m_wholeRow = frame;
-    range.m_frameCount = frame;
+    range.m_wholeRow = first;
+    range.m_frameCount = last;
     range.m_position = row;
     grid.m_copiedRows.push_back(range);
     CSelectedRow selected;
@@ -31,8 +31,8 @@ void SelectOnlyCell(CTimelineGrid& grid, int32_t frame, int32_t row) {
     selected.m_wholeRow = 0;
     grid.m_selectedRows.push_back(selected);
     grid.m_anchorRow = row;
-    grid.m_copyActive = frame;
-    grid.m_copyFrameCount = frame;
+    grid.m_copyActive = first;
+    grid.m_copyFrameCount = last;
     grid.m_copyFirstRow = row;
     grid.m_copyFirstRowAgain = row;
 }
@@ -456,11 +456,25 @@ CTimeline* OpenTimelineInPath(int32_t timelineId, bool append, bool asOnlyLevel)
     return timeline;
 }
 
+bool ChooseFrames(int32_t layerId, int32_t anchor, int32_t reached) {
+    CTimeline* timeline = GetCurrentTimeline();
+    CLayer* layer = timeline ? timeline->FindLayer(layerId) : nullptr;
+    if (!layer || anchor < 1 || reached < 1)
+        return false;
+    SetCurrentLayer(layer->m_id);
+    SetCurrentFrame(anchor);
+    SetDisplayedFrame(anchor);
+    SelectOnlyFrames(timeline->m_grid, std::min(anchor, reached), std::max(anchor, reached), layer->m_position);
+    timeline->m_grid.m_currentRow = layer->m_position;
+    timeline->m_grid.m_currentFrame = anchor;
+    return true;
+}
+
 int32_t SelectCurrentFrameInGrid() {
     CTimeline* timeline = GetCurrentTimeline();
     CLayer* layer = GetCurrentLayer();
     if (!timeline || !layer || !GetCurrentFrame(true))
         return 0;
-    SelectOnlyCell(timeline->m_grid, timeline->m_displayedFrame, layer->m_position);
+    SelectOnlyFrames(timeline->m_grid, timeline->m_displayedFrame, timeline->m_displayedFrame, layer->m_position);
     return layer->m_position;
 }

@@ -40,6 +40,11 @@ void SetCurrentFrameSound(int32_t soundId);
 bool ApplyTweenToSelectedFrames(bool on, CTimelineGrid& grid);
 // The frame pane shows the keyframe that governs the current layer's displayed frame, or is disabled.
 void ShowFrameProperties();
+// Frames chosen in the timeline, from the frame pressed (anchor) to the one the pointer reached, on the
+// layer's row: the layer becomes current, the anchor its current and displayed frame, the range the grid's
+// only selected frames and the row its only selected row. False (nothing changed) without a current
+// timeline, for a layer not in it or a frame before 1.
+bool ChooseFrames(int32_t layerId, int32_t anchor, int32_t reached);
 
 // Timeline length, layers and selection.
 // The grid's frame count from the effect ranges of the layers with content; 0 without a timeline, else 1.

@@ -118,6 +118,15 @@ public:
     virtual void ShowSound(const CFrameSound& sound) = 0;
 };
 
+// The instance pane (CProperties1).
+class IInstancePane {
+public:
+    virtual ~IInstancePane() = default;
+    // Shows the stage selection's first element: the kind of its layer, its instance name and its symbol,
+    // with the links enabled for it.
+    virtual void ShowSelection() = 0;
+};
+
 // The movie explorer (CMovieexplorer).
 class IMovieExplorer {
 public:
@@ -149,8 +158,10 @@ public:
     virtual IFramePane* GetFramePane() = 0;
     virtual IMovieExplorer* GetMovieExplorer() = 0;
     virtual IToolsPanel* GetToolsPanel() = 0;
+    virtual IInstancePane* GetInstancePane() { return nullptr; }
 
-    // The pair of page numbers the properties pane shows, and the stored one it shows next.
+    // The pair of page numbers the properties pane shows (page kind, tab set), and the stored one it shows
+    // next.
     virtual std::pair<int, int> GetPropertiesPage() const = 0;
     virtual void SetPropertiesPage(std::pair<int, int> pages) = 0;
     // Shows the stored pages at once.
@@ -162,6 +173,11 @@ public:
     virtual void ApplyDesignOptions() = 0;
     virtual void EnablePanels(bool enable) = 0;
 };
+
+// The page pair of frames chosen in the timeline: the frame pane in the properties pane, with the Actions
+// and Output tabs beside it.
+inline constexpr int kFramePageKind = 11;
+inline constexpr int kFrameTabSet = 4;
 
 // The installed main frame, or null.
 IMainFrame* GetMainFrame();

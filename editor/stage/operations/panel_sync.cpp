@@ -192,10 +192,18 @@ int UpdatePanelsForSelection(const std::vector<CSelectionItem>* selection, int t
         return ShowPages(1, 1);
     result = SetActionTarget(target);
     UpdateTransformPanel();
+    if (IsSymbolKind(kind))
+        if (IInstancePane* pane = GetMoviePane(&IMainFrame::GetInstancePane))
+            pane->ShowSelection();
     if (kind == ElementKind::Shape)
         if (const CShapeElement* shape = FindMovieShape(first->FirstElementId()))
             result = ShowStylesInShapePane(*shape) ? 1 : 0;
     return result;
+}
+
+int UpdatePanelsForFrames() {
+    ShowFrameProperties();
+    return ShowPages(kFramePageKind, kFrameTabSet);
 }
 
 // ---- The stroke and fill pane ----

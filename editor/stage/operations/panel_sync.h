@@ -33,10 +33,14 @@ private:
 };
 
 // The property pages for the selection (null or empty: nothing selected), with the Actions panel's target,
-// the Transform panel and, for a shape, the stroke and fill pane. The pair shown: (1, 1) nothing or
-// something without pages of its own, (6, 3) a shape, (9, 6) a symbol instance, (5, 2) a text, (0, 8)
-// elements on several layers.
+// the Transform panel and, for a shape, the stroke and fill pane; for a symbol instance the instance pane
+// shows it too. The pair shown: (1, 1) nothing or something without pages of its own, (6, 3) a shape,
+// (9, 6) a symbol instance, (5, 2) a text, (0, 8) elements on several layers.
 int UpdatePanelsForSelection(const std::vector<CSelectionItem>* selection, int target);
+// Frames chosen in the timeline (ChooseFrames, layer_ops.h): the frame pane shows the keyframe that
+// governs the current layer's displayed frame, or is disabled without one, as the frame page of the
+// properties pane (kFramePageKind, kFrameTabSet).
+int UpdatePanelsForFrames();
 
 // The movie's last used styles in the stroke and fill pane, then the document properties page.
 void ShowDefaultStylesInShapePane();

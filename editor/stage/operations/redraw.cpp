@@ -3,6 +3,7 @@
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/editing_seams.h"
+#include "editor/stage/operations/layer_ops.h"
 #include "editor/stage/operations/main_frame_panes.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
@@ -84,6 +85,10 @@ int RefreshLibraryPanel() {
 void RefreshPropertiesPanel() {
     if (IMoviePropertiesPane* properties = GetMoviePane(&IMainFrame::GetMoviePropertiesPane))
         properties->FillSoundList();
+    // A frame page left showing another layer's frame would apply its values there.
+    const IMainFrame* frame = GetMainFrame();
+    if (frame && GetCurrentMovie() && frame->GetPropertiesPage().first == kFramePageKind)
+        ShowFrameProperties();
 }
 
 void RefreshMovieExplorer() {

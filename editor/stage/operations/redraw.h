@@ -31,6 +31,8 @@ bool DrawCurrentTimeline(const DrawTarget& target);
 void RefreshScenePanel();
 // The library pane shows the current movie; its result.
 int RefreshLibraryPanel();
+// The movie pane's sound list; while the properties pane shows the frame page, the frame pane shows the
+// current layer's displayed frame again.
 void RefreshPropertiesPanel();
 // Rebuilt from the current movie with the same folders open.
 void RefreshMovieExplorer();

@@ -176,6 +176,40 @@ TEST_F(LayerOpsTest, TweenOverAFiveFrameRangeTouchesOnlyItsKeyframes) {
     EXPECT_FALSE(ApplyTweenToSelectedFrames(true, Scene().GetGrid()));
 }
 
+TEST_F(LayerOpsTest, ChosenFramesAreCurrentAndTheGridsOnlyRange) {
+    const struct { int32_t anchor, reached, first, last; } cases[] = {{3, 3, 3, 3}, {6, 2, 2, 6}, {2, 7, 2, 7}};
+    for (const auto& k : cases) {
+        ASSERT_TRUE(ChooseFrames(withEffect->m_id, k.anchor, k.reached)) << k.anchor << "," << k.reached;
+        EXPECT_EQ(Scene().m_currentLayerId, withEffect->m_id);
+        EXPECT_EQ(Scene().m_currentFrame, k.anchor) << "the frame pressed is the current one";
+        EXPECT_EQ(Scene().m_displayedFrame, k.anchor);
+        const CTimelineGrid& grid = Scene().GetGrid();
+        ASSERT_EQ(grid.m_copiedRows.size(), 1u);
+        EXPECT_EQ(grid.m_copiedRows.front().m_wholeRow, k.first);
+        EXPECT_EQ(grid.m_copiedRows.front().m_frameCount, k.last);
+        EXPECT_EQ(grid.m_copiedRows.front().m_position, withEffect->m_position);
+        ASSERT_EQ(grid.m_selectedRows.size(), 1u);
+        EXPECT_EQ(grid.m_selectedRows.front().m_position, withEffect->m_position);
+    }
+    // Refused: nothing changes.
+    EXPECT_FALSE(ChooseFrames(9999, 1, 1));
+    EXPECT_FALSE(ChooseFrames(shape->m_id, 0, 3));
+    EXPECT_EQ(Scene().m_currentLayerId, withEffect->m_id);
+    EXPECT_EQ(Scene().m_currentFrame, 2);
+
+    // A range dragged backwards is the one the frame pane's tween goes into: the keyframe that governs its
+    // first frame and the keyframes inside it.
+    shape->AddFrame(10);
+    shape->InsertKeyframe(4, 0);
+    shape->InsertKeyframe(8, 0);
+    frame.m_tween.moveEase = 20;
+    ASSERT_TRUE(ChooseFrames(shape->m_id, 6, 2));
+    ASSERT_TRUE(ApplyTweenToSelectedFrames(true, Scene().GetGrid()));
+    EXPECT_EQ(shape->GetFrame(1)->m_moveEase, 20);
+    EXPECT_EQ(shape->GetFrame(4)->m_moveEase, 20);
+    EXPECT_EQ(shape->GetFrame(8)->m_moveEase, 0);
+}
+
 TEST_F(LayerOpsTest, FrameSoundKeyframeAndFramePane) {
     shape->AddFrame(6);
     shape->GetFrame(1)->m_sound.Set(0, CFrameSound::Stream, 3, CFrameSound::FadeIn);

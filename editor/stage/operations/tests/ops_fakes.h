@@ -159,7 +159,8 @@ class FakeMainFrame : public IMainFrame,
                       public IMoviePropertiesPane,
                       public IFramePane,
                       public IMovieExplorer,
-                      public IToolsPanel {
+                      public IToolsPanel,
+                      public IInstancePane {
 public:
     explicit FakeMainFrame(CallLog& log) : m_log(log) {}
 
@@ -170,6 +171,7 @@ public:
     IFramePane* GetFramePane() override { return m_framePaneOpen ? this : nullptr; }
     IMovieExplorer* GetMovieExplorer() override { return this; }
     IToolsPanel* GetToolsPanel() override { return this; }
+    IInstancePane* GetInstancePane() override { return this; }
 
     std::pair<int, int> GetPropertiesPage() const override { return m_pages; }
     void SetPropertiesPage(std::pair<int, int> pages) override {
@@ -205,6 +207,8 @@ public:
     void SaveExpanded() override { Call("explorer.SaveExpanded"); }
     void Rebuild() override { Call("explorer.Rebuild"); }
     void RestoreExpanded() override { Call("explorer.RestoreExpanded"); }
+
+    void ShowSelection() override { Call("instance.ShowSelection"); }
 
     void PressTransformButton() override { Call("tools.PressTransformButton"); }
     void SetToolButtonState(int32_t state) override { Call("tools.SetToolButtonState " + std::to_string(state)); }

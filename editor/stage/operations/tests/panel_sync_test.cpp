@@ -4,6 +4,7 @@
 #include "editor/stage/operations/movie_settings.h"
 
 #include "editor/stage/operations/current_objects.h"
+#include "editor/stage/operations/layer_ops.h"
 #include "editor/stage/operations/selection_ops.h"
 #include "editor/stage/operations/tests/ops_fakes.h"
 #include "editor/stage/operations/tests/shape_pane_fake.h"
@@ -184,6 +185,51 @@ TEST_F(PanelSyncTest, PropertyPagesByKindAndLayerState) {
         UpdatePanelsForSelection(nullptr, 3);
         const std::vector<std::string> pages = Pages();
         EXPECT_EQ(pages.empty() ? "" : pages.front(), std::string(expected)) << shown;
+    }
+}
+
+TEST_F(PanelSyncTest, ChosenFramesShowTheFramePaneOnTheFramePage) {
+    // Frames 1 to 6 with a tweened keyframe at 4; past them the pane has no frame to show.
+    first->AddFrame(6);
+    first->InsertKeyframe(4, 0);
+    CFrame* keyframe = first->GetFrame(4);
+    keyframe->m_tweenMark = 1;
+    keyframe->m_moveEase = 30;
+    const struct {
+        int32_t frame;
+        CallLog pane;
+    } cases[] = {
+        {5, {"framePane.EnableControls 1", "framePane.ShowTween 1 30", "framePane.ShowSound 0"}},
+        {1, {"framePane.EnableControls 1", "framePane.ShowTween 0 0", "framePane.ShowSound 0"}},
+        {9, {"framePane.EnableControls 0"}},
+    };
+    for (const auto& k : cases) {
+        settings.SetPropertiesPage({-1, -1});
+        ASSERT_TRUE(ChooseFrames(first->m_id, k.frame, k.frame)) << k.frame;
+        TakeLog();
+        UpdatePanelsForFrames();
+        CallLog pane, pages;
+        for (const std::string& line : TakeLog()) {
+            if (line.rfind("framePane.", 0) == 0)
+                pane.push_back(line);
+            if (line.rfind("frame.SetPropertiesPage ", 0) == 0)
+                pages.push_back(line.substr(24));
+        }
+        EXPECT_EQ(pane, k.pane) << k.frame;
+        EXPECT_EQ(pages, CallLog{"11,4"}) << k.frame;
+    }
+}
+
+TEST_F(PanelSyncTest, ASelectedSymbolInstanceIsShownInTheInstancePane) {
+    CLayer* clipLayer = Scene().CreateLayer("", 4, false);
+    CTimeline* clip = M().CreateTimeline(TimelineKind::MovieClip, "clip");
+    CInstance* symbol = render_fixture::Place(M(), clipLayer->GetFrame(1), ElementKind::MovieClip, clip->m_id, 10, 90);
+    for (const auto& [instance, shown] : {std::pair{a, 0}, std::pair{symbol, 1}}) {
+        SelectOne(instance);
+        TakeLog();
+        UpdatePanelsForSelection(GetSelectionEntries(), 3);
+        const CallLog log = TakeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "instance.ShowSelection"), shown) << shown;
     }
 }
 

@@ -79,6 +79,15 @@ TEST_F(RedrawTest, NothingHappensWithoutADocument) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(RedrawTest, OnTheFramePageTheFramePaneShowsTheCurrentFrameAgain) {
+    SetCurrentLayer(f.FirstLayer()->m_id);
+    SetDisplayedFrame(1);
+    frame.m_pages = {11, 4};
+    RefreshPropertiesPanel();
+    EXPECT_EQ(TakeLog(), (CallLog{"properties.FillSoundList", "framePane.EnableControls 1", "framePane.ShowTween 0 0",
+                                  "framePane.ShowSound 0"}));
+}
+
 TEST_F(RedrawTest, PropertiesPagesAlreadyShownSendNothing) {
     frame.m_pages = {9, 6};
     EXPECT_FALSE(ShowPropertiesPages({9, 6}));
