@@ -1,7 +1,7 @@
-// The compiler on large scripts: a generated frame script of 100,000 lines (about 4.6 MB) and the same
-// text on one line, each built from its file. Prints the median processor time of a build, lines (or
-// MB) per second, and the peak memory of a process that does nothing but that build, less the peak of
-// one that only makes the text, against the size of the source.
+// The compiler on large scripts: a generated frame script of 100,000 lines (5.1 MiB), the same text on
+// one line, and 2.2 times as much on one line (11 MiB), each built from its file. Prints the median
+// processor time of a build, lines (or MiB) per second, and the peak memory of a process that does
+// nothing but that build, less the peak of one that only makes the text, against the size of the source.
 //
 //   bench_compiler_scale [RUNS [LINES]]   timed runs a figure (3); lines of the script (100,000)
 #include "compiler/swf_compiler.h"
@@ -87,5 +87,8 @@ int main(int argc, char** argv) {
     // The same statements on one line: a line break ends no statement of the generated script.
     std::replace(text.begin(), text.end(), '\n', ' ');
     Measure("one line", text, 1, runs, path);
+    text = bench::GeneratedScript(lines * 11 / 5);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    Measure("one line, 2.2 times as long", text, 1, runs, path);
     return 0;
 }

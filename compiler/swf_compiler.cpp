@@ -1,6 +1,7 @@
 #include "compiler/swf_compiler.h"
 
 #include "compiler/codegen/code_generator.h"
+#include "compiler/codegen/scope_analysis.h"
 #include "compiler/semantics/class_registry.h"
 #include "compiler/semantics/include_pass.h"
 #include "compiler/semantics/type_checker.h"
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <tuple>
 #include <exception>
+#include <optional>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -203,21 +206,33 @@ struct SWFCompiler::Impl {
         std::unique_ptr<Script> script;
     };
 
-    void Read(_CODE_TYPE type, const Input& input, Source& source) {
+    // The text of the script as file 0; false with a message when it cannot be read.
+    static bool Load(const Input& input, Source& source) {
         if (input.inMemory) {
             source.files.Add(input.name, std::string(input.text));
-        } else {
-            const std::string& path = input.name;
-            if (path.empty() || source.files.Read(path) != 0) {
-                Diagnostic cannot;
-                cannot.message = msg::Format(msg::kCannotRead, path);
-                source.diagnostics.push_back(std::move(cannot));
-                return;
-            }
+            return true;
         }
+        const std::string& path = input.name;
+        if (path.empty() || source.files.Read(path) != 0) {
+            Diagnostic cannot;
+            cannot.message = msg::Format(msg::kCannotRead, path);
+            source.diagnostics.push_back(std::move(cannot));
+            return false;
+        }
+        return true;
+    }
+
+    ParseOptions ParsingOf(_CODE_TYPE type) const {
         ParseOptions options;
         options.codeType = type;
         options.allowClasses = asVersion >= 2;
+        return options;
+    }
+
+    void Read(_CODE_TYPE type, const Input& input, Source& source) {
+        if (source.files.Count() == 0 && !Load(input, source))
+            return;
+        const ParseOptions options = ParsingOf(type);
         ParseResult result = ParseScript(source.files.At(0).text, options);
         source.diagnostics = std::move(result.diagnostics);
         if (!result.script)
@@ -249,10 +264,159 @@ struct SWFCompiler::Impl {
         return CodeGenerator(options, diagnostics).GenerateClass(*c.decl, bytes);
     }
 
+    // A frame script compiled a top-level statement at a time, so that its whole tree is never in memory:
+    // read once for what its top level declares and which statements are functions, then (unless it is
+    // small) again to check and write each statement. The bytes and messages are those of compiling it whole; false when it must
+    // be compiled whole after all (it includes files, or a short class name became known to the type
+    // check only after code that names it was written), with the text read into `source`.
+    bool CompileByStatements(const Input& input, int sceneNumber, bool checkOnly, MessageList& messages,
+                             std::vector<uint8_t>& bytes, Source& source) {
+        if (!Load(input, source)) {
+            messages.AddAll(source.diagnostics, &source.files);
+            return true;
+        }
+        const std::string_view text = source.files.At(0).text;
+        const ParseOptions options = ParsingOf(CODE_FRAME_ACTIONS);
+        ScriptDeclarations declarations;
+        std::unordered_set<std::string> functionNames;
+        std::vector<bool> isFunction; // of each top-level statement
+        NodeArena scratch;
+        // A small script, and one of a single statement, is kept from the first reading rather than read
+        // again: its tree costs little, or must be whole anyway.
+        constexpr size_t kKeptNodes = 256 * 1024;
+        NodeArena keptNodes; // first, so that it outlives the statements
+        std::vector<StmtPtr> kept;
+        bool keeping = true;
+        {
+            ScriptReader reader(text, options);
+            while (StmtPtr s = reader.Next(keeping ? keptNodes : scratch)) {
+                declarations.Add(*s);
+                CollectFunctionNames(*s, functionNames);
+                isFunction.push_back(s->kind == StmtKind::Function);
+                if (keeping) {
+                    kept.push_back(std::move(s));
+                    if (kept.size() > 1 && keptNodes.Size() > kKeptNodes) {
+                        kept.clear();
+                        keptNodes.Reset();
+                        keeping = false;
+                    }
+                    continue;
+                }
+                s.reset();
+                scratch.Reset();
+            }
+            if (reader.Failed()) {
+                messages.AddAll(reader.GetDiagnostics(), &source.files);
+                return true;
+            }
+            if (reader.SawInclude())
+                return false;
+        }
+        // Function statements are written first: the others before the last one wait for it.
+        size_t lastFunction = 0; // none waits when there is no function statement
+        for (size_t k = isFunction.size(); k > 0; --k)
+            if (isFunction[k - 1]) {
+                lastFunction = k - 1;
+                break;
+            }
+
+        Diagnostics checks, written; // the type check's messages, then the writer's
+        Resolution resolution;
+        std::optional<TypeChecker> checker;
+        if (TypesChecked()) {
+            checker.emplace(Registry(), checks, resolution);
+            checker->BeginScript(declarations);
+        }
+        // Short class names come from imports: without any, the names of the code are never one's, and
+        // missed look-ups need not be kept (see the end).
+        std::unordered_set<std::string> aliasMisses;
+        const bool keepMisses = TypesChecked() && !declarations.imports.empty();
+        CodegenOptions codegen = CodegenFor(CODE_FRAME_ACTIONS, sceneNumber);
+        codegen.checkOnly = checkOnly;
+        codegen.resolution = &resolution;
+        FrameScriptWriter writer(codegen, written, std::move(functionNames), keepMisses ? &aliasMisses : nullptr);
+        // The statements that wait, and the casts the type check found in them (the casts are by node).
+        NodeArena waitingNodes;
+        std::vector<StmtPtr> waiting;
+        std::unordered_map<const CallExpr*, std::string> waitingCasts;
+        auto write = [&](const Stmt& s) {
+            writer.Add(s);
+            resolution.casts.clear();
+        };
+        bool writing = true; // until the type check reports an error: then no code is made
+        size_t checked = 0;  // of the type check's messages
+        std::optional<ScriptReader> reader;
+        if (!keeping)
+            reader.emplace(text, options);
+        for (size_t k = 0;; ++k) {
+            const bool waits = k < lastFunction && !isFunction[k];
+            StmtPtr s = keeping ? (k < kept.size() ? std::move(kept[k]) : nullptr)
+                                : reader->Next(waits ? waitingNodes : scratch);
+            if (!s)
+                break;
+            if (checker) {
+                checker->CheckTopLevel(*s);
+                for (; checked < checks.size(); ++checked)
+                    writing = writing && checks[checked].severity != Diagnostic::Severity::Error;
+            }
+            if (!writing) {
+                s.reset();
+                waiting.clear();
+                waitingNodes.Reset();
+                waitingCasts.clear();
+                resolution.casts.clear();
+            } else if (waits) {
+                waiting.push_back(std::move(s));
+                waitingCasts.merge(resolution.casts);
+                resolution.casts.clear();
+            } else {
+                write(*s);
+                if (k == lastFunction) {
+                    resolution.casts = std::move(waitingCasts);
+                    for (auto& w : waiting) {
+                        writer.Add(*w);
+                        w.reset();
+                    }
+                    resolution.casts.clear();
+                    waitingCasts.clear();
+                    waiting.clear();
+                    waitingNodes.Reset();
+                }
+            }
+            s.reset();
+            scratch.Reset();
+        }
+        waiting.clear();
+        if (checker)
+            checker->EndScript();
+        if (writing) {
+            writer.Finish(bytes);
+            // A short name that the check learnt after code naming it was written: that code may differ.
+            bool late = !keepMisses && !resolution.aliases.empty();
+            for (const auto& name : aliasMisses)
+                late = late || resolution.aliases.count(name);
+            if (late) {
+                bytes.clear();
+                return false;
+            }
+            checks.insert(checks.end(), written.begin(), written.end());
+        }
+        if (TypesChecked()) {
+            if (checkOnly)
+                ReportBrokenClasses(resolution, messages);
+            else
+                Need(resolution.referenced);
+        }
+        messages.AddAll(checks, &source.files);
+        return true;
+    }
+
     // Compiles a script of a call (checkOnly: CheckSyntax) into bytes; the messages go to the list.
     void Compile(_CODE_TYPE type, const Input& input, int sceneNumber, bool checkOnly, MessageList& messages,
                  std::vector<uint8_t>& bytes) {
         Source source;
+        if (type == CODE_FRAME_ACTIONS && CompileByStatements(input, sceneNumber, checkOnly, messages, bytes, source))
+            return;
         Read(type, input, source);
         // A script whose includes failed is still checked, for all its messages at once.
         if (!source.script) {

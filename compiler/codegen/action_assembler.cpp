@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace scriptloom {
@@ -71,14 +72,19 @@ void ActionAssembler::Check(uint8_t code) {
 
 ActionAssembler::Instr& ActionAssembler::Add(uint8_t code, Kind kind) {
     Check(code);
-    if (m_positions.empty() || m_positions.back().second.line != m_pos.line ||
-        m_positions.back().second.column != m_pos.column || m_positions.back().second.file != m_pos.file)
-        m_positions.emplace_back(m_instrs.size(), m_pos);
+    if (m_positions.empty() || m_positions.back().pos.line != m_pos.line ||
+        m_positions.back().pos.column != m_pos.column || m_positions.back().pos.file != m_pos.file)
+        m_positions.push_back({static_cast<uint32_t>(m_instrs.size()), m_pos});
     m_instrs.emplace_back();
     Instr& i = m_instrs.back();
     i.code = code;
     i.kind = kind;
     return i;
+}
+
+uint32_t ActionAssembler::AddPayload(Payload p) {
+    m_payloads.push_back(p);
+    return static_cast<uint32_t>(m_payloads.size() - 1);
 }
 
 uint32_t ActionAssembler::Keep(std::string_view bytes) {
@@ -110,9 +116,7 @@ void ActionAssembler::Op(uint8_t code) { Add(code, Kind::Plain); }
 
 void ActionAssembler::OpWithPayload(uint8_t code, std::string payload) {
     const uint32_t at = Keep(payload);
-    Instr& i = Add(code, Kind::Plain);
-    i.first = at;
-    i.count = static_cast<uint32_t>(payload.size());
+    Add(code, Kind::Plain).value = AddPayload({at, static_cast<uint32_t>(payload.size())});
 }
 
 void ActionAssembler::AddItem(PushItem item) {
@@ -135,17 +139,26 @@ void ActionAssembler::AddItem(PushItem item) {
                        : item.type == PushItem::Integer ? 4
                        : item.type == PushItem::Register || item.type == PushItem::Boolean ? 1
                                                                                             : 0);
-    Item kept;
-    kept.type = item.type;
+    auto wide = [this](uint64_t bits) {
+        if (m_wide.size() >= (1u << 29))
+            throw std::length_error("too many numbers pushed");
+        m_wide.push_back(bits);
+        return static_cast<uint32_t>((m_wide.size() - 1) << 3);
+    };
+    Item kept = item.type;
     if (item.type == PushItem::String) {
-        kept.value = StringIndex(item.text);
+        const uint32_t index = StringIndex(item.text);
+        if (index >= (1u << 29))
+            throw std::length_error("too many strings pushed");
+        kept |= index << 3;
     } else if (item.type == PushItem::Double) {
         uint64_t bits;
         std::memcpy(&bits, &item.number, 8);
-        kept.value = static_cast<uint32_t>(bits);
-        kept.high = static_cast<uint32_t>(bits >> 32);
+        kept |= wide(bits);
+    } else if (item.type == PushItem::Integer && (item.integer < -(1 << 28) || item.integer >= (1 << 28))) {
+        kept = kWideInteger | wide(static_cast<uint32_t>(item.integer));
     } else {
-        kept.value = static_cast<uint32_t>(item.integer);
+        kept |= static_cast<uint32_t>(item.integer) << 3;
     }
     // Merge into the previous push when nothing can jump between them and the record stays small. A
     // push's items are the last ones kept, so the merged one follows them.
@@ -157,7 +170,7 @@ void ActionAssembler::AddItem(PushItem item) {
         return;
     }
     Instr& push = Add(op::Push, Kind::Push);
-    push.first = static_cast<uint32_t>(m_items.size());
+    push.value = static_cast<uint32_t>(m_items.size());
     push.count = 1;
     m_items.push_back(kept);
     m_pushBytes = size;
@@ -214,33 +227,27 @@ void ActionAssembler::PushRegister(int reg) {
     AddItem(std::move(i));
 }
 
-void ActionAssembler::Jump(int label) { Add(op::Jump, Kind::Branch).label = label; }
+void ActionAssembler::Jump(int label) { Add(op::Jump, Kind::Branch).value = static_cast<uint32_t>(label); }
 
-void ActionAssembler::If(int label) { Add(op::If, Kind::Branch).label = label; }
+void ActionAssembler::If(int label) { Add(op::If, Kind::Branch).value = static_cast<uint32_t>(label); }
 
 int ActionAssembler::SizedBlock(uint8_t code, std::string payloadBeforeSize, int endLabel) {
     const uint32_t at = Keep(payloadBeforeSize);
-    Instr& i = Add(code, Kind::Sized);
-    i.first = at;
-    i.count = static_cast<uint32_t>(payloadBeforeSize.size());
-    i.label = endLabel;
+    Add(code, Kind::Sized).value = AddPayload({at, static_cast<uint32_t>(payloadBeforeSize.size()), endLabel});
     return static_cast<int>(m_instrs.size() - 1);
 }
 
 void ActionAssembler::SetPayload(int instruction, std::string payloadBeforeSize) {
     // The payload made before stays in m_bytes unused: a function's header is replaced once.
     const uint32_t at = Keep(payloadBeforeSize);
-    Instr& i = m_instrs[static_cast<size_t>(instruction)];
-    i.first = at;
-    i.count = static_cast<uint32_t>(payloadBeforeSize.size());
+    Payload& p = m_payloads[m_instrs[static_cast<size_t>(instruction)].value];
+    p.at = at;
+    p.size = static_cast<uint32_t>(payloadBeforeSize.size());
 }
 
 void ActionAssembler::WaitBlock(uint8_t code, std::string payloadBeforeCount, int endLabel) {
     const uint32_t at = Keep(payloadBeforeCount);
-    Instr& i = Add(code, Kind::Wait);
-    i.first = at;
-    i.count = static_cast<uint32_t>(payloadBeforeCount.size());
-    i.label = endLabel;
+    Add(code, Kind::Wait).value = AddPayload({at, static_cast<uint32_t>(payloadBeforeCount.size()), endLabel});
 }
 
 void ActionAssembler::TryBlock(uint8_t flags, int catchLabel, int finallyLabel, int endLabel, std::string catchTarget) {
@@ -251,10 +258,7 @@ void ActionAssembler::TryBlock(uint8_t flags, int catchLabel, int finallyLabel, 
     parts.tailSize = static_cast<uint32_t>(catchTarget.size());
     parts.tailAt = Keep(catchTarget);
     const uint32_t at = Keep(std::string_view(reinterpret_cast<const char*>(&flags), 1));
-    Instr& i = Add(op::Try, Kind::Try);
-    i.first = at;
-    i.count = 1;
-    i.label = static_cast<int32_t>(m_tries.size());
+    Add(op::Try, Kind::Try).value = AddPayload({at, 1, static_cast<int32_t>(m_tries.size())});
     m_tries.push_back(parts);
 }
 
@@ -280,14 +284,14 @@ size_t CStringSize(std::string_view s) { return AsCString(s).size() + 1; }
 
 SourcePos ActionAssembler::PositionOf(size_t instruction) const {
     auto it = std::upper_bound(m_positions.begin(), m_positions.end(), instruction,
-                               [](size_t k, const auto& entry) { return k < entry.first; });
-    return it == m_positions.begin() ? SourcePos{} : std::prev(it)->second;
+                               [](size_t k, const Position& entry) { return k < entry.instruction; });
+    return it == m_positions.begin() ? SourcePos{} : std::prev(it)->pos;
 }
 
 size_t ActionAssembler::ItemSize(const Item& item) const {
-    switch (item.type) {
+    switch (TypeOf(item)) {
     case PushItem::String:
-        return 1 + CStringSize(m_strings[item.value]);
+        return 1 + CStringSize(m_strings[item >> 3]);
     case PushItem::Double:
         return 9;
     case PushItem::Integer:
@@ -315,8 +319,8 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
     if (m_version >= 5) {
         std::vector<uint32_t> uses(m_strings.size(), 0);
         for (const Item& item : m_items)
-            if (item.type == PushItem::String)
-                ++uses[item.value];
+            if ((item & 7) == PushItem::String)
+                ++uses[item >> 3];
         std::vector<uint32_t> sorted(m_strings.size());
         for (uint32_t k = 0; k < sorted.size(); ++k)
             sorted[k] = k;
@@ -334,29 +338,29 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         }
     }
     auto itemBytes = [&](const Item& item) -> size_t {
-        if (item.type == PushItem::String && poolIndex[item.value] >= 0)
-            return poolIndex[item.value] < 256 ? 2 : 3;
+        if ((item & 7) == PushItem::String && poolIndex[item >> 3] >= 0)
+            return poolIndex[item >> 3] < 256 ? 2 : 3;
         return ItemSize(item);
     };
     // The payload size of an instruction, and the size of its record.
     auto payloadOf = [&](const Instr& i) -> size_t {
         switch (i.kind) {
         case Kind::Plain:
-            return i.count;
+            return i.value == kNoPayload ? 0 : m_payloads[i.value].size;
         case Kind::Push: {
             size_t size = 0;
-            for (uint32_t k = i.first; k < i.first + i.count; ++k)
+            for (uint32_t k = i.value; k < i.value + i.count; ++k)
                 size += itemBytes(m_items[k]);
             return size;
         }
         case Kind::Branch:
             return 2;
         case Kind::Sized:
-            return i.count + 2;
+            return m_payloads[i.value].size + 2;
         case Kind::Wait:
-            return i.count + 1;
+            return m_payloads[i.value].size + 1;
         case Kind::Try:
-            return 1 + 6 + m_tries[static_cast<size_t>(i.label)].tailSize;
+            return 1 + 6 + m_tries[static_cast<size_t>(m_payloads[i.value].label)].tailSize;
         }
         return 0;
     };
@@ -423,17 +427,20 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
             }
             return v;
         };
-        const std::string_view bytes = i.kind == Kind::Push || i.kind == Kind::Branch ? std::string_view()
-                                                                                      : Bytes(i.first, i.count);
+        const Payload* p = i.kind == Kind::Push || i.kind == Kind::Branch || i.value == kNoPayload
+                               ? nullptr
+                               : &m_payloads[i.value];
+        const std::string_view bytes = p ? Bytes(p->at, p->size) : std::string_view();
         switch (i.kind) {
         case Kind::Plain:
             out.insert(out.end(), bytes.begin(), bytes.end());
             break;
         case Kind::Push:
-            for (uint32_t k2 = i.first; k2 < i.first + i.count; ++k2) {
-                const Item& item = m_items[k2];
-                if (item.type == PushItem::String) {
-                    const int32_t index = poolIndex[item.value];
+            for (uint32_t k2 = i.value; k2 < i.value + i.count; ++k2) {
+                const Item item = m_items[k2];
+                const PushItem::Type type = TypeOf(item);
+                if (type == PushItem::String) {
+                    const int32_t index = poolIndex[item >> 3];
                     if (index >= 0 && index < 256) {
                         out.push_back(8);
                         out.push_back(static_cast<uint8_t>(index));
@@ -442,22 +449,24 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
                         PutU16(out, static_cast<uint32_t>(index));
                     } else {
                         out.push_back(0);
-                        PutCString(out, m_strings[item.value]);
+                        PutCString(out, m_strings[item >> 3]);
                     }
                     continue;
                 }
-                out.push_back(item.type);
-                switch (item.type) {
+                out.push_back(type);
+                switch (type) {
                 case PushItem::Register:
                 case PushItem::Boolean:
-                    out.push_back(static_cast<uint8_t>(item.value));
+                    out.push_back(static_cast<uint8_t>(SmallValue(item)));
                     break;
-                case PushItem::Integer:
+                case PushItem::Integer: {
+                    const uint32_t v = SmallValue(item);
                     for (int b = 0; b < 4; ++b)
-                        out.push_back(static_cast<uint8_t>((item.value >> (8 * b)) & 0xFF));
+                        out.push_back(static_cast<uint8_t>((v >> (8 * b)) & 0xFF));
                     break;
+                }
                 case PushItem::Double:
-                    for (uint32_t word : {item.high, item.value})
+                    for (uint32_t word : {Wide(item, true), Wide(item)})
                         for (int b = 0; b < 4; ++b)
                             out.push_back(static_cast<uint8_t>((word >> (8 * b)) & 0xFF));
                     break;
@@ -467,7 +476,7 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
             }
             break;
         case Kind::Branch: {
-            int64_t d = static_cast<int64_t>(labelOffset(i.label)) - static_cast<int64_t>(after);
+            int64_t d = static_cast<int64_t>(labelOffset(static_cast<int>(i.value))) - static_cast<int64_t>(after);
             if (d < -32768 || d > 32767)
                 return fail(k, "a jump is too long: the block it leaves or goes back over is larger than 32 KB");
             PutU16(out, static_cast<uint32_t>(d) & 0xFFFF);
@@ -475,7 +484,7 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         }
         case Kind::Sized: {
             out.insert(out.end(), bytes.begin(), bytes.end());
-            int64_t s = size(i.label, after, 65535, "a function or with block");
+            int64_t s = size(p->label, after, 65535, "a function or with block");
             if (s < 0)
                 return false;
             PutU16(out, static_cast<uint32_t>(s));
@@ -483,14 +492,14 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         }
         case Kind::Wait: {
             out.insert(out.end(), bytes.begin(), bytes.end());
-            size_t count = labelIndex(i.label) - (k + 1);
+            size_t count = labelIndex(p->label) - (k + 1);
             if (count > 255)
                 return fail(k, "the body of ifFrameLoaded is too large");
             out.push_back(static_cast<uint8_t>(count));
             break;
         }
         case Kind::Try: {
-            const TryParts& parts = m_tries[static_cast<size_t>(i.label)];
+            const TryParts& parts = m_tries[static_cast<size_t>(p->label)];
             out.insert(out.end(), bytes.begin(), bytes.end());
             int64_t t = size(parts.labels[0], after, 65535, "a try block");
             int64_t c = t < 0 ? -1 : size(parts.labels[1], labelOffset(parts.labels[0]), 65535, "a catch block");

@@ -193,28 +193,50 @@ public:
 
 private:
     enum class Kind : uint8_t { Plain, Push, Branch, Sized, Wait, Try };
-    // An instruction, kept small: a large script has millions. Its bytes live in m_bytes, its pushed
-    // values in m_items, the sizes and labels of a Try in m_tries.
+    // An instruction in 8 bytes: a large script has millions. Its pushed values live in m_items; its
+    // bytes, block target and try parts in m_payloads.
+    static constexpr uint32_t kNoPayload = UINT32_MAX;
     struct Instr {
         uint8_t code = 0;
         Kind kind = Kind::Plain;
-        int32_t label = -1; // Branch, Sized, Wait: the target; Try: the index in m_tries
-        uint32_t first = 0; // Push: the first item; otherwise where the payload starts in m_bytes
-        uint32_t count = 0; // Push: the number of items; otherwise the payload's size
+        uint16_t count = 0;           // Push: the number of items (a push stays below 16,000 bytes)
+        uint32_t value = kNoPayload;  // Push: the first item; Branch: the target label; else m_payloads
     };
-    // A pushed value: a string by its index in m_strings, a double by its bits, the rest by value.
-    struct Item {
-        PushItem::Type type = PushItem::Undefined;
-        uint32_t value = 0;
-        uint32_t high = 0; // Double: the high 32 bits
+    // The bytes of an instruction in m_bytes; Sized and Wait: the label they end at; Try: the index in
+    // m_tries (its bytes are the flags).
+    struct Payload {
+        uint32_t at = 0, size = 0;
+        int32_t label = -1;
     };
+    // A pushed value in 32 bits: its tag in the low 3 bits (the push type, but kWideInteger), above them
+    // a string's index in m_strings, a register or boolean, a small integer, or (double, wide integer)
+    // an index in m_wide.
+    using Item = uint32_t;
+    static constexpr uint32_t kWideInteger = 1;
     struct TryParts {
         int labels[3] = {-1, -1, -1};
         uint32_t tailAt = 0, tailSize = 0; // the catch target after the sizes, in m_bytes
     };
+    struct Position {
+        uint32_t instruction = 0;
+        SourcePos pos;
+    };
 
     void Check(uint8_t code);
     void AddItem(PushItem item);
+    static PushItem::Type TypeOf(Item item) {
+        const uint32_t tag = item & 7;
+        return tag == kWideInteger ? PushItem::Integer : static_cast<PushItem::Type>(tag);
+    }
+    uint32_t Wide(Item item, bool high = false) const { // the 32 bits of a double's half or a wide integer
+        return static_cast<uint32_t>(m_wide[item >> 3] >> (high ? 32 : 0));
+    }
+    uint32_t SmallValue(Item item) const { // a register, a boolean, an integer, a string's index
+        if ((item & 7) == PushItem::Integer)
+            return static_cast<uint32_t>(static_cast<int32_t>(item) >> 3);
+        return (item & 7) == kWideInteger ? Wide(item) : item >> 3;
+    }
+    uint32_t AddPayload(Payload p);
     Instr& Add(uint8_t code, Kind kind);
     // Keeps bytes in m_bytes; where they start.
     uint32_t Keep(std::string_view bytes);
@@ -228,16 +250,18 @@ private:
     // Deques: a script's millions of instructions grow without a copy of them all at each doubling.
     std::deque<Instr> m_instrs;
     std::deque<Item> m_items;
+    std::deque<Payload> m_payloads;
+    std::vector<uint64_t> m_wide;
     std::vector<TryParts> m_tries;
     std::string m_bytes;
     std::deque<std::string> m_strings; // a deque: the index's keys view them
     std::unordered_map<std::string_view, uint32_t> m_stringIndex;
-    std::vector<int> m_labels; // label -> instruction index it stands before
+    std::deque<int> m_labels; // label -> instruction index it stands before
     size_t m_barrier = 0;      // a push may merge into the previous one only while no label stands between
     size_t m_pushBytes = 0;    // bytes of the last push so far (estimate with strings inline)
     std::vector<Missing> m_missing;
     // Where the actions come from: the first instruction added at each new position, with the position.
-    std::vector<std::pair<size_t, SourcePos>> m_positions;
+    std::deque<Position> m_positions;
     SourcePos PositionOf(size_t instruction) const;
 };
 

@@ -214,4 +214,23 @@ bool CodeGenerator::Generate(const Script& script, std::vector<uint8_t>& out) {
     return true;
 }
 
+FrameScriptWriter::FrameScriptWriter(const CodegenOptions& options, Diagnostics& diagnostics,
+                                     std::unordered_set<std::string> functionNames,
+                                     std::unordered_set<std::string>* aliasMisses)
+    : m_emitter(std::make_unique<Emitter>(options, diagnostics, EffectiveVersion(options.swfVersion))) {
+    m_emitter->BeginScript(std::move(functionNames), aliasMisses);
+}
+
+FrameScriptWriter::~FrameScriptWriter() = default;
+
+void FrameScriptWriter::Add(const Stmt& s) {
+    m_emitter->TopLevel(s);
+}
+
+bool FrameScriptWriter::Finish(std::vector<uint8_t>& out) {
+    out.clear();
+    m_emitter->EndScript();
+    return m_emitter->Finish(out);
+}
+
 } // namespace scriptloom

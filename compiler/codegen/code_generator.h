@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Turns a parsed script into AVM1 bytes. One generator serves one compile call; it keeps no state
@@ -48,6 +50,29 @@ public:
 private:
     const CodegenOptions& m_options;
     Diagnostics& m_diagnostics;
+};
+
+class Emitter;
+
+// The frame actions of a script given a top-level statement at a time, the same bytes as Generate: each
+// statement may be gone once Add returns. Statements come in the order the block runs them: the
+// script's function statements first, in source order, then the others in source order.
+class FrameScriptWriter {
+public:
+    // functionNames: of the whole script's function statements (see CollectFunctionNames); aliasMisses:
+    // where short names that the resolution did not know when they were written go, when given.
+    FrameScriptWriter(const CodegenOptions& options, Diagnostics& diagnostics,
+                      std::unordered_set<std::string> functionNames, std::unordered_set<std::string>* aliasMisses);
+    ~FrameScriptWriter();
+    FrameScriptWriter(const FrameScriptWriter&) = delete;
+    FrameScriptWriter& operator=(const FrameScriptWriter&) = delete;
+
+    void Add(const Stmt& s);
+    // As Generate: false when an error was reported; out then holds nothing.
+    bool Finish(std::vector<uint8_t>& out);
+
+private:
+    std::unique_ptr<Emitter> m_emitter;
 };
 
 } // namespace scriptloom

@@ -61,11 +61,22 @@ void Emitter::Warning(SourcePos pos, std::string message) {
 }
 
 void Emitter::Script(const StmtList& body) {
-    CollectFunctionNames(body, m_userFunctions);
+    std::unordered_set<std::string> names;
+    CollectFunctionNames(body, names);
+    BeginScript(std::move(names));
+    Body(body);
+    EndScript();
+}
+
+void Emitter::BeginScript(std::unordered_set<std::string> functionNames, std::unordered_set<std::string>* aliasMisses) {
+    m_userFunctions = std::move(functionNames);
+    m_aliasMisses = aliasMisses;
     FunctionContext top;
     top.endLabel = m_asm.NewLabel();
     m_functions.push_back(std::move(top));
-    Body(body);
+}
+
+void Emitter::EndScript() {
     m_asm.Place(m_functions.back().endLabel);
     m_functions.pop_back();
 }

@@ -37,6 +37,14 @@ public:
 
     // The statements of a frame script or a handler body, as one block.
     void Script(const StmtList& body);
+    // The same block statement by statement: BeginScript with the names of the function statements of the
+    // whole script, TopLevel with each statement in the order Script writes them (its function statements
+    // first), then EndScript. A short class name looked up before the type check knew it goes to
+    // `aliasMisses` when given.
+    void BeginScript(std::unordered_set<std::string> functionNames,
+                     std::unordered_set<std::string>* aliasMisses = nullptr);
+    void TopLevel(const Stmt& s) { Statement(s); }
+    void EndScript();
     // A class or interface definition.
     void Class(const ClassDecl& decl);
     // Encodes the block; false (with a message) when it cannot be encoded or an error was reported.
@@ -188,6 +196,7 @@ private:
     std::vector<FunctionContext> m_functions;
     std::vector<Control> m_controls;
     std::unordered_set<std::string> m_userFunctions; // names the script defines, never global functions
+    std::unordered_set<std::string>* m_aliasMisses = nullptr;
     bool m_failed = false;
     bool m_implicitSuper = false; // the next function is a constructor that must call super() first
 };

@@ -30,15 +30,19 @@ std::string Emitter::ClassName(const std::string& written) const {
         auto it = r->aliases.find(written);
         if (it != r->aliases.end())
             return it->second;
+        if (m_aliasMisses)
+            m_aliasMisses->insert(written);
     }
     return written;
 }
 
 const std::string* Emitter::ClassAlias(const std::string& name) const {
     const Resolution* r = m_options.resolution;
-    if (!r || r->aliases.empty())
+    if (!r)
         return nullptr;
     auto it = r->aliases.find(name);
+    if (it == r->aliases.end() && m_aliasMisses)
+        m_aliasMisses->insert(name);
     bool isStatic = false;
     if (it == r->aliases.end() || it->second.find('.') == std::string::npos || LocalRegister(name) ||
         IsDeclaredLocal(name) || MemberClass(name, isStatic))

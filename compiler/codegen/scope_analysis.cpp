@@ -186,12 +186,15 @@ ScopeInfo AnalyzeFunction(const Function& f) {
 }
 
 void CollectFunctionNames(const StmtList& body, std::unordered_set<std::string>& names) {
-    for (const auto& s : body) {
-        if (s->kind == StmtKind::Function && !s->as<FunctionStmt>().function->name.empty())
-            names.insert(s->as<FunctionStmt>().function->name);
-        else if (s->kind == StmtKind::Block)
-            CollectFunctionNames(s->as<BlockStmt>().body, names);
-    }
+    for (const auto& s : body)
+        CollectFunctionNames(*s, names);
+}
+
+void CollectFunctionNames(const Stmt& s, std::unordered_set<std::string>& names) {
+    if (s.kind == StmtKind::Function && !s.as<FunctionStmt>().function->name.empty())
+        names.insert(s.as<FunctionStmt>().function->name);
+    else if (s.kind == StmtKind::Block)
+        CollectFunctionNames(s.as<BlockStmt>().body, names);
 }
 
 } // namespace scriptloom

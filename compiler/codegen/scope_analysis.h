@@ -33,5 +33,6 @@ ScopeInfo AnalyzeFunction(const Function& f);
 
 // The names of the function statements among these statements (not inside nested functions).
 void CollectFunctionNames(const StmtList& body, std::unordered_set<std::string>& names);
+void CollectFunctionNames(const Stmt& s, std::unordered_set<std::string>& names);
 
 } // namespace scriptloom

@@ -87,42 +87,70 @@ void TypeChecker::Error(SourcePos pos, std::string message) {
 // Scripts and classes
 
 void TypeChecker::Imports(const StmtList& list) {
-    for (const auto& s : list) {
-        if (s->kind != StmtKind::Import)
-            continue;
-        const auto& i = s->as<ImportStmt>();
-        if (m_names == &m_scriptNames) {
-            if (i.wildcard)
-                m_scriptNames.wildcards.push_back(i.name);
-            else
-                m_scriptNames.imports.emplace(ShortName(i.name), i.name);
-        }
-        if (!i.wildcard && m_registry.Enabled() && !m_registry.Find(i.name, m_names->rootHint))
-            Error(i.pos, msg::Format(msg::kClassNotFound, i.name));
+    for (const auto& s : list)
+        if (s->kind == StmtKind::Import)
+            Import(s->as<ImportStmt>().name, s->as<ImportStmt>().wildcard, s->as<ImportStmt>().pos);
+}
+
+void TypeChecker::Import(const std::string& name, bool wildcard, SourcePos pos) {
+    if (m_names == &m_scriptNames) {
+        if (wildcard)
+            m_scriptNames.wildcards.push_back(name);
+        else
+            m_scriptNames.imports.emplace(ShortName(name), name);
     }
+    if (!wildcard && m_registry.Enabled() && !m_registry.Find(name, m_names->rootHint))
+        Error(pos, msg::Format(msg::kClassNotFound, name));
 }
 
 void TypeChecker::CheckScript(Script& script) {
+    const bool handlers = script.codeType == CODE_CLIP_ACTIONS || script.codeType == CODE_BUTTON_ACTIONS;
+    if (!handlers) {
+        ScriptDeclarations declarations;
+        for (const auto& s : script.statements)
+            declarations.Add(*s);
+        BeginScript(declarations);
+        for (const auto& s : script.statements)
+            CheckTopLevel(*s);
+        EndScript();
+        return;
+    }
     m_class = nullptr;
     m_scriptNames = NameScope();
     m_names = &m_scriptNames;
     Imports(script.statements);
-    const bool handlers = script.codeType == CODE_CLIP_ACTIONS || script.codeType == CODE_BUTTON_ACTIONS;
-    auto run = [this](const StmtList& body) {
+    // Each handler is an action block of its own.
+    for (const auto& s : script.statements) {
+        if (s->kind != StmtKind::Handler)
+            continue;
+        const StmtList& body = s->as<HandlerStmt>().body;
         Scope top;
         DeclareNames(body, top);
         m_scopes.push_back(std::move(top));
         Statements(body);
         m_scopes.pop_back();
-    };
-    if (!handlers) {
-        run(script.statements);
-        return;
     }
-    // Each handler is an action block of its own.
-    for (const auto& s : script.statements)
-        if (s->kind == StmtKind::Handler)
-            run(s->as<HandlerStmt>().body);
+}
+
+void TypeChecker::BeginScript(const ScriptDeclarations& declarations) {
+    m_class = nullptr;
+    m_scriptNames = NameScope();
+    m_names = &m_scriptNames;
+    for (const auto& i : declarations.imports)
+        Import(i.name, i.wildcard, i.pos);
+    Scope top;
+    for (const auto& n : declarations.names)
+        Declare(n.name, n.function ? nullptr : &n.type, top);
+    m_scopes.push_back(std::move(top));
+}
+
+void TypeChecker::CheckTopLevel(const Stmt& s) {
+    Statement(s);
+    m_unresolved.clear(); // its nodes may be gone before the next statement comes
+}
+
+void TypeChecker::EndScript() {
+    m_scopes.pop_back();
 }
 
 void TypeChecker::CheckClass(ClassInfo& c) {
@@ -234,46 +262,74 @@ void TypeChecker::CheckMembers(ClassInfo& c) {
 // ---------------------------------------------------------------------------------------------------------
 // Statements
 
+namespace {
+
+// Calls declare(name, type) for each name a statement declares in the scope it stands in (type null for a
+// function statement's name), in source order; functions nested in it declare theirs in their own scope.
+template <class Declare> void ForEachDeclaration(const Stmt& s, Declare&& declare) {
+    switch (s.kind) {
+    case StmtKind::Var:
+        for (const auto& b : s.as<VarStmt>().bindings)
+            declare(b.name, &b.type);
+        break;
+    case StmtKind::Function:
+        if (!s.as<FunctionStmt>().function->name.empty())
+            declare(s.as<FunctionStmt>().function->name, nullptr);
+        break;
+    case StmtKind::ForIn:
+        if (s.as<ForInStmt>().declares)
+            declare(s.as<ForInStmt>().target->as<IdentifierExpr>().name, &s.as<ForInStmt>().type);
+        ForEachDeclaration(*s.as<ForInStmt>().body, declare);
+        break;
+    case StmtKind::Try: {
+        const auto& t = s.as<TryStmt>();
+        for (const auto& x : t.body)
+            ForEachDeclaration(*x, declare);
+        for (const auto& c : t.catches) {
+            declare(c.name, &c.type);
+            for (const auto& x : c.body)
+                ForEachDeclaration(*x, declare);
+        }
+        for (const auto& x : t.finallyBody)
+            ForEachDeclaration(*x, declare);
+        break;
+    }
+    case StmtKind::Handler: // each handler is a scope of its own (see CheckScript)
+        break;
+    default:
+        ForEachChild(s, [&](const Stmt& x) { ForEachDeclaration(x, declare); }, [](const Expr&) {});
+        break;
+    }
+}
+
+} // namespace
+
+void ScriptDeclarations::Add(const Stmt& s) {
+    if (s.kind == StmtKind::Import) {
+        const auto& i = s.as<ImportStmt>();
+        imports.push_back({i.name, i.wildcard, i.pos});
+    }
+    ForEachDeclaration(s, [this](const std::string& name, const TypeRef* type) {
+        names.push_back({name, type ? *type : TypeRef{}, type == nullptr});
+    });
+}
+
 void TypeChecker::DeclareNames(const StmtList& list, Scope& scope) {
     for (const auto& s : list)
         DeclareName(*s, scope);
 }
 
 void TypeChecker::DeclareName(const Stmt& s, Scope& scope) {
-    auto declare = [&](const std::string& name, const TypeRef& type) {
-        Type t = TypeOfRef(type, true);
-        scope.names.emplace(name, t);
-    };
-    switch (s.kind) {
-    case StmtKind::Var:
-        for (const auto& b : s.as<VarStmt>().bindings)
-            declare(b.name, b.type);
-        break;
-    case StmtKind::Function:
-        if (!s.as<FunctionStmt>().function->name.empty())
-            scope.names.emplace(s.as<FunctionStmt>().function->name, Builtin("Function"));
-        break;
-    case StmtKind::ForIn:
-        if (s.as<ForInStmt>().declares)
-            declare(s.as<ForInStmt>().target->as<IdentifierExpr>().name, s.as<ForInStmt>().type);
-        DeclareName(*s.as<ForInStmt>().body, scope);
-        break;
-    case StmtKind::Try: {
-        const auto& t = s.as<TryStmt>();
-        DeclareNames(t.body, scope);
-        for (const auto& c : t.catches) {
-            declare(c.name, c.type);
-            DeclareNames(c.body, scope);
-        }
-        DeclareNames(t.finallyBody, scope);
-        break;
+    ForEachDeclaration(s, [&](const std::string& name, const TypeRef* type) { Declare(name, type, scope); });
+}
+
+void TypeChecker::Declare(const std::string& name, const TypeRef* type, Scope& scope) {
+    if (!type) {
+        scope.names.emplace(name, Builtin("Function"));
+        return;
     }
-    case StmtKind::Handler: // each handler is a scope of its own (see CheckScript)
-        break;
-    default:
-        ForEachChild(s, [&](const Stmt& x) { DeclareName(x, scope); }, [](const Expr&) {});
-        break;
-    }
+    Type t = TypeOfRef(*type, true);
+    scope.names.emplace(name, t);
 }
 
 void TypeChecker::Statements(const StmtList& list) {

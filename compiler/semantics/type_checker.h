@@ -19,12 +19,35 @@ namespace scriptloom {
 // The global functions that compile to actions of their own; their arguments are the generator's to check.
 bool IsActionFunction(const std::string& name);
 
+// What the top level of a frame script imports and declares (the names of its top-level scope, with their
+// types), gathered from its statements before they are checked one by one.
+struct ScriptDeclarations {
+    struct Import {
+        std::string name;
+        bool wildcard = false;
+        SourcePos pos;
+    };
+    struct Name {
+        std::string name;
+        TypeRef type;
+        bool function = false; // a function statement's name
+    };
+    std::vector<Import> imports;
+    std::vector<Name> names;
+    void Add(const Stmt& topLevel);
+};
+
 class TypeChecker {
 public:
     TypeChecker(ClassRegistry& registry, Diagnostics& diagnostics, Resolution& resolution);
 
     // A frame, clip or button script, or a script file that is no class file.
     void CheckScript(Script& script);
+    // A frame script statement by statement, as CheckScript checks it: BeginScript with the declarations of
+    // all its statements, CheckTopLevel with each in order, then EndScript.
+    void BeginScript(const ScriptDeclarations& declarations);
+    void CheckTopLevel(const Stmt& s);
+    void EndScript();
     // A usable class or interface. Its superclass, interfaces and catch types are rewritten to full names.
     void CheckClass(ClassInfo& cls);
 
@@ -51,7 +74,9 @@ private:
     void Statement(const Stmt& s);
     void DeclareNames(const StmtList& list, Scope& scope);
     void DeclareName(const Stmt& s, Scope& scope);
+    void Declare(const std::string& name, const TypeRef* type, Scope& scope); // type null: a function's name
     void Imports(const StmtList& list);
+    void Import(const std::string& name, bool wildcard, SourcePos pos);
     void CheckFunction(const Function& f, bool method, bool isStatic, bool constructor);
     void CheckMembers(ClassInfo& c);
     void CheckLinks(ClassInfo& c);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <initializer_list>
 
 namespace scriptloom {
@@ -113,6 +112,8 @@ public:
     Parser(std::string_view text, const ParseOptions& options) : m_text(text), m_lexer(text), m_options(options) {}
 
     std::unique_ptr<Script> Run() {
+        m_arena = std::make_shared<NodeArena>();
+        m_into = m_arena.get();
         auto script = std::make_unique<Script>();
         script->arenas.push_back(m_arena);
         script->codeType = m_options.codeType;
@@ -128,6 +129,18 @@ public:
         script->hasIncludes = m_sawInclude;
         return script;
     }
+
+    // The next top-level statement of a frame script, its nodes in `arena`; null at the end.
+    StmtPtr NextTopLevel(NodeArena& arena) {
+        if (Peek().kind == Tok::End)
+            return nullptr;
+        m_into = &arena;
+        StmtPtr s = ParseTopLevel();
+        m_into = nullptr;
+        Forget();
+        return s;
+    }
+    bool SawInclude() const { return m_sawInclude; }
 
 private:
     // Counts one level of parser recursion for as long as it lives.
@@ -166,24 +179,41 @@ private:
         return Read(i);
     }
     bool Read(size_t i) const {
-        while (Count() <= i && !m_lexer.Done())
-            m_tokens.push_back(m_lexer.NextToken());
-        return i < Count();
+        while (m_count <= i && !m_lexer.Done()) {
+            if ((m_count & (kChunk - 1)) == 0) {
+                if (m_spare.empty()) {
+                    m_chunks.push_back(std::make_unique<Token[]>(kChunk));
+                } else {
+                    m_chunks.push_back(std::move(m_spare.back()));
+                    m_spare.pop_back();
+                }
+            }
+            Slot(m_count) = m_lexer.NextToken();
+            ++m_count;
+        }
+        return i < m_count;
     }
-    size_t Count() const { return m_first + m_tokens.size(); } // the tokens read so far
+    size_t Count() const { return m_count; } // the tokens read so far
+    Token& Slot(size_t i) const { return m_chunks[(i >> kChunkBits) - m_firstChunk][i & (kChunk - 1)]; }
     // The token at absolute index i (kept, and read when it exists), else the last one.
     const Token& At(size_t i) const {
-        const size_t k = i - m_first;
-        if (k < m_tokens.size()) [[likely]]
-            return m_tokens[k];
-        return Fill(i) ? m_tokens[k] : m_tokens.back();
+        if (i < m_count) [[likely]]
+            return Slot(i);
+        return Fill(i) ? Slot(i) : Slot(m_count - 1);
     }
-    // Drops the tokens before the previous one: a top-level statement is done.
+    // Drops the chunks of tokens before the previous one: a top-level statement is done. They are
+    // used again for the tokens to come.
     void Forget() {
-        while (m_first + 1 < m_index) {
-            m_tokens.pop_front();
-            ++m_first;
-        }
+        if (m_index == 0)
+            return;
+        const size_t keep = (m_index - 1) >> kChunkBits;
+        if (keep <= m_firstChunk)
+            return;
+        const size_t drop = keep - m_firstChunk;
+        for (size_t k = 0; k < drop && m_spare.size() < 2; ++k)
+            m_spare.push_back(std::move(m_chunks[k]));
+        m_chunks.erase(m_chunks.begin(), m_chunks.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_firstChunk = keep;
     }
 
     const Token& Peek(size_t ahead = 0) const { return At(m_index + ahead); }
@@ -1216,14 +1246,19 @@ private:
     }
 
     template <class T, class... Args> NodePtr<T> Make(Args&&... args) {
-        return NodePtr<T>(m_arena->New<T>(std::forward<Args>(args)...));
+        return NodePtr<T>(m_into->New<T>(std::forward<Args>(args)...));
     }
 
-    std::shared_ptr<NodeArena> m_arena = std::make_shared<NodeArena>();
+    std::shared_ptr<NodeArena> m_arena; // of a whole script's parse
+    NodeArena* m_into = nullptr;        // where nodes go
     std::string_view m_text;
     mutable Lexer m_lexer;
-    mutable std::deque<Token> m_tokens; // from the absolute index m_first on
-    mutable size_t m_first = 0;
+    // The tokens kept, in chunks that never move, so that a token stays where it is while more are read.
+    static constexpr size_t kChunkBits = 6, kChunk = size_t{1} << kChunkBits;
+    mutable std::vector<std::unique_ptr<Token[]>> m_chunks; // from chunk m_firstChunk on
+    mutable std::vector<std::unique_ptr<Token[]>> m_spare;
+    mutable size_t m_firstChunk = 0;
+    mutable size_t m_count = 0;
     ParseOptions m_options;
     size_t m_index = 0;
     bool m_sawInclude = false;
@@ -1243,6 +1278,32 @@ ParseResult ParseScript(std::string_view text, const ParseOptions& options) {
         result.diagnostics.push_back(std::move(e.diagnostic));
     }
     return result;
+}
+
+struct ScriptReader::Impl {
+    Impl(std::string_view text, const ParseOptions& options) : parser(text, options) {}
+    Parser parser;
+};
+
+ScriptReader::ScriptReader(std::string_view text, const ParseOptions& options)
+    : m_impl(std::make_unique<Impl>(text, options)) {}
+
+ScriptReader::~ScriptReader() = default;
+
+StmtPtr ScriptReader::Next(NodeArena& arena) {
+    if (m_failed)
+        return nullptr;
+    try {
+        return m_impl->parser.NextTopLevel(arena);
+    } catch (SyntaxError& e) {
+        m_failed = true;
+        m_diagnostics.push_back(std::move(e.diagnostic));
+    }
+    return nullptr;
+}
+
+bool ScriptReader::SawInclude() const {
+    return m_impl->parser.SawInclude();
 }
 
 } // namespace scriptloom

@@ -36,4 +36,26 @@ inline constexpr int kMaxTreeDepth = 4000;
 //                    its top level; otherwise statements, as frame actions
 ParseResult ParseScript(std::string_view text, const ParseOptions& options);
 
+// Parses a frame script one top-level statement at a time, as ParseScript would, for a caller that is done
+// with each statement before long: only the tokens of the statement being read are kept.
+class ScriptReader {
+public:
+    ScriptReader(std::string_view text, const ParseOptions& options);
+    ~ScriptReader();
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
+
+    // The next statement, its nodes in `arena`; null at the end of the script and at a syntax error.
+    StmtPtr Next(NodeArena& arena);
+    bool Failed() const { return m_failed; }
+    const Diagnostics& GetDiagnostics() const { return m_diagnostics; } // the syntax error, if any
+    bool SawInclude() const; // an #include was read so far
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    bool m_failed = false;
+    Diagnostics m_diagnostics;
+};
+
 } // namespace scriptloom

@@ -63,7 +63,6 @@ int SourceFiles::Add(const std::string& path, std::string bytes) {
     file->bytes = std::move(bytes);
     // The views point into the file's own bytes, which never move again.
     file->text = WithoutByteOrderMark(file->bytes);
-    file->lines = std::make_unique<LineIndex>(file->text);
     m_files.push_back(std::move(file));
     return Count() - 1;
 }
@@ -78,7 +77,10 @@ int SourceFiles::Find(const std::string& path) const {
 std::string_view SourceFiles::Line(int index, int line) const {
     if (index < 0 || index >= Count())
         return {};
-    return m_files[static_cast<size_t>(index)]->lines->Line(line);
+    const File& file = *m_files[static_cast<size_t>(index)];
+    if (!file.lines)
+        file.lines = std::make_unique<LineIndex>(file.text);
+    return file.lines->Line(line);
 }
 
 } // namespace scriptloom

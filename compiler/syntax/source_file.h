@@ -35,7 +35,8 @@ public:
         std::string path;
         std::string bytes;
         std::string_view text; // without the byte-order mark
-        std::unique_ptr<LineIndex> lines;
+        // Made when a line is first quoted: most compiles quote none.
+        mutable std::unique_ptr<LineIndex> lines;
     };
 
     // Reads a file and adds it; its index, or -1 when it cannot be read. A file added before keeps its index.

@@ -13,6 +13,7 @@ void* NodeArena::Allocate(size_t size, size_t align) {
         const size_t grown = m_blocks.empty() ? kFirst : std::min(kLargest, 2 * m_blockSize);
         m_blockSize = std::max(grown, size);
         m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_blockSize));
+        m_size += m_blockSize;
         m_next = m_blocks.back().get();
         m_left = m_blockSize;
         return Allocate(size, align);
@@ -21,6 +22,19 @@ void* NodeArena::Allocate(size_t size, size_t align) {
     m_next += skip + size;
     m_left -= skip + size;
     return at;
+}
+
+void NodeArena::Reset() {
+    if (m_blocks.empty())
+        return;
+    if (m_blocks.size() > 1) {
+        std::unique_ptr<std::byte[]> last = std::move(m_blocks.back());
+        m_blocks.clear();
+        m_blocks.push_back(std::move(last));
+    }
+    m_next = m_blocks.back().get();
+    m_left = m_blockSize;
+    m_size = m_blockSize;
 }
 
 FunctionExpr::FunctionExpr(SourcePos p, std::unique_ptr<Function> f)

@@ -32,6 +32,9 @@ public:
         static_assert(alignof(T) <= alignof(std::max_align_t));
         return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
+    // Makes the memory free for new nodes, keeping the largest block; the nodes must be gone.
+    void Reset();
+    size_t Size() const { return m_size; } // of its blocks
 
 private:
     void* Allocate(size_t size, size_t align);
@@ -39,6 +42,7 @@ private:
     std::byte* m_next = nullptr;
     size_t m_left = 0;
     size_t m_blockSize = 0;
+    size_t m_size = 0;
 };
 
 struct NodeDelete {

@@ -407,6 +407,63 @@ TEST(ClassNames, CastsToAClassAreCastsFromPlayer7AndTheValueBefore) {
     EXPECT_FALSE(has(Bytes("var x; var n = Number(x); var s = String(x);"), 0x2B));
 }
 
+// A frame script is read and written a top-level statement at a time (a large one read twice); a script
+// file that is no class file is compiled whole. Both must give the same bytes, messages and classes for the
+// same text, small or made large by statements before it.
+TEST(FrameScripts, BuildAsTheSameTextInAScriptFile) {
+    const char* cases[] = {
+        // function statements are written first, wherever they stand; one is named like a global function
+        "trace(early(1));\nvar total:Number = 0;\nplay();\nfunction early(x) { return x + late(2); }\nstop();\n"
+        "{ function inBlock(a) { return a; } }\nfunction late(y:Number):Number { total += y; return y; }\n"
+        "function play() { trace(\"mine\"); }\ngotoAndStop(\"Two\", 2);\n",
+        // casts and short names in statements that wait for a later function, and in functions
+        "var a = new Rect(1, 2);\ntrace(Square(a));\nfunction make():Shape { return Square(a); }\n"
+        "import org.fixtures.shapes.*;\nvar s:IShape = make();\ntrace(Square(make()));\n"
+        "try { throw new Square(2); } catch (e:Shape) { trace(e); }\n",
+        // a short class name the type check knows only from a later function
+        "import org.fixtures.shapes.*;\nvar Rect = 5;\nfunction f() { trace(Rect); }\nfunction g() { var z:Rect; }\n"
+        "trace(Rect);\n",
+        // type errors between sound statements: no code, every message
+        "function ok() { return 1; }\nvar n:Number = 3;\nvar wrong:Number = \"text\";\nfunction after() { return "
+        "ok(); }\nvar m:String = 5;\n",
+        // warnings of the type check and of the code, classes named in a function before the code
+        "function two(a, b) { return a + b; }\ntrace(two(1, 2, 3));\nfunction sq() { return new "
+        "org.fixtures.shapes.Square(1); }\nvar r:org.fixtures.shapes.Rect = new org.fixtures.shapes.Rect(1, 2);\n"
+        "gotoAndPlay(\"Nowhere\", 1);\n",
+        // a code error (an action the version lacks) after a function
+        "function f() { return 1; }\ntrace(f() instanceof Object);\nvar o = {a: [1, 2]};\n",
+        "function a() { return 1; }\ntrace(a());\nvar x = ;\n", // a syntax error after sound statements
+        "return;\ntrace(1);\nfunction z() {}\n",
+        "// a comment only\n",
+        "",
+    };
+    std::string filler;
+    for (int i = 0; i < 3000; ++i)
+        filler += "pad = " + std::to_string(i) + ";\n";
+    for (const char* written : cases) {
+        SCOPED_TRACE(written);
+        struct Built {
+            scriptloom::test::Compiled compiled;
+            Lines classes;
+        };
+        auto build = [&](_CODE_TYPE type, int version, const std::string& text) {
+            auto compiler = FixtureCompiler(version);
+            Built b;
+            b.compiled = CompileText(*compiler, type, text, 1);
+            b.classes = Names(Walk(*compiler));
+            return b;
+        };
+        for (auto [version, large] : {std::pair{4, false}, {5, false}, {7, false}, {7, true}}) {
+            const std::string text = large ? filler + written : std::string(written);
+            const Built frame = build(CODE_FRAME_ACTIONS, version, text), file = build(CODE_SCRIPT_FILE, version, text);
+            EXPECT_EQ(frame.compiled.result, file.compiled.result) << version << large;
+            EXPECT_EQ(frame.compiled.bytes, file.compiled.bytes) << version << large;
+            EXPECT_EQ(frame.compiled.messages, file.compiled.messages) << version << large;
+            EXPECT_EQ(frame.classes, file.classes) << version << large;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // #include
 

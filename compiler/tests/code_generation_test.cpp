@@ -91,6 +91,9 @@ TEST(CodeGeneration, FrameActions) {
         {"fscommand(\"quit\");", "83 10 00 46 53 43 6F 6D 6D 61 6E 64 3A 71 75 69 74 00 00 00"},
         // Numbers: int32 where they are whole, else a double with its high word first.
         {"trace(-0.5);", "96 09 00 06 00 00 E0 BF 00 00 00 00 26 00"},
+        {"trace(-2147483648); trace(268435456); trace(268435455); trace(-268435456); trace(-268435457);",
+         "96 05 00 07 00 00 00 80 26 96 05 00 07 00 00 00 10 26 96 05 00 07 FF FF FF 0F 26 "
+         "96 05 00 07 00 00 00 F0 26 96 05 00 07 FF FF FF EF 26 00"},
         {"trace(null); trace(undefined); trace(true);", "96 01 00 02 26 96 01 00 03 26 96 02 00 05 01 26 00"},
         // Bare properties are the current timeline's.
         {"trace(_alpha);", "88 03 00 01 00 00 96 07 00 08 00 07 06 00 00 00 22 26 00"},
