@@ -97,6 +97,11 @@ TEST_F(LibraryPreviewGuiTest, AClipWaitsForPlayOnTheChosenBackground) {
     m_library->SetPreviewBackground(0x00FF00);
 
     Preview(stops);
+    // The player paints its first frame some time after the movie is known; a busy machine delays it.
+    EXPECT_TRUE(guitest::WaitFor([&] { return IsRed(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); },
+                                 15000));
+    // Still the first frame a while later: the clip waits for Play.
+    guitest::Yield(800);
     const wxImage first = Shot("first-frame");
     EXPECT_TRUE(IsRed(StagePixel(first, 10, 10))) << StagePixel(first, 10, 10).GetAsString();
     EXPECT_TRUE(IsGreen(StagePixel(first, 30, 10))) << StagePixel(first, 30, 10).GetAsString();
@@ -104,7 +109,8 @@ TEST_F(LibraryPreviewGuiTest, AClipWaitsForPlayOnTheChosenBackground) {
 
     m_library->PlayStop();
     EXPECT_EQ(m_library->GetPlayIcon(), 507);
-    guitest::Yield(800);
+    EXPECT_TRUE(guitest::WaitFor([&] { return IsBlue(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); },
+                                 15000));
     const wxImage second = Shot("second-frame");
     EXPECT_TRUE(IsBlue(StagePixel(second, 10, 10))) << StagePixel(second, 10, 10).GetAsString();
     EXPECT_TRUE(IsBlue(StagePixel(second, 50, 10)));
