@@ -66,12 +66,17 @@ TEST_F(ContentReplacementGui, AReplacedShapeShowsInThePreviewAndOkRecordsOneStep
             auto* view = dynamic_cast<CMoviePlayerView*>(page->GetPlayer().GetView());
             ASSERT_NE(view, nullptr);
             ASSERT_TRUE(guitest::WaitFor([&] { return view->MovieWidth() > 0; }, 30000));
-            guitest::Yield(600);
-            const wxImage shot = guitest::GrabWindow(view->GetWindow());
+            // The player paints some time after the movie is known; a busy machine delays it. Wait for the
+            // green the replacement shows, but no longer than a generous while (the check below then fails).
+            auto readCentre = [&] {
+                const wxImage shot = guitest::GrabWindow(view->GetWindow());
+                centre = wxColour(shot.GetRed(shot.GetWidth() / 2, shot.GetHeight() / 2),
+                                  shot.GetGreen(shot.GetWidth() / 2, shot.GetHeight() / 2),
+                                  shot.GetBlue(shot.GetWidth() / 2, shot.GetHeight() / 2));
+                return centre.Green() > 150 && centre.Red() < 60 && centre.Blue() < 60;
+            };
+            guitest::WaitFor(readCentre, 15000);
             guitest::SaveScreenshot(&dialog, "replaced-shape");
-            centre = wxColour(shot.GetRed(shot.GetWidth() / 2, shot.GetHeight() / 2),
-                              shot.GetGreen(shot.GetWidth() / 2, shot.GetHeight() / 2),
-                              shot.GetBlue(shot.GetWidth() / 2, shot.GetHeight() / 2));
             previews = page->PreviewFiles();
 
             CEditSoundDlg* sounds = tabs.SoundPage();

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 QUARNEL_GUI_TEST_APP(wxApp);
 
 namespace {
@@ -45,6 +47,14 @@ protected:
                             ShowFrame()}));
     }
 
+    static bool IsRed(const wxImage& shot, int x, int y) {
+        return shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60;
+    }
+    // Waits until the view's picture satisfies `shown` (the checks that follow then look at it).
+    void WaitForPicture(const std::function<bool(const wxImage&)>& shown) {
+        EXPECT_TRUE(guitest::WaitFor([&] { return shown(guitest::GrabWindow(m_view->GetWindow())); }, 15000));
+    }
+
     TempFolderForTest m_root;
     wxFrame* m_frame;
     std::unique_ptr<CMoviePlayerView> m_view;
@@ -59,8 +69,9 @@ TEST_F(PlayerViewTest, PlaysTheMovieAtTheWindowsSizeAndPassesOnTracesAndCommands
     EXPECT_THAT(m_commands, Contains(Pair("allowscale", "false")));
     EXPECT_EQ(m_view->MovieWidth(), 200);
     EXPECT_EQ(m_view->MovieHeight(), 100);
-    guitest::Yield(300);
-    // Shown all: the 2:1 stage fills the 400 × 200 window.
+    // Shown all: the 2:1 stage fills the 400 × 200 window. The player paints some time after its first
+    // frame's scripts ran; a busy machine delays it.
+    WaitForPicture([](const wxImage& shot) { return IsRed(shot, 20, 20) && IsRed(shot, 380, 180); });
     const wxImage shot = guitest::GrabWindow(m_view->GetWindow());
     guitest::SaveScreenshot(m_view->GetWindow(), "shown-all");
     for (const wxPoint p : {wxPoint(20, 20), wxPoint(200, 100), wxPoint(380, 180)}) {
@@ -70,7 +81,7 @@ TEST_F(PlayerViewTest, PlaysTheMovieAtTheWindowsSizeAndPassesOnTracesAndCommands
 
     // At its own size the stage stands in the middle of the page's white.
     m_view->SetScaleMode(3);
-    guitest::Yield(500);
+    WaitForPicture([](const wxImage& shot) { return shot.GetGreen(20, 20) > 200; });
     const wxImage native = guitest::GrabWindow(m_view->GetWindow());
     guitest::SaveScreenshot(m_view->GetWindow(), "no-scale");
     EXPECT_GT(native.GetRed(200, 100), 200);
@@ -83,7 +94,7 @@ TEST_F(PlayerViewTest, APathOfNoFileEmptiesTheView) {
     ASSERT_TRUE(guitest::WaitFor([&] { return m_view->MovieWidth() == 200; }, 30000));
     m_view->LoadMovie("not preview");
     EXPECT_TRUE(m_view->MoviePath().empty());
-    guitest::Yield(500);
+    WaitForPicture([](const wxImage& shot) { return shot.GetGreen(200, 100) > 200; });
     const wxImage shot = guitest::GrabWindow(m_view->GetWindow());
     EXPECT_GT(shot.GetGreen(200, 100), 200);
 }
