@@ -381,6 +381,9 @@ void CTimeLineView::OnLeftUp(wxMouseEvent& event) {
     event.Skip();
     if (HasCapture())
         ReleaseMouse();
+    // The toolkit may merge the last motion into the release: the frame released on ends the choice.
+    if (CTimelineGrid* grid = Grid(); grid && m_core.ReachFrame(*grid, event.GetX()))
+        ChooseFrames();
     const bool spanPressed = m_core.IsDragging();
     if (m_core.Release()) {
         PlaceEffectOnLayer();

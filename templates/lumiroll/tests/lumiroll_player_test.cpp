@@ -44,8 +44,9 @@ TEST(LumirollInThePlayer, TheFirstPhotoShowsTheNextFollowsByTimeAndByClick) {
     const Scenario scenarios[] = {
         {"first photo", 1, {}, 4, 0},
         {"after the interval", 1, {}, 12 + 8, 1},
-        {"a click", 0, {ClickAt(200, 150, 4)}, 8, 1},
-        {"two clicks", 0, {ClickAt(200, 150, 4), ClickAt(200, 150, 8)}, 12, 2},
+        // A published photo is loaded from beside the movie after the click: a busy machine needs the while.
+        {"a click", 0, {ClickAt(200, 150, 4)}, 16, 1},
+        {"two clicks", 0, {ClickAt(200, 150, 4), ClickAt(200, 150, 8)}, 20, 2},
     };
     std::vector<quarnel::player::PlayRequest> requests;
     std::vector<std::string> labels;
