@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-// The colour square of the stroke and fill pane without windows: the hue table of its hue strip, the
-// saturation-value images (one per hue), the search for the cell nearest to a colour, and the drawing of
-// the square with its cross marker, also dragged with XOR drawing.
+// The logic of the colour square beside the hue strip, kept apart from any window so tests can run it: the
+// strip's hues, one saturation-value image per hue, the cell nearest to a colour, and the square drawn with
+// its cross marker, which a drag moves by XOR drawing.
 namespace Spectrum {
 
 inline constexpr int kSquareWidth = 88;
@@ -15,7 +15,7 @@ inline constexpr int kSquareHeight = 87;
 inline constexpr float kHueStep = 1536.0f / 87.0f;
 inline constexpr uint32_t kMarkerColour = 0xDCDCDC;
 
-// Colours as 0x00BBGGRR (red in the low byte), from red round to red.
+// The hues from red round to red; each colour word has red in its low byte, then green, then blue.
 std::vector<uint32_t> BuildHueTable(float step);
 // The square of one hue: column x, row y at index y + height * x.
 std::vector<uint32_t> BuildPalette(uint32_t hue, int width = kSquareWidth, int height = kSquareHeight);
