@@ -286,55 +286,6 @@ void ShowDefaultStylesInShapePane() {
 
 namespace {
 
-TextFormat StaticFormat(const std::vector<std::unique_ptr<CTextRun>>& runs) {
-    const CTextRun& first = *runs.front();
-    TextFormat f;
-    f.textType = first.m_wholeText;
-    f.size = first.m_fontSize;
-    f.charPosition = first.m_charPosition;
-    f.fontName = first.GetFontName();
-    f.charSet = first.m_formatByte;
-    f.weight = first.m_fontWeight;
-    f.italic = first.m_italic;
-    f.colour = first.m_colour;
-    f.charSpacing = first.m_runOption;
-    f.lineSpacing = first.m_lineSpacing;
-    f.alignment = first.m_alignment;
-    f.indent = first.m_indent;
-    f.leftMargin = first.m_leftMargin;
-    f.rightMargin = first.m_rightMargin;
-    for (const auto& run : runs) {
-        const CTextRun& r = *run;
-        if (r.m_wholeText != first.m_wholeText)
-            f.textType = 255;
-        if (r.m_fontSize != first.m_fontSize)
-            f.size = -1;
-        if (r.m_charPosition != first.m_charPosition)
-            f.charPosition = -1;
-        if (r.GetFontName() != first.GetFontName())
-            f.fontName.clear();
-        if (r.m_fontWeight != first.m_fontWeight)
-            f.weight = -1;
-        if (r.m_italic != first.m_italic)
-            f.italic = 255;
-        if (r.m_colour != first.m_colour)
-            f.colour = -1;
-        if (r.m_runOption != first.m_runOption)
-            f.charSpacing = -1;
-        if (r.m_lineSpacing != first.m_lineSpacing)
-            f.lineSpacing = -1;
-        if (r.m_alignment != first.m_alignment)
-            f.alignment = 255;
-        if (r.m_indent != first.m_indent)
-            f.indent = -1;
-        if (r.m_leftMargin != first.m_leftMargin)
-            f.leftMargin = -1;
-        if (r.m_rightMargin != first.m_rightMargin)
-            f.rightMargin = -1;
-    }
-    return f;
-}
-
 // The element's own defaults.
 TextFormat DefaultFormat(const CTextElement& text) {
     TextFormat f;
@@ -354,24 +305,6 @@ TextFormat DefaultFormat(const CTextElement& text) {
     return f;
 }
 
-TextFormat RunFormat(const CTextRun& run) {
-    TextFormat f;
-    f.textType = run.m_wholeText;
-    f.size = run.m_fontSize;
-    f.charPosition = run.m_charPosition;
-    f.fontName = run.GetFontName();
-    f.charSet = run.m_formatByte;
-    f.weight = run.m_fontWeight;
-    f.italic = run.m_italic;
-    f.colour = run.m_colour;
-    f.charSpacing = run.m_runOption;
-    f.lineSpacing = run.m_lineSpacing;
-    f.alignment = run.m_alignment;
-    f.indent = run.m_indent;
-    f.leftMargin = run.m_leftMargin;
-    f.rightMargin = run.m_rightMargin;
-    return f;
-}
 
 void ShowNameAndOptions(const CInstance& instance, const CTextElement& text) {
     SetTransformPanelName(instance.m_instanceName);
@@ -411,7 +344,7 @@ void ShowTextFormatInPane() {
             SetTextPaneLink(first.m_url, first.m_target);
         ShowNameAndOptions(*instance, *text);
         if (type == TextType::Html) {
-            SetTextPaneFormat(RunFormat(first));
+            SetTextPaneFormat(FormatOfRun(first));
         } else {
             TextFormat f = DefaultFormat(*text);
             f.size = first.m_fontSize;
@@ -421,7 +354,7 @@ void ShowTextFormatInPane() {
         }
         return;
     }
-    SetTextPaneFormat(StaticFormat(text->m_runs));
+    SetTextPaneFormat(SharedFormat(text->m_runs, 0, text->m_runs.size()));
 }
 
 // ---- The document properties page ----

@@ -19,25 +19,6 @@ int32_t Clamped(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// The run's format as the pane shows it.
-TextFormat FormatOf(const CTextRun& run) {
-    TextFormat f;
-    f.textType = run.m_wholeText;
-    f.size = run.m_fontSize;
-    f.charPosition = run.m_charPosition;
-    f.fontName = run.GetFontName();
-    f.charSet = run.m_formatByte;
-    f.weight = run.m_fontWeight;
-    f.italic = run.m_italic;
-    f.colour = run.m_colour;
-    f.alignment = run.m_alignment;
-    f.lineSpacing = run.m_lineSpacing;
-    f.charSpacing = run.m_runOption;
-    f.indent = run.m_indent;
-    f.leftMargin = run.m_leftMargin;
-    f.rightMargin = run.m_rightMargin;
-    return f;
-}
 
 } // namespace
 
@@ -469,35 +450,17 @@ void CTextEditor::ShowCaretFormat() {
         // At the start of a line the line's first character speaks, not the break before it.
         if (!p || p->IsLineBreak())
             p = next;
-        SetTextPaneFormat(FormatOf(*p));
+        SetTextPaneFormat(FormatOfRun(*p));
         if (p->m_wholeText == 2)
             SetTextPaneLink(p->m_url, p->m_target);
         return;
     }
     const CTextRun& first = *runs[s];
-    TextFormat f = FormatOf(first);
+    const TextFormat f = SharedFormat(runs, s, e);
     std::string url = first.m_url;
     int32_t target = first.m_target;
-    auto differ = [](int32_t& shown, int32_t value, int32_t marker) {
-        if (shown != value)
-            shown = marker;
-    };
     for (size_t k = s + 1; k < e; ++k) {
         const CTextRun& r = *runs[k];
-        differ(f.textType, r.m_wholeText, 255);
-        differ(f.size, r.m_fontSize, -1);
-        differ(f.charPosition, r.m_charPosition, -1);
-        if (r.GetFontName() != first.GetFontName())
-            f.fontName.clear();
-        differ(f.weight, r.m_fontWeight, -1);
-        differ(f.italic, r.m_italic, 255);
-        differ(f.colour, r.m_colour, -1);
-        differ(f.alignment, r.m_alignment, 255);
-        differ(f.lineSpacing, r.m_lineSpacing, -1);
-        differ(f.charSpacing, r.m_runOption, -1);
-        differ(f.indent, r.m_indent, -1);
-        differ(f.leftMargin, r.m_leftMargin, -1);
-        differ(f.rightMargin, r.m_rightMargin, -1);
         if (!r.m_url.empty() && r.m_url != first.m_url)
             url.clear();
         if (r.m_target != -1 && r.m_target != first.m_target)

@@ -1,5 +1,7 @@
 #include "editor/stage/text/text_pane.h"
 
+#include "model/text_run.h"
+
 #include "platform/text.h"
 
 namespace {
@@ -174,4 +176,50 @@ bool SetTransformPanelName(const std::string& text) {
     if (s_transformName)
         s_transformName->ShowName(text);
     return true;
+}
+
+TextFormat FormatOfRun(const CTextRun& run) {
+    TextFormat f;
+    f.textType = run.m_wholeText;
+    f.size = run.m_fontSize;
+    f.charPosition = run.m_charPosition;
+    f.fontName = run.GetFontName();
+    f.charSet = run.m_formatByte;
+    f.weight = run.m_fontWeight;
+    f.italic = run.m_italic;
+    f.colour = run.m_colour;
+    f.alignment = run.m_alignment;
+    f.lineSpacing = run.m_lineSpacing;
+    f.charSpacing = run.m_runOption;
+    f.indent = run.m_indent;
+    f.leftMargin = run.m_leftMargin;
+    f.rightMargin = run.m_rightMargin;
+    return f;
+}
+
+TextFormat SharedFormat(const std::vector<std::unique_ptr<CTextRun>>& runs, size_t begin, size_t end) {
+    const CTextRun& first = *runs[begin];
+    TextFormat f = FormatOfRun(first);
+    auto differ = [](int32_t& shown, int32_t value, int32_t marker) {
+        if (shown != value)
+            shown = marker;
+    };
+    for (size_t k = begin + 1; k < end; ++k) {
+        const CTextRun& r = *runs[k];
+        differ(f.textType, r.m_wholeText, 255);
+        differ(f.size, r.m_fontSize, -1);
+        differ(f.charPosition, r.m_charPosition, -1);
+        if (r.GetFontName() != first.GetFontName())
+            f.fontName.clear();
+        differ(f.weight, r.m_fontWeight, -1);
+        differ(f.italic, r.m_italic, 255);
+        differ(f.colour, r.m_colour, -1);
+        differ(f.alignment, r.m_alignment, 255);
+        differ(f.lineSpacing, r.m_lineSpacing, -1);
+        differ(f.charSpacing, r.m_runOption, -1);
+        differ(f.indent, r.m_indent, -1);
+        differ(f.leftMargin, r.m_leftMargin, -1);
+        differ(f.rightMargin, r.m_rightMargin, -1);
+    }
+    return f;
 }

@@ -2,10 +2,15 @@
 
 #include "model/text_pane_options.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class CTextRun;
 
 // The text editor's side of the text property pane: the pane is the source of the format of new
 // characters and shows the format at the caret. The pane itself installs an ITextPane; without one the
@@ -84,6 +89,11 @@ struct TextFormat {
     int32_t alignment = 1;
     int32_t lineSpacing = 0, charSpacing = 0, indent = 0, leftMargin = 0, rightMargin = 0;
 };
+
+// The run's format as the pane shows it.
+TextFormat FormatOfRun(const CTextRun& run);
+// The format runs [begin, end) share: the first run's, each value another run differs in shown as differing.
+TextFormat SharedFormat(const std::vector<std::unique_ptr<CTextRun>>& runs, size_t begin, size_t end);
 
 // The pane's current format. For Dynamic and HTML texts the character position and the character
 // spacing read as 0; an empty number edit reads as 0.
