@@ -338,38 +338,8 @@ void CProperties3Core::ApplyValues(const TextPaneRecord& r) {
     CTextEditor* editor = m_stage.GetTextEditor();
     if (!editor)
         return;
-    const TextPaneShownValues& a = m_applied;
-    const TextPaneControls& c = m_controls;
-    if (!quarnel::EqualsNoCase(r.fontName, a.fontName))
-        editor->SetFontName(r.fontName);
-    if (r.type != a.type)
-        editor->SetTextType(r.type);
-    if (Changed(r.size, a.size))
-        editor->SetFontSize(*r.size);
-    if (r.colour != a.colour) {
-        editor->SetTextColor(r.colour);
-        m_stage.ShowSolidFillInShapePane(uint32_t(r.colour));
-        m_stage.RefreshShapePane();
-    }
-    editor->SetName(c.variableName);
-    if ((c.bold ? 1 : 0) != a.bold)
-        editor->SetFontWeight(WeightCode(c.bold));
-    if ((c.italic ? 1 : 0) != a.italic)
-        editor->SetItalic(c.italic ? 1 : 0);
-    if (Changed(r.charSpacing, a.charSpacing))
-        editor->SetRunOption(*r.charSpacing);
-    if (Changed(r.charPosition, a.charPosition))
-        editor->SetCharPosition(CharPositionCode(*r.charPosition));
-    if (c.alignmentFlag != a.alignment)
-        editor->SetAlignment(AlignmentCode(c.alignmentFlag));
-    if (Changed(r.indent, a.indent))
-        editor->SetIndent(*r.indent);
-    if (Changed(r.leftMargin, a.leftMargin))
-        editor->SetLeftMargin(*r.leftMargin);
-    if (Changed(r.rightMargin, a.rightMargin))
-        editor->SetRightMargin(*r.rightMargin);
-    if (Changed(r.lineSpacing, a.lineSpacing))
-        editor->SetLineSpacing(*r.lineSpacing);
+    ApplyChangedFormat(r, *editor, false);
+    editor->SetName(m_controls.variableName);
     ApplyTypeOptions(r, *editor);
     m_stage.FocusStage();
 }
@@ -474,39 +444,53 @@ void CProperties3Core::ApplyFormatToTextInstance(CInstance& instance, const Text
         editor->SetSelection(0, 0, line, index + 1);
         editor->SetCaret(line, index + 1);
     }
+    ApplyChangedFormat(r, *editor, true);
+    m_stage.CommitTextEditor();
+    m_stage.RedrawNow();
+}
+
+// The values that differ from the applied ones go to the editor. For a whole text, italic goes to every run
+// and the alignment to every line.
+void CProperties3Core::ApplyChangedFormat(const TextPaneRecord& r, CTextEditor& editor, bool wholeText) {
     const TextPaneShownValues& a = m_applied;
     const TextPaneControls& c = m_controls;
     if (!quarnel::EqualsNoCase(r.fontName, a.fontName))
-        editor->SetFontName(r.fontName);
+        editor.SetFontName(r.fontName);
     if (r.type != a.type)
-        editor->SetTextType(r.type);
+        editor.SetTextType(r.type);
     if (Changed(r.size, a.size))
-        editor->SetFontSize(*r.size);
+        editor.SetFontSize(*r.size);
     if (r.colour != a.colour) {
-        editor->SetTextColor(r.colour);
+        editor.SetTextColor(r.colour);
         m_stage.ShowSolidFillInShapePane(uint32_t(r.colour));
         m_stage.RefreshShapePane();
     }
     if ((c.bold ? 1 : 0) != a.bold)
-        editor->SetFontWeight(WeightCode(c.bold));
-    if ((c.italic ? 1 : 0) != a.italic)
-        ApplyItalicToRuns(*editor, c.italic ? 1 : 0);
+        editor.SetFontWeight(WeightCode(c.bold));
+    if ((c.italic ? 1 : 0) != a.italic) {
+        if (wholeText)
+            ApplyItalicToRuns(editor, c.italic ? 1 : 0);
+        else
+            editor.SetItalic(c.italic ? 1 : 0);
+    }
     if (Changed(r.charSpacing, a.charSpacing))
-        editor->SetRunOption(*r.charSpacing);
+        editor.SetRunOption(*r.charSpacing);
     if (Changed(r.charPosition, a.charPosition))
-        editor->SetCharPosition(CharPositionCode(*r.charPosition));
-    if (c.alignmentFlag != a.alignment)
-        ApplyAlignmentToLines(*editor, AlignmentCode(c.alignmentFlag));
+        editor.SetCharPosition(CharPositionCode(*r.charPosition));
+    if (c.alignmentFlag != a.alignment) {
+        if (wholeText)
+            ApplyAlignmentToLines(editor, AlignmentCode(c.alignmentFlag));
+        else
+            editor.SetAlignment(AlignmentCode(c.alignmentFlag));
+    }
     if (Changed(r.indent, a.indent))
-        editor->SetIndent(*r.indent);
+        editor.SetIndent(*r.indent);
     if (Changed(r.leftMargin, a.leftMargin))
-        editor->SetLeftMargin(*r.leftMargin);
+        editor.SetLeftMargin(*r.leftMargin);
     if (Changed(r.rightMargin, a.rightMargin))
-        editor->SetRightMargin(*r.rightMargin);
+        editor.SetRightMargin(*r.rightMargin);
     if (Changed(r.lineSpacing, a.lineSpacing))
-        editor->SetLineSpacing(*r.lineSpacing);
-    m_stage.CommitTextEditor();
-    m_stage.RedrawNow();
+        editor.SetLineSpacing(*r.lineSpacing);
 }
 
 void CProperties3Core::ApplyItalicToRuns(CTextEditor& editor, int italic) {

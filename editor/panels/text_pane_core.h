@@ -208,6 +208,7 @@ public:
     void ApplyTypeOptions(const TextPaneRecord& record, CTextEditor& editor);
     void ApplyToSelectedText(const TextPaneRecord& record);
     void ApplyFormatToTextInstance(CInstance& instance, const TextPaneRecord& record);
+    void ApplyChangedFormat(const TextPaneRecord& record, CTextEditor& editor, bool wholeText);
     void ApplyItalicToRuns(CTextEditor& editor, int italic);
     void ApplyAlignmentToLines(CTextEditor& editor, int alignment);
     void StoreValues(const TextPaneRecord& record);
