@@ -80,6 +80,7 @@ void CCharacterBuilder::Init(CMovie* movie, int32_t mode) {
     m_defined.reserve(count + 255);
     m_defined.assign(count, 0);
     m_jpegTablesWritten = false;
+    m_release = movie->m_writtenOnce;
 }
 
 // --- lookups
@@ -175,6 +176,18 @@ uint64_t CCharacterBuilder::DefineFillBitmaps(const CSymbol& shape, BufManager& 
 
 namespace {
 
+template <class T> void FreeList(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
+
+// What the definition of a shape written needs no more.
+void ReleaseOutline(CShape& shape) {
+    FreeList(shape.m_points);
+    FreeList(shape.m_fillStyles);
+    FreeList(shape.m_lineStyles);
+    FreeList(shape.m_styleSets);
+}
+
 bool HasBitmapFill(const CShape& shape) {
     return std::any_of(shape.m_fillStyles.begin(), shape.m_fillStyles.end(), IsBitmapFill);
 }
@@ -209,6 +222,8 @@ uint64_t CCharacterBuilder::BuildDefinition(CSymbol& symbol, BufManager& out) {
         } else {
             tag.Build(shape);
         }
+        if (m_release)
+            ReleaseOutline(shape);
         return bytes + AppendTag(tag, out);
     }
     case kMovieClip:
@@ -355,6 +370,10 @@ uint64_t CCharacterBuilder::BuildSprite(CMovieClip& clip, BufManager& out) {
         init.m_spriteId = clip.m_id;
         init.Build(clip.m_initAction.Data(), clip.m_initAction.Length());
         bytes += AppendTag(init, out);
+    }
+    if (m_release) {
+        std::vector<std::unique_ptr<LayerRecord>>().swap(clip.m_layers);
+        clip.m_initAction.Clear();
     }
     return bytes;
 }

@@ -137,6 +137,8 @@ private:
     int32_t m_lastId = 0;
     int32_t m_mode = kFreshIds;
     bool m_jpegTablesWritten = false;
+    bool m_release = false; // the movie is written once: what is written is freed
+
     SymbolList* m_symbols = nullptr;
 };
 

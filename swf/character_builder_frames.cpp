@@ -68,6 +68,13 @@ uint64_t WriteVideoFrame(CVideo& video, int32_t frameInSpan, BufManager& out) {
     return AppendTag(tag, out);
 }
 
+// A frame record two behind the current one of its layer: its placements and actions are written.
+// Its frame, kind and sound stay, for the searches that walk the layer.
+void ReleaseWritten(FrameRecord& record) {
+    std::vector<std::unique_ptr<PlaceRecord>>().swap(record.placements);
+    record.actions.Clear();
+}
+
 } // namespace
 
 struct CCharacterBuilder::Timeline {
@@ -148,8 +155,12 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
                 continue;
             // R: the last record that has started; P before it, N after it.
             size_t& r = current[i];
-            while (r + 1 < layer.frames.size() && layer.frames[r + 1]->startFrame - 1 <= k)
+            while (r + 1 < layer.frames.size() && layer.frames[r + 1]->startFrame - 1 <= k) {
                 ++r;
+                // Only the current record and the one before it are read from here on.
+                if (m_release && r >= 2)
+                    ReleaseWritten(*layer.frames[r - 2]);
+            }
             const FrameRecord& record = *layer.frames[r];
             const FrameRecord* previous = r > 0 ? layer.frames[r - 1].get() : nullptr;
             const FrameRecord* next = r + 1 < layer.frames.size() ? layer.frames[r + 1].get() : nullptr;

@@ -116,21 +116,21 @@ void AddExports(CMovieProperty& property, CCharacterBuilder& builder, SwfFileCon
         context.pieces.Append(exports);
 }
 
-// The header fields, the tags behind them, and the file: plain, or compressed from offset 8 on.
+// The header fields, the tags behind them, and the file: plain, or compressed from offset 8 on. A plain
+// file goes out from the pieces as they are; only the compressor needs the body in one block.
 int WriteFile(SwfFileContext& context, const CMovieProperty& property, COutputFile& output) {
     const uint64_t tags = context.pieces.TotalLength();
     if (tags > UINT32_MAX - 64)
         return -1;
-    context.body = AllocStreamBuffer(size_t(tags) + 20);
-    BitStream s(context.body.get(), size_t(tags) + 20);
+    uint8_t fields[32] = {};
+    BitStream s(fields, sizeof fields);
     context.frame = {0, property.m_width, 0, property.m_height};
     WriteRect(context.frame, s);
     s.AlignWrite();
     WriteFrameRate(s, property.m_frameRate);
     s.WriteUI16(context.frameCount);
-    const size_t fields = s.ByteLength();
-    context.pieces.CopyTo(context.body.get() + fields);
-    context.bodyLength = uint32_t(fields + tags);
+    const size_t fieldLength = s.ByteLength();
+    context.bodyLength = uint32_t(fieldLength + tags);
     const uint32_t fileLength = context.bodyLength + 8;
     context.header[0] = property.m_compress ? 'C' : 'F';
     context.header[1] = 'W';
@@ -138,17 +138,22 @@ int WriteFile(SwfFileContext& context, const CMovieProperty& property, COutputFi
     context.header[3] = property.m_version;
     for (int i = 0; i < 4; ++i)
         context.header[4 + i] = uint8_t(fileLength >> (8 * i));
-    context.pieces.Release();
 
     std::FILE* file = output.File();
     errno = 0;
     bool ok = std::fwrite(context.header, 1, 8, file) == 8;
-    if (ok && property.m_compress)
-        ok = DeflateToFile(context.body.get(), context.bodyLength, file, Z_DEFAULT_COMPRESSION) == 0;
-    else if (ok)
-        ok = std::fwrite(context.body.get(), 1, context.bodyLength, file) == context.bodyLength;
+    if (property.m_compress) {
+        context.body = AllocStreamBuffer(size_t(context.bodyLength));
+        std::memcpy(context.body.get(), fields, fieldLength);
+        context.pieces.CopyTo(context.body.get() + fieldLength);
+        context.pieces.Release();
+        ok = ok && DeflateToFile(context.body.get(), context.bodyLength, file, Z_DEFAULT_COMPRESSION) == 0;
+        context.body.reset();
+    } else {
+        ok = ok && std::fwrite(fields, 1, fieldLength, file) == fieldLength && context.pieces.WriteTo(file);
+        context.pieces.Release();
+    }
     const int error = errno;
-    context.body.reset();
     if (!ok) {
         output.Fail(error);
         return -1;

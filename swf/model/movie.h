@@ -43,6 +43,10 @@ public:
     // movie (m_rawFile shows them when asked to).
     StreamBuffer m_fileBytes;
     uint32_t m_fileLength = 0;
+    // Set by a caller that writes the movie once (the editor's builder): BuildSWF then frees what it has
+    // written and needs no more (the outlines and styles of shapes, the timelines of sprites, the
+    // placements of frame records behind the frame written), so that the file's pieces take its room.
+    bool m_writtenOnce = false;
     // Why ParseSWF refused a file that holds more than the format can (a timeline of more frames than it
     // counts, a bitmap larger than the players show); empty otherwise.
     std::string m_readProblem;

@@ -83,22 +83,36 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
                 // between points of the box). So that one sample is taken, on that axis alone.
                 const QuadraticCurve curve{
                     {Saturate(cx), Saturate(ctrlX), Saturate(ax), Saturate(cy), Saturate(ctrlY), Saturate(ay)}};
-                // The chord and both axes' vertices are independent: computed together, so that their
-                // square root and divisions overlap.
-                const double dx = double(ax - cx), dy = double(ay - cy);
-                const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
-                const int64_t samples = (chord + 39) / 40; // offsets 0, 40, ... below the chord
+                // No sample lies beyond the parabola's vertex value: an axis where even that rounds into
+                // the box needs no sample (the margin is far above the error of the doubles), and a curve
+                // that needs none on either axis needs no chord.
+                const bool low[2] = {ctrlX < box.xMin, ctrlY < box.yMin};
+                const bool high[2] = {ctrlX > box.xMax, ctrlY > box.yMax};
+                const double edge[2][2] = {{double(box.xMin), double(box.xMax)}, {double(box.yMin), double(box.yMax)}};
                 double vertex[2];
+                bool wanted[2];
                 for (int axis = 0; axis < 2; ++axis) {
                     const double p0 = curve.v[3 * axis], c = curve.v[3 * axis + 1], p1 = curve.v[3 * axis + 2];
                     const double turn = p0 - 2 * c + p1;
-                    vertex[axis] = turn != 0 ? (p0 - c) / turn : -1;
+                    const double at = turn != 0 ? (p0 - c) / turn : -1;
+                    const double extreme = p0 - (p0 - c) * at;
+                    vertex[axis] = at;
+                    wanted[axis] = at > 0 && at < 1 &&
+                                   ((high[axis] && extreme >= edge[axis][1] + 0.499) ||
+                                    (low[axis] && extreme <= edge[axis][0] - 0.499));
                 }
+                if (!wanted[0] && !wanted[1]) {
+                    cx = ax;
+                    cy = ay;
+                    continue;
+                }
+                const double dx = double(ax - cx), dy = double(ay - cy);
+                const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
+                const int64_t samples = (chord + 39) / 40; // offsets 0, 40, ... below the chord
                 const auto t = [&](int64_t k) { return float(double(40 * k) / double(chord)); };
-                const bool outside[2] = {ctrlX < box.xMin || ctrlX > box.xMax, ctrlY < box.yMin || ctrlY > box.yMax};
                 for (int axis = 0; axis < 2; ++axis) {
                     const double at = vertex[axis];
-                    if (!outside[axis] || !(at > 0 && at < 1))
+                    if (!wanted[axis])
                         continue;
                     // The sample nearest the vertex: the vertex's position in sample steps, rounded. The
                     // rounding of t (float) is far below a step, so only a vertex about halfway between two

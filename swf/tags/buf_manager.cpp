@@ -3,6 +3,7 @@
 #include "swf/tags/tag_base.h"
 
 #include <cstring>
+#include <memory>
 
 int BufManager::Append(const uint8_t* data, uint32_t length) {
     m_pieces.push_back({data, length, nullptr});
@@ -60,6 +61,30 @@ size_t BufManager::CopyTo(uint8_t* destination) const {
         destination += p.length;
     }
     return m_pieces.size();
+}
+
+bool BufManager::WriteTo(std::FILE* file) const {
+    constexpr size_t kBlock = 256 * 1024;
+    std::unique_ptr<uint8_t[]> block(new uint8_t[kBlock]);
+    size_t used = 0;
+    const auto flush = [&] {
+        const bool ok = std::fwrite(block.get(), 1, used, file) == used;
+        used = 0;
+        return ok;
+    };
+    for (const Piece& p : m_pieces) {
+        if (used + p.length > kBlock && !flush())
+            return false;
+        if (p.length >= kBlock) {
+            if (std::fwrite(p.data, 1, p.length, file) != p.length)
+                return false;
+            continue;
+        }
+        if (p.length)
+            std::memcpy(block.get() + used, p.data, p.length);
+        used += p.length;
+    }
+    return flush();
 }
 
 void BufManager::Release() {

@@ -3,6 +3,7 @@
 #include "swf/bit_stream.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 class TagBase;
@@ -33,6 +34,9 @@ public:
     int64_t LengthAt(size_t i) const;
     // Copies every piece in order, back to back, and returns the piece count.
     size_t CopyTo(uint8_t* destination) const;
+    // Writes every piece in order into the file, small pieces gathered into large writes; false when a
+    // write fell short.
+    bool WriteTo(std::FILE* file) const;
     // Frees the owned pieces, last first, and empties the list.
     void Release();
 

@@ -175,6 +175,8 @@ int CMovieBuilder::WriteSwf(const std::string& path) {
         return -1;
     if (m_job)
         m_job->SetFontList(GetSystemFontList());
+    // Built for this one file: the writer frees what it has written as it goes.
+    m_result->m_writtenOnce = true;
     return BuildSWF(m_result.get(), path.c_str(), m_job, 0);
 }
 

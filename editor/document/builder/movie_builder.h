@@ -76,7 +76,8 @@ public:
     // A one-scene movie of width × height pixels showing the instance, which the caller has positioned
     // for a scene origin of (1800, 1850).
     SWFMovieData::CMovie* BuildPreview(CInstance* instance, double width, double height);
-    // BuildSWF's result: 1 written, -1 the file cannot be created or written.
+    // BuildSWF's result: 1 written, -1 the file cannot be created or written. Once only: the built movie
+    // loses the outlines and timelines it has written.
     int WriteSwf(const std::string& path);
 
     SWFMovieData::CMovie* GetResult() const { return m_result.get(); }
