@@ -260,6 +260,77 @@ TEST(BuildSWF, TheSameMovieWrittenTwiceGivesTheSameFile) {
     EXPECT_EQ(ReadBytes(dir.File("a.swf")), ReadBytes(dir.File("b.swf")));
 }
 
+// A movie of shapes (one with a bitmap fill), a sprite placed in a sprite, and a scene whose layers
+// change placements, tween and act over 40 frames.
+std::unique_ptr<CMovie> LayeredMovie() {
+    TestMovie t;
+    auto picture = std::make_unique<CPicture>();
+    picture->m_compression = CPicture::kLossless;
+    picture->m_image = std::make_unique<PictureBitmap>();
+    picture->m_image->format = PictureBitmap::kRgb32;
+    picture->m_image->width = picture->m_image->height = 1;
+    picture->m_image->stride = 4;
+    picture->m_image->pixels = {1, 2, 3, 255};
+    const int bitmap = t.Add(std::move(picture));
+    const int red = t.AddRectangle(0xFF0000FF), blue = t.AddRectangle(0x0000FFFF, 200, 600);
+    const int filled = t.AddRectangle(0);
+    auto& fill = static_cast<CShape&>(t.At(filled)).m_fillStyles[0];
+    fill.type = FillStyleRecord::kClippedBitmap;
+    fill.bitmap = uint16_t(bitmap);
+    int inner = 0, outer = 0;
+    LayerRecord& spin = AddLayer(t.AddSprite(inner), 3);
+    AddPlacement(AddFrame(spin, 1), red);
+    AddPlacement(AddFrame(spin, 2), blue, Translation(40, 0));
+    AddPlacement(AddFrame(spin, 3), filled);
+    LayerRecord& holder = AddLayer(t.AddSprite(outer), 2);
+    AddPlacement(AddFrame(holder, 1), inner, {}, "inner");
+    AddPlacement(AddFrame(holder, 2, FrameRecord::kMotionTween), inner, Translation(0, 80), "inner");
+
+    CMovieClip& scene = t.AddScene();
+    LayerRecord& moving = AddLayer(scene, 40);
+    for (int32_t f = 1; f <= 40; f += 2) {
+        FrameRecord& record = AddFrame(moving, f, f > 1 && f % 10 != 1 ? FrameRecord::kMotionTween : FrameRecord::kKeyframe);
+        AddPlacement(record, f < 20 ? outer : red, Translation(float(20 * f), 0), f < 20 ? "clip" : "");
+        if (f % 3 == 0)
+            AddPlacement(record, blue, Translation(0, float(10 * f)));
+        if (f % 4 == 1) {
+            const uint8_t play[] = {0x06, 0x00};
+            record.actions.Assign(play, sizeof play);
+        }
+        if (f == 21)
+            record.label = "half";
+    }
+    LayerRecord& still = AddLayer(scene, 30);
+    AddPlacement(AddFrame(still, 1), filled);
+    AddPlacement(AddFrame(still, 12), blue);
+    return std::move(t.movie);
+}
+
+// A movie written once gives the file any movie gives, and lets go of the outlines and timelines it has
+// written; the frame records it has passed keep only their frames.
+TEST(BuildSWF, AMovieWrittenOnceGivesTheSameFileAndLetsGoOfWhatItWrote) {
+    TempDir dir;
+    for (const int compress : {0, 1}) {
+        const std::unique_ptr<CMovie> kept = LayeredMovie(), once = LayeredMovie();
+        kept->m_property->m_compress = once->m_property->m_compress = uint8_t(compress);
+        once->m_writtenOnce = true;
+        ASSERT_EQ(BuildSWF(kept.get(), dir.File("kept.swf").c_str(), nullptr, 0), 1);
+        ASSERT_EQ(BuildSWF(once.get(), dir.File("once.swf").c_str(), nullptr, 0), 1);
+        EXPECT_EQ(ReadBytes(dir.File("once.swf")), ReadBytes(dir.File("kept.swf"))) << compress;
+        for (const auto& symbol : once->m_property->m_symbols) {
+            if (symbol->GetKind() == kShape)
+                EXPECT_TRUE(static_cast<const CShape&>(*symbol).m_points.empty());
+            if (symbol->GetKind() == kMovieClip)
+                EXPECT_TRUE(static_cast<const CMovieClip&>(*symbol).m_layers.empty());
+        }
+        const auto& frames = once->m_scenes[0]->m_layers[0]->frames;
+        EXPECT_TRUE(frames.front()->placements.empty());
+        EXPECT_EQ(frames.front()->startFrame, 1);
+        EXPECT_FALSE(frames.back()->placements.empty()) << "the last records stay";
+        EXPECT_FALSE(kept->m_scenes[0]->m_layers[0]->frames.front()->placements.empty());
+    }
+}
+
 TEST(BuildScene, AnImportedSpriteIsWrittenFromItsStoredTagsAsTheMainTimeline) {
     TempDir dir;
     // A file with a sprite of 3 frames placing a shape; read, then the sprite written alone.

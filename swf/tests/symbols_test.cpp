@@ -192,6 +192,32 @@ TEST(ShapeBounds, BoxOfThePointsWidenedForTheWidestLine) {
     }
 }
 
+// The box of a path of a move and curves as the samples every 40 twips of each chord give it, sampling
+// every curve whose control point lies outside the box it finds (before the widening for lines).
+BoundsRecord SampledBox(const std::vector<ShapePoint>& points) {
+    int64_t xMin = points[0].x, xMax = points[0].x, yMin = points[0].y, yMax = points[0].y;
+    int64_t penX = points[0].x, penY = points[0].y;
+    for (size_t i = 1; i + 1 < points.size(); i += 2) {
+        const ShapePoint& control = points[i];
+        const ShapePoint& anchor = points[i + 1];
+        xMin = std::min<int64_t>(xMin, anchor.x), xMax = std::max<int64_t>(xMax, anchor.x);
+        yMin = std::min<int64_t>(yMin, anchor.y), yMax = std::max<int64_t>(yMax, anchor.y);
+        if (control.x < xMin || control.x > xMax || control.y < yMin || control.y > yMax) {
+            const QuadraticCurve curve{{int32_t(penX), control.x, anchor.x, int32_t(penY), control.y, anchor.y}};
+            const double dx = double(anchor.x - penX), dy = double(anchor.y - penY);
+            const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
+            for (int64_t offset = 0; offset < chord; offset += 40) {
+                int32_t sx, sy;
+                curve.PointAt(float(double(offset) / double(chord)), sx, sy);
+                xMin = std::min<int64_t>(xMin, sx), xMax = std::max<int64_t>(xMax, sx);
+                yMin = std::min<int64_t>(yMin, sy), yMax = std::max<int64_t>(yMax, sy);
+            }
+        }
+        penX = anchor.x, penY = anchor.y;
+    }
+    return {int32_t(xMin + 1), int32_t(xMax + 1), int32_t(yMin + 1), int32_t(yMax + 1)};
+}
+
 // Bounds of curves that bulge out of the box are those of the samples every 40 twips of the chord.
 TEST(ShapeBounds, CurvesGiveTheBoxOfAllTheirSamples) {
     // Paths of one to three curves; the box grows curve by curve, and a curve is sampled whenever its
@@ -204,8 +230,6 @@ TEST(ShapeBounds, CurvesGiveTheBoxOfAllTheirSamples) {
         start.flags = ShapePoint::kMoveTo;
         start.x = coordinate(rng), start.y = coordinate(rng);
         shape.m_points = {start};
-        int64_t xMin = start.x, xMax = start.x, yMin = start.y, yMax = start.y;
-        int64_t penX = start.x, penY = start.y;
         for (int curves = 1 + round % 3; curves > 0; --curves) {
             ShapePoint control, anchor;
             control.flags = ShapePoint::kControl;
@@ -213,25 +237,28 @@ TEST(ShapeBounds, CurvesGiveTheBoxOfAllTheirSamples) {
             anchor.x = coordinate(rng), anchor.y = coordinate(rng);
             shape.m_points.push_back(control);
             shape.m_points.push_back(anchor);
-            xMin = std::min<int64_t>(xMin, anchor.x), xMax = std::max<int64_t>(xMax, anchor.x);
-            yMin = std::min<int64_t>(yMin, anchor.y), yMax = std::max<int64_t>(yMax, anchor.y);
-            if (control.x < xMin || control.x > xMax || control.y < yMin || control.y > yMax) {
-                const QuadraticCurve curve{{int32_t(penX), control.x, anchor.x, int32_t(penY), control.y, anchor.y}};
-                const double dx = double(anchor.x - penX), dy = double(anchor.y - penY);
-                const int64_t chord = int64_t(std::sqrt(dx * dx + dy * dy));
-                for (int64_t offset = 0; offset < chord; offset += 40) {
-                    int32_t sx, sy;
-                    curve.PointAt(float(double(offset) / double(chord)), sx, sy);
-                    xMin = std::min<int64_t>(xMin, sx), xMax = std::max<int64_t>(xMax, sx);
-                    yMin = std::min<int64_t>(yMin, sy), yMax = std::max<int64_t>(yMax, sy);
-                }
-            }
-            penX = anchor.x, penY = anchor.y;
         }
         BoundsRecord got;
         shape.ComputeBounds(got);
-        ASSERT_EQ(got, (BoundsRecord{int32_t(xMin + 1), int32_t(xMax + 1), int32_t(yMin + 1), int32_t(yMax + 1)}))
-            << round;
+        ASSERT_EQ(got, SampledBox(shape.m_points)) << round;
+    }
+}
+
+// Curves whose farthest point lies about half a twip beyond the box: whether a sample rounds out of it
+// decides the bounds by one twip.
+TEST(ShapeBounds, CurvesBulgingByAboutHalfATwip) {
+    for (const int32_t chord : {80, 120, 200, 4000, 4040, 39999}) {
+        for (const int32_t bulge : {-3, -2, -1, 1, 2, 3}) {
+            for (const int32_t lean : {0, 1, 7, chord / 3}) {
+                CShape shape;
+                // A flat curve whose vertex lies at bulge / 2 across its chord, either way, on both axes.
+                shape.m_points = {Move(0, 0), Control(chord / 2 + lean, bulge), Line(chord, 0),
+                                  Control(chord + bulge, chord / 2 - lean), Line(chord, chord)};
+                BoundsRecord got;
+                shape.ComputeBounds(got);
+                EXPECT_EQ(got, SampledBox(shape.m_points)) << chord << " " << bulge << " " << lean;
+            }
+        }
     }
 }
 

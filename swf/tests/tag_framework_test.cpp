@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -221,6 +222,48 @@ TEST(BufManager, KeepsPiecesInOrderAndFreesOnlyOwnedOnes) {
     pieces.Release(); // the sanitizer build reports a leak or a double free here
     EXPECT_EQ(pieces.Count(), 0u);
     EXPECT_EQ(ToHex(kept), "01 02 03");
+}
+
+// A file written from the pieces holds what CopyTo gives, whatever the pieces' sizes against the writer's
+// gathering block (256 KiB): many small ones, one that fills it, ones larger, empty ones between.
+TEST(BufManager, WritesToAFileWhatCopyToGives) {
+    constexpr uint32_t kBlock = 256 * 1024;
+    const std::vector<std::vector<uint32_t>> layouts = {
+        {},
+        {1, 2, 3},
+        {kBlock - 1, 1, 1},
+        {kBlock, 0, kBlock},
+        {5, kBlock + 7, 3, 0, 2 * kBlock, 1},
+        std::vector<uint32_t>(5000, 100),
+    };
+    for (const std::vector<uint32_t>& lengths : layouts) {
+        BufManager pieces;
+        uint8_t next = 1;
+        for (uint32_t length : lengths) {
+            StreamBuffer piece = AllocStreamBuffer(length);
+            for (uint32_t i = 0; i < length; ++i)
+                piece[i] = next++;
+            pieces.Append(std::move(piece), length);
+        }
+        Bytes expected(pieces.TotalLength());
+        pieces.CopyTo(expected.data());
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(pieces.WriteTo(file)) << lengths.size();
+        std::fflush(file);
+        std::rewind(file);
+        Bytes written(expected.size() + 1);
+        written.resize(std::fread(written.data(), 1, written.size(), file));
+        std::fclose(file);
+        EXPECT_EQ(written, expected) << lengths.size() << " pieces";
+    }
+    // A device that takes nothing: the write says so.
+    BufManager pieces;
+    pieces.Append(AllocStreamBuffer(2 * kBlock), 2 * kBlock);
+    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+        EXPECT_FALSE(pieces.WriteTo(full));
+        std::fclose(full);
+    }
 }
 
 TEST(GlobalTempBuffer, ReserveGrowsButNeverShrinksAndZeroesWhatIsAskedFor) {
