@@ -186,6 +186,8 @@ void ReleaseOutline(CShape& shape) {
     FreeList(shape.m_fillStyles);
     FreeList(shape.m_lineStyles);
     FreeList(shape.m_styleSets);
+    shape.m_packedBody.reset();
+    shape.m_packedLength = 0;
 }
 
 bool HasBitmapFill(const CShape& shape) {
@@ -215,7 +217,9 @@ uint64_t CCharacterBuilder::BuildDefinition(CSymbol& symbol, BufManager& out) {
         TagDefineShape3 tag;
         shape.m_id = NextId();
         tag.SetCharacterId(shape.m_id);
-        if (HasBitmapFill(shape)) {
+        if (shape.m_packedBody) {
+            tag.BuildPacked(shape);
+        } else if (HasBitmapFill(shape)) {
             CShape copy;
             CopyWithBitmapIds(shape, *this, copy);
             tag.Build(copy);

@@ -3,6 +3,8 @@
 #include "swf/model/symbol.h"
 #include "swf/records.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace SWFMovieData {
@@ -85,6 +87,10 @@ public:
     std::vector<FillStyleRecord> m_fillStyles;
     std::vector<StyleSetRecord> m_styleSets;
     std::vector<ShapePoint> m_points;
+    // The definition's body encoded ahead of writing (PackShape), its character id left zero for the
+    // writer; the points and styles are gone then. Null otherwise.
+    std::unique_ptr<uint8_t[]> m_packedBody;
+    uint32_t m_packedLength = 0;
 };
 
 } // namespace SWFMovieData

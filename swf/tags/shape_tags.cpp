@@ -22,6 +22,33 @@ int CShapeTagBase::Build(const SWFMovieData::CShape& shape) {
     return 1;
 }
 
+int CShapeTagBase::BuildPacked(const SWFMovieData::CShape& shape) {
+    if (!shape.m_packedBody || shape.m_packedLength < 2)
+        return 0;
+    WriteRecord(TagDefineShape3::kCode, shape.m_packedBody.get(), shape.m_packedLength);
+    uint8_t* body = MutableBody();
+    body[0] = uint8_t(m_characterId);
+    body[1] = uint8_t(m_characterId >> 8);
+    return 1;
+}
+
+bool PackShape(SWFMovieData::CShape& shape) {
+    for (const SWFMovieData::FillStyleRecord& fill : shape.m_fillStyles)
+        if (fill.type & 0x40)
+            return false;
+    TagDefineShape3 tag;
+    if (!tag.Build(shape) || !tag.GetBuffer())
+        return false;
+    shape.m_packedLength = tag.GetLength();
+    shape.m_packedBody = std::make_unique<uint8_t[]>(shape.m_packedLength);
+    std::memcpy(shape.m_packedBody.get(), tag.GetBody(), shape.m_packedLength);
+    std::vector<SWFMovieData::ShapePoint>().swap(shape.m_points);
+    std::vector<SWFMovieData::FillStyleRecord>().swap(shape.m_fillStyles);
+    std::vector<SWFMovieData::LineStyleRecord>().swap(shape.m_lineStyles);
+    std::vector<SWFMovieData::StyleSetRecord>().swap(shape.m_styleSets);
+    return true;
+}
+
 int CShapeTagBase::Parse(SWFMovieData::CShape& shape) {
     BitStream s = BodyStream();
     m_characterId = uint16_t(s.ReadUI16());

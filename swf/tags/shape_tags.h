@@ -20,6 +20,8 @@ public:
     virtual int Parse(SWFMovieData::CShape& shape);
     // Encodes the shape under the tag's character id: 1 with a finished record, 0 without one.
     virtual int Build(const SWFMovieData::CShape& shape);
+    // The record of a packed shape (PackShape) under the tag's character id: 1, or 0 for a shape not packed.
+    int BuildPacked(const SWFMovieData::CShape& shape);
     virtual bool IsDefineShape() const { return false; }
     virtual bool IsDefineShape2() const { return false; }
     virtual bool IsDefineShape3() const { return false; }
@@ -58,6 +60,12 @@ public:
     bool IsDefineShape3() const override { return true; }
     int ShapeVersion() const override { return 3; }
 };
+
+// Encodes the DefineShape3 body of a shape without bitmap fills now, its character id left to the writer,
+// and lets go of the shape's points and styles: for a builder that holds many shapes until the file is
+// written. False (the shape unchanged) for a shape with a bitmap fill, whose fills name the ids written,
+// or one that does not encode.
+bool PackShape(SWFMovieData::CShape& shape);
 
 class TagDefineShape4 : public CShapeTagBase {
 public:

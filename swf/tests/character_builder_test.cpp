@@ -120,6 +120,66 @@ TEST(CharacterBuilder, BitmapsOfFillsComeFirstAndTheMovieKeepsItsIndices) {
     }
 }
 
+// A shape packed ahead of writing gives the record the unpacked shape gives, under the id of its turn,
+// and lets go of its outline; a shape with a bitmap fill stays as it is.
+TEST(CharacterBuilder, APackedShapeWritesTheRecordOfTheShapeItWas) {
+    const auto make = [](TestMovie& t, int kind) {
+        auto shape = std::make_unique<CShape>();
+        using P = TestMovie;
+        FillStyleRecord fill;
+        fill.red = 200;
+        switch (kind) {
+        case 0: // nothing at all
+            break;
+        case 1: // a gradient fill and a wide line, curves bulging out of the box
+            fill.type = FillStyleRecord::kRadialGradient;
+            fill.matrix.scaleX = fill.matrix.scaleY = 0.25f;
+            fill.gradient.stops = {{0, 255, 0, 0, 255}, {128, 0, 255, 0, 128}, {255, 0, 0, 255, 0}};
+            shape->m_fillStyles = {fill};
+            shape->m_lineStyles = {{60, 1, 2, 3, 255}};
+            shape->m_styleSets = {{1, 0, 1}};
+            shape->m_points = {P::Point(-500, 70, ShapePoint::kMoveTo, 1), P::Point(0, -900, ShapePoint::kControl),
+                               P::Point(700, 80), P::Point(100, 2000, ShapePoint::kControl), P::Point(-500, 70)};
+            break;
+        case 2: // two regions under their own style sets, a hole, a delta edge and a long one
+            shape->m_fillStyles = {fill, fill};
+            shape->m_fillStyles[1].blue = 9;
+            shape->m_styleSets = {{0, 0, 1}, {0, 2, 0}};
+            shape->m_points = {P::Point(0, 0, ShapePoint::kMoveTo, 1), P::Point(40000, 0), P::Point(0, 300),
+                               P::Point(10, 10, ShapePoint::kMoveTo), P::Point(5, 5, ShapePoint::kDelta),
+                               P::Point(0, 0, ShapePoint::kMoveTo, 2), P::Point(-30, -30)};
+            break;
+        }
+        return t.Add(std::move(shape));
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        TestMovie plain, packed;
+        for (TestMovie* t : {&plain, &packed}) {
+            t->AddRectangle(0xFF00FFFF); // written first: the shape's id is 2
+            make(*t, kind);
+        }
+        auto& shape = static_cast<CShape&>(packed.At(2));
+        ASSERT_TRUE(PackShape(shape));
+        EXPECT_TRUE(shape.m_points.empty() && shape.m_fillStyles.empty() && shape.m_styleSets.empty());
+        CCharacterBuilder fromPlain, fromPacked;
+        fromPlain.Init(plain.movie.get(), 0);
+        fromPacked.Init(packed.movie.get(), 0);
+        BufManager expected, got;
+        for (size_t index : {1u, 2u}) {
+            EXPECT_EQ(fromPlain.DefineCharacter(index, expected), fromPacked.DefineCharacter(index, got));
+        }
+        EXPECT_EQ(Joined(got), Joined(expected));
+        EXPECT_EQ(Describe(Joined(got)).back(), "DefineShape3 #2");
+    }
+    TestMovie t;
+    const int bitmapShape = AddShapeWithBitmaps(t, {AddBitmap(t)});
+    auto& shape = static_cast<CShape&>(t.At(bitmapShape));
+    EXPECT_FALSE(PackShape(shape));
+    EXPECT_EQ(shape.m_points.size(), 3u);
+    EXPECT_EQ(shape.m_packedBody, nullptr);
+}
+
 TEST(CharacterBuilder, ASpriteWritesItsButtonsCharactersAndSoundsBeforeItself) {
     TestMovie t;
     const int shape = t.AddRectangle(0xFF0000FF);

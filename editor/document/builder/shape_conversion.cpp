@@ -6,6 +6,7 @@
 #include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "model/symbol_bundle.h"
+#include "swf/tags/shape_tags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,11 @@ int CMovieBuilder::SymbolIdForShape(int32_t id, bool create, CSymbolBundle* bund
         shape = bundle->FindShape(id);
     if (!shape)
         return 0;
-    const int swfId = AppendSymbol(BuildShape(shape, bundle));
+    // Encoded at once: the movie holds every shape until it is written, and the encoded form is the
+    // smaller.
+    std::unique_ptr<SWFMovieData::CShape> built = BuildShape(shape, bundle);
+    PackShape(*built);
+    const int swfId = AppendSymbol(std::move(built));
     RecordSymbol(ElementKind::Shape, id, swfId);
     return swfId;
 }
