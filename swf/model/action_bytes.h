@@ -1,41 +1,57 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace SWFMovieData {
 
 // Compiled action bytes that a record carries: its own copy (what the builder hands over), or a view
-// into a tag body that outlives the record (what the reader finds).
+// into a tag body that outlives the record (what the reader finds). A copy owns a copy of owned bytes
+// and shares a view. Kept small: every placement and frame record holds one.
 class ActionBytes {
 public:
+    ActionBytes() = default;
+    ActionBytes(const ActionBytes& other) { *this = other; }
+    ActionBytes& operator=(const ActionBytes& other) {
+        if (this == &other)
+            return *this;
+        if (other.m_owned)
+            Assign(other.m_data, other.m_length);
+        else
+            Refer(other.m_data, other.m_length);
+        return *this;
+    }
+    ActionBytes(ActionBytes&&) noexcept = default;
+    ActionBytes& operator=(ActionBytes&&) noexcept = default;
+
     void Assign(const uint8_t* data, uint32_t length) {
-        m_owned.assign(data, data + (data ? length : 0));
-        m_isOwned = true;
-        m_view = nullptr;
+        if (!data)
+            length = 0;
+        std::unique_ptr<uint8_t[]> copy(length ? new uint8_t[length] : nullptr);
+        if (length)
+            std::memcpy(copy.get(), data, length);
+        m_owned = std::move(copy);
+        m_data = m_owned.get();
+        m_length = length;
     }
-    void Assign(std::vector<uint8_t> bytes) {
-        m_owned = std::move(bytes);
-        m_isOwned = true;
-        m_view = nullptr;
-    }
+    void Assign(const std::vector<uint8_t>& bytes) { Assign(bytes.data(), uint32_t(bytes.size())); }
     void Refer(const uint8_t* data, uint32_t length) {
-        m_owned.clear();
-        m_isOwned = false;
-        m_view = data;
-        m_viewLength = data ? length : 0;
+        m_owned.reset();
+        m_data = data;
+        m_length = data ? length : 0;
     }
     void Clear() { Refer(nullptr, 0); }
 
-    const uint8_t* Data() const { return m_isOwned ? m_owned.data() : m_view; }
-    uint32_t Length() const { return m_isOwned ? uint32_t(m_owned.size()) : m_viewLength; }
-    bool Empty() const { return Length() == 0; }
+    const uint8_t* Data() const { return m_data; }
+    uint32_t Length() const { return m_length; }
+    bool Empty() const { return m_length == 0; }
 
 private:
-    std::vector<uint8_t> m_owned;
-    bool m_isOwned = false;
-    const uint8_t* m_view = nullptr;
-    uint32_t m_viewLength = 0;
+    std::unique_ptr<uint8_t[]> m_owned; // null for a view
+    const uint8_t* m_data = nullptr;
+    uint32_t m_length = 0;
 };
 
 } // namespace SWFMovieData

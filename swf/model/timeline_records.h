@@ -37,15 +37,15 @@ struct SoundInfo {
 // One placed character of a frame.
 struct PlaceRecord {
     int32_t symbolIndex = 0; // 1-based position in the symbol list; the character id after an import
+    // A new object, not the one the layer's record before showed moved on: written as a removal and a new
+    // placement even where that record placed the same character. A read file sets it on every placement
+    // that is not a move.
+    bool placedAnew = false;
     std::string instanceName;
     std::optional<MatrixRecord> matrix;                 // none: identity
     std::optional<ColorTransformRecord> colorTransform; // none: identity
     std::string clipActionScript;                       // the clip's event handlers as text (import)
     ActionBytes clipActions;                            // the compiled CLIPACTIONS record (build)
-    // A new object, not the one the layer's record before showed moved on: written as a removal and a new
-    // placement even where that record placed the same character. A read file sets it on every placement
-    // that is not a move.
-    bool placedAnew = false;
 };
 
 // A keyframe of a layer; its content holds until the layer's next frame record.
