@@ -144,6 +144,33 @@ TEST(ActionBytes, CopiesOwnTheirBytesAndViewsFollowTheirTag) {
     EXPECT_TRUE(view.Empty());
 }
 
+// Copies and moves between owned bytes and views: an owned copy never points at the bytes it came from,
+// a view copy follows the same tag, a moved record keeps its bytes.
+TEST(ActionBytes, CopiesAndMovesKeepWhatEachSideHolds) {
+    const uint8_t tag[] = {7, 8};
+    ActionBytes view, owned;
+    view.Refer(tag, 2);
+    owned.Assign(std::vector<uint8_t>{1, 2, 3});
+    ActionBytes viewCopy = view;
+    EXPECT_EQ(viewCopy.Data(), tag);
+    viewCopy = owned; // an owned copy over a view
+    EXPECT_NE(viewCopy.Data(), owned.Data());
+    EXPECT_EQ(std::vector<uint8_t>(viewCopy.Data(), viewCopy.Data() + viewCopy.Length()),
+              (std::vector<uint8_t>{1, 2, 3}));
+    const ActionBytes& same = viewCopy;
+    viewCopy = same;
+    EXPECT_EQ(viewCopy.Length(), 3u);
+    const uint8_t* held = owned.Data();
+    ActionBytes moved = std::move(owned);
+    EXPECT_EQ(moved.Data(), held);
+    owned = view; // a view over owned bytes
+    EXPECT_EQ(owned.Data(), tag);
+    ActionBytes empty;
+    empty.Assign(nullptr, 5);
+    EXPECT_TRUE(empty.Empty());
+    EXPECT_EQ(empty.Data(), nullptr);
+}
+
 // --- shape bounds
 
 ShapePoint Move(int32_t x, int32_t y) {
