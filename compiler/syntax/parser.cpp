@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace scriptloom {
@@ -168,9 +169,12 @@ private:
 
     // ----------------------------------------------------------------------------------------------- tokens
 
-    // Tokens are read from the lexer as the parser reaches them and kept from the start of the current
-    // top-level statement on (a statement may go back to an earlier token of its own), so that a large
-    // script never holds all its tokens at once. Indexes count from the first token of the script.
+    // Tokens are read from the lexer as the parser reaches them and kept only while a reading may come
+    // back to them, so that a large script, or a single huge statement, never holds all its tokens at
+    // once: from a chunk before the current token's (the parser quotes the token just read; a token it
+    // needs longer, such as an opening bracket named when its closing one is missing, it keeps as a
+    // copy), and from a token that a look-ahead will return to (m_hold). Indexes count from the first
+    // token of the script.
 
     // Reads tokens up to the absolute index i, or up to the last one; false when i lies beyond it.
     bool Fill(size_t i) const {
@@ -181,6 +185,9 @@ private:
     bool Read(size_t i) const {
         while (m_count <= i && !m_lexer.Done()) {
             if ((m_count & (kChunk - 1)) == 0) {
+                const size_t from = std::min(m_index, m_hold) >> kChunkBits;
+                if (from > m_firstChunk + 1)
+                    DropChunks(from - 1);
                 if (m_spare.empty()) {
                     m_chunks.push_back(std::make_unique<Token[]>(kChunk));
                 } else {
@@ -201,14 +208,16 @@ private:
             return Slot(i);
         return Fill(i) ? Slot(i) : Slot(m_count - 1);
     }
-    // Drops the chunks of tokens before the previous one: a top-level statement is done. They are
-    // used again for the tokens to come.
+    // Drops the chunks of tokens before the previous one: a top-level statement is done.
     void Forget() {
         if (m_index == 0)
             return;
         const size_t keep = (m_index - 1) >> kChunkBits;
-        if (keep <= m_firstChunk)
-            return;
+        if (keep > m_firstChunk)
+            DropChunks(keep);
+    }
+    // Drops the chunks before chunk `keep`; they are used again for the tokens to come.
+    void DropChunks(size_t keep) const {
         const size_t drop = keep - m_firstChunk;
         for (size_t k = 0; k < drop && m_spare.size() < 2; ++k)
             m_spare.push_back(std::move(m_chunks[k]));
@@ -386,7 +395,7 @@ private:
         if (clip && m_options.codeType == CODE_BUTTON_ACTIONS)
             Fail(name, msg::kClipEventOnButton);
         auto handler = Make<HandlerStmt>(PosOf(name), clip);
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         do {
             const Token& ev = Peek();
             if (ev.kind != Tok::Identifier)
@@ -491,7 +500,7 @@ private:
                 decl->interfaces.push_back(ParseType());
             while (Accept(Tok::Comma));
         }
-        const Token& open = Expect(Tok::LBrace);
+        const Token open = Expect(Tok::LBrace);
         int depth = 0;
         while (!Check(Tok::RBrace)) {
             if (Check(Tok::End))
@@ -553,7 +562,7 @@ private:
             m.pos = proto.pos;
             if ((IsWord(Peek(), "get") || IsWord(Peek(), "set")) && Peek(1).kind == Tok::Identifier)
                 m.accessor = Next().value == "get" ? Accessor::Getter : Accessor::Setter;
-            const Token& name = ExpectIdentifier();
+            const Token name = ExpectIdentifier();
             fn->name = name.value;
             ParseFunctionRest(*fn, decl.intrinsic, decl.isInterface);
             if (m.accessor == Accessor::Getter && !fn->params.empty())
@@ -572,7 +581,7 @@ private:
 
     // ----------------------------------------------------------------------------------------------- statements
 
-    StmtList ParseStatementsUntilBrace(const Token& open) {
+    StmtList ParseStatementsUntilBrace(const Token open) {
         StmtList list;
         while (!Check(Tok::RBrace)) {
             if (Check(Tok::End))
@@ -591,6 +600,7 @@ private:
     StmtPtr ParseStatement() {
         Nest nest(*this, Peek());
         const Token& t = Peek();
+        const SourcePos at = PosOf(t); // t itself may be gone once the statement's parts are read
         switch (t.kind) {
         case Tok::LBrace: {
             auto block = Make<BlockStmt>(PosOf(t));
@@ -637,13 +647,14 @@ private:
             if (n.kind != Tok::Semicolon && n.kind != Tok::RBrace && n.kind != Tok::End && !n.newlineBefore)
                 value = ParseExpression();
             EndStatement();
-            auto stmt = Make<ValueStmt>(StmtKind::Return, PosOf(t), std::move(value));
+            auto stmt = Make<ValueStmt>(StmtKind::Return, at, std::move(value));
             SetDepth(*stmt, DepthOf(stmt->value));
             return stmt;
         }
         case Tok::KwThrow: {
             Next();
-            auto stmt = Make<ValueStmt>(StmtKind::Throw, PosOf(t), ParseExpression());
+            ExprPtr value = ParseExpression();
+            auto stmt = Make<ValueStmt>(StmtKind::Throw, at, std::move(value));
             EndStatement();
             SetDepth(*stmt, DepthOf(stmt->value));
             return stmt;
@@ -674,7 +685,8 @@ private:
         default:
             break;
         }
-        auto stmt = Make<ExpressionStmt>(PosOf(t), ParseExpression());
+        ExprPtr e = ParseExpression();
+        auto stmt = Make<ExpressionStmt>(at, std::move(e));
         EndStatement();
         SetDepth(*stmt, stmt->expression->depth);
         return stmt;
@@ -712,7 +724,7 @@ private:
 
     // The parameters, return type and body after the function's name.
     void ParseFunctionRest(Function& fn, bool bodyOptional, bool bodyForbidden) {
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         if (!Check(Tok::RParen)) {
             do {
                 Param p;
@@ -757,7 +769,7 @@ private:
     }
 
     ExprPtr ParseParenthesized() {
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         ExprPtr e = ParseExpression();
         ExpectClosing(Tok::RParen, open);
         return e;
@@ -820,12 +832,13 @@ private:
     }
 
     StmtPtr ParseFor() {
-        const Token& keyword = Next();
-        const Token& open = Expect(Tok::LParen);
+        const Token keyword = Next();
+        const Token open = Expect(Tok::LParen);
         StmtPtr init;
         if (Check(Tok::KwVar)) {
             // for (var k in o) when a single name without a value is followed by "in".
-            size_t save = m_index;
+            const size_t save = m_index;
+            m_hold = save;
             Next();
             const Token& name = ExpectIdentifier();
             TypeRef type;
@@ -833,9 +846,11 @@ private:
                 type = ParseType();
             if (Check(Tok::KwIn)) {
                 auto target = Make<IdentifierExpr>(PosOf(name), name.value);
+                m_hold = SIZE_MAX;
                 return ParseForIn(keyword, open, std::move(target), true, std::move(type));
             }
             m_index = save;
+            m_hold = SIZE_MAX;
             init = ParseVar();
         } else if (!Check(Tok::Semicolon)) {
             ExprPtr e = ParseExpression();
@@ -878,7 +893,7 @@ private:
     StmtPtr ParseSwitch() {
         auto stmt = Make<SwitchStmt>(PosOf(Next()));
         stmt->discriminant = ParseParenthesized();
-        const Token& open = Expect(Tok::LBrace);
+        const Token open = Expect(Tok::LBrace);
         ++m_switches;
         bool sawDefault = false;
         int depth = DepthOf(stmt->discriminant);
@@ -921,7 +936,7 @@ private:
 
     StmtPtr ParseIfFrameLoaded() {
         auto stmt = Make<IfFrameLoadedStmt>(PosOf(Next()));
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         ExprPtr first = ParseAssignment();
         if (Accept(Tok::Comma)) {
             stmt->scene = std::move(first);
@@ -942,7 +957,7 @@ private:
         while (Check(Tok::KwCatch)) {
             TryStmt::Catch c;
             c.pos = PosOf(Next());
-            const Token& open = Expect(Tok::LParen);
+            const Token open = Expect(Tok::LParen);
             c.name = ExpectIdentifier().value;
             if (Accept(Tok::Colon))
                 c.type = ParseType();
@@ -1064,19 +1079,22 @@ private:
     ExprPtr ParseUnary() {
         Nest nest(*this, Peek());
         const Token& t = Peek();
+        const SourcePos pos = PosOf(t); // t may be gone once the operand is read
+        const Tok kind = t.kind;
         UnaryOp op;
-        if (UnaryOpOf(t.kind, op)) {
+        if (UnaryOpOf(kind, op)) {
             Next();
-            auto node = Make<UnaryExpr>(PosOf(t), op, ParseUnary());
+            ExprPtr operand = ParseUnary();
+            auto node = Make<UnaryExpr>(pos, op, std::move(operand));
             SetDepth(*node, node->operand->depth);
             return node;
         }
-        if (t.kind == Tok::PlusPlus || t.kind == Tok::MinusMinus) {
+        if (kind == Tok::PlusPlus || kind == Tok::MinusMinus) {
             Next();
             ExprPtr target = ParseUnary();
             if (!IsAssignable(*target))
-                Fail(t, msg::Format(msg::kNotUpdatable, Spelling(t.kind)));
-            auto node = Make<UpdateExpr>(PosOf(t), t.kind == Tok::PlusPlus, true, std::move(target));
+                Fail(pos, msg::Format(msg::kNotUpdatable, Spelling(kind)));
+            auto node = Make<UpdateExpr>(pos, kind == Tok::PlusPlus, true, std::move(target));
             SetDepth(*node, node->target->depth);
             return node;
         }
@@ -1114,7 +1132,7 @@ private:
                 SetDepth(*node, node->object->depth);
                 e = std::move(node);
             } else if (t.kind == Tok::LBracket) {
-                const Token& open = Next();
+                const Token open = Next();
                 ExprPtr index = ParseExpression();
                 ExpectClosing(Tok::RBracket, open);
                 SourcePos pos = e->pos;
@@ -1134,7 +1152,7 @@ private:
     }
 
     int ParseArguments(std::vector<ExprPtr>& args) {
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         int depth = 0;
         if (!Check(Tok::RParen)) {
             do {
@@ -1148,9 +1166,9 @@ private:
 
     ExprPtr ParseNew() {
         Nest nest(*this, Peek());
-        const Token& keyword = Next();
+        const SourcePos pos = PosOf(Next());
         ExprPtr callee = ParseCallTail(Check(Tok::KwNew) ? ParseNew() : ParsePrimary(), false);
-        auto node = Make<CallExpr>(ExprKind::New, PosOf(keyword), std::move(callee));
+        auto node = Make<CallExpr>(ExprKind::New, pos, std::move(callee));
         int depth = Check(Tok::LParen) ? ParseArguments(node->args) : 0;
         SetDepth(*node, std::max(node->callee->depth, depth));
         return node;
@@ -1190,7 +1208,7 @@ private:
     // clang-format on
 
     ExprPtr ParseArray() {
-        const Token& open = Next();
+        const Token open = Next();
         auto node = Make<ArrayExpr>(PosOf(open));
         int depth = 0;
         while (!Check(Tok::RBracket)) {
@@ -1207,7 +1225,7 @@ private:
     }
 
     ExprPtr ParseObject() {
-        const Token& open = Next();
+        const Token open = Next();
         auto node = Make<ObjectExpr>(PosOf(open));
         int depth = 0;
         while (!Check(Tok::RBrace)) {
@@ -1261,6 +1279,7 @@ private:
     mutable size_t m_count = 0;
     ParseOptions m_options;
     size_t m_index = 0;
+    size_t m_hold = SIZE_MAX; // a token a look-ahead returns to
     bool m_sawInclude = false;
     int m_nesting = 0;
     int m_loops = 0;
