@@ -25,7 +25,7 @@ int DepthOf(const StmtPtr& s) {
 int DepthOf(const StmtList& list) {
     int d = 0;
     for (const auto& s : list)
-        d = std::max(d, s->depth);
+        d = std::max<int>(d, s->depth);
     return d;
 }
 int Max(std::initializer_list<int> values) {
@@ -316,9 +316,9 @@ private:
     }
 
     template <class T> void SetDepth(T& node, int childDepth) const {
-        node.depth = childDepth + 1;
-        if (node.depth > kMaxTreeDepth)
+        if (childDepth + 1 > kMaxTreeDepth)
             Fail(node.pos, msg::kTooComplex);
+        node.depth = static_cast<uint16_t>(childDepth + 1);
     }
 
     // ----------------------------------------------------------------------------------------------- top level
@@ -547,7 +547,7 @@ private:
                     m.type = ParseType();
                 if (Accept(Tok::Assign)) {
                     m.init = ParseAssignment();
-                    depth = std::max(depth, m.init->depth);
+                    depth = std::max<int>(depth, m.init->depth);
                 }
                 decl.members.push_back(std::move(m));
             } while (Accept(Tok::Comma));
@@ -569,7 +569,7 @@ private:
                 Fail(name, msg::kGetterParams);
             if (m.accessor == Accessor::Setter && fn->params.size() != 1)
                 Fail(name, msg::kSetterParams);
-            depth = std::max(depth, fn->depth);
+            depth = std::max<int>(depth, fn->depth);
             m.function = std::move(fn);
             decl.members.push_back(std::move(m));
         } else if (t.kind == Tok::Error || t.kind == Tok::End) {
@@ -704,7 +704,7 @@ private:
                 b.type = ParseType();
             if (Accept(Tok::Assign)) {
                 b.init = ParseAssignment();
-                depth = std::max(depth, b.init->depth);
+                depth = std::max<int>(depth, b.init->depth);
             }
             stmt->bindings.push_back(std::move(b));
         } while (Accept(Tok::Comma));
@@ -905,7 +905,7 @@ private:
                 Fail(open, msg::Format(msg::kUnclosed, "{", "}"));
             } else if (Accept(Tok::KwCase)) {
                 c.test = ParseExpression();
-                depth = std::max(depth, c.test->depth);
+                depth = std::max<int>(depth, c.test->depth);
             } else if (Accept(Tok::KwDefault)) {
                 if (sawDefault)
                     Fail(label, msg::kDuplicateDefault);
@@ -916,7 +916,7 @@ private:
             Expect(Tok::Colon);
             while (!Check(Tok::KwCase) && !Check(Tok::KwDefault) && !Check(Tok::RBrace) && !Check(Tok::End))
                 c.body.push_back(ParseStatement());
-            depth = std::max(depth, DepthOf(c.body));
+            depth = std::max<int>(depth, DepthOf(c.body));
             stmt->cases.push_back(std::move(c));
         }
         Next();
@@ -963,13 +963,13 @@ private:
                 c.type = ParseType();
             ExpectClosing(Tok::RParen, open);
             c.body = ParseBraceBody();
-            depth = std::max(depth, DepthOf(c.body));
+            depth = std::max<int>(depth, DepthOf(c.body));
             stmt->catches.push_back(std::move(c));
         }
         if (Accept(Tok::KwFinally)) {
             stmt->hasFinally = true;
             stmt->finallyBody = ParseBraceBody();
-            depth = std::max(depth, DepthOf(stmt->finallyBody));
+            depth = std::max<int>(depth, DepthOf(stmt->finallyBody));
         }
         if (stmt->catches.empty() && !stmt->hasFinally)
             FailAtNext(msg::kCatchOrFinally);
@@ -1023,7 +1023,7 @@ private:
         seq->expressions.push_back(std::move(first));
         while (Accept(Tok::Comma)) {
             seq->expressions.push_back(ParseAssignment());
-            depth = std::max(depth, seq->expressions.back()->depth);
+            depth = std::max<int>(depth, seq->expressions.back()->depth);
         }
         SetDepth(*seq, depth);
         return seq;
@@ -1042,7 +1042,7 @@ private:
         ExprPtr right = ParseAssignment();
         SourcePos pos = left->pos;
         auto node = Make<AssignExpr>(pos, op, std::move(left), std::move(right));
-        SetDepth(*node, std::max(node->target->depth, node->value->depth));
+        SetDepth(*node, std::max<int>(node->target->depth, node->value->depth));
         return node;
     }
 
@@ -1071,7 +1071,7 @@ private:
             ExprPtr right = ParseBinary(precedence + 1);
             SourcePos pos = left->pos;
             auto node = Make<BinaryExpr>(pos, op, std::move(left), std::move(right));
-            SetDepth(*node, std::max(node->left->depth, node->right->depth));
+            SetDepth(*node, std::max<int>(node->left->depth, node->right->depth));
             left = std::move(node);
         }
     }
@@ -1137,13 +1137,13 @@ private:
                 ExpectClosing(Tok::RBracket, open);
                 SourcePos pos = e->pos;
                 auto node = Make<IndexExpr>(pos, std::move(e), std::move(index));
-                SetDepth(*node, std::max(node->object->depth, node->index->depth));
+                SetDepth(*node, std::max<int>(node->object->depth, node->index->depth));
                 e = std::move(node);
             } else if (t.kind == Tok::LParen && allowCalls) {
                 SourcePos pos = e->pos;
                 auto node = Make<CallExpr>(ExprKind::Call, pos, std::move(e));
                 int depth = ParseArguments(node->args);
-                SetDepth(*node, std::max(node->callee->depth, depth));
+                SetDepth(*node, std::max<int>(node->callee->depth, depth));
                 e = std::move(node);
             } else {
                 return e;
@@ -1157,7 +1157,7 @@ private:
         if (!Check(Tok::RParen)) {
             do {
                 args.push_back(ParseAssignment());
-                depth = std::max(depth, args.back()->depth);
+                depth = std::max<int>(depth, args.back()->depth);
             } while (Accept(Tok::Comma));
         }
         ExpectClosing(Tok::RParen, open);
@@ -1170,7 +1170,7 @@ private:
         ExprPtr callee = ParseCallTail(Check(Tok::KwNew) ? ParseNew() : ParsePrimary(), false);
         auto node = Make<CallExpr>(ExprKind::New, pos, std::move(callee));
         int depth = Check(Tok::LParen) ? ParseArguments(node->args) : 0;
-        SetDepth(*node, std::max(node->callee->depth, depth));
+        SetDepth(*node, std::max<int>(node->callee->depth, depth));
         return node;
     }
 
@@ -1215,7 +1215,7 @@ private:
             if (Check(Tok::End))
                 Fail(open, msg::Format(msg::kUnclosed, "[", "]"));
             node->elements.push_back(ParseAssignment());
-            depth = std::max(depth, node->elements.back()->depth);
+            depth = std::max<int>(depth, node->elements.back()->depth);
             if (!Accept(Tok::Comma))
                 break;
         }
@@ -1245,7 +1245,7 @@ private:
             Next();
             Expect(Tok::Colon);
             p.value = ParseAssignment();
-            depth = std::max(depth, p.value->depth);
+            depth = std::max<int>(depth, p.value->depth);
             node->properties.push_back(std::move(p));
             if (!Accept(Tok::Comma))
                 break;

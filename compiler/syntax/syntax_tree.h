@@ -3,6 +3,7 @@
 #include "compiler/code_type.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 
 // The syntax tree of one script or class file. Nodes own their children; every node knows where it starts
 // (1-based line and column) and how deep the tree below it is, so that later passes may recurse freely.
+// Nodes have no virtual table: a large script has millions, and a node's kind already says what it is.
 namespace scriptloom {
 
 struct SourcePos {
@@ -45,8 +47,14 @@ private:
     size_t m_size = 0;
 };
 
+struct Expr;
+struct Stmt;
+// Runs the destructor of the node's own type, by its kind.
+void DestroyNode(Expr* node) noexcept;
+void DestroyNode(Stmt* node) noexcept;
+
 struct NodeDelete {
-    template <class T> void operator()(T* node) const noexcept { node->~T(); }
+    template <class T> void operator()(T* node) const noexcept { DestroyNode(node); }
 };
 template <class T> using NodePtr = std::unique_ptr<T, NodeDelete>;
 
@@ -92,7 +100,6 @@ enum class ExprKind : unsigned char {
 
 struct Expr {
     explicit Expr(ExprKind k, SourcePos p) : kind(k), pos(p) {}
-    virtual ~Expr() = default;
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
 
@@ -100,8 +107,11 @@ struct Expr {
     template <class T> const T& as() const { return static_cast<const T&>(*this); }
 
     ExprKind kind;
+    uint16_t depth = 1; // levels of nodes in this subtree, itself included (at most kMaxTreeDepth)
     SourcePos pos;
-    int depth = 1; // levels of nodes in this subtree, itself included
+
+protected:
+    ~Expr() = default; // see DestroyNode
 };
 using ExprPtr = NodePtr<Expr>;
 
@@ -154,7 +164,7 @@ struct ObjectExpr : Expr {
 
 struct FunctionExpr : Expr {
     FunctionExpr(SourcePos p, std::unique_ptr<Function> f);
-    ~FunctionExpr() override;
+    ~FunctionExpr();
     std::unique_ptr<Function> function;
 };
 
@@ -365,7 +375,6 @@ enum class StmtKind : unsigned char {
 
 struct Stmt {
     explicit Stmt(StmtKind k, SourcePos p) : kind(k), pos(p) {}
-    virtual ~Stmt() = default;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -373,8 +382,11 @@ struct Stmt {
     template <class T> const T& as() const { return static_cast<const T&>(*this); }
 
     StmtKind kind;
+    uint16_t depth = 1;
     SourcePos pos;
-    int depth = 1;
+
+protected:
+    ~Stmt() = default; // see DestroyNode
 };
 
 // ";", break and continue.
