@@ -32,6 +32,13 @@ int Max(std::initializer_list<int> values) {
     return std::max(values);
 }
 
+// Gives a long list's spare room back once it is read: a huge literal would otherwise keep up to twice
+// its size while its code is written.
+template <class T> void Trim(std::vector<T>& list) {
+    if (list.size() > 1024 && list.capacity() - list.size() > list.size() / 8)
+        list.shrink_to_fit();
+}
+
 // clang-format off
 bool AssignOpOf(Tok t, AssignOp& op) {
     switch (t) {
@@ -589,6 +596,7 @@ private:
             list.push_back(ParseStatement());
         }
         Next();
+        Trim(list);
         return list;
     }
 
@@ -1025,6 +1033,7 @@ private:
             seq->expressions.push_back(ParseAssignment());
             depth = std::max<int>(depth, seq->expressions.back()->depth);
         }
+        Trim(seq->expressions);
         SetDepth(*seq, depth);
         return seq;
     }
@@ -1161,6 +1170,7 @@ private:
             } while (Accept(Tok::Comma));
         }
         ExpectClosing(Tok::RParen, open);
+        Trim(args);
         return depth;
     }
 
@@ -1220,6 +1230,7 @@ private:
                 break;
         }
         ExpectClosing(Tok::RBracket, open);
+        Trim(node->elements);
         SetDepth(*node, depth);
         return node;
     }
@@ -1231,7 +1242,6 @@ private:
         while (!Check(Tok::RBrace)) {
             const Token& key = Peek();
             ObjectExpr::Property p;
-            p.pos = PosOf(key);
             if (key.kind == Tok::End)
                 Fail(open, msg::Format(msg::kUnclosed, "{", "}"));
             else if (key.kind == Tok::Identifier || key.kind == Tok::String)
@@ -1251,6 +1261,7 @@ private:
                 break;
         }
         ExpectClosing(Tok::RBrace, open);
+        Trim(node->properties);
         SetDepth(*node, depth);
         return node;
     }

@@ -156,7 +156,6 @@ struct ObjectExpr : Expr {
     struct Property {
         std::string key; // an identifier, a string's value or a number's text as written
         ExprPtr value;
-        SourcePos pos;
     };
     explicit ObjectExpr(SourcePos p) : Expr(ExprKind::Object, p) {}
     std::vector<Property> properties;
