@@ -560,7 +560,7 @@ private:
             } while (Accept(Tok::Comma));
             EndStatement();
         } else if (t.kind == Tok::KwFunction) {
-            auto fn = std::make_unique<Function>();
+            auto fn = Make<Function>();
             fn->pos = PosOf(Next());
             ClassMember m;
             m.kind = ClassMember::Kind::Method;
@@ -721,7 +721,7 @@ private:
     }
 
     StmtPtr ParseFunctionDeclaration() {
-        auto fn = std::make_unique<Function>();
+        auto fn = Make<Function>();
         fn->pos = PosOf(Next());
         fn->name = ExpectIdentifier().value;
         ParseFunctionRest(*fn, false, false);
@@ -1203,7 +1203,7 @@ private:
         case Tok::LBracket: return ParseArray();
         case Tok::LBrace: return ParseObject();
         case Tok::KwFunction: {
-            auto fn = std::make_unique<Function>();
+            auto fn = Make<Function>();
             fn->pos = PosOf(Next());
             if (Check(Tok::Identifier))
                 fn->name = Next().value;

@@ -37,7 +37,7 @@ void NodeArena::Reset() {
     m_size = m_blockSize;
 }
 
-FunctionExpr::FunctionExpr(SourcePos p, std::unique_ptr<Function> f)
+FunctionExpr::FunctionExpr(SourcePos p, FunctionPtr f)
     : Expr(ExprKind::Function, p), function(std::move(f)) {}
 
 FunctionExpr::~FunctionExpr() = default;
@@ -73,6 +73,10 @@ void DestroyNode(Expr* node) noexcept {
     case ExprKind::Assign: return Destroy<AssignExpr>(node);
     case ExprKind::Sequence: return Destroy<SequenceExpr>(node);
     }
+}
+
+void DestroyNode(Function* node) noexcept {
+    node->~Function();
 }
 
 void DestroyNode(Stmt* node) noexcept {

@@ -49,18 +49,19 @@ private:
 
 struct Expr;
 struct Stmt;
+struct Function;
 // Runs the destructor of the node's own type, by its kind.
 void DestroyNode(Expr* node) noexcept;
 void DestroyNode(Stmt* node) noexcept;
+void DestroyNode(Function* node) noexcept;
 
 struct NodeDelete {
     template <class T> void operator()(T* node) const noexcept { DestroyNode(node); }
 };
 template <class T> using NodePtr = std::unique_ptr<T, NodeDelete>;
 
-struct Stmt;
-struct Function;
 using StmtPtr = NodePtr<Stmt>;
+using FunctionPtr = NodePtr<Function>; // functions live in the arena too
 using StmtList = std::vector<StmtPtr>;
 
 // A type annotation (": Number", ": com.site.Ball"); an empty name means none was written.
@@ -162,9 +163,9 @@ struct ObjectExpr : Expr {
 };
 
 struct FunctionExpr : Expr {
-    FunctionExpr(SourcePos p, std::unique_ptr<Function> f);
+    FunctionExpr(SourcePos p, FunctionPtr f);
     ~FunctionExpr();
-    std::unique_ptr<Function> function;
+    FunctionPtr function;
 };
 
 // object.name
@@ -301,13 +302,13 @@ struct Param {
 
 struct Function {
     std::string name; // empty for an anonymous function expression
-    SourcePos pos;    // of the word "function"
     std::vector<Param> params;
     TypeRef returnType;
-    bool hasBody = true; // false for interface methods and members of intrinsic classes
     StmtList body;
+    SourcePos pos;    // of the word "function"
     SourcePos endPos; // of the closing brace
     int depth = 1;
+    bool hasBody = true; // false for interface methods and members of intrinsic classes
 };
 
 enum class Access : unsigned char { Default, Public, Private };
@@ -325,7 +326,7 @@ struct ClassMember {
     ExprPtr init;
     // Method (its name is function->name)
     Accessor accessor = Accessor::None;
-    std::unique_ptr<Function> function;
+    FunctionPtr function;
 };
 
 struct ClassDecl {
@@ -416,8 +417,8 @@ struct VarStmt : Stmt {
 };
 
 struct FunctionStmt : Stmt {
-    FunctionStmt(SourcePos p, std::unique_ptr<Function> f) : Stmt(StmtKind::Function, p), function(std::move(f)) {}
-    std::unique_ptr<Function> function;
+    FunctionStmt(SourcePos p, FunctionPtr f) : Stmt(StmtKind::Function, p), function(std::move(f)) {}
+    FunctionPtr function;
 };
 
 struct IfStmt : Stmt {
