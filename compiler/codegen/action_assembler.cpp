@@ -94,11 +94,31 @@ uint32_t ActionAssembler::Keep(std::string_view bytes) {
 }
 
 uint32_t ActionAssembler::StringIndex(std::string_view text) {
-    if (auto it = m_stringIndex.find(text); it != m_stringIndex.end())
-        return it->second;
-    const auto index = static_cast<uint32_t>(m_strings.size());
-    m_strings.emplace_back(text);
-    m_stringIndex.emplace(m_strings.back(), index);
+    const auto hash = [](std::string_view t) { return std::hash<std::string_view>{}(t); };
+    size_t mask = m_stringSlots.size() - 1;
+    size_t slot = hash(text) & mask;
+    if (!m_stringSlots.empty())
+        for (; m_stringSlots[slot] != 0; slot = (slot + 1) & mask)
+            if (StringAt(m_stringSlots[slot] - 1) == text)
+                return m_stringSlots[slot] - 1;
+    const auto index = static_cast<uint32_t>(StringCount());
+    if (m_stringBytes.size() + text.size() > UINT32_MAX)
+        throw std::length_error("too many strings pushed");
+    m_stringBytes.append(text);
+    m_stringStarts.push_back(static_cast<uint32_t>(m_stringBytes.size()));
+    if (2 * (index + 1) > m_stringSlots.size()) {
+        // Grow to twice the size and place every string again, this one too.
+        m_stringSlots.assign(std::max<size_t>(64, 2 * m_stringSlots.size()), 0);
+        mask = m_stringSlots.size() - 1;
+        for (uint32_t k = 0; k <= index; ++k) {
+            size_t at = hash(StringAt(k)) & mask;
+            while (m_stringSlots[at] != 0)
+                at = (at + 1) & mask;
+            m_stringSlots[at] = k + 1;
+        }
+        return index;
+    }
+    m_stringSlots[slot] = index + 1;
     return index;
 }
 
@@ -291,7 +311,7 @@ SourcePos ActionAssembler::PositionOf(size_t instruction) const {
 size_t ActionAssembler::ItemSize(const Item& item) const {
     switch (TypeOf(item)) {
     case PushItem::String:
-        return 1 + CStringSize(m_strings[item >> 3]);
+        return 1 + CStringSize(StringAt(item >> 3));
     case PushItem::Double:
         return 9;
     case PushItem::Integer:
@@ -314,14 +334,14 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
     // The constant pool: pushed strings by use count, the most used first so that they get one-byte
     // indexes (of equal counts, the first used first); as many as the record holds. Strings are numbered
     // in the order of their first use.
-    std::vector<int32_t> poolIndex(m_strings.size(), -1);
+    std::vector<int32_t> poolIndex(StringCount(), -1);
     std::vector<uint32_t> poolOrder;
     if (m_version >= 5) {
-        std::vector<uint32_t> uses(m_strings.size(), 0);
+        std::vector<uint32_t> uses(StringCount(), 0);
         for (const Item& item : m_items)
             if ((item & 7) == PushItem::String)
                 ++uses[item >> 3];
-        std::vector<uint32_t> sorted(m_strings.size());
+        std::vector<uint32_t> sorted(StringCount());
         for (uint32_t k = 0; k < sorted.size(); ++k)
             sorted[k] = k;
         std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return uses[a] > uses[b]; });
@@ -329,7 +349,7 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         for (uint32_t k : sorted) {
             if (uses[k] == 0)
                 continue;
-            size_t size = CStringSize(m_strings[k]);
+            size_t size = CStringSize(StringAt(k));
             if (bytes + size > 65535 || poolOrder.size() >= 65535)
                 continue;
             bytes += size;
@@ -398,7 +418,7 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
         std::vector<uint8_t> table;
         PutU16(table, static_cast<uint32_t>(poolOrder.size()));
         for (uint32_t k : poolOrder)
-            PutCString(table, m_strings[k]);
+            PutCString(table, StringAt(k));
         out.reserve(out.size() + 3 + table.size() + total + 1);
         out.push_back(op::ConstantPool);
         PutU16(out, static_cast<uint32_t>(table.size()));
@@ -449,7 +469,7 @@ bool ActionAssembler::Assemble(std::vector<uint8_t>& out, bool withEnd, std::str
                         PutU16(out, static_cast<uint32_t>(index));
                     } else {
                         out.push_back(0);
-                        PutCString(out, m_strings[item >> 3]);
+                        PutCString(out, StringAt(item >> 3));
                     }
                     continue;
                 }

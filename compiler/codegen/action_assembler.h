@@ -209,8 +209,8 @@ private:
         int32_t label = -1;
     };
     // A pushed value in 32 bits: its tag in the low 3 bits (the push type, but kWideInteger), above them
-    // a string's index in m_strings, a register or boolean, a small integer, or (double, wide integer)
-    // an index in m_wide.
+    // a string's index (see StringAt), a register or boolean, a small integer, or (double, wide
+    // integer) an index in m_wide.
     using Item = uint32_t;
     static constexpr uint32_t kWideInteger = 1;
     struct TryParts {
@@ -243,6 +243,10 @@ private:
     std::string_view Bytes(uint32_t at, uint32_t size) const { return std::string_view(m_bytes).substr(at, size); }
     // The index of a pushed string, each distinct string kept once, numbered in the order of first use.
     uint32_t StringIndex(std::string_view text);
+    std::string_view StringAt(uint32_t index) const {
+        return std::string_view(m_stringBytes).substr(m_stringStarts[index], m_stringStarts[index + 1] - m_stringStarts[index]);
+    }
+    size_t StringCount() const { return m_stringStarts.size() - 1; }
     size_t ItemSize(const Item& item) const;
 
     int m_version;
@@ -254,8 +258,12 @@ private:
     std::vector<uint64_t> m_wide;
     std::vector<TryParts> m_tries;
     std::string m_bytes;
-    std::deque<std::string> m_strings; // a deque: the index's keys view them
-    std::unordered_map<std::string_view, uint32_t> m_stringIndex;
+    // The distinct pushed strings, one after another (a large script pushes hundreds of thousands): string
+    // k is m_stringBytes from m_stringStarts[k] to m_stringStarts[k + 1]. m_stringSlots is a hash table of
+    // their indexes plus one (0: free), at most half full.
+    std::string m_stringBytes;
+    std::vector<uint32_t> m_stringStarts{0};
+    std::vector<uint32_t> m_stringSlots;
     std::deque<int> m_labels; // label -> instruction index it stands before
     size_t m_barrier = 0;      // a push may merge into the previous one only while no label stands between
     size_t m_pushBytes = 0;    // bytes of the last push so far (estimate with strings inline)

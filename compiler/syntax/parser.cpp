@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace scriptloom {
@@ -24,11 +25,18 @@ int DepthOf(const StmtPtr& s) {
 int DepthOf(const StmtList& list) {
     int d = 0;
     for (const auto& s : list)
-        d = std::max(d, s->depth);
+        d = std::max<int>(d, s->depth);
     return d;
 }
 int Max(std::initializer_list<int> values) {
     return std::max(values);
+}
+
+// Gives a long list's spare room back once it is read: a huge literal would otherwise keep up to twice
+// its size while its code is written.
+template <class T> void Trim(std::vector<T>& list) {
+    if (list.size() > 1024 && list.capacity() - list.size() > list.size() / 8)
+        list.shrink_to_fit();
 }
 
 // clang-format off
@@ -168,9 +176,12 @@ private:
 
     // ----------------------------------------------------------------------------------------------- tokens
 
-    // Tokens are read from the lexer as the parser reaches them and kept from the start of the current
-    // top-level statement on (a statement may go back to an earlier token of its own), so that a large
-    // script never holds all its tokens at once. Indexes count from the first token of the script.
+    // Tokens are read from the lexer as the parser reaches them and kept only while a reading may come
+    // back to them, so that a large script, or a single huge statement, never holds all its tokens at
+    // once: from a chunk before the current token's (the parser quotes the token just read; a token it
+    // needs longer, such as an opening bracket named when its closing one is missing, it keeps as a
+    // copy), and from a token that a look-ahead will return to (m_hold). Indexes count from the first
+    // token of the script.
 
     // Reads tokens up to the absolute index i, or up to the last one; false when i lies beyond it.
     bool Fill(size_t i) const {
@@ -181,6 +192,9 @@ private:
     bool Read(size_t i) const {
         while (m_count <= i && !m_lexer.Done()) {
             if ((m_count & (kChunk - 1)) == 0) {
+                const size_t from = std::min(m_index, m_hold) >> kChunkBits;
+                if (from > m_firstChunk + 1)
+                    DropChunks(from - 1);
                 if (m_spare.empty()) {
                     m_chunks.push_back(std::make_unique<Token[]>(kChunk));
                 } else {
@@ -201,14 +215,16 @@ private:
             return Slot(i);
         return Fill(i) ? Slot(i) : Slot(m_count - 1);
     }
-    // Drops the chunks of tokens before the previous one: a top-level statement is done. They are
-    // used again for the tokens to come.
+    // Drops the chunks of tokens before the previous one: a top-level statement is done.
     void Forget() {
         if (m_index == 0)
             return;
         const size_t keep = (m_index - 1) >> kChunkBits;
-        if (keep <= m_firstChunk)
-            return;
+        if (keep > m_firstChunk)
+            DropChunks(keep);
+    }
+    // Drops the chunks before chunk `keep`; they are used again for the tokens to come.
+    void DropChunks(size_t keep) const {
         const size_t drop = keep - m_firstChunk;
         for (size_t k = 0; k < drop && m_spare.size() < 2; ++k)
             m_spare.push_back(std::move(m_chunks[k]));
@@ -307,9 +323,9 @@ private:
     }
 
     template <class T> void SetDepth(T& node, int childDepth) const {
-        node.depth = childDepth + 1;
-        if (node.depth > kMaxTreeDepth)
+        if (childDepth + 1 > kMaxTreeDepth)
             Fail(node.pos, msg::kTooComplex);
+        node.depth = static_cast<uint16_t>(childDepth + 1);
     }
 
     // ----------------------------------------------------------------------------------------------- top level
@@ -386,7 +402,7 @@ private:
         if (clip && m_options.codeType == CODE_BUTTON_ACTIONS)
             Fail(name, msg::kClipEventOnButton);
         auto handler = Make<HandlerStmt>(PosOf(name), clip);
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         do {
             const Token& ev = Peek();
             if (ev.kind != Tok::Identifier)
@@ -491,7 +507,7 @@ private:
                 decl->interfaces.push_back(ParseType());
             while (Accept(Tok::Comma));
         }
-        const Token& open = Expect(Tok::LBrace);
+        const Token open = Expect(Tok::LBrace);
         int depth = 0;
         while (!Check(Tok::RBrace)) {
             if (Check(Tok::End))
@@ -538,13 +554,13 @@ private:
                     m.type = ParseType();
                 if (Accept(Tok::Assign)) {
                     m.init = ParseAssignment();
-                    depth = std::max(depth, m.init->depth);
+                    depth = std::max<int>(depth, m.init->depth);
                 }
                 decl.members.push_back(std::move(m));
             } while (Accept(Tok::Comma));
             EndStatement();
         } else if (t.kind == Tok::KwFunction) {
-            auto fn = std::make_unique<Function>();
+            auto fn = Make<Function>();
             fn->pos = PosOf(Next());
             ClassMember m;
             m.kind = ClassMember::Kind::Method;
@@ -553,14 +569,14 @@ private:
             m.pos = proto.pos;
             if ((IsWord(Peek(), "get") || IsWord(Peek(), "set")) && Peek(1).kind == Tok::Identifier)
                 m.accessor = Next().value == "get" ? Accessor::Getter : Accessor::Setter;
-            const Token& name = ExpectIdentifier();
+            const Token name = ExpectIdentifier();
             fn->name = name.value;
             ParseFunctionRest(*fn, decl.intrinsic, decl.isInterface);
             if (m.accessor == Accessor::Getter && !fn->params.empty())
                 Fail(name, msg::kGetterParams);
             if (m.accessor == Accessor::Setter && fn->params.size() != 1)
                 Fail(name, msg::kSetterParams);
-            depth = std::max(depth, fn->depth);
+            depth = std::max<int>(depth, fn->depth);
             m.function = std::move(fn);
             decl.members.push_back(std::move(m));
         } else if (t.kind == Tok::Error || t.kind == Tok::End) {
@@ -572,7 +588,7 @@ private:
 
     // ----------------------------------------------------------------------------------------------- statements
 
-    StmtList ParseStatementsUntilBrace(const Token& open) {
+    StmtList ParseStatementsUntilBrace(const Token open) {
         StmtList list;
         while (!Check(Tok::RBrace)) {
             if (Check(Tok::End))
@@ -580,6 +596,7 @@ private:
             list.push_back(ParseStatement());
         }
         Next();
+        Trim(list);
         return list;
     }
 
@@ -591,6 +608,7 @@ private:
     StmtPtr ParseStatement() {
         Nest nest(*this, Peek());
         const Token& t = Peek();
+        const SourcePos at = PosOf(t); // t itself may be gone once the statement's parts are read
         switch (t.kind) {
         case Tok::LBrace: {
             auto block = Make<BlockStmt>(PosOf(t));
@@ -637,13 +655,14 @@ private:
             if (n.kind != Tok::Semicolon && n.kind != Tok::RBrace && n.kind != Tok::End && !n.newlineBefore)
                 value = ParseExpression();
             EndStatement();
-            auto stmt = Make<ValueStmt>(StmtKind::Return, PosOf(t), std::move(value));
+            auto stmt = Make<ValueStmt>(StmtKind::Return, at, std::move(value));
             SetDepth(*stmt, DepthOf(stmt->value));
             return stmt;
         }
         case Tok::KwThrow: {
             Next();
-            auto stmt = Make<ValueStmt>(StmtKind::Throw, PosOf(t), ParseExpression());
+            ExprPtr value = ParseExpression();
+            auto stmt = Make<ValueStmt>(StmtKind::Throw, at, std::move(value));
             EndStatement();
             SetDepth(*stmt, DepthOf(stmt->value));
             return stmt;
@@ -674,7 +693,8 @@ private:
         default:
             break;
         }
-        auto stmt = Make<ExpressionStmt>(PosOf(t), ParseExpression());
+        ExprPtr e = ParseExpression();
+        auto stmt = Make<ExpressionStmt>(at, std::move(e));
         EndStatement();
         SetDepth(*stmt, stmt->expression->depth);
         return stmt;
@@ -692,7 +712,7 @@ private:
                 b.type = ParseType();
             if (Accept(Tok::Assign)) {
                 b.init = ParseAssignment();
-                depth = std::max(depth, b.init->depth);
+                depth = std::max<int>(depth, b.init->depth);
             }
             stmt->bindings.push_back(std::move(b));
         } while (Accept(Tok::Comma));
@@ -701,7 +721,7 @@ private:
     }
 
     StmtPtr ParseFunctionDeclaration() {
-        auto fn = std::make_unique<Function>();
+        auto fn = Make<Function>();
         fn->pos = PosOf(Next());
         fn->name = ExpectIdentifier().value;
         ParseFunctionRest(*fn, false, false);
@@ -712,7 +732,7 @@ private:
 
     // The parameters, return type and body after the function's name.
     void ParseFunctionRest(Function& fn, bool bodyOptional, bool bodyForbidden) {
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         if (!Check(Tok::RParen)) {
             do {
                 Param p;
@@ -757,7 +777,7 @@ private:
     }
 
     ExprPtr ParseParenthesized() {
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         ExprPtr e = ParseExpression();
         ExpectClosing(Tok::RParen, open);
         return e;
@@ -820,12 +840,13 @@ private:
     }
 
     StmtPtr ParseFor() {
-        const Token& keyword = Next();
-        const Token& open = Expect(Tok::LParen);
+        const Token keyword = Next();
+        const Token open = Expect(Tok::LParen);
         StmtPtr init;
         if (Check(Tok::KwVar)) {
             // for (var k in o) when a single name without a value is followed by "in".
-            size_t save = m_index;
+            const size_t save = m_index;
+            m_hold = save;
             Next();
             const Token& name = ExpectIdentifier();
             TypeRef type;
@@ -833,9 +854,11 @@ private:
                 type = ParseType();
             if (Check(Tok::KwIn)) {
                 auto target = Make<IdentifierExpr>(PosOf(name), name.value);
+                m_hold = SIZE_MAX;
                 return ParseForIn(keyword, open, std::move(target), true, std::move(type));
             }
             m_index = save;
+            m_hold = SIZE_MAX;
             init = ParseVar();
         } else if (!Check(Tok::Semicolon)) {
             ExprPtr e = ParseExpression();
@@ -878,7 +901,7 @@ private:
     StmtPtr ParseSwitch() {
         auto stmt = Make<SwitchStmt>(PosOf(Next()));
         stmt->discriminant = ParseParenthesized();
-        const Token& open = Expect(Tok::LBrace);
+        const Token open = Expect(Tok::LBrace);
         ++m_switches;
         bool sawDefault = false;
         int depth = DepthOf(stmt->discriminant);
@@ -890,7 +913,7 @@ private:
                 Fail(open, msg::Format(msg::kUnclosed, "{", "}"));
             } else if (Accept(Tok::KwCase)) {
                 c.test = ParseExpression();
-                depth = std::max(depth, c.test->depth);
+                depth = std::max<int>(depth, c.test->depth);
             } else if (Accept(Tok::KwDefault)) {
                 if (sawDefault)
                     Fail(label, msg::kDuplicateDefault);
@@ -901,7 +924,7 @@ private:
             Expect(Tok::Colon);
             while (!Check(Tok::KwCase) && !Check(Tok::KwDefault) && !Check(Tok::RBrace) && !Check(Tok::End))
                 c.body.push_back(ParseStatement());
-            depth = std::max(depth, DepthOf(c.body));
+            depth = std::max<int>(depth, DepthOf(c.body));
             stmt->cases.push_back(std::move(c));
         }
         Next();
@@ -921,7 +944,7 @@ private:
 
     StmtPtr ParseIfFrameLoaded() {
         auto stmt = Make<IfFrameLoadedStmt>(PosOf(Next()));
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         ExprPtr first = ParseAssignment();
         if (Accept(Tok::Comma)) {
             stmt->scene = std::move(first);
@@ -942,19 +965,19 @@ private:
         while (Check(Tok::KwCatch)) {
             TryStmt::Catch c;
             c.pos = PosOf(Next());
-            const Token& open = Expect(Tok::LParen);
+            const Token open = Expect(Tok::LParen);
             c.name = ExpectIdentifier().value;
             if (Accept(Tok::Colon))
                 c.type = ParseType();
             ExpectClosing(Tok::RParen, open);
             c.body = ParseBraceBody();
-            depth = std::max(depth, DepthOf(c.body));
+            depth = std::max<int>(depth, DepthOf(c.body));
             stmt->catches.push_back(std::move(c));
         }
         if (Accept(Tok::KwFinally)) {
             stmt->hasFinally = true;
             stmt->finallyBody = ParseBraceBody();
-            depth = std::max(depth, DepthOf(stmt->finallyBody));
+            depth = std::max<int>(depth, DepthOf(stmt->finallyBody));
         }
         if (stmt->catches.empty() && !stmt->hasFinally)
             FailAtNext(msg::kCatchOrFinally);
@@ -1008,8 +1031,9 @@ private:
         seq->expressions.push_back(std::move(first));
         while (Accept(Tok::Comma)) {
             seq->expressions.push_back(ParseAssignment());
-            depth = std::max(depth, seq->expressions.back()->depth);
+            depth = std::max<int>(depth, seq->expressions.back()->depth);
         }
+        Trim(seq->expressions);
         SetDepth(*seq, depth);
         return seq;
     }
@@ -1027,7 +1051,7 @@ private:
         ExprPtr right = ParseAssignment();
         SourcePos pos = left->pos;
         auto node = Make<AssignExpr>(pos, op, std::move(left), std::move(right));
-        SetDepth(*node, std::max(node->target->depth, node->value->depth));
+        SetDepth(*node, std::max<int>(node->target->depth, node->value->depth));
         return node;
     }
 
@@ -1056,7 +1080,7 @@ private:
             ExprPtr right = ParseBinary(precedence + 1);
             SourcePos pos = left->pos;
             auto node = Make<BinaryExpr>(pos, op, std::move(left), std::move(right));
-            SetDepth(*node, std::max(node->left->depth, node->right->depth));
+            SetDepth(*node, std::max<int>(node->left->depth, node->right->depth));
             left = std::move(node);
         }
     }
@@ -1064,19 +1088,22 @@ private:
     ExprPtr ParseUnary() {
         Nest nest(*this, Peek());
         const Token& t = Peek();
+        const SourcePos pos = PosOf(t); // t may be gone once the operand is read
+        const Tok kind = t.kind;
         UnaryOp op;
-        if (UnaryOpOf(t.kind, op)) {
+        if (UnaryOpOf(kind, op)) {
             Next();
-            auto node = Make<UnaryExpr>(PosOf(t), op, ParseUnary());
+            ExprPtr operand = ParseUnary();
+            auto node = Make<UnaryExpr>(pos, op, std::move(operand));
             SetDepth(*node, node->operand->depth);
             return node;
         }
-        if (t.kind == Tok::PlusPlus || t.kind == Tok::MinusMinus) {
+        if (kind == Tok::PlusPlus || kind == Tok::MinusMinus) {
             Next();
             ExprPtr target = ParseUnary();
             if (!IsAssignable(*target))
-                Fail(t, msg::Format(msg::kNotUpdatable, Spelling(t.kind)));
-            auto node = Make<UpdateExpr>(PosOf(t), t.kind == Tok::PlusPlus, true, std::move(target));
+                Fail(pos, msg::Format(msg::kNotUpdatable, Spelling(kind)));
+            auto node = Make<UpdateExpr>(pos, kind == Tok::PlusPlus, true, std::move(target));
             SetDepth(*node, node->target->depth);
             return node;
         }
@@ -1114,18 +1141,18 @@ private:
                 SetDepth(*node, node->object->depth);
                 e = std::move(node);
             } else if (t.kind == Tok::LBracket) {
-                const Token& open = Next();
+                const Token open = Next();
                 ExprPtr index = ParseExpression();
                 ExpectClosing(Tok::RBracket, open);
                 SourcePos pos = e->pos;
                 auto node = Make<IndexExpr>(pos, std::move(e), std::move(index));
-                SetDepth(*node, std::max(node->object->depth, node->index->depth));
+                SetDepth(*node, std::max<int>(node->object->depth, node->index->depth));
                 e = std::move(node);
             } else if (t.kind == Tok::LParen && allowCalls) {
                 SourcePos pos = e->pos;
                 auto node = Make<CallExpr>(ExprKind::Call, pos, std::move(e));
                 int depth = ParseArguments(node->args);
-                SetDepth(*node, std::max(node->callee->depth, depth));
+                SetDepth(*node, std::max<int>(node->callee->depth, depth));
                 e = std::move(node);
             } else {
                 return e;
@@ -1134,25 +1161,26 @@ private:
     }
 
     int ParseArguments(std::vector<ExprPtr>& args) {
-        const Token& open = Expect(Tok::LParen);
+        const Token open = Expect(Tok::LParen);
         int depth = 0;
         if (!Check(Tok::RParen)) {
             do {
                 args.push_back(ParseAssignment());
-                depth = std::max(depth, args.back()->depth);
+                depth = std::max<int>(depth, args.back()->depth);
             } while (Accept(Tok::Comma));
         }
         ExpectClosing(Tok::RParen, open);
+        Trim(args);
         return depth;
     }
 
     ExprPtr ParseNew() {
         Nest nest(*this, Peek());
-        const Token& keyword = Next();
+        const SourcePos pos = PosOf(Next());
         ExprPtr callee = ParseCallTail(Check(Tok::KwNew) ? ParseNew() : ParsePrimary(), false);
-        auto node = Make<CallExpr>(ExprKind::New, PosOf(keyword), std::move(callee));
+        auto node = Make<CallExpr>(ExprKind::New, pos, std::move(callee));
         int depth = Check(Tok::LParen) ? ParseArguments(node->args) : 0;
-        SetDepth(*node, std::max(node->callee->depth, depth));
+        SetDepth(*node, std::max<int>(node->callee->depth, depth));
         return node;
     }
 
@@ -1175,7 +1203,7 @@ private:
         case Tok::LBracket: return ParseArray();
         case Tok::LBrace: return ParseObject();
         case Tok::KwFunction: {
-            auto fn = std::make_unique<Function>();
+            auto fn = Make<Function>();
             fn->pos = PosOf(Next());
             if (Check(Tok::Identifier))
                 fn->name = Next().value;
@@ -1190,30 +1218,30 @@ private:
     // clang-format on
 
     ExprPtr ParseArray() {
-        const Token& open = Next();
+        const Token open = Next();
         auto node = Make<ArrayExpr>(PosOf(open));
         int depth = 0;
         while (!Check(Tok::RBracket)) {
             if (Check(Tok::End))
                 Fail(open, msg::Format(msg::kUnclosed, "[", "]"));
             node->elements.push_back(ParseAssignment());
-            depth = std::max(depth, node->elements.back()->depth);
+            depth = std::max<int>(depth, node->elements.back()->depth);
             if (!Accept(Tok::Comma))
                 break;
         }
         ExpectClosing(Tok::RBracket, open);
+        Trim(node->elements);
         SetDepth(*node, depth);
         return node;
     }
 
     ExprPtr ParseObject() {
-        const Token& open = Next();
+        const Token open = Next();
         auto node = Make<ObjectExpr>(PosOf(open));
         int depth = 0;
         while (!Check(Tok::RBrace)) {
             const Token& key = Peek();
             ObjectExpr::Property p;
-            p.pos = PosOf(key);
             if (key.kind == Tok::End)
                 Fail(open, msg::Format(msg::kUnclosed, "{", "}"));
             else if (key.kind == Tok::Identifier || key.kind == Tok::String)
@@ -1227,12 +1255,13 @@ private:
             Next();
             Expect(Tok::Colon);
             p.value = ParseAssignment();
-            depth = std::max(depth, p.value->depth);
+            depth = std::max<int>(depth, p.value->depth);
             node->properties.push_back(std::move(p));
             if (!Accept(Tok::Comma))
                 break;
         }
         ExpectClosing(Tok::RBrace, open);
+        Trim(node->properties);
         SetDepth(*node, depth);
         return node;
     }
@@ -1261,6 +1290,7 @@ private:
     mutable size_t m_count = 0;
     ParseOptions m_options;
     size_t m_index = 0;
+    size_t m_hold = SIZE_MAX; // a token a look-ahead returns to
     bool m_sawInclude = false;
     int m_nesting = 0;
     int m_loops = 0;

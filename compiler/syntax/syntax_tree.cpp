@@ -37,10 +37,76 @@ void NodeArena::Reset() {
     m_size = m_blockSize;
 }
 
-FunctionExpr::FunctionExpr(SourcePos p, std::unique_ptr<Function> f)
+FunctionExpr::FunctionExpr(SourcePos p, FunctionPtr f)
     : Expr(ExprKind::Function, p), function(std::move(f)) {}
 
 FunctionExpr::~FunctionExpr() = default;
+
+namespace {
+template <class T, class Base> void Destroy(Base* node) {
+    static_cast<T*>(node)->~T();
+}
+} // namespace
+
+void DestroyNode(Expr* node) noexcept {
+    switch (node->kind) {
+    case ExprKind::Number: return Destroy<NumberExpr>(node);
+    case ExprKind::String: return Destroy<StringExpr>(node);
+    case ExprKind::Boolean: return Destroy<BooleanExpr>(node);
+    case ExprKind::Null:
+    case ExprKind::Undefined:
+    case ExprKind::This:
+    case ExprKind::Super: return Destroy<KeywordExpr>(node);
+    case ExprKind::Identifier: return Destroy<IdentifierExpr>(node);
+    case ExprKind::SlashPath: return Destroy<SlashPathExpr>(node);
+    case ExprKind::Array: return Destroy<ArrayExpr>(node);
+    case ExprKind::Object: return Destroy<ObjectExpr>(node);
+    case ExprKind::Function: return Destroy<FunctionExpr>(node);
+    case ExprKind::Member: return Destroy<MemberExpr>(node);
+    case ExprKind::Index: return Destroy<IndexExpr>(node);
+    case ExprKind::Call:
+    case ExprKind::New: return Destroy<CallExpr>(node);
+    case ExprKind::Unary: return Destroy<UnaryExpr>(node);
+    case ExprKind::Update: return Destroy<UpdateExpr>(node);
+    case ExprKind::Binary: return Destroy<BinaryExpr>(node);
+    case ExprKind::Conditional: return Destroy<ConditionalExpr>(node);
+    case ExprKind::Assign: return Destroy<AssignExpr>(node);
+    case ExprKind::Sequence: return Destroy<SequenceExpr>(node);
+    }
+}
+
+void DestroyNode(Function* node) noexcept {
+    node->~Function();
+}
+
+void DestroyNode(Stmt* node) noexcept {
+    switch (node->kind) {
+    case StmtKind::Empty:
+    case StmtKind::Break:
+    case StmtKind::Continue: return Destroy<SimpleStmt>(node);
+    case StmtKind::Block: return Destroy<BlockStmt>(node);
+    case StmtKind::Expression: return Destroy<ExpressionStmt>(node);
+    case StmtKind::Var: return Destroy<VarStmt>(node);
+    case StmtKind::Function: return Destroy<FunctionStmt>(node);
+    case StmtKind::If: return Destroy<IfStmt>(node);
+    case StmtKind::While:
+    case StmtKind::DoWhile: return Destroy<WhileStmt>(node);
+    case StmtKind::For: return Destroy<ForStmt>(node);
+    case StmtKind::ForIn: return Destroy<ForInStmt>(node);
+    case StmtKind::Switch: return Destroy<SwitchStmt>(node);
+    case StmtKind::Return:
+    case StmtKind::Throw: return Destroy<ValueStmt>(node);
+    case StmtKind::With:
+    case StmtKind::TellTarget: return Destroy<WithStmt>(node);
+    case StmtKind::Try: return Destroy<TryStmt>(node);
+    case StmtKind::IfFrameLoaded: return Destroy<IfFrameLoadedStmt>(node);
+    case StmtKind::Handler: return Destroy<HandlerStmt>(node);
+    case StmtKind::Import: return Destroy<ImportStmt>(node);
+    case StmtKind::Include: return Destroy<IncludeStmt>(node);
+    case StmtKind::InitClip: return Destroy<InitClipStmt>(node);
+    case StmtKind::Class: return Destroy<ClassStmt>(node);
+    }
+}
 
 bool IsAssignable(const Expr& e) {
     switch (e.kind) {

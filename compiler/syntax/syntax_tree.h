@@ -3,6 +3,7 @@
 #include "compiler/code_type.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 
 // The syntax tree of one script or class file. Nodes own their children; every node knows where it starts
 // (1-based line and column) and how deep the tree below it is, so that later passes may recurse freely.
+// Nodes have no virtual table: a large script has millions, and a node's kind already says what it is.
 namespace scriptloom {
 
 struct SourcePos {
@@ -45,14 +47,21 @@ private:
     size_t m_size = 0;
 };
 
+struct Expr;
+struct Stmt;
+struct Function;
+// Runs the destructor of the node's own type, by its kind.
+void DestroyNode(Expr* node) noexcept;
+void DestroyNode(Stmt* node) noexcept;
+void DestroyNode(Function* node) noexcept;
+
 struct NodeDelete {
-    template <class T> void operator()(T* node) const noexcept { node->~T(); }
+    template <class T> void operator()(T* node) const noexcept { DestroyNode(node); }
 };
 template <class T> using NodePtr = std::unique_ptr<T, NodeDelete>;
 
-struct Stmt;
-struct Function;
 using StmtPtr = NodePtr<Stmt>;
+using FunctionPtr = NodePtr<Function>; // functions live in the arena too
 using StmtList = std::vector<StmtPtr>;
 
 // A type annotation (": Number", ": com.site.Ball"); an empty name means none was written.
@@ -92,7 +101,6 @@ enum class ExprKind : unsigned char {
 
 struct Expr {
     explicit Expr(ExprKind k, SourcePos p) : kind(k), pos(p) {}
-    virtual ~Expr() = default;
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
 
@@ -100,8 +108,11 @@ struct Expr {
     template <class T> const T& as() const { return static_cast<const T&>(*this); }
 
     ExprKind kind;
+    uint16_t depth = 1; // levels of nodes in this subtree, itself included (at most kMaxTreeDepth)
     SourcePos pos;
-    int depth = 1; // levels of nodes in this subtree, itself included
+
+protected:
+    ~Expr() = default; // see DestroyNode
 };
 using ExprPtr = NodePtr<Expr>;
 
@@ -146,16 +157,15 @@ struct ObjectExpr : Expr {
     struct Property {
         std::string key; // an identifier, a string's value or a number's text as written
         ExprPtr value;
-        SourcePos pos;
     };
     explicit ObjectExpr(SourcePos p) : Expr(ExprKind::Object, p) {}
     std::vector<Property> properties;
 };
 
 struct FunctionExpr : Expr {
-    FunctionExpr(SourcePos p, std::unique_ptr<Function> f);
-    ~FunctionExpr() override;
-    std::unique_ptr<Function> function;
+    FunctionExpr(SourcePos p, FunctionPtr f);
+    ~FunctionExpr();
+    FunctionPtr function;
 };
 
 // object.name
@@ -292,13 +302,13 @@ struct Param {
 
 struct Function {
     std::string name; // empty for an anonymous function expression
-    SourcePos pos;    // of the word "function"
     std::vector<Param> params;
     TypeRef returnType;
-    bool hasBody = true; // false for interface methods and members of intrinsic classes
     StmtList body;
+    SourcePos pos;    // of the word "function"
     SourcePos endPos; // of the closing brace
     int depth = 1;
+    bool hasBody = true; // false for interface methods and members of intrinsic classes
 };
 
 enum class Access : unsigned char { Default, Public, Private };
@@ -316,7 +326,7 @@ struct ClassMember {
     ExprPtr init;
     // Method (its name is function->name)
     Accessor accessor = Accessor::None;
-    std::unique_ptr<Function> function;
+    FunctionPtr function;
 };
 
 struct ClassDecl {
@@ -365,7 +375,6 @@ enum class StmtKind : unsigned char {
 
 struct Stmt {
     explicit Stmt(StmtKind k, SourcePos p) : kind(k), pos(p) {}
-    virtual ~Stmt() = default;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -373,8 +382,11 @@ struct Stmt {
     template <class T> const T& as() const { return static_cast<const T&>(*this); }
 
     StmtKind kind;
+    uint16_t depth = 1;
     SourcePos pos;
-    int depth = 1;
+
+protected:
+    ~Stmt() = default; // see DestroyNode
 };
 
 // ";", break and continue.
@@ -405,8 +417,8 @@ struct VarStmt : Stmt {
 };
 
 struct FunctionStmt : Stmt {
-    FunctionStmt(SourcePos p, std::unique_ptr<Function> f) : Stmt(StmtKind::Function, p), function(std::move(f)) {}
-    std::unique_ptr<Function> function;
+    FunctionStmt(SourcePos p, FunctionPtr f) : Stmt(StmtKind::Function, p), function(std::move(f)) {}
+    FunctionPtr function;
 };
 
 struct IfStmt : Stmt {

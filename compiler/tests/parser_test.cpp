@@ -448,5 +448,55 @@ TEST(Parser, LimitsNestingAndTreeDepth) {
     }
 }
 
+// A statement's tokens are let go while it is read: what is named long after it was read (an opening
+// bracket, a keyword, a member's name, a look-ahead's start) must still be right.
+TEST(Parser, NamesTokensReadLongBeforeInOneStatement) {
+    const std::string sum = "a0" + Repeat(" + a", 400);
+    const std::string list = "1" + Repeat(", 1", 400);
+    const std::string body = Repeat("trace(1);\n", 200);
+    struct Case {
+        _CODE_TYPE type;
+        std::string text;
+        const char* message;
+    };
+    const Case broken[] = {
+        {CODE_FRAME_ACTIONS, "x = [" + list, "1:5 '[' has no matching ']'"},
+        {CODE_FRAME_ACTIONS, "x = {" + Repeat("a: 1, ", 400), "1:5 '{' has no matching '}'"},
+        {CODE_FRAME_ACTIONS, "f(" + list, "1:2 '(' has no matching ')'"},
+        {CODE_FRAME_ACTIONS, "x = (" + sum, "1:5 '(' has no matching ')'"},
+        {CODE_FRAME_ACTIONS, "x = o[" + sum, "1:6 '[' has no matching ']'"},
+        {CODE_FRAME_ACTIONS, "function f() {\n" + body, "1:14 '{' has no matching '}'"},
+        {CODE_FRAME_ACTIONS, "switch (x) {\n" + Repeat("case 1: trace(1);\n", 200), "1:12 '{' has no matching '}'"},
+        {CODE_FRAME_ACTIONS, "++(" + sum + ");", "1:1 '++' needs a variable or a property"},
+        {CODE_CLIP_ACTIONS, "onClipEvent (load) {\n" + body, "1:20 '{' has no matching '}'"},
+        {CODE_SCRIPT_FILE, "class A {\n  function f() {\n" + body + "}\n", "1:9 '{' has no matching '}'"},
+        {CODE_SCRIPT_FILE, "class A { function get x(a) {\n" + body + "} }", "1:24 A getter may not have parameters"},
+    };
+    for (const Case& c : broken)
+        EXPECT_EQ(FirstMessage(Parse(c.type, c.text)), c.message) << c.text.substr(0, 40);
+
+    // Where statements and expressions start, after a long part of their own; and a for loop whose
+    // look-ahead for "in" goes back over a long type name.
+    const std::string type = "p0" + Repeat(".p", 200);
+    ParseResult r = Parse(CODE_FRAME_ACTIONS, "function f() {\n  return " + sum + ";\n}\n  throw " + sum +
+                                                  ";\n   -(" + sum + ");\nx = new F(" + list +
+                                                  ");\nfor (var i:" + type + " = 0; i < 1; i++) {}");
+    ASSERT_TRUE(r.script) << FirstMessage(r);
+    const auto& statements = r.script->statements;
+    ASSERT_EQ(statements.size(), 5u);
+    const Stmt& ret = *statements[0]->as<FunctionStmt>().function->body[0];
+    EXPECT_EQ(ret.kind, StmtKind::Return);
+    EXPECT_EQ(std::make_pair(ret.pos.line, ret.pos.column), std::make_pair(2, 3));
+    EXPECT_EQ(std::make_pair(statements[1]->pos.line, statements[1]->pos.column), std::make_pair(4, 3));
+    const Expr& negate = *statements[2]->as<ExpressionStmt>().expression;
+    EXPECT_EQ(negate.kind, ExprKind::Unary);
+    EXPECT_EQ(std::make_pair(statements[2]->pos.column, negate.pos.column), std::make_pair(4, 4));
+    const Expr& created = *statements[3]->as<ExpressionStmt>().expression->as<AssignExpr>().value;
+    EXPECT_EQ(std::make_pair(created.pos.line, created.pos.column), std::make_pair(6, 5));
+    const auto& loop = statements[4]->as<ForStmt>();
+    ASSERT_TRUE(loop.init && loop.init->kind == StmtKind::Var);
+    EXPECT_EQ(loop.init->as<VarStmt>().bindings[0].type.name, type);
+}
+
 } // namespace
 } // namespace scriptloom
