@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -68,10 +69,15 @@ int main() {
     double checksum = 0;
     const double walk = bench::MedianMs(kRuns, [&] { WalkOnly(movie, checksum); });
     const double withScripts = bench::MedianMs(kRuns, [&] { CMovieBuilder(&movie, nullptr).BuildMovie(); });
-    CMovieBuilder built(&movie, nullptr);
-    built.BuildMovie();
     int written = 1;
-    const double writing = bench::MedianMs(kRuns, [&] { written = std::min(written, built.WriteSwf(out.string())); });
+    const double writing = bench::MedianMsOfPrepared(
+        kRuns, bench::WallNowMs,
+        [&] {
+            auto built = std::make_unique<CMovieBuilder>(&movie, nullptr);
+            built->BuildMovie();
+            return built;
+        },
+        [&](auto& built) { written = std::min(written, built->WriteSwf(out.string())); });
     for (auto& frame : FixtureMovie::Layer(fixture.Scene())->m_frames)
         frame->m_script.clear();
     const double withoutScripts = bench::MedianMs(kRuns, [&] { CMovieBuilder(&movie, nullptr).BuildMovie(); });

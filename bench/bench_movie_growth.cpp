@@ -81,12 +81,17 @@ template <class Make> Figures Measure(Make make, int count, int runs, const std:
         FixtureMovie f(550, 400);
         make(f, count);
         ms.build = bench::MedianCpuMs(runs, [&] { CMovieBuilder(&f.Movie(), nullptr).BuildMovie(); });
-        CMovieBuilder builder(&f.Movie(), nullptr);
-        builder.BuildMovie();
-        ms.write = bench::MedianCpuMs(runs, [&] {
-            if (builder.WriteSwf(built.string()) != 1)
-                std::printf("  %s was not written\n", built.c_str());
-        });
+        ms.write = bench::MedianMsOfPrepared(
+            runs, bench::CpuNowMs,
+            [&] {
+                auto builder = std::make_unique<CMovieBuilder>(&f.Movie(), nullptr);
+                builder->BuildMovie();
+                return builder;
+            },
+            [&](auto& builder) {
+                if (builder->WriteSwf(built.string()) != 1)
+                    std::printf("  %s was not written\n", built.c_str());
+            });
     }
     // As `quarnel-tool rebuild`: no movie is the editor's current one.
     ms.rebuild = bench::MedianCpuMs(runs, [&] {

@@ -60,4 +60,21 @@ template <class F> double MedianCpuMs(int runs, F&& f) {
     return t[t.size() / 2];
 }
 
+// The same for work that can run only once on what it is given (a built movie is written once): each call
+// f(prepare()) is timed without its preparation. `clock` gives the time in milliseconds.
+template <class Clock, class P, class F> double MedianMsOfPrepared(int runs, Clock clock, P&& prepare, F&& f) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        auto prepared = prepare();
+        const double start = clock();
+        f(prepared);
+        t.push_back(clock() - start);
+    }
+    return Median(std::move(t));
+}
+
+inline double WallNowMs() {
+    return Ms(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 } // namespace bench

@@ -318,10 +318,12 @@ TEST(BuildSWF, AMovieWrittenOnceGivesTheSameFileAndLetsGoOfWhatItWrote) {
         ASSERT_EQ(BuildSWF(once.get(), dir.File("once.swf").c_str(), nullptr, 0), 1);
         EXPECT_EQ(ReadBytes(dir.File("once.swf")), ReadBytes(dir.File("kept.swf"))) << compress;
         for (const auto& symbol : once->m_property->m_symbols) {
-            if (symbol->GetKind() == kShape)
+            if (symbol->GetKind() == kShape) {
                 EXPECT_TRUE(static_cast<const CShape&>(*symbol).m_points.empty());
-            if (symbol->GetKind() == kMovieClip)
+            }
+            if (symbol->GetKind() == kMovieClip) {
                 EXPECT_TRUE(static_cast<const CMovieClip&>(*symbol).m_layers.empty());
+            }
         }
         const auto& frames = once->m_scenes[0]->m_layers[0]->frames;
         EXPECT_TRUE(frames.front()->placements.empty());
