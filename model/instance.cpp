@@ -311,7 +311,7 @@ void CInstance::Serialize(CArchive& ar, int schema) {
     ar.Field(m_guidePointY);
     ar.Field(m_outlineStrokeWidth);
     ar.Field(m_optionWord);
-    m_linkage.Serialize(ar, schema);
+    SerializeLinkage(ar, schema, m_linkage);
 
     bool oldFormat = ar.IsLoading() && GetOldFormatFlag();
     if (oldFormat) {

@@ -5,6 +5,7 @@
 #include "model/effect_entry.h"
 #include "model/element_ref.h"
 #include "model/linkage.h"
+#include "model/on_demand.h"
 #include "model/point_2d.h"
 
 #include <string>
@@ -117,7 +118,7 @@ public:
     std::shared_ptr<CContourSet> m_outlineCache;
     std::vector<OutlineRecord> m_outlineRecords;
     int32_t m_modeWord = 1;
-    CLinkage m_linkage;
+    OnDemand<CLinkage> m_linkage; // library items only
     std::vector<EffectEntry> m_effects;
 
 private:

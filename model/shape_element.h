@@ -2,6 +2,7 @@
 
 #include "model/fill_region.h"
 #include "model/linkage.h"
+#include "model/on_demand.h"
 
 #include <string>
 
@@ -49,7 +50,7 @@ public:
     double m_matrix[4] = {1.0, 0.0, 0.0, 1.0};
     double m_bitmapScaleX = 1.0, m_bitmapScaleY = 1.0;
     std::string m_name;
-    CLinkage m_linkage;
+    OnDemand<CLinkage> m_linkage;
     uint8_t m_compoundMark = 0;
     std::vector<CFillRegion> m_regions;
     bool m_flattened = false; // every region's polylines are current

@@ -226,8 +226,13 @@ private:
     // The row position after (+1) or before (−1) `from` whose layer is not collapsed; `from` when none.
     int32_t StepRow(int32_t from, int direction) const;
 
-    std::array<BarBitmaps, kBarSlots> m_bitmaps;
-    std::map<int, std::shared_ptr<const quarnel::PixelBuffer>> m_icons;
+    // Only the grids a view paints load pictures; the many timelines never shown carry none.
+    struct Pictures {
+        std::array<BarBitmaps, kBarSlots> bars;
+        std::map<int, std::shared_ptr<const quarnel::PixelBuffer>> icons;
+    };
+    Pictures& EditPictures();
+    std::unique_ptr<Pictures> m_pictures;
     CTimeline* m_timeline = nullptr;
 };
 

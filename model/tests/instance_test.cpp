@@ -28,7 +28,7 @@ std::unique_ptr<CInstance> FilledInstance() {
     inst->m_guidePointX = 10.0;
     inst->m_outlineStrokeWidth = 2;
     inst->m_optionWord = 4;
-    inst->m_linkage.Set(CLinkage::Export, "Ball", "", "", 1);
+    inst->m_linkage.Edit().Set(CLinkage::Export, "Ball", "", "", 1);
     inst->m_cornerX[2] = 7.0;
     inst->m_cornerY[3] = 8.0;
     inst->m_boundsMax = CPoint2D(30, 40);
