@@ -332,7 +332,7 @@ void CSwfImporter::BuildLibrary() {
         if (symbol->GetKind() == SWFMovieData::kMovieClip) {
             if (IsClassClip(symbol))
                 continue;
-            const auto& clip = static_cast<const SWFMovieData::CMovieClip&>(*symbol);
+            auto& clip = static_cast<SWFMovieData::CMovieClip&>(*symbol);
             CInstance* item = AddLibraryItem(m_movie, ElementKind::MovieClip, id);
             CTimeline* timeline = BuildMovieClip(clip, id, share2);
             ParseLinkage(*item, clip.m_exportName);
