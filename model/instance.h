@@ -98,8 +98,13 @@ public:
     std::vector<CElementRef> m_refs; // the first one names the element
     std::string m_libraryName;
     std::string m_instanceName;
+    // The byte fields sit together (with the stroke width), so that the many instances of a movie carry no
+    // padding between them.
     uint8_t m_flagByte = 0;
     uint8_t m_transformKind = 0; // 0 scale only, 1 skew, 4 quarter turn
+    uint8_t m_colourOn = 0;
+    bool m_outlineValid = false;
+    int32_t m_outlineStrokeWidth = 0;
     double m_scaleX = 1.0, m_scaleY = 1.0;
     double m_a = 1.0, m_b = 0.0, m_c = 0.0, m_d = 1.0;
     double m_positionX = 0.0, m_positionY = 0.0;
@@ -108,16 +113,13 @@ public:
     CPoint2D m_boundsMax;
     double m_cornerX[4] = {};
     double m_cornerY[4] = {};
-    int32_t m_outlineStrokeWidth = 0;
     double m_pivotX = 0.0, m_pivotY = 0.0;
-    uint8_t m_colourOn = 0;
     int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;
     int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
     int32_t m_tintAmount = 0;
-    bool m_outlineValid = false;
+    int32_t m_modeWord = 1;
     std::shared_ptr<CContourSet> m_outlineCache;
     std::vector<OutlineRecord> m_outlineRecords;
-    int32_t m_modeWord = 1;
     OnDemand<CLinkage> m_linkage; // library items only
     std::vector<EffectEntry> m_effects;
 

@@ -168,7 +168,6 @@ CTimelineGrid& CTimelineGrid::operator=(const CTimelineGrid& o) {
     if (this == &o)
         return *this;
     CTimeline* own = m_timeline;
-    m_spareByte = o.m_spareByte;
     m_rulerColour = o.m_rulerColour;
     m_rowCount = o.m_rowCount;
     m_currentRow = o.m_currentRow;
@@ -189,18 +188,14 @@ CTimelineGrid& CTimelineGrid::operator=(const CTimelineGrid& o) {
     m_displayedFrame = o.m_displayedFrame;
     m_rows = o.m_rows;
     m_currentRowIndex = o.m_currentRowIndex;
-    m_spareWord = o.m_spareWord;
-    std::copy(std::begin(o.m_spareBytes), std::end(o.m_spareBytes), m_spareBytes);
     m_copiedRows = o.m_copiedRows;
     m_copyActive = o.m_copyActive;
     m_copyFrameCount = o.m_copyFrameCount;
     m_copyFirstRow = o.m_copyFirstRow;
     m_copyFirstRowAgain = o.m_copyFirstRowAgain;
-    std::copy(std::begin(o.m_copySpare), std::end(o.m_copySpare), m_copySpare);
     m_selectedRows = o.m_selectedRows;
     m_anchorRow = o.m_anchorRow;
     m_rowsValid = o.m_rowsValid;
-    std::copy(std::begin(o.m_furtherWords), std::end(o.m_furtherWords), m_furtherWords);
     m_timelineLength = o.m_timelineLength;
     m_timeline = own;
     return *this;
