@@ -28,7 +28,7 @@ int32_t CLineStyleTable::AddLineStyle(float width, uint32_t rgb, uint8_t alphaPe
     style->m_id = id;
     style->m_width = width;
     style->m_colour = MakeColourWord(rgb, alphaPercent);
-    m_styles.insert(m_styles.begin(), std::move(style));
+    m_styles.push_back(std::move(style));
     return id;
 }
 
@@ -46,7 +46,7 @@ int32_t CLineStyleTable::FindLineStyle(float width, uint32_t rgb, uint8_t alphaP
         return q >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(q);
     };
     int32_t result = 0;
-    for (const auto& s : m_styles) {
+    for (const auto& s : GetStyles()) {
         if (quarters(s->m_width) == quarters(width) && s->m_colour == colour) {
             result = s->m_id;
             break;
@@ -67,9 +67,9 @@ int32_t CLineStyleTable::FindLineStyleLike(const CLineStyle* style) {
 void CLineStyleTable::RemoveLineStyle(int32_t id) {
     if (id <= 0)
         return;
-    auto it = std::find_if(m_styles.begin(), m_styles.end(), [&](const auto& s) { return s->m_id == id; });
-    if (it != m_styles.end()) {
-        m_styles.erase(it);
+    auto it = std::find_if(m_styles.rbegin(), m_styles.rend(), [&](const auto& s) { return s->m_id == id; });
+    if (it != m_styles.rend()) {
+        m_styles.erase(std::next(it).base());
         m_ids.Removed(id);
     }
 }
@@ -83,9 +83,15 @@ void CLineStyleTable::CopyFrom(const CLineStyleTable& other) {
 }
 
 void CLineStyleTable::Serialize(CArchive& ar, int schema) {
-    if (ar.IsLoading())
-        m_styles.clear();
+    // The archive lists the styles newest first.
+    if (ar.IsStoring()) {
+        ar.WriteInt32(static_cast<int32_t>(m_styles.size()));
+        for (auto it = m_styles.rbegin(); it != m_styles.rend(); ++it)
+            (*it)->Serialize(ar, schema);
+        return;
+    }
+    m_styles.clear();
     SerializeChain(ar, schema, m_styles);
-    if (ar.IsLoading())
-        m_ids.Forget();
+    std::reverse(m_styles.begin(), m_styles.end());
+    m_ids.Forget();
 }

@@ -8,9 +8,25 @@
 // The line styles of a movie, newest first. Never empty after construction.
 class CLineStyleTable : public CModelObject {
 public:
+    using List = std::vector<std::unique_ptr<CLineStyle>>;
+    // The styles newest first, over the table's own list, which is held oldest first so that adding a style
+    // costs the same however many a movie holds.
+    class NewestFirst {
+    public:
+        explicit NewestFirst(const List& list) : m_list(list) {}
+        List::const_reverse_iterator begin() const { return m_list.rbegin(); }
+        List::const_reverse_iterator end() const { return m_list.rend(); }
+        size_t size() const { return m_list.size(); }
+        bool empty() const { return m_list.empty(); }
+        const std::unique_ptr<CLineStyle>& operator[](size_t i) const { return m_list[m_list.size() - 1 - i]; }
+
+    private:
+        const List& m_list;
+    };
+
     CLineStyleTable(); // one style: id 1, width 1.0, blue at alpha 100
 
-    const std::vector<std::unique_ptr<CLineStyle>>& GetStyles() const { return m_styles; }
+    NewestFirst GetStyles() const { return NewestFirst(m_styles); }
     CLineStyle* GetLineStyle(int32_t id) const;
     // A new style with the smallest free id, linked at the head; returns its id. A full table shows a
     // message, adds nothing and returns 1.
@@ -34,6 +50,6 @@ public:
     int32_t m_lastId = 1;
 
 private:
-    std::vector<std::unique_ptr<CLineStyle>> m_styles;
+    List m_styles; // oldest first
     CStyleIds<CLineStyle> m_ids;
 };

@@ -385,6 +385,14 @@ void CTimeLineView::OnLeftUp(wxMouseEvent& event) {
     if (CTimelineGrid* grid = Grid(); grid && m_core.ReachFrame(*grid, event.GetX()))
         ChooseFrames();
     const bool spanPressed = m_core.IsDragging();
+    // Likewise a dragged span ends on the cell released on (within the frames; outside them a motion scrolls).
+    if (CTimelineGrid* grid = Grid(); grid && spanPressed && event.GetX() >= grid->m_framePaneLeft &&
+                                      event.GetX() < grid->m_framePaneLeft + grid->m_framePaneWidth) {
+        if (CLayer* layer = FirstSelectedLayer()) {
+            bool framesScrolled = false;
+            m_core.DragStep(*grid, *layer, event.GetX(), event.GetY(), framesScrolled);
+        }
+    }
     if (m_core.Release()) {
         PlaceEffectOnLayer();
         AddUndoStep(kSpanMoveStep);

@@ -115,6 +115,18 @@ TEST(StyleTables, RecordsHaveTheirFixedSizesAndTablesReloadWhatWasStored) {
     CFillStyleTable fills;
     fills.AddSolidFill(0x00FF00, 40);
     ExpectRoundTrip(fills);
+    // A line table is stored newest first and reloads in that order.
+    CLineStyleTable lines;
+    lines.AddLineStyle(2, 0x0000FF, 100);
+    lines.AddLineStyle(3, 0x00FF00, 100);
+    const Bytes l = StoreBytes(lines);
+    ASSERT_EQ(l.size(), 4u + 3 * 12u);
+    EXPECT_EQ(Bytes(l.begin() + 4, l.begin() + 16), StoreBytes(*lines.GetLineStyle(3)));
+    const auto loaded = LoadBytes<CLineStyleTable>(l);
+    EXPECT_EQ(Ids(*loaded), (std::vector<int32_t>{3, 2, 1}));
+    EXPECT_EQ(StoreBytes(*loaded), l);
+    EXPECT_EQ(loaded->AddLineStyle(4, 0, 100), 4);
+    EXPECT_EQ(Ids(*loaded), (std::vector<int32_t>{4, 3, 2, 1}));
     // A stored empty table loads empty: the default style goes too.
     Bytes empty{0, 0, 0, 0};
     EXPECT_TRUE(LoadBytes<CFillStyleTable>(empty)->GetStyles().empty());

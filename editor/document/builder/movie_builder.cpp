@@ -9,6 +9,7 @@
 #include "platform/progress_job.h"
 #include "swf/swf_file_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -64,19 +65,6 @@ bool SameObject(const CInstance& a, const CInstance& b) {
 
 // The frame of the layer before this one that gives a record (a keyframe or a tweened frame); null when
 // none does.
-const CFrame* PreviousRecordFrame(const CLayer* layer, const CFrame* frame) {
-    if (!layer)
-        return nullptr;
-    const CFrame* found = nullptr;
-    for (const auto& f : layer->m_frames) {
-        if (f.get() == frame)
-            return found;
-        if (f->IsKeyframe() || f->m_tweenMark)
-            found = f.get();
-    }
-    return nullptr;
-}
-
 std::unique_ptr<SWFMovieData::CMovieProperty> PropertyOf(const CMovieModel& movie) {
     auto property = std::make_unique<SWFMovieData::CMovieProperty>();
     property->m_compress = uint8_t(movie.m_compress);
@@ -250,16 +238,23 @@ std::unique_ptr<SWFMovieData::LayerRecord> CMovieBuilder::BuildLayer(CLayer* lay
     record->frameCount = layer->GetFrameCount();
     record->name = layer->m_name;
     const int frameCount = layer->GetFrameCount();
+    // The last frame before the current one that made a record; kept as the loop goes, so that a long layer
+    // costs no search per frame.
+    const CFrame* lastRecordFrame = nullptr;
     for (int i = 0; i < frameCount; ++i) {
-        if (auto frame = BuildFrame(layer->m_frames[size_t(i)].get(), ShareOf(step, frameCount, i), bundle))
+        CFrame* current = layer->m_frames[size_t(i)].get();
+        if (auto frame = BuildFrame(current, lastRecordFrame, ShareOf(step, frameCount, i), bundle))
             record->frames.push_back(std::move(frame));
+        if (current->IsKeyframe() || current->m_tweenMark)
+            lastRecordFrame = current;
         SetStatus(JobPosition(), kFrameDone);
     }
     m_layers.pop_back();
     return record;
 }
 
-std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* frame, int step, CSymbolBundle* bundle) {
+std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* frame, const CFrame* before, int step,
+                                                                   CSymbolBundle* bundle) {
     m_frames.push_back(frame);
     if (!frame->IsKeyframe() && !frame->m_tweenMark) {
         Step(JobPosition() + step);
@@ -285,15 +280,17 @@ std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* fra
             // left out: the writer refuses a placement without character.
             auto placement = BuildInstance(frame->m_instances[size_t(i)].get(), bundle);
             if (placement->symbolIndex > 0)
-                record->placements.insert(record->placements.begin(), std::move(placement));
+                record->placements.push_back(std::move(placement));
             char text[64];
             std::snprintf(text, sizeof text, kElementNDone, i + 1);
             SetStatus(JobPosition() + ShareOf(step, count, i), text);
         }
+        // The frame lists its instances top first; the record bottom first.
+        std::reverse(record->placements.begin(), record->placements.end());
     }
     // A keyframe object that is not the one the record before showed at its place (a new instance of the
     // same element) starts afresh: the writer would otherwise move the old one on.
-    if (const CFrame* before = frame->IsKeyframe() ? PreviousRecordFrame(CurrentLayer(), frame) : nullptr) {
+    if (before && frame->IsKeyframe()) {
         const size_t shown = frame->m_instances.size(), shownBefore = before->m_instances.size();
         for (size_t l = 0; l < record->placements.size() && l < shown && l < shownBefore; ++l) {
             const CInstance& now = *frame->m_instances[shown - 1 - l];

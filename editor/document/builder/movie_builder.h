@@ -128,7 +128,9 @@ public:
     // Timeline walk.
     std::unique_ptr<SWFMovieData::CMovieClip> BuildTimeline(CTimeline* scene, int step);
     std::unique_ptr<SWFMovieData::LayerRecord> BuildLayer(CLayer* layer, int step, CSymbolBundle* bundle);
-    std::unique_ptr<SWFMovieData::FrameRecord> BuildFrame(CFrame* frame, int step, CSymbolBundle* bundle);
+    // `before`: the layer's last frame before `frame` that made a record (a keyframe or a tween mark), or none.
+    std::unique_ptr<SWFMovieData::FrameRecord> BuildFrame(CFrame* frame, const CFrame* before, int step,
+                                                          CSymbolBundle* bundle);
     std::unique_ptr<SWFMovieData::PlaceRecord> BuildInstance(CInstance* instance, CSymbolBundle* bundle);
     // Inserts a layer record as scenes and sprites order them: bottom first, a masked layer right above
     // its mask.

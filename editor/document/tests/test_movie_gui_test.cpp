@@ -16,6 +16,7 @@
 
 #include <wx/stc/stc.h>
 
+#include <array>
 #include <fstream>
 
 namespace {
@@ -95,10 +96,20 @@ TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTh
     ASSERT_TRUE(guitest::WaitFor([&] { return OutputText().find("hello") != std::string::npos; }, 30000))
         << OutputText();
     EXPECT_EQ(OutputText(), "hello\n");
-    guitest::Yield(300);
-    const wxImage shot = guitest::GrabWindow(preview->GetPlayer().GetWindow());
+    // A busy machine may paint the picture well after the trace: wait for the red stage.
+    const std::array<wxPoint, 3> points{wxPoint(10, 10), wxPoint(100, 50), wxPoint(190, 90)};
+    wxImage shot;
+    guitest::WaitFor(
+        [&] {
+            shot = guitest::GrabWindow(preview->GetPlayer().GetWindow());
+            for (const wxPoint p : points)
+                if (shot.GetRed(p.x, p.y) <= 200 || shot.GetGreen(p.x, p.y) >= 60)
+                    return false;
+            return true;
+        },
+        10000);
     guitest::SaveScreenshot(preview, "preview");
-    for (const wxPoint p : {wxPoint(10, 10), wxPoint(100, 50), wxPoint(190, 90)}) {
+    for (const wxPoint p : points) {
         EXPECT_GT(shot.GetRed(p.x, p.y), 200) << p.x << "," << p.y;
         EXPECT_LT(shot.GetGreen(p.x, p.y), 60) << p.x << "," << p.y;
     }

@@ -199,6 +199,24 @@ TEST_F(TimelineGuiTest, AnEffectSpanDraggedByItsBodyAndItsEndCap) {
     EXPECT_EQ(Stored(), stretched);
 }
 
+// A busy toolkit may deliver the release without the motion before it: the span still ends on the cell
+// released on.
+TEST_F(TimelineGuiTest, ASpanEndsOnTheCellReleasedOnWithoutAMotionThere) {
+    Start();
+    auto send = [&](wxEventType type, int frameNumber) {
+        wxMouseEvent event(type);
+        event.SetPosition(view->ScreenToClient(Cell(frameNumber, effect)));
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(view);
+        view->GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_LEFT_DOWN, 6);
+    send(wxEVT_MOTION, 8);
+    send(wxEVT_LEFT_UP, 11);
+    EXPECT_EQ(Entry().m_startFrame, 8);
+    EXPECT_EQ(Entry().m_endFrame, 15);
+}
+
 TEST_F(TimelineGuiTest, TheWheelScrollsRowsAndWithCtrlFrames) {
     Start(12);
     EXPECT_EQ(Grid().m_firstVisibleRow, 1);
