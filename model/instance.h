@@ -22,6 +22,20 @@ struct OutlineRecord {
     DisplayList m_nested;
 };
 
+// Where an instance rides on a motion guide: whether it is attached, the guide layer, frame and path
+// instance, and the point of the path it was attached at (stage coordinates).
+struct GuideAttachment {
+    // Every value bit for bit that of a new attachment, so that it stores the same bytes.
+    bool StoresDefaults() const;
+
+    uint8_t m_guideAttached = 0;
+    int32_t m_guideLayerId = 0;
+    int32_t m_guideFrame = 0;
+    int32_t m_guideInstanceId = 0;
+    double m_guidePointX = -1.0;
+    double m_guidePointY = -1.0;
+};
+
 // An object placed in a frame, or (in the movie's library list) the entry of one library item. The
 // transform maps a point of the element's space into the containing timeline:
 //   x1 = x·scale x, y1 = y·scale y;  X = a·x1 − c·y1 + position x;  Y = b·x1 + d·y1 + position y,
@@ -89,12 +103,8 @@ public:
     int32_t m_instanceId = -1;
     std::string m_instanceScript;
     int32_t m_sourceInstanceId = 0; // the keyframe instance this one was copied from
-    uint8_t m_guideAttached = 0;
-    int32_t m_guideLayerId = 0;
-    int32_t m_guideFrame = 0;
-    int32_t m_guideInstanceId = 0;
-    double m_guidePointX = -1.0;
-    double m_guidePointY = -1.0;
+    // Only instances moved along a guide path have an attachment.
+    OnDemand<GuideAttachment> m_guide;
     std::vector<CElementRef> m_refs; // the first one names the element
     std::string m_libraryName;
     std::string m_instanceName;

@@ -281,7 +281,7 @@ inline std::string Resolved(const CMovieModel& m, int32_t kindIndex, int32_t id,
     for (auto& layer : copy->m_layers)
         for (auto& frame : layer->m_frames)
             for (auto& inst : frame->m_instances)
-                for (int32_t* ref : {&inst->m_sourceInstanceId, &inst->m_guideInstanceId})
+                for (int32_t* ref : {&inst->m_sourceInstanceId, &inst->m_guide.Edit().m_guideInstanceId})
                     if (*ref != 0)
                         *ref = ranks.count(*ref) ? ranks[*ref] : -1;
     std::string parts;

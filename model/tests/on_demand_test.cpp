@@ -112,3 +112,28 @@ TEST(OnDemandRecords, ALinkageIsKeptWhereAnyOfItsFieldsIsSet) {
         EXPECT_EQ(*shapeBack.Clone()->m_linkage, expected);
     }
 }
+
+TEST(OnDemandRecords, AGuideAttachmentLoadsWhereAnyOfItsValuesIsSet) {
+    const std::pair<const char*, std::function<void(GuideAttachment&)>> cases[] = {
+        {"none", [](GuideAttachment&) {}},
+        {"attached", [](GuideAttachment& g) {
+             g.m_guideAttached = 1, g.m_guideLayerId = 3, g.m_guideFrame = 4, g.m_guideInstanceId = 5;
+             g.m_guidePointX = 10, g.m_guidePointY = 20;
+         }},
+        {"a frame left over", [](GuideAttachment& g) { g.m_guideFrame = 9; }},
+        {"point at 0", [](GuideAttachment& g) { g.m_guidePointY = 0; }},
+        {"point at -0", [](GuideAttachment& g) { g.m_guidePointX = -0.0; }},
+        {"point NaN", [](GuideAttachment& g) { g.m_guidePointY = std::numeric_limits<double>::quiet_NaN(); }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        CInstance instance;
+        set(instance.m_guide.Edit());
+        const bool unset = std::string(name) == "none";
+        std::vector<uint8_t> bytes = Stored(instance);
+        CInstance back = Loaded<CInstance>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        EXPECT_EQ(back.m_guide.IsMade(), !unset);
+        EXPECT_EQ(Stored(*back.Clone()), bytes);
+    }
+}

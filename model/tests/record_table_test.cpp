@@ -124,7 +124,7 @@ std::string DescribeLinkage(const CLinkage& l) {
 std::string DescribeInstance(const CInstance& i) {
     Fields f;
     f("layer", i.m_layerId)("frame", i.m_frameNumber)("id", i.m_instanceId)("source", i.m_sourceInstanceId)(
-        "guideAttached", i.m_guideAttached)("name", i.m_instanceName)("library", i.m_libraryName)("flags",
+        "guideAttached", i.m_guide->m_guideAttached)("name", i.m_instanceName)("library", i.m_libraryName)("flags",
                                                                                                i.m_flagByte)(
         "transform", i.m_transformKind)("scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)("b", i.m_b)(
         "c", i.m_c)("d", i.m_d)("x", i.m_positionX)("y", i.m_positionY)("originX", i.m_originX)("originY",
@@ -132,9 +132,9 @@ std::string DescribeInstance(const CInstance& i) {
         "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
         "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(
         "gAdd", i.m_greenAdd)("bAdd", i.m_blueAdd)("aAdd", i.m_alphaAdd)("tint", i.m_tintAmount)(
-        "mode", i.m_modeWord)("script", i.m_instanceScript)("guideLayer", i.m_guideLayerId)("guideFrame",
-                                                                                           i.m_guideFrame)(
-        "guideInstance", i.m_guideInstanceId)("guideX", i.m_guidePointX)("guideY", i.m_guidePointY)(
+        "mode", i.m_modeWord)("script", i.m_instanceScript)("guideLayer", i.m_guide->m_guideLayerId)("guideFrame",
+                                                                                           i.m_guide->m_guideFrame)(
+        "guideInstance", i.m_guide->m_guideInstanceId)("guideX", i.m_guide->m_guidePointX)("guideY", i.m_guide->m_guidePointY)(
         "stroke", i.m_outlineStrokeWidth)("option", i.m_optionWord)("linkage", DescribeLinkage(*i.m_linkage))
         .Each("cornerX", i.m_cornerX)
         .Each("cornerY", i.m_cornerY)("minX", i.m_boundsMin.x)("minY", i.m_boundsMin.y)("maxX", i.m_boundsMax.x)(
@@ -303,7 +303,7 @@ void Append(ByteWriter& w, const Bytes& record) {
 }
 
 void FillInstance(CInstance& i) {
-    i.m_layerId = 1, i.m_frameNumber = 2, i.m_instanceId = 3, i.m_sourceInstanceId = 4, i.m_guideAttached = 5;
+    i.m_layerId = 1, i.m_frameNumber = 2, i.m_instanceId = 3, i.m_sourceInstanceId = 4, i.m_guide.Edit().m_guideAttached = 5;
     i.m_instanceName = "I", i.m_libraryName = "L", i.m_flagByte = 6, i.m_transformKind = 7;
     double v = 0.5;
     Count(v, {&i.m_scaleX, &i.m_scaleY, &i.m_a, &i.m_b, &i.m_c, &i.m_d, &i.m_positionX, &i.m_positionY, &i.m_originX,
@@ -315,8 +315,8 @@ void FillInstance(CInstance& i) {
         *field = n++;
     i.m_outlineValid = true; // stored, but a loaded outline is always stale
     i.m_modeWord = 19, i.m_instanceScript = "S";
-    i.m_guideLayerId = 20, i.m_guideFrame = 21, i.m_guideInstanceId = 22;
-    Count(v, {&i.m_guidePointX, &i.m_guidePointY});
+    i.m_guide.Edit().m_guideLayerId = 20, i.m_guide.Edit().m_guideFrame = 21, i.m_guide.Edit().m_guideInstanceId = 22;
+    Count(v, {&i.m_guide.Edit().m_guidePointX, &i.m_guide.Edit().m_guidePointY});
     i.m_outlineStrokeWidth = 23, i.m_optionWord = 24;
     Linkage(i.m_linkage.Edit(), 2, 25);
     CountPairs(v, i.m_cornerX, i.m_cornerY);
