@@ -351,8 +351,8 @@ void CModelFile::RemapReferences() {
                 region.m_fillStyleRef = Lookup(m_fillStyles, region.m_fillStyleRef);
             if (region.m_lineStyleRef > 0)
                 region.m_lineStyleRef = Lookup(m_lineStyles, region.m_lineStyleRef);
-            CFillStyle& own = region.m_ownFillStyle;
-            if (region.m_fillStyleRef < 0 && own.m_type == FillType::Bitmap) {
+            if (region.m_fillStyleRef < 0 && region.m_ownFillStyle->m_type == FillType::Bitmap) {
+                CFillStyle& own = region.m_ownFillStyle.Edit();
                 const int32_t image = Lookup(m_images, Magnitude(own.m_bitmapRef));
                 own.m_bitmapRef = own.m_bitmapRef < 0 ? -image : image;
             }

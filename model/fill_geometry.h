@@ -20,4 +20,6 @@ struct FillGeometry {
 
     // The corners as pairs x0, y0, x1, y1...; then the radial points as pairs.
     void SerializeCornersAndRadials(CArchive& ar);
+    // Every value bit for bit that of a new geometry, so that it stores the same bytes.
+    bool StoresDefaults() const;
 };

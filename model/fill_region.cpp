@@ -27,18 +27,28 @@ void CFillRegion::Serialize(CArchive& ar, int schema) {
     ar.Field(m_closed);
     ar.Field(m_stroked);
     ar.Field(m_ownFillFrame);
-    ar.Field(m_fill.m_fillCentre.x);
-    ar.Field(m_fill.m_fillCentre.y);
-    ar.Field(m_fill.m_fillXHandle.x);
-    ar.Field(m_fill.m_fillXHandle.y);
-    ar.Field(m_fill.m_fillScale);
-    ar.Field(m_fill.m_fillRotation);
-    ar.Field(m_fill.m_fillYHandle.x);
-    ar.Field(m_fill.m_fillYHandle.y);
+    // The geometry is stored as it is; loaded, it is kept only when it is not the defaults.
+    FillGeometry g = *m_fill;
+    ar.Field(g.m_fillCentre.x);
+    ar.Field(g.m_fillCentre.y);
+    ar.Field(g.m_fillXHandle.x);
+    ar.Field(g.m_fillXHandle.y);
+    ar.Field(g.m_fillScale);
+    ar.Field(g.m_fillRotation);
+    ar.Field(g.m_fillYHandle.x);
+    ar.Field(g.m_fillYHandle.y);
     ar.Field(m_lineStyleRef);
     ar.Field(m_fillStyleRef);
-    m_fill.SerializeCornersAndRadials(ar);
-    m_ownFillStyle.Serialize(ar, schema);
+    g.SerializeCornersAndRadials(ar);
+    if (ar.IsLoading()) {
+        if (g.StoresDefaults())
+            m_fill.Reset();
+        else
+            m_fill = g;
+    }
+    m_ownFillStyle.Serialize(
+        ar, [schema](CArchive& a, CFillStyle& style) { style.Serialize(a, schema); },
+        [](const CFillStyle& style) { return style.StoresDefaults(); });
     m_ownLineStyle.Serialize(ar, schema);
     SerializeChain(ar, schema, m_points, CPathPoint::kStoredBytes);
 }

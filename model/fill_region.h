@@ -3,6 +3,7 @@
 #include "model/fill_geometry.h"
 #include "model/fill_style.h"
 #include "model/line_style.h"
+#include "model/on_demand.h"
 #include "model/path_point.h"
 
 // One outline of a shape: a start and a chain of points, filled and stroked with the shape's styles, the
@@ -24,11 +25,13 @@ public:
     uint8_t m_closed = 0;
     uint8_t m_stroked = 1;
     uint8_t m_ownFillFrame = 0;
-    FillGeometry m_fill;
+    // Its own fill frame, and its own style (negative references): most regions have neither and keep
+    // them at their defaults without a record.
+    OnDemand<FillGeometry> m_fill;
     // 0: the shape's style; positive: an id in the movie's table; negative: the region's own style.
     int32_t m_lineStyleRef = 0;
     int32_t m_fillStyleRef = 0;
-    CFillStyle m_ownFillStyle;
+    OnDemand<CFillStyle> m_ownFillStyle;
     CLineStyle m_ownLineStyle;
     std::vector<CPathPoint> m_points;
     // Each point's flattened segment (CPathPoint::Flatten; empty for a move), made by the shape's

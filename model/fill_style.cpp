@@ -1,5 +1,7 @@
 #include "model/fill_style.h"
 
+#include "model/on_demand.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -90,4 +92,20 @@ void CFillStyle::Serialize(CArchive& ar, int schema) {
         ar.Field(m_bitmapMatrix[k]);
     }
     m_gradient.Serialize(ar, schema);
+}
+
+bool CFillStyle::StoresDefaults() const {
+    const CFillStyle defaults;
+    if (m_id != defaults.m_id || m_type != defaults.m_type || m_colour != defaults.m_colour ||
+        m_bitmapRef != defaults.m_bitmapRef || !SameBits(m_gradientMatrix, defaults.m_gradientMatrix) ||
+        !SameBits(m_bitmapMatrix, defaults.m_bitmapMatrix))
+        return false;
+    const CGradient& g = m_gradient;
+    const CGradient& d = defaults.m_gradient;
+    if (g.m_modeA != d.m_modeA || g.m_modeB != d.m_modeB || g.m_stopCount != d.m_stopCount)
+        return false;
+    for (size_t k = 0; k < g.m_stops.size(); ++k)
+        if (!(g.m_stops[k] == d.m_stops[k]))
+            return false;
+    return true;
 }

@@ -27,6 +27,8 @@ public:
     // int32 id; int32 type; int32 colour; int32 bitmap reference; twelve float32, the gradient and the
     // bitmap matrix interleaved value by value; the gradient record (187 bytes).
     void Serialize(CArchive& ar, int schema) override;
+    // Stores the same bytes as a new style.
+    bool StoresDefaults() const;
 
     int32_t m_id = 0;
     int32_t m_type = FillType::None;

@@ -58,8 +58,8 @@ public:
     int32_t m_frameNumber = 0;
     int32_t m_keyWord = 0;
     uint8_t m_tweenMark = 0; // non-zero: the keyframe's span is tweened
+    uint8_t m_changed = 0;   // a keyframe whose span must be refilled
     int32_t m_layerId = 0;
-    uint8_t m_changed = 0; // a keyframe whose span must be refilled
     std::string m_label;
     std::vector<std::unique_ptr<CInstance>> m_instances; // head first
     std::string m_script;

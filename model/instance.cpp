@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+bool GuideAttachment::StoresDefaults() const {
+    const GuideAttachment defaults;
+    return m_guideAttached == defaults.m_guideAttached && m_guideLayerId == defaults.m_guideLayerId &&
+           m_guideFrame == defaults.m_guideFrame && m_guideInstanceId == defaults.m_guideInstanceId &&
+           SameBits(m_guidePointX, defaults.m_guidePointX) && SameBits(m_guidePointY, defaults.m_guidePointY);
+}
+
 std::unique_ptr<CInstance> CInstance::Clone() const {
     auto copy = std::make_unique<CInstance>();
     copy->m_layerId = m_layerId;
@@ -15,12 +22,7 @@ std::unique_ptr<CInstance> CInstance::Clone() const {
     copy->m_instanceId = m_instanceId;
     copy->m_instanceScript = m_instanceScript;
     copy->m_sourceInstanceId = m_sourceInstanceId;
-    copy->m_guideAttached = m_guideAttached;
-    copy->m_guideLayerId = m_guideLayerId;
-    copy->m_guideFrame = m_guideFrame;
-    copy->m_guideInstanceId = m_guideInstanceId;
-    copy->m_guidePointX = m_guidePointX;
-    copy->m_guidePointY = m_guidePointY;
+    copy->m_guide = m_guide;
     copy->m_refs.reserve(m_refs.size());
     for (const auto& ref : m_refs)
         copy->m_refs.push_back(ref.Clone());
@@ -285,11 +287,13 @@ void CInstance::CopyPlacementFrom(const CInstance& p) {
 //   float64 corners x0, y0 ... x3, y3; point bounds min, point bounds max;
 //   int32 reference count, the references; int32 effect count, the effects.
 void CInstance::Serialize(CArchive& ar, int schema) {
+    // The attachment is stored as it is; loaded, it is kept only when it is not the defaults.
+    GuideAttachment guide = *m_guide;
     ar.Field(m_layerId);
     ar.Field(m_frameNumber);
     ar.Field(m_instanceId);
     ar.Field(m_sourceInstanceId);
-    ar.Field(m_guideAttached);
+    ar.Field(guide.m_guideAttached);
     ar.Field(m_instanceName);
     ar.Field(m_libraryName);
     ar.Field(m_flagByte);
@@ -304,14 +308,20 @@ void CInstance::Serialize(CArchive& ar, int schema) {
     ar.Field(m_outlineValid);
     ar.Field(m_modeWord);
     ar.Field(m_instanceScript);
-    ar.Field(m_guideLayerId);
-    ar.Field(m_guideFrame);
-    ar.Field(m_guideInstanceId);
-    ar.Field(m_guidePointX);
-    ar.Field(m_guidePointY);
+    ar.Field(guide.m_guideLayerId);
+    ar.Field(guide.m_guideFrame);
+    ar.Field(guide.m_guideInstanceId);
+    ar.Field(guide.m_guidePointX);
+    ar.Field(guide.m_guidePointY);
+    if (ar.IsLoading()) {
+        if (guide.StoresDefaults())
+            m_guide.Reset();
+        else
+            m_guide = guide;
+    }
     ar.Field(m_outlineStrokeWidth);
     ar.Field(m_optionWord);
-    m_linkage.Serialize(ar, schema);
+    SerializeLinkage(ar, schema, m_linkage);
 
     bool oldFormat = ar.IsLoading() && GetOldFormatFlag();
     if (oldFormat) {

@@ -5,6 +5,7 @@
 #include "model/effect_entry.h"
 #include "model/element_ref.h"
 #include "model/linkage.h"
+#include "model/on_demand.h"
 #include "model/point_2d.h"
 
 #include <string>
@@ -19,6 +20,20 @@ struct OutlineRecord {
     CContour* m_first = nullptr;
     CContour* m_last = nullptr;
     DisplayList m_nested;
+};
+
+// Where an instance rides on a motion guide: whether it is attached, the guide layer, frame and path
+// instance, and the point of the path it was attached at (stage coordinates).
+struct GuideAttachment {
+    // Every value bit for bit that of a new attachment, so that it stores the same bytes.
+    bool StoresDefaults() const;
+
+    uint8_t m_guideAttached = 0;
+    int32_t m_guideLayerId = 0;
+    int32_t m_guideFrame = 0;
+    int32_t m_guideInstanceId = 0;
+    double m_guidePointX = -1.0;
+    double m_guidePointY = -1.0;
 };
 
 // An object placed in a frame, or (in the movie's library list) the entry of one library item. The
@@ -88,17 +103,18 @@ public:
     int32_t m_instanceId = -1;
     std::string m_instanceScript;
     int32_t m_sourceInstanceId = 0; // the keyframe instance this one was copied from
-    uint8_t m_guideAttached = 0;
-    int32_t m_guideLayerId = 0;
-    int32_t m_guideFrame = 0;
-    int32_t m_guideInstanceId = 0;
-    double m_guidePointX = -1.0;
-    double m_guidePointY = -1.0;
+    // Only instances moved along a guide path have an attachment.
+    OnDemand<GuideAttachment> m_guide;
     std::vector<CElementRef> m_refs; // the first one names the element
     std::string m_libraryName;
     std::string m_instanceName;
+    // The byte fields sit together (with the stroke width), so that the many instances of a movie carry no
+    // padding between them.
     uint8_t m_flagByte = 0;
     uint8_t m_transformKind = 0; // 0 scale only, 1 skew, 4 quarter turn
+    uint8_t m_colourOn = 0;
+    bool m_outlineValid = false;
+    int32_t m_outlineStrokeWidth = 0;
     double m_scaleX = 1.0, m_scaleY = 1.0;
     double m_a = 1.0, m_b = 0.0, m_c = 0.0, m_d = 1.0;
     double m_positionX = 0.0, m_positionY = 0.0;
@@ -107,17 +123,14 @@ public:
     CPoint2D m_boundsMax;
     double m_cornerX[4] = {};
     double m_cornerY[4] = {};
-    int32_t m_outlineStrokeWidth = 0;
     double m_pivotX = 0.0, m_pivotY = 0.0;
-    uint8_t m_colourOn = 0;
     int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;
     int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
     int32_t m_tintAmount = 0;
-    bool m_outlineValid = false;
+    int32_t m_modeWord = 1;
     std::shared_ptr<CContourSet> m_outlineCache;
     std::vector<OutlineRecord> m_outlineRecords;
-    int32_t m_modeWord = 1;
-    CLinkage m_linkage;
+    OnDemand<CLinkage> m_linkage; // library items only
     std::vector<EffectEntry> m_effects;
 
 private:

@@ -188,8 +188,8 @@ void CItemTransfer::AddElement(int32_t kindIndex, int32_t id) {
             for (const CFillRegion& region : shape->m_regions) {
                 addFill(region.m_fillStyleRef);
                 addLine(region.m_lineStyleRef);
-                if (region.m_fillStyleRef < 0 && region.m_ownFillStyle.m_type == FillType::Bitmap)
-                    pending.emplace_back(ElementKind::Image, Magnitude(region.m_ownFillStyle.m_bitmapRef));
+                if (region.m_fillStyleRef < 0 && region.m_ownFillStyle->m_type == FillType::Bitmap)
+                    pending.emplace_back(ElementKind::Image, Magnitude(region.m_ownFillStyle->m_bitmapRef));
             }
             break;
         }
@@ -528,9 +528,10 @@ int32_t CPasteTransfer::CopyItem(const CInstance& object) {
                 region.m_fillStyleRef = MapFillStyle(region.m_fillStyleRef);
             if (region.m_lineStyleRef > 0)
                 region.m_lineStyleRef = MapLineStyle(region.m_lineStyleRef);
-            CFillStyle& own = region.m_ownFillStyle;
-            if (region.m_fillStyleRef < 0 && own.m_type == FillType::Bitmap)
+            if (region.m_fillStyleRef < 0 && region.m_ownFillStyle->m_type == FillType::Bitmap) {
+                CFillStyle& own = region.m_ownFillStyle.Edit();
                 own.m_bitmapRef = WithSignOf(own.m_bitmapRef, MapImageId(Magnitude(own.m_bitmapRef)));
+            }
         }
         const int32_t newId = m_movie->AddShape(std::move(copy));
         if (shared)

@@ -644,11 +644,11 @@ void CLayer::RenumberFrames() {
             continue;
         for (auto& f : layer->m_frames)
             for (auto& inst : f->m_instances) {
-                if (inst->m_guideLayerId != m_id)
+                if (inst->m_guide->m_guideLayerId != m_id)
                     continue;
-                auto it = moved.find(inst->m_guideFrame);
+                auto it = moved.find(inst->m_guide->m_guideFrame);
                 if (it != moved.end())
-                    inst->m_guideFrame = it->second;
+                    inst->m_guide.Edit().m_guideFrame = it->second;
             }
     }
 }
@@ -895,15 +895,15 @@ struct GuidePath {
 // so the positions do not depend on the zoom. False when the guide layer, its frames, the path instances
 // or their outline are missing, and the tween then moves in a straight line.
 bool ComputeGuidePath(const CInstance& s, const CInstance& t, int m, std::vector<double>& xs, std::vector<double>& ys) {
-    if (!s.m_guideAttached || !t.m_guideAttached || s.m_guideLayerId != t.m_guideLayerId ||
-        s.m_guideFrame == t.m_guideFrame || m < 2)
+    if (!s.m_guide->m_guideAttached || !t.m_guide->m_guideAttached || s.m_guide->m_guideLayerId != t.m_guide->m_guideLayerId ||
+        s.m_guide->m_guideFrame == t.m_guide->m_guideFrame || m < 2)
         return false;
     CTimeline* timeline = GetCurrentTimeline();
-    CLayer* guide = timeline ? timeline->FindLayer(s.m_guideLayerId) : nullptr;
-    CFrame* fs = guide ? guide->GetFrame(s.m_guideFrame) : nullptr;
-    CFrame* ft = guide ? guide->GetFrame(t.m_guideFrame) : nullptr;
-    CInstance* ps = fs ? fs->FindInstance(s.m_guideInstanceId) : nullptr;
-    const CInstance* pt = ft ? ft->FindInstance(t.m_guideInstanceId) : nullptr;
+    CLayer* guide = timeline ? timeline->FindLayer(s.m_guide->m_guideLayerId) : nullptr;
+    CFrame* fs = guide ? guide->GetFrame(s.m_guide->m_guideFrame) : nullptr;
+    CFrame* ft = guide ? guide->GetFrame(t.m_guide->m_guideFrame) : nullptr;
+    CInstance* ps = fs ? fs->FindInstance(s.m_guide->m_guideInstanceId) : nullptr;
+    const CInstance* pt = ft ? ft->FindInstance(t.m_guide->m_guideInstanceId) : nullptr;
     if (!ps || !pt || !Pairs(*ps, *pt))
         return false;
     const ViewTransform view = timeline->GetViewTransform();
@@ -929,8 +929,8 @@ bool ComputeGuidePath(const CInstance& s, const CInstance& t, int m, std::vector
     auto toModel = [&](double gx, double gy) {
         return StagePoint{gx - view.border + view.scrollX, gy - view.border + view.scrollY};
     };
-    const double d1 = path.DistanceAt(toModel(s.m_guidePointX, s.m_guidePointY));
-    const double d2 = path.DistanceAt(toModel(t.m_guidePointX, t.m_guidePointY));
+    const double d1 = path.DistanceAt(toModel(s.m_guide->m_guidePointX, s.m_guide->m_guidePointY));
+    const double d2 = path.DistanceAt(toModel(t.m_guide->m_guidePointX, t.m_guide->m_guidePointY));
     const double total = path.Total();
     double start = d1, length = 0.0;
     bool reverse = false;
@@ -992,7 +992,7 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
         if (!tp)
             continue;
         const CInstance& t = *tp;
-        bool guided = s.m_guideAttached != 0 && ComputeGuidePath(s, t, m, xs, ys);
+        bool guided = s.m_guide->m_guideAttached != 0 && ComputeGuidePath(s, t, m, xs, ys);
         for (int i = 1; i <= m - 2 && k + i < GetFrameCount(); ++i) {
             CInstance* gp = FindPartner(*m_frames[static_cast<size_t>(k + i)], s);
             if (!gp)
@@ -1010,8 +1010,8 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
                 g.m_positionX = xs[static_cast<size_t>(i)];
                 g.m_positionY = ys[static_cast<size_t>(i)];
                 if (timeline) {
-                    g.m_guidePointX = timeline->m_border + g.m_positionX - timeline->m_scrollX + g.m_originX;
-                    g.m_guidePointY = timeline->m_border + g.m_positionY - timeline->m_scrollY + g.m_originY;
+                    g.m_guide.Edit().m_guidePointX = timeline->m_border + g.m_positionX - timeline->m_scrollX + g.m_originX;
+                    g.m_guide.Edit().m_guidePointY = timeline->m_border + g.m_positionY - timeline->m_scrollY + g.m_originY;
                 }
             } else {
                 double r = TweenEase(i, m, keyframe->m_moveEase * 0.01);

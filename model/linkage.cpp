@@ -46,3 +46,9 @@ bool CLinkage::operator==(const CLinkage& other) const {
     return m_type == other.m_type && m_exportInFirstFrame == other.m_exportInFirstFrame &&
            m_identifier == other.m_identifier && m_className == other.m_className && m_url == other.m_url;
 }
+
+void SerializeLinkage(CArchive& ar, int schema, OnDemand<CLinkage>& linkage) {
+    linkage.Serialize(
+        ar, [schema](CArchive& a, CLinkage& l) { l.Serialize(a, schema); },
+        [](const CLinkage& l) { return l.StoresDefaults(); });
+}

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/on_demand.h"
+
 // Runtime-sharing linkage of a library item.
 class CLinkage : public CModelObject {
 public:
@@ -24,6 +26,11 @@ public:
     void Serialize(CArchive& ar, int schema) override;
 
     bool operator==(const CLinkage& other) const;
+    // Stores what a new linkage stores.
+    bool StoresDefaults() const {
+        return m_type == None && m_exportInFirstFrame == 0 && m_identifier.empty() && m_className.empty() &&
+               m_url.empty();
+    }
 
     int32_t m_type = None;
     int32_t m_exportInFirstFrame = 0;
@@ -31,3 +38,7 @@ public:
     std::string m_className;
     std::string m_url;
 };
+
+// A linkage kept only where one is set: stored as the linkage (a blank one when there is none); loading
+// keeps it only when it is not blank.
+void SerializeLinkage(CArchive& ar, int schema, OnDemand<CLinkage>& linkage);

@@ -51,7 +51,8 @@ void GiveNewInstanceIds(CTimeline& timeline, CMovieModel& movie) {
         for (auto& frame : layer->m_frames)
             for (auto& instance : frame->m_instances) {
                 follow(instance->m_sourceInstanceId);
-                follow(instance->m_guideInstanceId);
+                if (instance->m_guide->m_guideInstanceId != 0)
+                    follow(instance->m_guide.Edit().m_guideInstanceId);
             }
     for (CSelectionItem& item : timeline.m_selection)
         follow(item.m_instanceId);

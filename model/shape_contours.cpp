@@ -62,7 +62,7 @@ void ResolveStyles(const CShapeElement& shape, const CFillRegion& region, const 
     const CFillStyleTable* fills = movie ? &movie->m_fillStyles : nullptr;
     const CLineStyleTable* lines = movie ? &movie->m_lineStyles : nullptr;
     if (region.m_fillStyleRef < 0) {
-        c.m_fillStyle = region.m_ownFillStyle;
+        c.m_fillStyle = *region.m_ownFillStyle;
     } else {
         const int32_t id = region.m_fillStyleRef == 0 ? shape.m_fillStyleId : region.m_fillStyleRef;
         const CFillStyle* style = fills && id != 0 ? fills->GetFillStyle(id) : nullptr;
@@ -110,10 +110,10 @@ void PlaceBitmapFrame(const CShapeElement& shape, const CFillRegion& region, con
     CPoint2D centre;
     double ox[4], oy[4];
     if (region.m_ownFillFrame) {
-        centre = region.m_fill.m_fillCentre;
+        centre = region.m_fill->m_fillCentre;
         for (size_t k = 0; k < 4; ++k) {
-            ox[k] = region.m_fill.m_cornerX[k];
-            oy[k] = region.m_fill.m_cornerY[k];
+            ox[k] = region.m_fill->m_cornerX[k];
+            oy[k] = region.m_fill->m_cornerY[k];
         }
     } else {
         centre = shape.m_fill.m_fillCentre;
@@ -223,7 +223,7 @@ CContour* CShapeElement::BuildContours(std::vector<std::unique_ptr<CContour>>& o
         ResolveStyles(*this, region, movie, *contour);
         const int32_t type = contour->m_fillStyle.m_type;
         if (type == FillType::LinearGradient || type == FillType::RadialGradient)
-            PlaceGradientFrame(region.m_ownFillFrame ? region.m_fill : m_fill, type, *contour);
+            PlaceGradientFrame(region.m_ownFillFrame ? *region.m_fill : m_fill, type, *contour);
         else if (type == FillType::Bitmap)
             PlaceBitmapFrame(*this, region, movie, *contour);
         AddEdges(*this, region, *contour, bounds, strokeWidth);

@@ -113,7 +113,7 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
     ar.Field(m_bitmapScaleY);
     ar.Field(m_name);
     ar.Field(m_compoundMark);
-    m_linkage.Serialize(ar, schema);
+    SerializeLinkage(ar, schema, m_linkage);
     m_fill.SerializeCornersAndRadials(ar);
     SerializeChain(ar, schema, m_regions, CFillRegion::kLeastStoredBytes);
     if (ar.IsLoading())

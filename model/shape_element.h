@@ -2,6 +2,7 @@
 
 #include "model/fill_region.h"
 #include "model/linkage.h"
+#include "model/on_demand.h"
 
 #include <string>
 
@@ -40,19 +41,20 @@ public:
     void Serialize(CArchive& ar, int schema) override;
 
     int32_t m_id = 0;
+    // The byte fields beside the id, where they leave no padding.
+    uint8_t m_bitmapMatrixFlag = 0;
+    uint8_t m_compoundMark = 0;
+    bool m_flattened = false; // every region's polylines are current
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int32_t m_fillStyleId = 0; // 0: no fill
     int32_t m_lineStyleId = 0; // 0: no stroke
     CPoint2D m_centre;
     FillGeometry m_fill;
-    uint8_t m_bitmapMatrixFlag = 0;
     double m_matrix[4] = {1.0, 0.0, 0.0, 1.0};
     double m_bitmapScaleX = 1.0, m_bitmapScaleY = 1.0;
     std::string m_name;
-    CLinkage m_linkage;
-    uint8_t m_compoundMark = 0;
+    OnDemand<CLinkage> m_linkage;
     std::vector<CFillRegion> m_regions;
-    bool m_flattened = false; // every region's polylines are current
 };
 
 // A rectangle filled with the image, stretched, centred on the origin, added to the movie with a new bitmap

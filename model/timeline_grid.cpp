@@ -168,7 +168,6 @@ CTimelineGrid& CTimelineGrid::operator=(const CTimelineGrid& o) {
     if (this == &o)
         return *this;
     CTimeline* own = m_timeline;
-    m_spareByte = o.m_spareByte;
     m_rulerColour = o.m_rulerColour;
     m_rowCount = o.m_rowCount;
     m_currentRow = o.m_currentRow;
@@ -189,18 +188,14 @@ CTimelineGrid& CTimelineGrid::operator=(const CTimelineGrid& o) {
     m_displayedFrame = o.m_displayedFrame;
     m_rows = o.m_rows;
     m_currentRowIndex = o.m_currentRowIndex;
-    m_spareWord = o.m_spareWord;
-    std::copy(std::begin(o.m_spareBytes), std::end(o.m_spareBytes), m_spareBytes);
     m_copiedRows = o.m_copiedRows;
     m_copyActive = o.m_copyActive;
     m_copyFrameCount = o.m_copyFrameCount;
     m_copyFirstRow = o.m_copyFirstRow;
     m_copyFirstRowAgain = o.m_copyFirstRowAgain;
-    std::copy(std::begin(o.m_copySpare), std::end(o.m_copySpare), m_copySpare);
     m_selectedRows = o.m_selectedRows;
     m_anchorRow = o.m_anchorRow;
     m_rowsValid = o.m_rowsValid;
-    std::copy(std::begin(o.m_furtherWords), std::end(o.m_furtherWords), m_furtherWords);
     m_timelineLength = o.m_timelineLength;
     m_timeline = own;
     return *this;
@@ -479,7 +474,7 @@ bool CTimelineGrid::ShiftLayerBar(CLayer& layer, int delta, bool move, bool star
 void CTimelineGrid::LoadBarBitmaps(int slot, quarnel::PixelBuffer first, quarnel::PixelBuffer second) {
     if (slot < 0 || slot >= kBarSlots)
         return;
-    BarBitmaps& b = m_bitmaps[static_cast<size_t>(slot)];
+    BarBitmaps& b = EditPictures().bars[static_cast<size_t>(slot)];
     b.width = first.Width();
     b.height = first.Height();
     b.first = std::make_shared<const quarnel::PixelBuffer>(std::move(first));
@@ -537,7 +532,10 @@ void CTimelineGrid::DrawRowBackgrounds(quarnel::DrawContext& dc, int count, int3
 
 std::pair<int32_t, int32_t> CTimelineGrid::DrawBar(quarnel::DrawContext& dc, const BarRect& bar, bool selected,
                                                    const BarStyle& style) const {
-    auto picture = [&](int slot) -> const BarBitmaps& { return m_bitmaps[static_cast<size_t>(slot)]; };
+    static const BarBitmaps none;
+    auto picture = [&](int slot) -> const BarBitmaps& {
+        return m_pictures ? m_pictures->bars[static_cast<size_t>(slot)] : none;
+    };
     auto choose = [&](const BarBitmaps& b, bool cap) {
         const bool second = cap && style.swappedCaps ? !selected : selected;
         return second ? b.second : b.first;
@@ -670,7 +668,13 @@ void CTimelineGrid::SetLayerPaneRect(CTimeline* timeline, int32_t left, int32_t 
 }
 
 void CTimelineGrid::LoadIconBitmap(int pictureId, quarnel::PixelBuffer picture) {
-    m_icons[pictureId] = std::make_shared<const quarnel::PixelBuffer>(std::move(picture));
+    EditPictures().icons[pictureId] = std::make_shared<const quarnel::PixelBuffer>(std::move(picture));
+}
+
+CTimelineGrid::Pictures& CTimelineGrid::EditPictures() {
+    if (!m_pictures)
+        m_pictures = std::make_unique<Pictures>();
+    return *m_pictures;
 }
 
 void CTimelineGrid::RefreshRows() {
@@ -679,8 +683,10 @@ void CTimelineGrid::RefreshRows() {
 
 void CTimelineGrid::DrawIcon(quarnel::DrawContext& dc, int pictureId, int32_t left, int32_t top, int32_t right,
                              int32_t bottom) const {
-    const auto found = m_icons.find(pictureId);
-    if (found == m_icons.end() || !found->second || found->second->IsEmpty())
+    if (!m_pictures)
+        return;
+    const auto found = m_pictures->icons.find(pictureId);
+    if (found == m_pictures->icons.end() || !found->second || found->second->IsEmpty())
         return;
     // Copied unscaled from the picture's top left, cut to the box (right and bottom exclusive).
     const int32_t width = std::min(found->second->Width(), right - left);

@@ -176,7 +176,6 @@ public:
     // Whether a layer's row is skipped by row scrolling and the arrow keys: hidden under its collapsed owner.
     static bool IsCollapsedRow(const CLayer& layer);
 
-    uint8_t m_spareByte = 0;
     uint32_t m_rulerColour = 0xF6F2DF;
     int32_t m_rowCount = 0;
     int32_t m_currentRow = 0;
@@ -192,15 +191,11 @@ public:
     int32_t m_displayedFrame = 0;
     std::vector<CGridRow> m_rows;
     int m_currentRowIndex = -1; // the current layer's row, −1 for none
-    int32_t m_spareWord = 0;
-    uint8_t m_spareBytes[16] = {};
     std::vector<CCopiedRow> m_copiedRows;
     int32_t m_copyActive = 0, m_copyFrameCount = 0, m_copyFirstRow = 0, m_copyFirstRowAgain = 0;
-    uint8_t m_copySpare[16] = {};
     std::vector<CSelectedRow> m_selectedRows; // head first
     int32_t m_anchorRow = -1;
     int32_t m_rowsValid = 0;
-    int32_t m_furtherWords[12] = {};
     int32_t m_timelineLength = 0;
 
 private:
@@ -226,8 +221,13 @@ private:
     // The row position after (+1) or before (−1) `from` whose layer is not collapsed; `from` when none.
     int32_t StepRow(int32_t from, int direction) const;
 
-    std::array<BarBitmaps, kBarSlots> m_bitmaps;
-    std::map<int, std::shared_ptr<const quarnel::PixelBuffer>> m_icons;
+    // Only the grids a view paints load pictures; the many timelines never shown carry none.
+    struct Pictures {
+        std::array<BarBitmaps, kBarSlots> bars;
+        std::map<int, std::shared_ptr<const quarnel::PixelBuffer>> icons;
+    };
+    Pictures& EditPictures();
+    std::unique_ptr<Pictures> m_pictures;
     CTimeline* m_timeline = nullptr;
 };
 

@@ -70,7 +70,7 @@ std::unique_ptr<CLibraryItem> SymbolItem(const CInstance& symbol, const SymbolLo
     item->m_text = symbol.m_libraryName;
     item->m_icon = look.icon;
     item->m_subTexts.emplace_back(look.typeText ? LibraryStrings::Text(look.typeText) : std::string_view());
-    AppendLinkage(*item, symbol.m_linkage);
+    AppendLinkage(*item, *symbol.m_linkage);
     return item;
 }
 
@@ -126,7 +126,7 @@ ItemFields FieldsOf(CMovieModel& movie, const LibraryItemKey& key) {
         return {};
     default:
         if (CInstance* item = movie.FindLibraryItem(key.id))
-            return {&item->m_optionWord, &item->m_linkage};
+            return {&item->m_optionWord, &item->m_linkage.Edit()};
         return {};
     }
 }

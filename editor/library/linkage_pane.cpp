@@ -88,7 +88,7 @@ bool CLinkagePane::IsIdentifierUnique(const CMovieModel* movie, const CLinkage& 
         return linkage.m_type != CLinkage::None && linkage.m_identifier == identifier;
     };
     for (const auto& item : movie->m_libraryItems)
-        if (uses(item->m_linkage))
+        if (uses(*item->m_linkage))
             return false;
     for (const auto& image : movie->m_images)
         if (uses(image->m_linkage))

@@ -194,8 +194,8 @@ TEST_F(ComponentFileTest, ReferencesFollowTheirItems) {
     named.m_fillStyleRef = small.m_fillStyles.AddSolidFill(0x00FF00, 100);
     named.m_lineStyleRef = small.m_lineStyles.AddLineStyle(7.0f, 0x0000FF, 100);
     own.m_fillStyleRef = -1;
-    own.m_ownFillStyle.m_type = FillType::Bitmap;
-    own.m_ownFillStyle.m_bitmapRef = imageId;
+    own.m_ownFillStyle.Edit().m_type = FillType::Bitmap;
+    own.m_ownFillStyle.Edit().m_bitmapRef = imageId;
     shape->m_regions.push_back(std::move(named));
     shape->m_regions.push_back(std::move(own));
     const int32_t shapeId = small.AddShape(std::move(shape));
@@ -221,7 +221,7 @@ TEST_F(ComponentFileTest, ReferencesFollowTheirItems) {
     EXPECT_EQ(target->m_fillStyles.GetFillStyle(imported->m_fillStyleId)->m_bitmapRef, -9);
     EXPECT_EQ(target->m_fillStyles.GetFillStyle(imported->m_regions[0].m_fillStyleRef)->m_colour, 0x6400FF00u);
     EXPECT_EQ(target->m_lineStyles.GetLineStyle(imported->m_regions[0].m_lineStyleRef)->m_width, 7.0f);
-    EXPECT_EQ(imported->m_regions[1].m_ownFillStyle.m_bitmapRef, 9);
+    EXPECT_EQ(imported->m_regions[1].m_ownFillStyle->m_bitmapRef, 9);
     EXPECT_EQ(CheckReferences(*target), "");
     EXPECT_EQ(Resolved(*target, ElementKind::Graphic, id), Resolved(small, ElementKind::Graphic, graphic->m_id));
 

@@ -161,7 +161,7 @@ inline std::string CheckReferences(const CMovieModel& m, bool noneAllowed = fals
             if (region.m_fillStyleRef > 0 && !m.m_fillStyles.GetFillStyle(region.m_fillStyleRef))
                 missing("region fill style", region.m_fillStyleRef);
             checkFill(region.m_fillStyleRef > 0 ? m.m_fillStyles.GetFillStyle(region.m_fillStyleRef)
-                      : region.m_fillStyleRef < 0 ? &region.m_ownFillStyle
+                      : region.m_fillStyleRef < 0 ? &*region.m_ownFillStyle
                                                   : nullptr);
         }
     }
@@ -234,7 +234,7 @@ inline std::string Resolved(const CMovieModel& m, int32_t kindIndex, int32_t id,
             if (region.m_lineStyleRef > 0)
                 styles += detail::ResolvedLine(m, std::exchange(region.m_lineStyleRef, 1));
             if (region.m_fillStyleRef < 0)
-                styles += detail::ResolvedPicture(m, region.m_ownFillStyle);
+                styles += detail::ResolvedPicture(m, region.m_ownFillStyle.Edit());
         }
         copy->m_id = copy->m_fillStyleId = copy->m_lineStyleId = 0;
         return "shape:" + Stored(*copy) + styles;
@@ -281,7 +281,7 @@ inline std::string Resolved(const CMovieModel& m, int32_t kindIndex, int32_t id,
     for (auto& layer : copy->m_layers)
         for (auto& frame : layer->m_frames)
             for (auto& inst : frame->m_instances)
-                for (int32_t* ref : {&inst->m_sourceInstanceId, &inst->m_guideInstanceId})
+                for (int32_t* ref : {&inst->m_sourceInstanceId, &inst->m_guide.Edit().m_guideInstanceId})
                     if (*ref != 0)
                         *ref = ranks.count(*ref) ? ranks[*ref] : -1;
     std::string parts;

@@ -106,8 +106,8 @@ TEST_F(ContourTest, BuildContoursResolvesStylesAndBounds) {
     CShapeElement* shape = AddRect(M(), 40, 20, blue, thick);
     CFillRegion own = shape->m_regions.front().Clone();
     own.m_fillStyleRef = -1;
-    own.m_ownFillStyle.m_type = FillType::Solid;
-    own.m_ownFillStyle.m_colour = 0x3200FF00;
+    own.m_ownFillStyle.Edit().m_type = FillType::Solid;
+    own.m_ownFillStyle.Edit().m_colour = 0x3200FF00;
     own.m_lineStyleRef = 9999; // no such style: the 1-pixel black line
     own.m_start = CPoint2D(-50, -10);
     own.m_points = {Line(50, -10), Line(50, 10), Line(-50, 10), Line(-50, -10)};

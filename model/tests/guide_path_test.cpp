@@ -42,13 +42,13 @@ protected:
     // Attaches a dot at a keyframe to the path's instance in the guide frame, at the stage point (zoom 1).
     CInstance* Attach(int frame, int guideFrame, double px, double py) {
         CInstance* inst = Place(M(), guided->GetFrame(frame), ElementKind::Shape, dotId, px, py);
-        inst->m_guideAttached = 1;
-        inst->m_guideLayerId = guide->m_id;
-        inst->m_guideFrame = guideFrame;
-        inst->m_guideInstanceId = guide->GetFrame(guideFrame)->FirstInstance()->m_instanceId;
+        inst->m_guide.Edit().m_guideAttached = 1;
+        inst->m_guide.Edit().m_guideLayerId = guide->m_id;
+        inst->m_guide.Edit().m_guideFrame = guideFrame;
+        inst->m_guide.Edit().m_guideInstanceId = guide->GetFrame(guideFrame)->FirstInstance()->m_instanceId;
         const ViewTransform view = f.scene->GetViewTransform();
-        inst->m_guidePointX = view.border + kOriginX + px - view.scrollX;
-        inst->m_guidePointY = view.border + kOriginY + py - view.scrollY;
+        inst->m_guide.Edit().m_guidePointX = view.border + kOriginX + px - view.scrollX;
+        inst->m_guide.Edit().m_guidePointY = view.border + kOriginY + py - view.scrollY;
         return inst;
     }
 
@@ -90,7 +90,7 @@ TEST_F(GuidePathTest, ATweenFollowsItsPathNotTheStraightLine) {
     }
     // The tween's guide point is its position seen at zoom 1.
     const CInstance* g = guided->GetFrame(3)->FirstInstance();
-    EXPECT_NEAR(g->m_guidePointX, 150, 1e-6);
+    EXPECT_NEAR(g->m_guide->m_guidePointX, 150, 1e-6);
 }
 
 TEST_F(GuidePathTest, AttachedBackwardsTheTweenRunsFromTheEnd) {

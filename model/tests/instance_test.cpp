@@ -10,7 +10,7 @@ std::unique_ptr<CInstance> FilledInstance() {
     inst->m_frameNumber = 3;
     inst->m_instanceId = 41;
     inst->m_sourceInstanceId = 40;
-    inst->m_guideAttached = 1;
+    inst->m_guide.Edit().m_guideAttached = 1;
     inst->m_instanceName = "ball";
     inst->m_libraryName = "Ball";
     inst->m_flagByte = 5;
@@ -24,11 +24,11 @@ std::unique_ptr<CInstance> FilledInstance() {
     inst->m_tintAmount = 20;
     inst->m_modeWord = 3;
     inst->m_instanceScript = "onClipEvent(load){}";
-    inst->m_guideLayerId = 6;
-    inst->m_guidePointX = 10.0;
+    inst->m_guide.Edit().m_guideLayerId = 6;
+    inst->m_guide.Edit().m_guidePointX = 10.0;
     inst->m_outlineStrokeWidth = 2;
     inst->m_optionWord = 4;
-    inst->m_linkage.Set(CLinkage::Export, "Ball", "", "", 1);
+    inst->m_linkage.Edit().Set(CLinkage::Export, "Ball", "", "", 1);
     inst->m_cornerX[2] = 7.0;
     inst->m_cornerY[3] = 8.0;
     inst->m_boundsMax = CPoint2D(30, 40);

@@ -473,17 +473,17 @@ TEST_F(LayerTest, RenumberingAGuideLayerMovesTheGuidedInstancesWithIt) {
     guided->m_kind = LayerKind::Guided;
     guided->m_guideId = guide->m_id;
     auto follower = MakeInstance(ElementKind::MovieClip, 1);
-    follower->m_guideLayerId = guide->m_id;
-    follower->m_guideFrame = 3;
+    follower->m_guide.Edit().m_guideLayerId = guide->m_id;
+    follower->m_guide.Edit().m_guideFrame = 3;
     guided->GetFrame(1)->m_instances.push_back(std::move(follower));
     auto other = MakeInstance(ElementKind::MovieClip, 1);
-    other->m_guideLayerId = guide->m_id;
-    other->m_guideFrame = 2;
+    other->m_guide.Edit().m_guideLayerId = guide->m_id;
+    other->m_guide.Edit().m_guideFrame = 2;
     guided->GetFrame(1)->m_instances.push_back(std::move(other));
 
     guide->RemoveFrame(1); // frames 2 and 3 become 1 and 2
-    EXPECT_EQ(guided->GetFrame(1)->m_instances[0]->m_guideFrame, 2);
-    EXPECT_EQ(guided->GetFrame(1)->m_instances[1]->m_guideFrame, 1);
+    EXPECT_EQ(guided->GetFrame(1)->m_instances[0]->m_guide->m_guideFrame, 2);
+    EXPECT_EQ(guided->GetFrame(1)->m_instances[1]->m_guide->m_guideFrame, 1);
 }
 
 TEST_F(LayerTest, LayerRoundTripsAndOlderFilesEndAfterTheFrames) {

@@ -93,7 +93,7 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     shape->m_fill.m_fillScale = 12500;
     shape->m_fill.m_fillRotation = 7854;
     shape->m_name = "Badge";
-    shape->m_linkage.Set(CLinkage::Export, "badge", "", "Badge", 1);
+    shape->m_linkage.Edit().Set(CLinkage::Export, "badge", "", "Badge", 1);
     shape->m_compoundMark = 1;
 
     CFillRegion outline;
@@ -109,15 +109,15 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     own.m_closed = 1;
     own.m_stroked = 0;
     own.m_ownFillFrame = 1;
-    own.m_fill.m_fillCentre = CPoint2D(55, 5);
-    own.m_fill.m_fillScale = 5000;
+    own.m_fill.Edit().m_fillCentre = CPoint2D(55, 5);
+    own.m_fill.Edit().m_fillScale = 5000;
     own.m_fillStyleRef = -1;
     own.m_lineStyleRef = -1;
     own.m_ownFillStyle = *movie.m_fillStyles.GetFillStyle(shape->m_fillStyleId);
-    own.m_ownFillStyle.m_id = 0;
-    own.m_ownFillStyle.m_type = FillType::RadialGradient;
-    own.m_ownFillStyle.m_gradient.m_modeA = 1;
-    own.m_ownFillStyle.m_gradientMatrix[4] = 0.75f;
+    own.m_ownFillStyle.Edit().m_id = 0;
+    own.m_ownFillStyle.Edit().m_type = FillType::RadialGradient;
+    own.m_ownFillStyle.Edit().m_gradient.m_modeA = 1;
+    own.m_ownFillStyle.Edit().m_gradientMatrix[4] = 0.75f;
     own.m_ownLineStyle.m_width = 4.0f;
     own.m_ownLineStyle.m_colour = 0x64ABCDEF;
     own.m_points = {Curve(60, -10, 70, 0), Curve(60, 10, 50, 0)};
@@ -279,7 +279,7 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     placed->m_instanceName = "spinner";
     placed->m_instanceScript = "onClipEvent(load) { trace(1); }";
     placed->m_effects.push_back(Effect(1, 9));
-    placed->m_linkage.Set(CLinkage::Import, "spin", "lib.swf", "", 0);
+    placed->m_linkage.Edit().Set(CLinkage::Import, "spin", "lib.swf", "", 0);
     main->GetFrame(10)->m_label = "end";
     main->RefreshSpans();
     CFrame* last = scene2->m_layers.front()->GetFrame(1);

@@ -124,7 +124,7 @@ std::string DescribeLinkage(const CLinkage& l) {
 std::string DescribeInstance(const CInstance& i) {
     Fields f;
     f("layer", i.m_layerId)("frame", i.m_frameNumber)("id", i.m_instanceId)("source", i.m_sourceInstanceId)(
-        "guideAttached", i.m_guideAttached)("name", i.m_instanceName)("library", i.m_libraryName)("flags",
+        "guideAttached", i.m_guide->m_guideAttached)("name", i.m_instanceName)("library", i.m_libraryName)("flags",
                                                                                                i.m_flagByte)(
         "transform", i.m_transformKind)("scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)("b", i.m_b)(
         "c", i.m_c)("d", i.m_d)("x", i.m_positionX)("y", i.m_positionY)("originX", i.m_originX)("originY",
@@ -132,10 +132,10 @@ std::string DescribeInstance(const CInstance& i) {
         "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
         "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(
         "gAdd", i.m_greenAdd)("bAdd", i.m_blueAdd)("aAdd", i.m_alphaAdd)("tint", i.m_tintAmount)(
-        "mode", i.m_modeWord)("script", i.m_instanceScript)("guideLayer", i.m_guideLayerId)("guideFrame",
-                                                                                           i.m_guideFrame)(
-        "guideInstance", i.m_guideInstanceId)("guideX", i.m_guidePointX)("guideY", i.m_guidePointY)(
-        "stroke", i.m_outlineStrokeWidth)("option", i.m_optionWord)("linkage", DescribeLinkage(i.m_linkage))
+        "mode", i.m_modeWord)("script", i.m_instanceScript)("guideLayer", i.m_guide->m_guideLayerId)("guideFrame",
+                                                                                           i.m_guide->m_guideFrame)(
+        "guideInstance", i.m_guide->m_guideInstanceId)("guideX", i.m_guide->m_guidePointX)("guideY", i.m_guide->m_guidePointY)(
+        "stroke", i.m_outlineStrokeWidth)("option", i.m_optionWord)("linkage", DescribeLinkage(*i.m_linkage))
         .Each("cornerX", i.m_cornerX)
         .Each("cornerY", i.m_cornerY)("minX", i.m_boundsMin.x)("minY", i.m_boundsMin.y)("maxX", i.m_boundsMax.x)(
             "maxY", i.m_boundsMax.y);
@@ -178,12 +178,12 @@ std::string DescribeShape(const CShapeElement& s) {
                                                                                 DescribeGeometry(s.m_fill))(
         "matrixFlag", s.m_bitmapMatrixFlag)
         .Each("matrix", s.m_matrix)("bitmapScaleX", s.m_bitmapScaleX)("bitmapScaleY", s.m_bitmapScaleY)(
-            "name", s.m_name)("mark", s.m_compoundMark)("linkage", DescribeLinkage(s.m_linkage));
+            "name", s.m_name)("mark", s.m_compoundMark)("linkage", DescribeLinkage(*s.m_linkage));
     for (const CFillRegion& r : s.m_regions) {
         f("startX", r.m_start.x)("startY", r.m_start.y)("side0", r.m_sideFill0)("side1", r.m_sideFill1)(
             "closed", r.m_closed)("stroked", r.m_stroked)("ownFrame", r.m_ownFillFrame)("regionGeometry",
-                                                                                        DescribeGeometry(r.m_fill))(
-            "lineRef", r.m_lineStyleRef)("fillRef", r.m_fillStyleRef)("ownFill", DescribeFillStyle(r.m_ownFillStyle))(
+                                                                                        DescribeGeometry(*r.m_fill))(
+            "lineRef", r.m_lineStyleRef)("fillRef", r.m_fillStyleRef)("ownFill", DescribeFillStyle(*r.m_ownFillStyle))(
             "ownLine", DescribeLineStyle(r.m_ownLineStyle));
         for (const CPathPoint& p : r.m_points)
             f("endX", p.m_end.x)("endY", p.m_end.y)("controlX", p.m_control.x)("controlY", p.m_control.y)(
@@ -303,7 +303,7 @@ void Append(ByteWriter& w, const Bytes& record) {
 }
 
 void FillInstance(CInstance& i) {
-    i.m_layerId = 1, i.m_frameNumber = 2, i.m_instanceId = 3, i.m_sourceInstanceId = 4, i.m_guideAttached = 5;
+    i.m_layerId = 1, i.m_frameNumber = 2, i.m_instanceId = 3, i.m_sourceInstanceId = 4, i.m_guide.Edit().m_guideAttached = 5;
     i.m_instanceName = "I", i.m_libraryName = "L", i.m_flagByte = 6, i.m_transformKind = 7;
     double v = 0.5;
     Count(v, {&i.m_scaleX, &i.m_scaleY, &i.m_a, &i.m_b, &i.m_c, &i.m_d, &i.m_positionX, &i.m_positionY, &i.m_originX,
@@ -315,10 +315,10 @@ void FillInstance(CInstance& i) {
         *field = n++;
     i.m_outlineValid = true; // stored, but a loaded outline is always stale
     i.m_modeWord = 19, i.m_instanceScript = "S";
-    i.m_guideLayerId = 20, i.m_guideFrame = 21, i.m_guideInstanceId = 22;
-    Count(v, {&i.m_guidePointX, &i.m_guidePointY});
+    i.m_guide.Edit().m_guideLayerId = 20, i.m_guide.Edit().m_guideFrame = 21, i.m_guide.Edit().m_guideInstanceId = 22;
+    Count(v, {&i.m_guide.Edit().m_guidePointX, &i.m_guide.Edit().m_guidePointY});
     i.m_outlineStrokeWidth = 23, i.m_optionWord = 24;
-    Linkage(i.m_linkage, 2, 25);
+    Linkage(i.m_linkage.Edit(), 2, 25);
     CountPairs(v, i.m_cornerX, i.m_cornerY);
     Count(v, {&i.m_boundsMin.x, &i.m_boundsMin.y, &i.m_boundsMax.x, &i.m_boundsMax.y});
     i.m_refs.emplace_back(26, 27);
@@ -350,18 +350,18 @@ void FillShape(CShapeElement& s) {
     g.m_fillScale = 4, g.m_fillRotation = 5, s.m_bitmapMatrixFlag = 6;
     Count(v, {&s.m_matrix[0], &s.m_matrix[1], &s.m_matrix[2], &s.m_matrix[3], &s.m_bitmapScaleX, &s.m_bitmapScaleY});
     s.m_name = "N", s.m_compoundMark = 7;
-    Linkage(s.m_linkage, 8, 9);
+    Linkage(s.m_linkage.Edit(), 8, 9);
     CountGeometryTail(v, g);
     CFillRegion& r = s.m_regions.emplace_back();
     Count(v, {&r.m_start.x, &r.m_start.y});
     r.m_sideFill0 = 10, r.m_sideFill1 = 11, r.m_closed = 12, r.m_stroked = 13, r.m_ownFillFrame = 14;
-    Count(v, {&r.m_fill.m_fillCentre.x, &r.m_fill.m_fillCentre.y, &r.m_fill.m_fillXHandle.x,
-              &r.m_fill.m_fillXHandle.y});
-    r.m_fill.m_fillScale = 15, r.m_fill.m_fillRotation = 16;
-    Count(v, {&r.m_fill.m_fillYHandle.x, &r.m_fill.m_fillYHandle.y});
+    Count(v, {&r.m_fill.Edit().m_fillCentre.x, &r.m_fill.Edit().m_fillCentre.y, &r.m_fill.Edit().m_fillXHandle.x,
+              &r.m_fill.Edit().m_fillXHandle.y});
+    r.m_fill.Edit().m_fillScale = 15, r.m_fill.Edit().m_fillRotation = 16;
+    Count(v, {&r.m_fill.Edit().m_fillYHandle.x, &r.m_fill.Edit().m_fillYHandle.y});
     r.m_lineStyleRef = 17, r.m_fillStyleRef = 18;
-    CountGeometryTail(v, r.m_fill);
-    r.m_ownFillStyle.m_id = 19, r.m_ownLineStyle.m_id = 20;
+    CountGeometryTail(v, r.m_fill.Edit());
+    r.m_ownFillStyle.Edit().m_id = 19, r.m_ownLineStyle.m_id = 20;
     CPathPoint& p = r.m_points.emplace_back();
     Count(v, {&p.m_end.x, &p.m_end.y, &p.m_control.x, &p.m_control.y});
     p.m_axisAligned = 21, p.m_straight = 22, p.m_notHorizontal = 23;

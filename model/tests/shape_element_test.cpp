@@ -22,9 +22,9 @@ std::unique_ptr<CShapeElement> Square() {
     region.m_start = CPoint2D(-2, -2);
     region.m_closed = 1;
     region.m_fillStyleRef = -1;
-    region.m_ownFillStyle.m_type = FillType::RadialGradient;
-    region.m_ownFillStyle.m_gradient.m_stopCount = 3;
-    region.m_ownFillStyle.m_gradient.m_stops[2].m_colour = 0x64FFFFFF;
+    region.m_ownFillStyle.Edit().m_type = FillType::RadialGradient;
+    region.m_ownFillStyle.Edit().m_gradient.m_stopCount = 3;
+    region.m_ownFillStyle.Edit().m_gradient.m_stops[2].m_colour = 0x64FFFFFF;
     for (auto [x, y] : {std::pair{2.0, -2.0}, std::pair{2.0, 2.0}, std::pair{-2.0, 2.0}}) {
         CPathPoint p;
         p.m_end = p.m_control = CPoint2D(x, y);
@@ -99,7 +99,7 @@ TEST(ShapeElement, CloneIsTheSameShapeUntilAPointMoves) {
     auto copy = shape->Clone();
     EXPECT_EQ(StoreBytes(*copy), StoreBytes(*shape));
     EXPECT_FALSE(copy->m_flattened);
-    EXPECT_EQ(copy->m_regions[0].m_ownFillStyle.m_gradient.m_stopCount, 3);
+    EXPECT_EQ(copy->m_regions[0].m_ownFillStyle->m_gradient.m_stopCount, 3);
     EXPECT_TRUE(shape->IsSameShape(*copy));
     copy->m_fillStyleId = 9;
     copy->m_name = "renamed";

@@ -112,14 +112,14 @@ void CMovieBuilder::CompileInitScript(CTimeline* timeline, const std::string& sc
     std::string text = script;
     if (timeline->m_kind == TimelineKind::MovieClip) {
         const CInstance* item = m_movie->FindLibraryItemOf(ElementKind::MovieClip, timeline->m_id);
-        if (item && item->m_linkage.m_type == CLinkage::Export && !item->m_linkage.m_className.empty()) {
+        if (item && item->m_linkage->m_type == CLinkage::Export && !item->m_linkage->m_className.empty()) {
             // On a line of its own, so that a last line without ';' or ending in a comment keeps it.
             if (!text.empty() && text.back() != '\n')
                 text += '\n';
-            text += RegisterClassLine(item->m_linkage.m_identifier, item->m_linkage.m_className);
+            text += RegisterClassLine(item->m_linkage->m_identifier, item->m_linkage->m_className);
             // The class is defined before the clip that registers it: the player runs init actions in file
             // order, and the file lists exported sprites in symbol order.
-            LoadClass(item->m_linkage.m_className);
+            LoadClass(item->m_linkage->m_className);
             AddClassSprites();
         }
     }

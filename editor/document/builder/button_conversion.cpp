@@ -129,7 +129,7 @@ std::unique_ptr<SWFMovieData::CBtn> CMovieBuilder::BuildButton(CInstance* instan
 
     CompileButtonHandlers(instance, button->m_actions);
     if (const CInstance* item = m_movie->FindLibraryItemOf(ElementKind::Button, timeline->m_id))
-        ApplyLinkage(*button, item->m_linkage);
+        ApplyLinkage(*button, *item->m_linkage);
     m_timelines.pop_back();
     return button;
 }

@@ -370,7 +370,7 @@ std::unique_ptr<SWFMovieData::PlaceRecord> CMovieBuilder::BuildInstance(CInstanc
 
 void CMovieBuilder::BuildExportedItems() {
     for (const auto& item : m_movie->m_libraryItems) {
-        if (item->m_linkage.m_type != CLinkage::Export)
+        if (item->m_linkage->m_type != CLinkage::Export)
             continue;
         const int32_t id = item->FirstElementId();
         switch (item->FirstKind()) {

@@ -104,7 +104,7 @@ std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildShape(CShapeElement* s
             out->m_points.push_back({subPathStart.x, subPathStart.y, 0, 0});
     }
     if (const CInstance* item = m_movie->FindLibraryItemOf(ElementKind::Shape, shape->m_id))
-        ApplyLinkage(*out, item->m_linkage);
+        ApplyLinkage(*out, *item->m_linkage);
     return out;
 }
 

@@ -70,7 +70,7 @@ std::unique_ptr<SWFMovieData::CMovieClip> CMovieBuilder::BuildSymbolTimeline(CTi
             InsertLayerRecord(clip->m_layers, std::move(record));
 
     if (item)
-        ApplyLinkage(*clip, item->m_linkage);
+        ApplyLinkage(*clip, *item->m_linkage);
     m_timelines.pop_back();
     return clip;
 }

@@ -63,7 +63,7 @@ bool CSwfImporter::IsClassClip(const SWFMovieData::CSymbol* symbol) {
 int CSwfImporter::ApplyClassRegistration(CInstance& item, CTimeline& timeline) {
     if (!m_swfMovie || !m_swfMovie->m_property || m_swfMovie->m_property->m_actionScriptVersion != 2)
         return 0;
-    const CLinkage& linkage = item.m_linkage;
+    const CLinkage& linkage = *item.m_linkage;
     if (linkage.m_type != CLinkage::Export || linkage.m_identifier.empty() || timeline.m_timelineScript.empty())
         return 0;
     std::optional<quarnel::RegexMatch> call;
@@ -82,7 +82,7 @@ int CSwfImporter::ApplyClassRegistration(CInstance& item, CTimeline& timeline) {
     static const quarnel::Regex dottedName(R"(([a-zA-Z_][0-9a-zA-Z_]*)(( )*\.( )*[a-zA-Z_][0-9a-zA-Z_]*)*)");
     if (auto name = dottedName.Search(std::string_view(matched).substr(comma + 1))) {
         timeline.m_timelineScript.erase(call->Position(), call->Length());
-        item.m_linkage.SetClassName(name->Text());
+        item.m_linkage.Edit().SetClassName(name->Text());
     }
     return 1;
 }

@@ -38,6 +38,12 @@ CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
     return raw;
 }
 
+// Most symbols export nothing: only those that do get a linkage record.
+void ParseLinkage(CInstance& item, const std::string& exportName) {
+    item.m_linkage.Edit().ParseFrom(exportName);
+    item.m_linkage.DropWhen([](const CLinkage& linkage) { return linkage.StoresDefaults(); });
+}
+
 // Once its symbol is built only a parsed shape's kind is asked again (by the placements): its records go,
 // so that the parsed movie does not hold every shape beside the movie built from it.
 void ReleaseShapeRecords(SWFMovieData::CShape& shape) {
@@ -326,17 +332,17 @@ void CSwfImporter::BuildLibrary() {
         if (symbol->GetKind() == SWFMovieData::kMovieClip) {
             if (IsClassClip(symbol))
                 continue;
-            const auto& clip = static_cast<const SWFMovieData::CMovieClip&>(*symbol);
+            auto& clip = static_cast<SWFMovieData::CMovieClip&>(*symbol);
             CInstance* item = AddLibraryItem(m_movie, ElementKind::MovieClip, id);
             CTimeline* timeline = BuildMovieClip(clip, id, share2);
-            item->m_linkage.ParseFrom(clip.m_exportName);
+            ParseLinkage(*item, clip.m_exportName);
             if (timeline)
                 ApplyClassRegistration(*item, *timeline);
         } else {
             const auto& button = static_cast<const SWFMovieData::CBtn&>(*symbol);
             CInstance* item = AddLibraryItem(m_movie, ElementKind::Button, id);
             BuildButton(button, id, share2);
-            item->m_linkage.ParseFrom(button.m_exportName);
+            ParseLinkage(*item, button.m_exportName);
         }
     }
 }

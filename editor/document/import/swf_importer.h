@@ -94,8 +94,8 @@ public:
 
     // Timelines, layers, frames and instances.
     void BuildScenes();
-    CTimeline* BuildMovieClip(const SWFMovieData::CMovieClip& clip, int32_t id, int step);
-    int BuildLayers(const SWFMovieData::CMovieClip& clip, int step);
+    CTimeline* BuildMovieClip(SWFMovieData::CMovieClip& clip, int32_t id, int step);
+    int BuildLayers(SWFMovieData::CMovieClip& clip, int step);
     void BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& record, int32_t layerId, int per);
     std::unique_ptr<CInstance> CreateInstance(const SWFMovieData::FrameRecord& record, int32_t layerId,
                                               int32_t frameNumber);

@@ -86,7 +86,7 @@ void CSwfImporter::BuildScenes() {
     StepTo(JobPosition() + step);
 }
 
-CTimeline* CSwfImporter::BuildMovieClip(const SWFMovieData::CMovieClip& clip, int32_t id, int step) {
+CTimeline* CSwfImporter::BuildMovieClip(SWFMovieData::CMovieClip& clip, int32_t id, int step) {
     CTimeline* timeline = m_movie.CreateTimeline(TimelineKind::MovieClip, "");
     if (!timeline)
         return nullptr;
@@ -110,7 +110,7 @@ CTimeline* CSwfImporter::BuildMovieClip(const SWFMovieData::CMovieClip& clip, in
     return timeline;
 }
 
-int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
+int CSwfImporter::BuildLayers(SWFMovieData::CMovieClip& clip, int step) {
     const int count = static_cast<int>(clip.m_layers.size());
     CTimeline* timeline = m_movie.GetCurrentTimelineRef();
     if (count == 0 || !timeline)
@@ -135,7 +135,7 @@ int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
     };
 
     for (int i = count - 1; i >= 0; --i) {
-        const SWFMovieData::LayerRecord& record = *clip.m_layers[static_cast<size_t>(i)];
+        SWFMovieData::LayerRecord& record = *clip.m_layers[static_cast<size_t>(i)];
         const int32_t id = i + 1;
         const RecordKind kind = KindOf(record);
         CLayer* layer = nullptr;
@@ -178,6 +178,10 @@ int CSwfImporter::BuildLayers(const SWFMovieData::CMovieClip& clip, int step) {
             }
         }
         BuildFrames(*layer, record, id, per);
+        // Nothing reads a layer's frame records once its frames are made, so the parsed movie does not keep
+        // them beside the movie built from them. The record itself stays: whether a clip has layers tells
+        // class clips apart.
+        std::vector<std::unique_ptr<SWFMovieData::FrameRecord>>().swap(record.frames);
         layer->m_currentFrame = layer->m_frames.empty() ? nullptr : layer->m_frames.front().get();
     }
     // The empty keyframes that mark removals go, each taking one frame off its layer, unless the timeline

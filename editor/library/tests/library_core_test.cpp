@@ -20,7 +20,7 @@ TEST_F(LibraryTest, RowTableOfAFixtureMovie) {
     const int32_t clip = AddSymbol(ElementKind::MovieClip, "Clip");
     AddSymbol(ElementKind::Shape, "Bare");
     AddSymbol(ElementKind::Button, "Lost", 99); // its folder was deleted
-    M().FindLibraryItem(clip)->m_linkage.Set(CLinkage::Export, "", "", "A", 0);
+    M().FindLibraryItem(clip)->m_linkage.Edit().Set(CLinkage::Export, "", "", "A", 0);
     AddPicture("Pic", b->m_id);
     const int32_t drum = AddSound("Drum");
     M().FindSound(drum)->m_linkage.Set(CLinkage::Import, "Logo", "lib.swf", "Snd", 0);

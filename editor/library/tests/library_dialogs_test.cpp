@@ -49,8 +49,8 @@ TEST_F(LibraryDialogsTest, LinkageIdentifierMustBeUniqueWithCase) {
     const int32_t pic = AddPicture("Pic");
     M().FindImage(pic)->m_linkage.Set(CLinkage::None, "Free", "", "", 0); // no linkage: does not block
     const int32_t clip = AddSymbol(ElementKind::MovieClip, "Clip");
-    M().FindLibraryItem(clip)->m_linkage.Set(CLinkage::Export, "Mine", "", "", 0);
-    const CLinkage& edited = M().FindLibraryItem(clip)->m_linkage;
+    M().FindLibraryItem(clip)->m_linkage.Edit().Set(CLinkage::Export, "Mine", "", "", 0);
+    const CLinkage& edited = *M().FindLibraryItem(clip)->m_linkage;
     struct Case {
         std::string identifier;
         bool unique;

@@ -381,7 +381,7 @@ void FillTransformBranch::ApplyFillTransform() {
     if (!set || !shape || m_region >= shape->m_regions.size())
         return;
     CFillRegion& region = shape->m_regions[m_region];
-    FillGeometry& g = region.m_ownFillFrame ? region.m_fill : shape->m_fill;
+    FillGeometry& g = region.m_ownFillFrame ? region.m_fill.Edit() : shape->m_fill;
     auto local = [&](CPoint2D p) {
         set->StageToModel(p.x, p.y);
         return p;

@@ -1145,20 +1145,15 @@ void StageController::AttachToGuidePath() {
     if (!instance)
         return;
     if (m_snappedToPath) {
-        instance->m_guideAttached = 1;
-        instance->m_guideLayerId = m_pathLayerId;
-        instance->m_guideFrame = m_pathFrame;
-        instance->m_guideInstanceId = m_pathInstanceId;
-        instance->m_guidePointX = m_pathX;
-        instance->m_guidePointY = m_pathY;
+        GuideAttachment& guide = instance->m_guide.Edit();
+        guide.m_guideAttached = 1;
+        guide.m_guideLayerId = m_pathLayerId;
+        guide.m_guideFrame = m_pathFrame;
+        guide.m_guideInstanceId = m_pathInstanceId;
+        guide.m_guidePointX = m_pathX;
+        guide.m_guidePointY = m_pathY;
     } else {
-        const CInstance cleared;
-        instance->m_guideAttached = 0;
-        instance->m_guideLayerId = cleared.m_guideLayerId;
-        instance->m_guideFrame = cleared.m_guideFrame;
-        instance->m_guideInstanceId = cleared.m_guideInstanceId;
-        instance->m_guidePointX = cleared.m_guidePointX;
-        instance->m_guidePointY = cleared.m_guidePointY;
+        instance->m_guide.Reset(); // detached: every value back to a new instance's
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(ScriptsInThePlayer, ClassesComeFromTheClassPath) {
     CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "BallClip");
     fixture.Place(clip, fixture.Layer(clip)->GetFrame(1), ElementKind::Shape,
                   fixture.RectShape(10, 10, fixture.SolidFill(build_fixtures::Rgb(0, 0, 255))), 0, 0);
-    fixture.Movie().FindLibraryItemOf(ElementKind::MovieClip, clip->m_id)->m_linkage.Set(CLinkage::Export, "ball",
+    fixture.Movie().FindLibraryItemOf(ElementKind::MovieClip, clip->m_id)->m_linkage.Edit().Set(CLinkage::Export, "ball",
                                                                                          "", "toys.Ball", 1);
     fixture.Place(scene, frame, ElementKind::MovieClip, clip->m_id, 50, 50)->m_instanceName = "b1";
     EXPECT_THAT(Play(2).traces, ::testing::UnorderedElementsAre("hello class path", "Ball b1"));

@@ -102,7 +102,7 @@ TEST_F(BuildScriptsTest, ClassesOnTheClassPathBecomeExportedSpritesBeforeTheClip
                                                        classes.string() + ";"));
     CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "BallClip");
     clip->m_timelineScript = "// the clip's own script ends in a comment";
-    fixture.Movie().FindLibraryItemOf(ElementKind::MovieClip, clip->m_id)->m_linkage.Set(CLinkage::Export, "ball",
+    fixture.Movie().FindLibraryItemOf(ElementKind::MovieClip, clip->m_id)->m_linkage.Edit().Set(CLinkage::Export, "ball",
                                                                                          "", "toys.Ball", 1);
     CMovieBuildJob& job = Job();
     CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);

@@ -156,7 +156,7 @@ TEST_F(ButtonConversionTest, EveryPlacementGetsItsOwnButtonWithTheSymbolsLinkage
     fixture.Place(button, FixtureMovie::Layer(button)->GetFrame(1), ElementKind::Shape, Box(), 0, 0);
     fixture.Movie()
         .FindLibraryItemOf(ElementKind::Button, button->m_id)
-        ->m_linkage.Set(CLinkage::Export, "btn", "", "", 0);
+        ->m_linkage.Edit().Set(CLinkage::Export, "btn", "", "", 0);
     CInstance* first = PlaceButton(button);
     CInstance* second = PlaceButton(button);
     first->m_instanceScript = "on (release) { trace(\"clicked\"); }";

@@ -131,7 +131,7 @@ const std::vector<Case>& Cases() {
              Square(f, ball, FixtureMovie::Layer(ball)->GetFrame(1), 10, Rgb(255, 0, 0), 0, 0);
              f.Movie()
                  .FindLibraryItemOf(ElementKind::MovieClip, ball->m_id)
-                 ->m_linkage.Set(CLinkage::Export, "ball", "", "", 1);
+                 ->m_linkage.Edit().Set(CLinkage::Export, "ball", "", "", 1);
              FixtureMovie::Layer(f.Scene())->GetFrame(1)->m_script =
                  "var b = _root.attachMovie(\"ball\", \"b\", 1); b._x = 70; b._y = 30;";
          },

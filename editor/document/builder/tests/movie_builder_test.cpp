@@ -220,10 +220,10 @@ TEST_F(MovieBuilderTest, ExportedItemsThatNothingPlacesAreBuilt) {
     CTimeline* graphic = fixture.Symbol(TimelineKind::Graphic, "Graphic");
     CTimeline* importedClip = fixture.Symbol(TimelineKind::MovieClip, "Imported");
     movie.FindLibraryItemOf(ElementKind::MovieClip, exportedClip->m_id)
-        ->m_linkage.Set(CLinkage::Export, "ball", "", "", 1);
-    movie.FindLibraryItemOf(ElementKind::Graphic, graphic->m_id)->m_linkage.Set(CLinkage::Export, "g", "", "", 1);
+        ->m_linkage.Edit().Set(CLinkage::Export, "ball", "", "", 1);
+    movie.FindLibraryItemOf(ElementKind::Graphic, graphic->m_id)->m_linkage.Edit().Set(CLinkage::Export, "g", "", "", 1);
     movie.FindLibraryItemOf(ElementKind::MovieClip, importedClip->m_id)
-        ->m_linkage.Set(CLinkage::Import, "imp", "lib.swf", "", 1);
+        ->m_linkage.Edit().Set(CLinkage::Import, "imp", "lib.swf", "", 1);
     const int32_t picture = fixture.Picture(4, 4, 0xFF0000FF, 0xFF00FF00);
     movie.FindImage(picture)->m_linkage.Set(CLinkage::Export, "pic", "", "", 0);
     Build();
@@ -396,9 +396,9 @@ TEST_F(MovieBuilderTest, SymbolLinkageAndPictures) {
     CTimeline* group = fixture.Symbol(TimelineKind::Group, "G");
     CTimeline* graphic = fixture.Symbol(TimelineKind::Graphic, "Gr");
     CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "C");
-    movie.FindLibraryItemOf(ElementKind::Group, group->m_id)->m_linkage.Set(CLinkage::Export, "grp", "", "", 0);
-    movie.FindLibraryItemOf(ElementKind::Graphic, graphic->m_id)->m_linkage.Set(CLinkage::Export, "gr", "", "", 1);
-    movie.FindLibraryItemOf(ElementKind::MovieClip, clip->m_id)->m_linkage.Set(CLinkage::Import, "c", "x.swf", "", 1);
+    movie.FindLibraryItemOf(ElementKind::Group, group->m_id)->m_linkage.Edit().Set(CLinkage::Export, "grp", "", "", 0);
+    movie.FindLibraryItemOf(ElementKind::Graphic, graphic->m_id)->m_linkage.Edit().Set(CLinkage::Export, "gr", "", "", 1);
+    movie.FindLibraryItemOf(ElementKind::MovieClip, clip->m_id)->m_linkage.Edit().Set(CLinkage::Import, "c", "x.swf", "", 1);
     const int32_t jpeg = fixture.Picture(4, 4, 0xFF808080, 0xFF808080);
     const int32_t png = fixture.Picture(4, 4, 0x80FF0000, 0xFF00FF00);
     movie.FindImage(jpeg)->m_compression.m_useDefaultQuality = 1;

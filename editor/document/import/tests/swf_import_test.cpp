@@ -529,8 +529,8 @@ TEST(SwfImport, ClassFilesAndRegistrations) {
     EXPECT_EQ(timeline->m_timelineScript, "\nObject.registerClass(\"other\", X);\n");
     const CInstance* item = movie->FindLibraryItem(7);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->m_linkage.m_identifier, "btnA");
-    EXPECT_EQ(item->m_linkage.m_className, "ui.Button");
+    EXPECT_EQ(item->m_linkage->m_identifier, "btnA");
+    EXPECT_EQ(item->m_linkage->m_className, "ui.Button");
 
     const fs::path classes = folder.Path() / "classes";
     fs::create_directories(classes);

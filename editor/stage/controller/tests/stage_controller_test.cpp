@@ -261,13 +261,13 @@ TEST_F(ControllerTest, GuidePathAttachAndDetach) {
     Select({a});
     // The registration point led to (60, 78), 2 px above the path's top edge.
     Drag(28, 28, {{29, 28}, {68, 86}});
-    EXPECT_EQ(a->m_guideAttached, 1);
-    EXPECT_EQ(a->m_guideLayerId, guideLayer->m_id);
-    EXPECT_NEAR(a->m_guidePointY, 80, 1.0);
+    EXPECT_EQ(a->m_guide->m_guideAttached, 1);
+    EXPECT_EQ(a->m_guide->m_guideLayerId, guideLayer->m_id);
+    EXPECT_NEAR(a->m_guide->m_guidePointY, 80, 1.0);
     Select({a});
     const double x = a->m_positionX - 1000, y = a->m_positionY - 1000;
     Drag(x + 8, y + 8, {{x + 9, y + 8}, {x - 30, y - 40}});
-    EXPECT_EQ(a->m_guideAttached, 0);
+    EXPECT_EQ(a->m_guide->m_guideAttached, 0);
     EXPECT_EQ(document.m_ids, (std::vector<int>{205, 205}));
 }
 
