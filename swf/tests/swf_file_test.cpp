@@ -238,9 +238,8 @@ TEST(BuildSWF, TheJobsFontListIsRegisteredOnlyWhenNoneIs) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(BuildSWF, TheSameMovieWrittenTwiceGivesTheSameFile) {
-    TempDir dir;
-    TestMovie t;
+// A lossless picture of one pixel.
+std::unique_ptr<CPicture> OnePixelPicture() {
     auto picture = std::make_unique<CPicture>();
     picture->m_compression = CPicture::kLossless;
     picture->m_image = std::make_unique<PictureBitmap>();
@@ -248,8 +247,14 @@ TEST(BuildSWF, TheSameMovieWrittenTwiceGivesTheSameFile) {
     picture->m_image->width = picture->m_image->height = 1;
     picture->m_image->stride = 4;
     picture->m_image->pixels = {1, 2, 3, 255};
+    return picture;
+}
+
+TEST(BuildSWF, TheSameMovieWrittenTwiceGivesTheSameFile) {
+    TempDir dir;
+    TestMovie t;
     t.AddRectangle(0); // the bitmap's index is 2, its id 1
-    const int bitmap = t.Add(std::move(picture));
+    const int bitmap = t.Add(OnePixelPicture());
     const int shape = t.AddRectangle(0xFF0000FF);
     auto& fill = static_cast<CShape&>(t.At(shape)).m_fillStyles[0];
     fill.type = FillStyleRecord::kClippedBitmap;
@@ -264,14 +269,7 @@ TEST(BuildSWF, TheSameMovieWrittenTwiceGivesTheSameFile) {
 // change placements, tween and act over 40 frames.
 std::unique_ptr<CMovie> LayeredMovie() {
     TestMovie t;
-    auto picture = std::make_unique<CPicture>();
-    picture->m_compression = CPicture::kLossless;
-    picture->m_image = std::make_unique<PictureBitmap>();
-    picture->m_image->format = PictureBitmap::kRgb32;
-    picture->m_image->width = picture->m_image->height = 1;
-    picture->m_image->stride = 4;
-    picture->m_image->pixels = {1, 2, 3, 255};
-    const int bitmap = t.Add(std::move(picture));
+    const int bitmap = t.Add(OnePixelPicture());
     const int red = t.AddRectangle(0xFF0000FF), blue = t.AddRectangle(0x0000FFFF, 200, 600);
     const int filled = t.AddRectangle(0);
     auto& fill = static_cast<CShape&>(t.At(filled)).m_fillStyles[0];
