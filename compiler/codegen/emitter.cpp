@@ -1043,7 +1043,7 @@ void Emitter::Value(const Expr& e) {
     case ExprKind::Object: {
         const auto& o = e.as<ObjectExpr>();
         for (const auto& p : o.properties) {
-            PushText(p.key);
+            PushText(std::string(p.key.view()));
             Value(*p.value);
         }
         m_asm.PushInt(static_cast<int32_t>(o.properties.size()));

@@ -1245,11 +1245,11 @@ private:
             if (key.kind == Tok::End)
                 Fail(open, msg::Format(msg::kUnclosed, "{", "}"));
             else if (key.kind == Tok::Identifier || key.kind == Tok::String)
-                p.key = key.value;
+                p.key = m_into->Text(key.value);
             else if (key.kind == Tok::Number)
-                p.key = NumberKey(key);
+                p.key = m_into->Text(NumberKey(key));
             else if (IsKeyword(key.kind))
-                p.key = std::string(Spelling(key.kind));
+                p.key = m_into->Text(Spelling(key.kind));
             else
                 FailAtNext(msg::kIdentifierExpected);
             Next();

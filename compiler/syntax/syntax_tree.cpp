@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 
 namespace scriptloom {
 
@@ -22,6 +24,16 @@ void* NodeArena::Allocate(size_t size, size_t align) {
     m_next += skip + size;
     m_left -= skip + size;
     return at;
+}
+
+ArenaText NodeArena::Text(std::string_view text) {
+    if (text.size() > UINT32_MAX)
+        throw std::length_error("text too long for the syntax tree");
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    char* at = static_cast<char*>(Allocate(sizeof size + size, 1));
+    std::memcpy(at, &size, sizeof size);
+    std::memcpy(at + sizeof size, text.data(), size);
+    return ArenaText(at);
 }
 
 void NodeArena::Reset() {

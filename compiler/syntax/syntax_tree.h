@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,25 @@ struct SourcePos {
 // The statements and expressions of a parse live in its arena: a large script has millions of them, and
 // taking each from the heap and giving it back one by one cost a fifth of a compile. A node pointer's
 // delete runs the node's destructor only; the blocks go with the last script that holds the arena.
+// A text kept in a tree's arena (its length, then its bytes) in 8 bytes: a huge object literal has
+// hundreds of thousands of keys.
+class ArenaText {
+public:
+    ArenaText() = default;
+    std::string_view view() const {
+        if (!m_at)
+            return {};
+        uint32_t size = 0;
+        std::memcpy(&size, m_at, sizeof size);
+        return {m_at + sizeof size, size};
+    }
+
+private:
+    friend class NodeArena;
+    explicit ArenaText(const char* at) : m_at(at) {}
+    const char* m_at = nullptr;
+};
+
 class NodeArena {
 public:
     NodeArena() = default;
@@ -34,6 +55,8 @@ public:
         static_assert(alignof(T) <= alignof(std::max_align_t));
         return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
+    // A copy of the text (at most 4 GiB) that lives as long as the nodes.
+    ArenaText Text(std::string_view text);
     // Makes the memory free for new nodes, keeping the largest block; the nodes must be gone.
     void Reset();
     size_t Size() const { return m_size; } // of its blocks
@@ -155,7 +178,7 @@ struct ArrayExpr : Expr {
 
 struct ObjectExpr : Expr {
     struct Property {
-        std::string key; // an identifier, a string's value or a number's text as written
+        ArenaText key; // an identifier, a string's value or a number's text as written
         ExprPtr value;
     };
     explicit ObjectExpr(SourcePos p) : Expr(ExprKind::Object, p) {}

@@ -128,7 +128,7 @@ public:
             out += "({";
             for (const auto& p : e.as<ObjectExpr>().properties) {
                 out += " (";
-                out += p.key;
+                out += p.key.view();
                 Space();
                 Expression(*p.value);
                 out += ')';
