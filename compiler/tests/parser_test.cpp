@@ -202,6 +202,8 @@ TEST(Parser, BuildsTheTreeWithTheRightGroupingAndNames) {
         {"x = new F;", "(= x (new F))"},
         // literals
         {"x = {a: 1, \"b\": [2, 3], 0x10: null};", "(= x ({ (a 1) (b ([ 2 3)) (16 null)))"},
+        {"x = {\"\": 1, \"a\\tb\": 2, if: 3, \"a long key past any inline room\": 4};",
+         "(= x ({ ( 1) (a\tb 2) (if 3) (a long key past any inline room 4)))"},
         {"s = \"a\\\"b\";", "(= s \"a\\\"b\")"},
         // statements
         {"var a = 1, b:Number;", "(var (a = 1) (b:Number))"},
