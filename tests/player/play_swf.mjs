@@ -396,11 +396,15 @@ async function playMovie(browser, port, movie, index) {
         }
         await advanceTo(end);
         // A movie that loaded files gets four more animation frames (68 ms) to take in and show what arrived
-        // last; above about 15 frames a second that may run one more movie frame.
+        // last; above about 15 frames a second that may run one more movie frame. A busy machine may deliver a
+        // request the movie made near the end only during those frames: four more follow the last such request.
         if (await settleLoads()) {
-            for (let step = 0; step < 4; ++step) {
+            let quietSteps = 0;
+            for (let step = 0; quietSteps < 4 && step < 40; ++step) {
+                const requested = movie.filesRequested;
                 await context.clock.runFor(17);
                 await settleLoads();
+                quietSteps = movie.filesRequested === requested ? quietSteps + 1 : 0;
             }
         }
         await page.evaluate(() => 0);
