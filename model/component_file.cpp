@@ -248,7 +248,10 @@ void CModelFile::ReadBody(CArchive& ar, Body& body) {
         body.pendingRead = true;
         if (ar.ReadBool()) {
             auto p = std::make_unique<CInstance>();
-            ar.Field(p->m_instanceScript);
+            std::string script;
+            ar.Field(script);
+            if (!script.empty())
+                p->m_instanceScript = std::move(script);
             ar.Field(p->m_instanceName);
             ar.Field(p->m_transformKind);
             for (double* v : {&p->m_scaleX, &p->m_scaleY, &p->m_a, &p->m_b, &p->m_c, &p->m_d, &p->m_pivotX,

@@ -66,7 +66,7 @@ CContourSet* CFrame::BuildDisplay(const ViewTransform& view, CMovieModel* movie,
                 std::copy_n(ys, 4, c->m_textBoxY.begin());
             }
         }
-        for (const OutlineRecord& record : instance->m_outlineRecords) {
+        for (const OutlineRecord& record : instance->m_outline->m_outlineRecords) {
             DisplayRun run;
             run.m_first = record.m_first;
             run.m_last = record.m_last;

@@ -243,7 +243,7 @@ std::string FitTextToWidth(const quarnel::TextMeasurer& font, const std::string&
 void ApplyPendingInstance(CInstance* instance, CMovieModel& movie) {
     if (movie.m_pendingInstance && instance) {
         const CInstance& pending = *movie.m_pendingInstance;
-        const std::string script = instance->m_instanceScript;
+        const std::string script = *instance->m_instanceScript;
         instance->CopyPlacementFrom(pending);
         instance->m_instanceScript = script;
         instance->m_libraryName = pending.m_libraryName;

@@ -307,7 +307,9 @@ void CInstance::Serialize(CArchive& ar, int schema) {
         ar.Field(*v);
     ar.Field(m_outlineValid);
     ar.Field(m_modeWord);
-    ar.Field(m_instanceScript);
+    m_instanceScript.Serialize(
+        ar, [](CArchive& a, std::string& script) { a.Field(script); },
+        [](const std::string& script) { return script.empty(); });
     ar.Field(guide.m_guideLayerId);
     ar.Field(guide.m_guideFrame);
     ar.Field(guide.m_guideInstanceId);

@@ -22,6 +22,13 @@ struct OutlineRecord {
     DisplayList m_nested;
 };
 
+// The outline an instance last painted with and what each of its references contributed to it: made
+// only when the instance is first drawn, so the many instances a large import makes carry a pointer.
+struct InstanceOutline {
+    std::shared_ptr<CContourSet> m_outlineCache;
+    std::vector<OutlineRecord> m_outlineRecords;
+};
+
 // Where an instance rides on a motion guide: whether it is attached, the guide layer, frame and path
 // instance, and the point of the path it was attached at (stage coordinates).
 struct GuideAttachment {
@@ -101,7 +108,8 @@ public:
     int32_t m_frameNumber = -1;
     int32_t m_optionWord = 0; // a library entry: the id of the folder that holds it
     int32_t m_instanceId = -1;
-    std::string m_instanceScript;
+    // Most instances have no script; an empty one is never kept.
+    OnDemand<std::string> m_instanceScript;
     int32_t m_sourceInstanceId = 0; // the keyframe instance this one was copied from
     // Only instances moved along a guide path have an attachment.
     OnDemand<GuideAttachment> m_guide;
@@ -128,8 +136,7 @@ public:
     int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
     int32_t m_tintAmount = 0;
     int32_t m_modeWord = 1;
-    std::shared_ptr<CContourSet> m_outlineCache;
-    std::vector<OutlineRecord> m_outlineRecords;
+    OnDemand<InstanceOutline> m_outline;
     OnDemand<CLinkage> m_linkage; // library items only
     std::vector<EffectEntry> m_effects;
 

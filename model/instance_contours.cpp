@@ -60,17 +60,20 @@ std::shared_ptr<CContourSet> CInstance::GetContours(const ViewTransform& view, b
         const bool shown = GetElementLayers(GetCurrentSelection(), a, b) &&
                            ((a && a->GetFirstElement() == this) || (b && b->GetFirstElement() == this));
         if (!shown) {
-            m_outlineCache.reset();
+            if (m_outline.IsMade())
+                m_outline.Edit().m_outlineCache.reset();
             return nullptr;
         }
     }
-    if (m_outlineValid && m_outlineCache) {
-        m_outlineCache->m_nextSet = m_outlineCache->m_previousSet = nullptr;
-        return m_outlineCache;
+    if (m_outlineValid && m_outline->m_outlineCache) {
+        const std::shared_ptr<CContourSet>& cache = m_outline->m_outlineCache;
+        cache->m_nextSet = cache->m_previousSet = nullptr;
+        return cache;
     }
-    m_outlineCache = BuildContourSet(view, normalized, movie);
+    std::shared_ptr<CContourSet> built = BuildContourSet(view, normalized, movie);
+    m_outline.Edit().m_outlineCache = built;
     m_outlineValid = true;
-    return m_outlineCache;
+    return built;
 }
 
 std::shared_ptr<CContourSet> CInstance::BuildContourSet(const ViewTransform& view, bool normalized,
@@ -82,7 +85,7 @@ std::shared_ptr<CContourSet> CInstance::BuildContourSet(const ViewTransform& vie
     set->m_locked = std::any_of(m_refs.begin(), m_refs.end(), [](const CElementRef& r) {
         return r.m_kindIndex != ElementKind::Shape && r.m_kindIndex != ElementKind::EffectShape;
     });
-    m_outlineRecords.clear();
+    m_outline.Edit().m_outlineRecords.clear();
     const int32_t width = CollectContours(*set, movie);
     set->m_values[CContourSet::kStrokeWidth] = width;
 
@@ -148,7 +151,7 @@ std::shared_ptr<CContourSet> CInstance::BuildContourSet(const ViewTransform& vie
         v[CContourSet::kCentreX] += minX; // the centre stays where it was
         v[CContourSet::kCentreY] += minY;
     }
-    for (OutlineRecord& record : m_outlineRecords)
+    for (OutlineRecord& record : m_outline.Edit().m_outlineRecords)
         AdoptItems(record.m_nested, set);
     return set;
 }
@@ -291,7 +294,7 @@ int32_t CInstance::CollectContours(CContourSet& set, CMovieModel* movie) {
         }
         set.AppendAll(got);
         if (record)
-            m_outlineRecords.push_back(std::move(outline));
+            m_outline.Edit().m_outlineRecords.push_back(std::move(outline));
     }
 
     if (box.IsEmpty())

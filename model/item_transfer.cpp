@@ -321,7 +321,7 @@ void CItemTransfer::Serialize(CArchive& ar) {
     ar.WriteBool(m_settingsPresent != 0);
     if (m_settingsPresent) {
         CInstance& s = m_settings;
-        ar.WriteString(s.m_instanceScript);
+        ar.WriteString(*s.m_instanceScript);
         ar.WriteString(s.m_instanceName);
         ar.WriteByte(s.m_transformKind);
         for (double v : {s.m_scaleX, s.m_scaleY, s.m_a, s.m_b, s.m_c, s.m_d, s.m_pivotX, s.m_pivotY})

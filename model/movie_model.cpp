@@ -684,7 +684,7 @@ int32_t CMovieModel::UnwrapSimpleGraphic(int32_t graphicId) {
     if (!graphic || !item)
         return 0;
     auto plain = [](const CInstance& i) {
-        return i.m_instanceScript.empty() && i.m_instanceName.empty() && i.m_effects.empty();
+        return i.m_instanceScript->empty() && i.m_instanceName.empty() && i.m_effects.empty();
     };
     if (!plain(*item) || graphic->m_layers.size() != 1 || graphic->m_layers.front()->m_frames.size() != 1)
         return 0;

@@ -217,7 +217,7 @@ void CActionPanel::LoadSelectionScript() {
     const EditedObject object = FindEditedObject();
     if (!object)
         return;
-    const std::string script = TrimScriptText(object.instance->m_instanceScript);
+    const std::string script = TrimScriptText(*object.instance->m_instanceScript);
     if (script.empty())
         return;
     ParseEventScripts(script);
@@ -261,7 +261,7 @@ void CActionPanel::StoreEventScripts() {
     }
     m_table[key] = TrimScriptText(m_edit->GetScriptText());
     const std::string script = BuildEventScript(m_table, m_kept);
-    std::string& stored = object.instance->m_instanceScript;
+    const std::string stored = *object.instance->m_instanceScript;
     if (!m_runActive || m_runMovie != object.movie) {
         EndEditRun();
         m_runActive = true;
@@ -270,7 +270,7 @@ void CActionPanel::StoreEventScripts() {
     }
     m_runLast = script;
     if (script != stored) {
-        stored = script;
+        object.instance->m_instanceScript = script;
         if (CUntitledDoc* doc = DocumentOf(object.movie))
             doc->Modify(true);
     }

@@ -144,7 +144,7 @@ std::string EscapeForLiteral(std::string_view text) {
 // Puts the kept script back into the instance when it goes out of scope.
 class ScriptSwap {
 public:
-    ScriptSwap(CInstance& instance, std::string replacement) : m_instance(instance), m_kept(instance.m_instanceScript) {
+    ScriptSwap(CInstance& instance, std::string replacement) : m_instance(instance), m_kept(*instance.m_instanceScript) {
         m_instance.m_instanceScript = std::move(replacement);
     }
     ~ScriptSwap() { m_instance.m_instanceScript = std::move(m_kept); }

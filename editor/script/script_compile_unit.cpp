@@ -93,7 +93,7 @@ void CScriptCompileUnit::SetObjectPlace(CMovieModel* movie, CTimeline* timeline,
     else if (m_locationKind == 3)
         text = frame->m_script;
     else if (m_locationKind == 1 || m_locationKind == 2)
-        text = instance->m_instanceScript;
+        text = *instance->m_instanceScript;
 }
 
 int CScriptCompileUnit::SetFileScript(const std::string& fileName, const std::string& text) {

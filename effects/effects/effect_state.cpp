@@ -69,7 +69,7 @@ void NormalizeInstance(CInstance& s) {
     s.m_instanceName.clear();
     // The clip's own script stays with the effect clip's placement; copies in every frame would run it
     // again and again.
-    s.m_instanceScript.clear();
+    s.m_instanceScript.Reset();
     s.m_effects.clear();
     RefreshCorners(s);
 }

@@ -289,8 +289,8 @@ TEST_F(ContourTest, SymbolOutlinesAreCopiesInTheOuterCoordinates) {
     EXPECT_NEAR(box.left, 90, 1e-9);
     EXPECT_NEAR(box.right, 130, 1e-9);
     EXPECT_NEAR(box.top, 45, 1e-9);
-    ASSERT_EQ(outer->m_outlineRecords.size(), 1u);
-    EXPECT_FALSE(outer->m_outlineRecords.front().m_nested.empty());
+    ASSERT_EQ(outer->m_outline->m_outlineRecords.size(), 1u);
+    EXPECT_FALSE(outer->m_outline->m_outlineRecords.front().m_nested.empty());
 }
 
 TEST_F(ContourTest, TextRunsBecomeClosedCubicContours) {
@@ -436,9 +436,9 @@ TEST_F(SelectionTest, SelectAtPutsTheHitAtTheHeadOnce) {
     EXPECT_EQ(head->m_frameNumber, 1);
     EXPECT_EQ(head->m_instanceId, a->m_instanceId);
     EXPECT_EQ(head->m_contentBits, 0x01);
-    EXPECT_EQ(head->GetResolvedItem(), a->m_outlineCache.get());
-    EXPECT_TRUE(f.scene->IsDisplayItemSelected(a->m_outlineCache.get()));
-    EXPECT_FALSE(f.scene->IsDisplayItemSelected(b->m_outlineCache.get()));
+    EXPECT_EQ(head->GetResolvedItem(), a->m_outline->m_outlineCache.get());
+    EXPECT_TRUE(f.scene->IsDisplayItemSelected(a->m_outline->m_outlineCache.get()));
+    EXPECT_FALSE(f.scene->IsDisplayItemSelected(b->m_outline->m_outlineCache.get()));
 
     Click(150, 50, false);
     EXPECT_EQ(Ids(), (std::vector<int32_t>{b->m_instanceId, a->m_instanceId}));
@@ -572,7 +572,7 @@ TEST_F(SelectionTest, PrebuildKeyframesCachesEveryKeyframesOutline) {
     excluded->m_excluded = true;
     f.scene->InvalidateContours();
     f.scene->PrebuildKeyframes();
-    EXPECT_TRUE(late->m_outlineValid && late->m_outlineCache);
+    EXPECT_TRUE(late->m_outlineValid && late->m_outline->m_outlineCache);
     EXPECT_TRUE(a->m_outlineValid && b->m_outlineValid);
     EXPECT_FALSE(skipped->m_outlineValid);
     for (const auto& layer : f.scene->m_layers)

@@ -183,6 +183,6 @@ TEST_F(MovieTest, ApplyPendingInstanceCopiesPlacementNotPosition) {
     EXPECT_EQ(placed.m_scaleX, 2.0);
     EXPECT_EQ(placed.m_alphaMultiply, 40);
     EXPECT_EQ(placed.m_positionX, 5);
-    EXPECT_EQ(placed.m_instanceScript, "keep");
+    EXPECT_EQ(*placed.m_instanceScript, "keep");
     EXPECT_FALSE(movie->m_pendingInstance);
 }

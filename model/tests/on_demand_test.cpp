@@ -137,3 +137,33 @@ TEST(OnDemandRecords, AGuideAttachmentLoadsWhereAnyOfItsValuesIsSet) {
         EXPECT_EQ(Stored(*back.Clone()), bytes);
     }
 }
+
+TEST(OnDemandRecords, AnInstanceScriptIsKeptOnlyWhereItHoldsText) {
+    const std::pair<const char*, std::function<void(CInstance&)>> cases[] = {
+        {"none", [](CInstance&) {}},
+        {"written empty", [](CInstance& i) { i.m_instanceScript = std::string(); }},
+        {"cleared", [](CInstance& i) {
+             i.m_instanceScript = "on(press){}";
+             i.m_instanceScript.Reset();
+         }},
+        {"a script", [](CInstance& i) { i.m_instanceScript = "onClipEvent(load){\n\ttrace(1);\n}\n"; }},
+        {"one space", [](CInstance& i) { i.m_instanceScript = " "; }},
+        {"a NUL byte", [](CInstance& i) { i.m_instanceScript = std::string(1, '\0'); }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        CInstance instance;
+        set(instance);
+        const std::string expected = *instance.m_instanceScript;
+        std::vector<uint8_t> bytes = Stored(instance);
+        CInstance back = Loaded<CInstance>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        EXPECT_EQ(*back.m_instanceScript, expected);
+        EXPECT_EQ(back.m_instanceScript.IsMade(), !expected.empty());
+        EXPECT_EQ(*back.Clone()->m_instanceScript, expected);
+        EXPECT_EQ(Stored(*back.Clone()), bytes);
+        // Neither loading nor cloning paints: the outline is made only when the instance is drawn.
+        EXPECT_FALSE(back.m_outline.IsMade());
+        EXPECT_FALSE(back.Clone()->m_outline.IsMade());
+    }
+}

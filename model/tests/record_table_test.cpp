@@ -132,7 +132,7 @@ std::string DescribeInstance(const CInstance& i) {
         "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
         "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(
         "gAdd", i.m_greenAdd)("bAdd", i.m_blueAdd)("aAdd", i.m_alphaAdd)("tint", i.m_tintAmount)(
-        "mode", i.m_modeWord)("script", i.m_instanceScript)("guideLayer", i.m_guide->m_guideLayerId)("guideFrame",
+        "mode", i.m_modeWord)("script", *i.m_instanceScript)("guideLayer", i.m_guide->m_guideLayerId)("guideFrame",
                                                                                            i.m_guide->m_guideFrame)(
         "guideInstance", i.m_guide->m_guideInstanceId)("guideX", i.m_guide->m_guidePointX)("guideY", i.m_guide->m_guidePointY)(
         "stroke", i.m_outlineStrokeWidth)("option", i.m_optionWord)("linkage", DescribeLinkage(*i.m_linkage))
@@ -258,7 +258,7 @@ std::string DescribeSound(const CSoundElement& e) {
 
 // The placement settings a component file carries for the item's next placement.
 std::string DescribeSettings(const CInstance& i) {
-    return Fields()("script", i.m_instanceScript)("name", i.m_instanceName)("transform", i.m_transformKind)(
+    return Fields()("script", *i.m_instanceScript)("name", i.m_instanceName)("transform", i.m_transformKind)(
         "scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)("b", i.m_b)("c", i.m_c)("d", i.m_d)(
         "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
         "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(

@@ -53,7 +53,7 @@ void MakePlainCopy(CInstance& copy) {
     copy.m_redMultiply = copy.m_greenMultiply = copy.m_blueMultiply = copy.m_alphaMultiply = 100;
     copy.m_redAdd = copy.m_greenAdd = copy.m_blueAdd = copy.m_alphaAdd = 0;
     copy.m_instanceName.clear();
-    copy.m_instanceScript.clear();
+    copy.m_instanceScript.Reset();
     copy.m_effects.clear();
 }
 

@@ -80,7 +80,7 @@ void CMovieBuilder::CompileFrameScript(CFrame* frame, SWFMovieData::FrameRecord&
 }
 
 void CMovieBuilder::CompileClipActions(CInstance* instance, SWFMovieData::ActionBytes& out) {
-    if (!instance || instance->m_instanceScript.empty() || instance->m_refs.empty())
+    if (!instance || instance->m_instanceScript->empty() || instance->m_refs.empty())
         return;
     // Whatever the instance shows, its handlers are a clip's while the unit is filled.
     int32_t& kind = instance->m_refs.front().m_kindIndex;
@@ -97,7 +97,7 @@ void CMovieBuilder::CompileClipActions(CInstance* instance, SWFMovieData::Action
 }
 
 void CMovieBuilder::CompileButtonHandlers(CInstance* instance, SWFMovieData::ActionBytes& out) {
-    if (!instance || instance->m_instanceScript.empty())
+    if (!instance || instance->m_instanceScript->empty())
         return;
     // The handlers act on the timeline the button is placed on, which lies below the button's own.
     const CTimeline* placing = CurrentTimeline();

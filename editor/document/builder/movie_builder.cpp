@@ -310,7 +310,7 @@ std::unique_ptr<SWFMovieData::PlaceRecord> CMovieBuilder::BuildInstance(CInstanc
     if (!instance->m_effects.empty() && BuildEffectInstance(*record, instance))
         return record;
 
-    const bool hasScript = !instance->m_instanceScript.empty();
+    const bool hasScript = !instance->m_instanceScript->empty();
     const int32_t id = instance->FirstElementId();
     int character = 0;
     bool name = true;

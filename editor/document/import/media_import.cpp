@@ -132,7 +132,8 @@ void CSwfImporter::BuildButton(const SWFMovieData::CBtn& button, int32_t id, int
             instance->m_refs.emplace_back(kindIndex, record.characterId);
             instance->m_instanceId = record.characterId;
             instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, record.characterId);
-            instance->m_instanceScript = script;
+            if (!script.empty())
+                instance->m_instanceScript = script;
             ApplyMatrix(*instance, &record.matrix);
             if (kindIndex == ElementKind::Text)
                 AddTextOffset(*instance, record.characterId);

@@ -302,7 +302,8 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     instance->m_instanceId = NewObjectId(&m_movie);
     instance->m_instanceName = placement.instanceName;
     instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
-    instance->m_instanceScript = script;
+    if (!script.empty())
+        instance->m_instanceScript = script;
     instance->m_originX = 2000.0 - m_movie.m_stageWidth / 2;
     instance->m_originY = 2000.0 - m_movie.m_stageHeight / 2;
 

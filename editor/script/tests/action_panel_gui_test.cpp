@@ -59,7 +59,7 @@ protected:
         Frame().NotifyActionContextChanged();
         guitest::Yield(200);
     }
-    std::string Script() const { return m_button->m_instanceScript; }
+    std::string Script() const { return *m_button->m_instanceScript; }
     CASEdit& Editor() { return *m_panel->GetEditor(); }
     void FocusEditor() {
         Editor().SetFocus();

@@ -62,7 +62,7 @@ TEST(ActionScriptsInThePlayer, AnImportedButtonKeepsItsOtherHandlersAndRunsTheEd
     auto movie = LoadProjectFile(imported);
     CInstance* button = PlacedButton(*movie);
     ASSERT_NE(button, nullptr);
-    const std::string decompiled = button->m_instanceScript;
+    const std::string decompiled = *button->m_instanceScript;
 
     EventTable table = MakeEventTable();
     KeptScriptText kept;
@@ -92,7 +92,7 @@ TEST(ActionScriptsInThePlayer, AnImportedButtonKeepsItsOtherHandlersAndRunsTheEd
     for (const std::string& problem : result.problems)
         ADD_FAILURE() << problem;
     ASSERT_TRUE(result.Played()) << result.error;
-    EXPECT_EQ(result.traces, (std::vector<std::string>{"over", "pressed", "released"})) << button->m_instanceScript;
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"over", "pressed", "released"})) << *button->m_instanceScript;
 }
 
 } // namespace

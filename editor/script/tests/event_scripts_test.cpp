@@ -168,7 +168,7 @@ TEST_F(EventCheckTest, TheHandlerIsCheckedAsTheObjectsCodeAndTheScriptStays) {
     EXPECT_NE(CheckEventScript(m_object, "release", "stop(", m_settings, messages), 0);
     ASSERT_FALSE(messages.IsEmpty());
     EXPECT_EQ(messages.begin()->line, 1);
-    EXPECT_EQ(m_object.instance->m_instanceScript, "on(press){play();}");
+    EXPECT_EQ(*m_object.instance->m_instanceScript, "on(press){play();}");
     EXPECT_EQ(TempScripts(), 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(EventCheckTest, AFailingWriteLeavesTheScriptAsItWas) {
     ScopedEnv blocked{"TMPDIR", (m_root.Path() / "blocked").string()};
     InfsMgr messages;
     EXPECT_ANY_THROW(CheckEventScript(m_object, "release", "stop();", m_settings, messages));
-    EXPECT_EQ(m_object.instance->m_instanceScript, "on(press){play();}");
+    EXPECT_EQ(*m_object.instance->m_instanceScript, "on(press){play();}");
     EXPECT_EQ(TempScripts(), 0);
 }
 

@@ -274,7 +274,7 @@ int32_t MakeSymbolFromElements(int32_t kindIndex, const std::string& name, const
             continue;
         // A stale outline is built now; one that cannot be built leaves the element out rather than
         // measuring it by an outline of some earlier state.
-        std::shared_ptr<CContourSet> outline = instance->m_outlineValid ? instance->m_outlineCache : nullptr;
+        std::shared_ptr<CContourSet> outline = instance->m_outlineValid ? instance->m_outline->m_outlineCache : nullptr;
         if (!outline)
             outline = instance->GetContours(view, false, movie);
         if (!outline) {

@@ -34,7 +34,7 @@ TEST(NormalizeInstance, StartsFromTheSymbolOriginWithIdentityAndFlags) {
     EXPECT_EQ(s->m_pivotX, 30); // the centre of the bounds
     EXPECT_EQ(s->m_pivotY, 5);
     EXPECT_TRUE(s->m_instanceName.empty());
-    EXPECT_TRUE(s->m_instanceScript.empty());
+    EXPECT_TRUE(s->m_instanceScript->empty());
     EXPECT_TRUE(s->m_effects.empty());
 }
 

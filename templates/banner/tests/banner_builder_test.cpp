@@ -219,7 +219,7 @@ TEST_F(BannerTest, SymbolsArePlacedByTheBannerSizeAgainstTheStyles) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->m_libraryName, "back_image");
         EXPECT_DOUBLE_EQ(back->m_scaleX, sx);
-        EXPECT_TRUE(back->m_instanceScript.empty());
+        EXPECT_TRUE(back->m_instanceScript->empty());
         EXPECT_EQ(movie.m_name, "MainMovie");
         EXPECT_EQ(movie.m_scenes.front()->m_name, "MainScene");
         EXPECT_EQ(movie.m_stageWidth, size.width);
@@ -300,7 +300,7 @@ TEST_F(BannerTest, TheLinkIsEscapedAndTextsReplacedInTheirFormat) {
     CMovieModel& movie = *builder->GetMovie();
     CInstance* back = FirstInstance(movie.m_scenes.front()->m_layers.back().get());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->m_instanceScript,
+    EXPECT_EQ(*back->m_instanceScript,
               "on(release) \n{\n\t_root.getURL(\"http://x.example/\\\"a\\\\b\",\"_blank\");\n}");
     ASSERT_EQ(movie.m_texts.size(), 1u);
     const CTextElement& text = *movie.m_texts.front();

@@ -36,7 +36,7 @@ inline std::vector<std::string> CompileScripts(CMovieModel& movie, const std::fi
                     const std::string where = timeline->m_name + " frame " + std::to_string(frame->m_frameNumber);
                     check(frame->m_script, CODE_FRAME_ACTIONS, where);
                     for (const auto& instance : frame->m_instances)
-                        check(instance->m_instanceScript,
+                        check(*instance->m_instanceScript,
                               instance->FirstKind() == ElementKind::Button ? CODE_BUTTON_ACTIONS : CODE_CLIP_ACTIONS,
                               where + " instance " + instance->m_instanceName);
                 }

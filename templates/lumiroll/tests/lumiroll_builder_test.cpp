@@ -175,7 +175,7 @@ TEST(LumirollMovie, StageSceneLayersAndTheViewerInBothModes) {
             EXPECT_EQ(mc->m_instanceName, "mc");
             EXPECT_EQ(mc->m_positionX, 2000.0);
             EXPECT_EQ(mc->m_positionY, 2000.0);
-            EXPECT_EQ(mc->m_instanceScript,
+            EXPECT_EQ(*mc->m_instanceScript,
                       click ? "on (release)\n{\n\tthis._parent.autoplay=false;\n\tclearInterval(this._parent.timeid);"
                               "\n\tthis._parent.NextPhoto();\n}"
                             : "");

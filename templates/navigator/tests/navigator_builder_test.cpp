@@ -191,7 +191,7 @@ TEST_F(NavigatorTest, TheStageFitsTheButtonsAndTheirPlacesFollowTheListOrder) {
             EXPECT_EQ(buttons[size_t(k)]->FirstKind(), ElementKind::Button);
             EXPECT_EQ(buttons[size_t(k)]->m_positionX, c.places[size_t(k)].first) << k;
             EXPECT_EQ(buttons[size_t(k)]->m_positionY, c.places[size_t(k)].second) << k;
-            EXPECT_NE(buttons[size_t(k)]->m_instanceScript.find("/" + std::to_string(k + 1) + "\""),
+            EXPECT_NE(buttons[size_t(k)]->m_instanceScript->find("/" + std::to_string(k + 1) + "\""),
                       std::string::npos);
         }
         // One imported symbol per button, named as its library item.
@@ -217,7 +217,7 @@ TEST_F(NavigatorTest, ScriptsOpenTheTrimmedLinkAsAStringInEitherForm) {
         auto builder = Build({{"Go", c.link, c.target}}, 0, c.editorFlag);
         const auto buttons = Buttons(*builder->GetMovie());
         ASSERT_EQ(buttons.size(), 1u);
-        EXPECT_EQ(buttons.front()->m_instanceScript, c.script);
+        EXPECT_EQ(*buttons.front()->m_instanceScript, c.script);
     }
 }
 

@@ -444,7 +444,7 @@ TEST(SwfImport, FramesAndInstances) {
     EXPECT_EQ(clip.FirstKind(), 4);
     EXPECT_EQ(clip.FirstElementId(), 1);
     EXPECT_EQ(clip.m_instanceName, "clip");
-    EXPECT_EQ(clip.m_instanceScript, "onClipEvent (load) {\n}\n");
+    EXPECT_EQ(*clip.m_instanceScript, "onClipEvent (load) {\n}\n");
     EXPECT_EQ(result.GetFrame(2)->CountInstances(), 1); // the span shows the keyframe's object
     EXPECT_TRUE(result.GetFrame(3)->IsKeyframe());
     EXPECT_EQ(result.GetFrame(3)->CountInstances(), 0);
@@ -490,6 +490,7 @@ TEST(SwfImport, ButtonStatesLayersAndSounds) {
     EXPECT_EQ(top.GetFrame(3)->CountInstances(), 1);
     const CInstance& placed = *timeline->m_layers[1]->GetFrame(4)->FirstInstance();
     EXPECT_DOUBLE_EQ(placed.m_positionX, 2002.0); // inside a symbol: around the symbol's origin
+    EXPECT_FALSE(placed.m_instanceScript.IsMade()); // no script: no record of one
     const CLayer& sound = *timeline->m_layers[3];
     EXPECT_EQ(sound.GetFrame(3)->m_sound.m_soundId, 1);
     EXPECT_FALSE(sound.GetFrame(1)->HasSound());

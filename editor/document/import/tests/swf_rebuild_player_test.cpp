@@ -51,7 +51,7 @@ MovieFacts ReadFacts(const fs::path& swf) {
             for (const auto& layer : timeline->m_layers)
                 for (const auto& frame : layer->m_frames)
                     for (const auto& instance : frame->m_instances)
-                        other = other || !instance->m_instanceScript.empty();
+                        other = other || !instance->m_instanceScript->empty();
         }
     facts.framesOnly = !other;
     return facts;

@@ -152,7 +152,7 @@ TEST_F(CurrentObjectsTest, ActivationInTheOrderOfItsSteps) {
                        "layers.Redraw", "timeline.Redraw", "stage.SetDisplayStale", "stage.RedrawNow",
                        "library.SetMovie", "properties.FillSoundList", "frame.ApplyDesignOptions",
                        "seams.ShowDefaultStylesInShapePane", "frame.EnablePanels 1"}));
-    EXPECT_EQ(Scene().m_selection.front().GetResolvedItem(), a->m_outlineCache.get()) << "re-resolved";
+    EXPECT_EQ(Scene().m_selection.front().GetResolvedItem(), a->m_outline->m_outlineCache.get()) << "re-resolved";
     EXPECT_EQ(Scene().m_actionTarget, 0);
     // The document's history is the one undo steps now reach.
     EXPECT_EQ(AddUndoStep(205), 1);

@@ -76,9 +76,9 @@ TEST_F(SelectionOpsTest, ClickAndBandKeepOrReplace) {
     SelectInRect({0, 0}, {45, 45}, false);
     EXPECT_EQ(Ids(), std::vector<int32_t>{a->m_instanceId});
 
-    EXPECT_EQ(FindDisplayItem(middle->m_id, 1, b->m_instanceId), b->m_outlineCache.get());
+    EXPECT_EQ(FindDisplayItem(middle->m_id, 1, b->m_instanceId), b->m_outline->m_outlineCache.get());
     EXPECT_EQ(FindDisplayItem(middle->m_id, 2, b->m_instanceId), nullptr);
-    EXPECT_EQ(FindDisplayItemAt(150, 50), c->m_outlineCache.get());
+    EXPECT_EQ(FindDisplayItemAt(150, 50), c->m_outline->m_outlineCache.get());
     EXPECT_EQ(GetLayerInstanceIfId(middle->m_id, 0, b->m_instanceId), b);
     EXPECT_EQ(GetLayerInstanceIfId(middle->m_id, 0, a->m_instanceId), nullptr);
 }
@@ -89,7 +89,7 @@ TEST_F(SelectionOpsTest, SelectDisplayItemByFullIds) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->m_instanceId, 70000);
     EXPECT_TRUE(entry->m_primary);
-    EXPECT_EQ(entry->GetResolvedItem(), b->m_outlineCache.get());
+    EXPECT_EQ(entry->GetResolvedItem(), b->m_outline->m_outlineCache.get());
     EXPECT_EQ(Ids(), std::vector<int32_t>{70000});
     EXPECT_EQ(SelectDisplayItem(middle->m_id, 1, 70000 & 0xFFFF), nullptr);
     EXPECT_TRUE(Ids().empty());

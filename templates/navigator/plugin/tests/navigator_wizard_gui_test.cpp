@@ -215,7 +215,7 @@ TEST_F(EditorNavigatorTest, NewFromTemplateBuildsAColumnOfTheListsButtonsThatPla
     std::vector<std::string> scripts;
     for (const auto& layer : movie->m_scenes.front()->m_layers)
         for (const auto& instance : layer->GetFrame(1)->m_instances)
-            scripts.push_back(instance->m_instanceScript);
+            scripts.push_back(*instance->m_instanceScript);
     EXPECT_EQ(scripts, (std::vector<std::string>{"on(release){_root.getURL(\"http://d.example/blog\", \"_blank\");}",
                                                  "on(release){_root.getURL(\"http://a.example/home\", \"_self\");}",
                                                  "on(release){_root.getURL(\"http://c.example/mail\", \"_top\");}"}));
