@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-// The logic of the colour square beside the hue strip, kept apart from any window so tests can run it: the
-// strip's hues, one saturation-value image per hue, the cell nearest to a colour, and the square drawn with
-// its cross marker, which a drag moves by XOR drawing.
+// What the stroke and fill pane's colour picker computes, with no window needed: the colours of its hue
+// strip, the picture of each hue's square (the pure hue on the left to white on the right, darker downwards),
+// where a given colour lies in the squares, and the painting of a square with its marker (drawn twice in XOR
+// while dragged, so that the second drawing wipes the first).
 namespace Spectrum {
 
 inline constexpr int kSquareWidth = 88;
@@ -15,7 +16,7 @@ inline constexpr int kSquareHeight = 87;
 inline constexpr float kHueStep = 1536.0f / 87.0f;
 inline constexpr uint32_t kMarkerColour = 0xDCDCDC;
 
-// The hues from red round to red; each colour word has red in its low byte, then green, then blue.
+// The strip's colours, red through every hue and back to red, packed as 0xBBGGRR words.
 std::vector<uint32_t> BuildHueTable(float step);
 // The square of one hue: column x, row y at index y + height * x.
 std::vector<uint32_t> BuildPalette(uint32_t hue, int width = kSquareWidth, int height = kSquareHeight);
