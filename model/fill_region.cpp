@@ -40,12 +40,8 @@ void CFillRegion::Serialize(CArchive& ar, int schema) {
     ar.Field(m_lineStyleRef);
     ar.Field(m_fillStyleRef);
     g.SerializeCornersAndRadials(ar);
-    if (ar.IsLoading()) {
-        if (g.StoresDefaults())
-            m_fill.Reset();
-        else
-            m_fill = g;
-    }
+    if (ar.IsLoading())
+        m_fill.KeepUnlessDefaults(g);
     m_ownFillStyle.Serialize(
         ar, [schema](CArchive& a, CFillStyle& style) { style.Serialize(a, schema); },
         [](const CFillStyle& style) { return style.StoresDefaults(); });

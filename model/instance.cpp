@@ -315,12 +315,8 @@ void CInstance::Serialize(CArchive& ar, int schema) {
     ar.Field(guide.m_guideInstanceId);
     ar.Field(guide.m_guidePointX);
     ar.Field(guide.m_guidePointY);
-    if (ar.IsLoading()) {
-        if (guide.StoresDefaults())
-            m_guide.Reset();
-        else
-            m_guide = guide;
-    }
+    if (ar.IsLoading())
+        m_guide.KeepUnlessDefaults(guide);
     ar.Field(m_outlineStrokeWidth);
     ar.Field(m_optionWord);
     SerializeLinkage(ar, schema, m_linkage);

@@ -58,6 +58,14 @@ public:
         else
             m_value = std::move(read);
     }
+    // Holds `value`, or no record when it stores just what the defaults store (a record read by fields of
+    // its own, outside Serialize).
+    void KeepUnlessDefaults(T value) {
+        if (value.StoresDefaults())
+            m_value.reset();
+        else
+            Edit() = std::move(value);
+    }
     // Keeps the record only while it differs from what the defaults store (see Serialize).
     template <typename StoresDefaults> void DropWhen(StoresDefaults storesDefaults) {
         if (m_value && storesDefaults(*m_value))
