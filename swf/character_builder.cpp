@@ -176,16 +176,9 @@ uint64_t CCharacterBuilder::DefineFillBitmaps(const CSymbol& shape, BufManager& 
 
 namespace {
 
-template <class T> void FreeList(std::vector<T>& list) {
-    std::vector<T>().swap(list);
-}
-
 // What the definition of a shape written needs no more.
 void ReleaseOutline(CShape& shape) {
-    FreeList(shape.m_points);
-    FreeList(shape.m_fillStyles);
-    FreeList(shape.m_lineStyles);
-    FreeList(shape.m_styleSets);
+    shape.ReleaseRecords();
     shape.m_packedBody.reset();
     shape.m_packedLength = 0;
 }

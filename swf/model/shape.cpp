@@ -160,4 +160,11 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
     out.yMax = Saturate(box.yMax + w + 1);
 }
 
+void CShape::ReleaseRecords() {
+    std::vector<ShapePoint>().swap(m_points);
+    std::vector<FillStyleRecord>().swap(m_fillStyles);
+    std::vector<LineStyleRecord>().swap(m_lineStyles);
+    std::vector<StyleSetRecord>().swap(m_styleSets);
+}
+
 } // namespace SWFMovieData

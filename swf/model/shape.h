@@ -82,6 +82,8 @@ public:
 
     // The bounding box of the points, widened for the widest line.
     void ComputeBounds(BoundsRecord& out) const;
+    // Gives back the memory of the points and styles (once they are encoded or written).
+    void ReleaseRecords();
 
     std::vector<LineStyleRecord> m_lineStyles;
     std::vector<FillStyleRecord> m_fillStyles;

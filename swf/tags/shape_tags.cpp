@@ -42,10 +42,7 @@ bool PackShape(SWFMovieData::CShape& shape) {
     shape.m_packedLength = tag.GetLength();
     shape.m_packedBody = std::make_unique<uint8_t[]>(shape.m_packedLength);
     std::memcpy(shape.m_packedBody.get(), tag.GetBody(), shape.m_packedLength);
-    std::vector<SWFMovieData::ShapePoint>().swap(shape.m_points);
-    std::vector<SWFMovieData::FillStyleRecord>().swap(shape.m_fillStyles);
-    std::vector<SWFMovieData::LineStyleRecord>().swap(shape.m_lineStyles);
-    std::vector<SWFMovieData::StyleSetRecord>().swap(shape.m_styleSets);
+    shape.ReleaseRecords();
     return true;
 }
 

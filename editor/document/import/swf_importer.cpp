@@ -44,15 +44,6 @@ void ParseLinkage(CInstance& item, const std::string& exportName) {
     item.m_linkage.DropWhen([](const CLinkage& linkage) { return linkage.StoresDefaults(); });
 }
 
-// Once its symbol is built only a parsed shape's kind is asked again (by the placements): its records go,
-// so that the parsed movie does not hold every shape beside the movie built from it.
-void ReleaseShapeRecords(SWFMovieData::CShape& shape) {
-    std::vector<SWFMovieData::LineStyleRecord>().swap(shape.m_lineStyles);
-    std::vector<SWFMovieData::FillStyleRecord>().swap(shape.m_fillStyles);
-    std::vector<SWFMovieData::StyleSetRecord>().swap(shape.m_styleSets);
-    std::vector<SWFMovieData::ShapePoint>().swap(shape.m_points);
-}
-
 // The characters a movie clip or a button places: the clips and buttons among them are the symbols it
 // contains.
 std::vector<int32_t> PlacedCharacters(const SWFMovieData::CSymbol& symbol) {
@@ -304,7 +295,9 @@ void CSwfImporter::BuildLibrary() {
         case SWFMovieData::kShape:
             AddLibraryItem(m_movie, ElementKind::Graphic, id);
             BuildShapeSymbol(static_cast<const SWFMovieData::CShape&>(*symbol), id, share);
-            ReleaseShapeRecords(static_cast<SWFMovieData::CShape&>(*symbol));
+            // Only a parsed shape's kind is asked again (by the placements): its records go, so that the
+            // parsed movie does not hold every shape beside the movie built from it.
+            static_cast<SWFMovieData::CShape&>(*symbol).ReleaseRecords();
             break;
         case SWFMovieData::kMovieClip:
         case SWFMovieData::kButton:
