@@ -12,8 +12,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Steps through 1..steps, a little work before each step, checking for a cancel at every one.
 quarnel::JobThread::Work SteppingWork(int steps, std::atomic<int>* reached = nullptr) {
     return [steps, reached](CProgressJob& job) {
@@ -29,21 +27,24 @@ quarnel::JobThread::Work SteppingWork(int steps, std::atomic<int>* reached = nul
 }
 
 // The user presses Cancel once the bar has reached a position; the dialog stays until the worker ends.
+// Given the worker's step counter, it notes the step the worker had reached when Cancel was pressed.
 class CancellingProgress : public CHeadlessProgress {
 public:
-    explicit CancellingProgress(int at) : m_at(at) {}
-    Clock::time_point m_cancelledAt{};
+    explicit CancellingProgress(int at, const std::atomic<int>* reached = nullptr) : m_at(at), m_reached(reached) {}
+    int m_reachedAtCancel = -1;
 
 protected:
     void OnProgress(CProgressJob& job, int position) override {
         if (position >= m_at && job.IsRunning()) {
-            m_cancelledAt = Clock::now();
+            if (m_reached && m_reachedAtCancel < 0)
+                m_reachedAtCancel = m_reached->load();
             job.RequestCancel();
         }
     }
 
 private:
     int m_at;
+    const std::atomic<int>* m_reached;
 };
 
 TEST(ProgressJob, WorkThatFinishesEndsTheDialogWithOk) {
@@ -55,15 +56,17 @@ TEST(ProgressJob, WorkThatFinishesEndsTheDialogWithOk) {
     EXPECT_EQ(shell.m_calls, std::vector<std::string>{"RunProgressDialog 1128"});
 }
 
-TEST(ProgressJob, CancelMidWayEndsTheWorkerWithin100Milliseconds) {
+// Counted in steps, not in time, so that a busy machine cannot fail it: the worker checks for a cancel
+// before each step, so it takes at most the step it was in and one more after Cancel is pressed.
+TEST(ProgressJob, CancelMidWayEndsTheWorkerAtItsNextCheck) {
     RecordingDocumentShell shell;
-    CancellingProgress dialog(20);
-    shell.m_progressDialog = [&](int, CProgressJob& job) { return dialog.Run(job); };
     std::atomic<int> reached{0};
+    CancellingProgress dialog(20, &reached);
+    shell.m_progressDialog = [&](int, CProgressJob& job) { return dialog.Run(job); };
     auto job = std::make_unique<CProgressJob>(0, 1000);
     EXPECT_FALSE(RunProgressJob(146, *job, SteppingWork(1000, &reached)));
-    const auto ended = Clock::now();
-    EXPECT_LT(ended - dialog.m_cancelledAt, std::chrono::milliseconds(100));
+    ASSERT_GE(dialog.m_reachedAtCancel, 0);
+    EXPECT_LE(reached, dialog.m_reachedAtCancel + 2);
     EXPECT_GE(reached, 20);
     EXPECT_LT(reached, 1000);
     EXPECT_TRUE(job->IsCancelled());
