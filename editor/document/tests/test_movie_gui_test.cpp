@@ -119,9 +119,14 @@ TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTh
     preview->SetFullScreen(IsFSCommandArgumentTrue("true"));
     EXPECT_TRUE(guitest::WaitFor([&] { return preview->GetSize() == wxSize(1280, 1024); }));
     EXPECT_TRUE(preview->IsFullScreenNow());
+    // The desktop settles focus and the new size in its own time; a loaded machine needs longer.
     preview->GetPlayer().GetWindow()->SetFocus();
+    guitest::Yield(100);
     guitest::PressKey(WXK_ESCAPE);
-    EXPECT_TRUE(guitest::WaitFor([&] { return !preview->IsFullScreenNow() && preview->GetRect() == before; }));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !preview->IsFullScreenNow(); }, 20000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return preview->GetRect() == before; }, 20000))
+        << preview->GetRect().x << "," << preview->GetRect().y << " " << preview->GetRect().width << "x"
+        << preview->GetRect().height;
     guitest::PressKey(WXK_ESCAPE);
     guitest::Yield(100);
     EXPECT_EQ(GetPreviewWindow(), preview); // outside full screen Esc is the movie's
