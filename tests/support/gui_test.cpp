@@ -111,11 +111,11 @@ XvfbServer::XvfbServer(int width, int height) {
         ::close(ready[0]);
         throw std::runtime_error("cannot start Xvfb (Debian package xvfb)");
     }
-    // The server writes its display number once it accepts connections.
+    // The server writes its display number once it accepts connections; a busy machine starts it slowly.
     std::string number;
     pollfd pfd{ready[0], POLLIN, 0};
     char c;
-    while (::poll(&pfd, 1, 10000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+    while (::poll(&pfd, 1, 60000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n')
         number += c;
     ::close(ready[0]);
     if (number.empty())
@@ -209,12 +209,22 @@ void TypeText(const std::string& text) {
     Yield(50);
 }
 
+bool FocusOn(wxWindow* window) {
+    window->SetFocus();
+    return WaitFor([window] {
+        for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == window)
+                return true;
+        return false;
+    });
+}
+
 int RunModal(wxDialog& dialog, const std::function<void()>& script) {
     dialog.CallAfter([&dialog, script] {
-        WaitFor([&] { return dialog.IsShownOnScreen(); }, 3000);
+        WaitFor([&] { return dialog.IsShownOnScreen(); });
         Yield(100);
         script();
-        if (dialog.IsModal() && !WaitFor([&] { return !dialog.IsModal(); }, 5000)) {
+        if (dialog.IsModal() && !WaitFor([&] { return !dialog.IsModal(); })) {
             ADD_FAILURE() << "the dialog was still open after the script";
             dialog.EndModal(wxID_ABORT);
         }

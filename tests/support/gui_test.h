@@ -64,8 +64,10 @@ private:
 
 // Runs the event loop for at least that long (pending events at least once).
 void Yield(int milliseconds = 0);
-// Runs the event loop until the condition holds; false when it still does not after the timeout.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Runs the event loop until the condition holds; false when it still does not after the timeout. What the
+// X server, the web view or another process does can take long on a loaded machine, and a wait that is met
+// returns at once, so the default is generous.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 // The user's input, with the loop running between steps: the pointer to the middle of the window (or a
 // screen point) and a click (left unless another button is given); a key with modifiers (wxMOD_*) to the window that
@@ -74,9 +76,12 @@ void Click(wxWindow* window);
 void ClickAt(const wxPoint& screenPoint, int button = wxMOUSE_BTN_LEFT);
 void PressKey(int keyCode, int modifiers = 0);
 void TypeText(const std::string& text);
+// Gives the window the focus and waits until the desktop has handed it over (the focus is in the window),
+// so that keys pressed next reach it; false when it did not come.
+bool FocusOn(wxWindow* window);
 
 // Runs the dialog modally while the script acts as the user inside its loop, once the dialog is on the
-// screen; returns the dialog's result. A dialog the script leaves open is ended (wxID_ABORT) 5 seconds
+// screen; returns the dialog's result. A dialog the script leaves open is ended (wxID_ABORT) 20 seconds
 // after the script, with a test failure.
 int RunModal(wxDialog& dialog, const std::function<void()>& script);
 
