@@ -84,8 +84,7 @@ protected:
 TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTheFile) {
     const fs::path project = SaveProject();
     Open(project);
-    MovieFrame()->GetStage()->SetFocus();
-    guitest::Yield(50);
+    ASSERT_TRUE(guitest::FocusOn(MovieFrame()->GetStage()));
     guitest::PressKey(WXK_RETURN, wxMOD_CONTROL);
     ASSERT_TRUE(guitest::WaitFor([] { return GetPreviewWindow() != nullptr; }, 20000));
     CPreviewDlg* preview = GetPreviewWindow();
@@ -99,15 +98,13 @@ TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTh
     // A busy machine may paint the picture well after the trace: wait for the red stage.
     const std::array<wxPoint, 3> points{wxPoint(10, 10), wxPoint(100, 50), wxPoint(190, 90)};
     wxImage shot;
-    guitest::WaitFor(
-        [&] {
-            shot = guitest::GrabWindow(preview->GetPlayer().GetWindow());
-            for (const wxPoint p : points)
-                if (shot.GetRed(p.x, p.y) <= 200 || shot.GetGreen(p.x, p.y) >= 60)
-                    return false;
-            return true;
-        },
-        10000);
+    guitest::WaitFor([&] {
+        shot = guitest::GrabWindow(preview->GetPlayer().GetWindow());
+        for (const wxPoint p : points)
+            if (shot.GetRed(p.x, p.y) <= 200 || shot.GetGreen(p.x, p.y) >= 60)
+                return false;
+        return true;
+    });
     guitest::SaveScreenshot(preview, "preview");
     for (const wxPoint p : points) {
         EXPECT_GT(shot.GetRed(p.x, p.y), 200) << p.x << "," << p.y;
@@ -120,8 +117,7 @@ TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTh
     EXPECT_TRUE(guitest::WaitFor([&] { return preview->GetSize() == wxSize(1280, 1024); }));
     EXPECT_TRUE(preview->IsFullScreenNow());
     // The desktop settles focus and the new size in its own time; a loaded machine needs longer.
-    preview->GetPlayer().GetWindow()->SetFocus();
-    guitest::Yield(100);
+    ASSERT_TRUE(guitest::FocusOn(preview->GetPlayer().GetWindow()));
     guitest::PressKey(WXK_ESCAPE);
     EXPECT_TRUE(guitest::WaitFor([&] { return !preview->IsFullScreenNow(); }, 20000));
     EXPECT_TRUE(guitest::WaitFor([&] { return preview->GetRect() == before; }, 20000))

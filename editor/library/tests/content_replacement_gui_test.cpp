@@ -75,7 +75,7 @@ TEST_F(ContentReplacementGui, AReplacedShapeShowsInThePreviewAndOkRecordsOneStep
                                   shot.GetBlue(shot.GetWidth() / 2, shot.GetHeight() / 2));
                 return centre.Green() > 150 && centre.Red() < 60 && centre.Blue() < 60;
             };
-            guitest::WaitFor(readCentre, 15000);
+            guitest::WaitFor(readCentre);
             guitest::SaveScreenshot(&dialog, "replaced-shape");
             previews = page->PreviewFiles();
 

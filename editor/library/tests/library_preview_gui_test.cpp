@@ -10,6 +10,7 @@
 
 #include <wx/frame.h>
 #include <wx/stattext.h>
+#include <wx/webview.h>
 
 namespace {
 
@@ -98,8 +99,7 @@ TEST_F(LibraryPreviewGuiTest, AClipWaitsForPlayOnTheChosenBackground) {
 
     Preview(stops);
     // The player paints its first frame some time after the movie is known; a busy machine delays it.
-    EXPECT_TRUE(guitest::WaitFor([&] { return IsRed(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); },
-                                 15000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return IsRed(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); }));
     // Still the first frame a while later: the clip waits for Play.
     guitest::Yield(800);
     const wxImage first = Shot("first-frame");
@@ -109,19 +109,33 @@ TEST_F(LibraryPreviewGuiTest, AClipWaitsForPlayOnTheChosenBackground) {
 
     m_library->PlayStop();
     EXPECT_EQ(m_library->GetPlayIcon(), 507);
-    EXPECT_TRUE(guitest::WaitFor([&] { return IsBlue(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); },
-                                 15000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return IsBlue(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); }));
     const wxImage second = Shot("second-frame");
     EXPECT_TRUE(IsBlue(StagePixel(second, 10, 10))) << StagePixel(second, 10, 10).GetAsString();
     EXPECT_TRUE(IsBlue(StagePixel(second, 50, 10)));
 
-    // A looping clip held by Stop keeps its picture.
+    // A looping clip held by Stop keeps its picture. The page runs Stop in its own time, and the paused
+    // player's last picture then reaches the screen: the held picture is taken once both have happened.
     Preview(loops);
     m_library->PlayStop();
     guitest::Yield(300);
     m_library->PlayStop();
     EXPECT_EQ(m_library->GetPlayIcon(), 196);
-    guitest::Yield(200);
+    auto* web = dynamic_cast<wxWebView*>(View()->GetWindow());
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        wxString playing;
+        return web->RunScript("String(document.querySelector('ruffle-player').isPlaying)", &playing) &&
+               playing == "false";
+    }));
+    wxImage settled = guitest::GrabWindow(View()->GetWindow());
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        guitest::Yield(100);
+        const wxImage next = guitest::GrabWindow(View()->GetWindow());
+        const bool same = StagePixel(next, 10, 10) == StagePixel(settled, 10, 10);
+        settled = next;
+        return same;
+    }));
     const wxColour held = StagePixel(Shot("held"), 10, 10);
     EXPECT_TRUE(IsRed(held) || IsBlue(held)) << held.GetAsString();
     guitest::Yield(700);
@@ -138,7 +152,7 @@ TEST_F(LibraryPreviewGuiTest, ASoundPlaysToItsEndAndTheButtonTurnsBack) {
     EXPECT_TRUE(m_library->GetNoPreviewLabel()->IsShown());
     m_library->PlayStop();
     EXPECT_EQ(m_library->GetPlayIcon(), 507);
-    ASSERT_TRUE(guitest::WaitFor([&] { return m_library->GetPlayIcon() == 196; }, 10000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_library->GetPlayIcon() == 196; }));
     EXPECT_FALSE(m_library->Preview().IsPlaying());
 }
 

@@ -52,7 +52,7 @@ protected:
     }
     // Waits until the view's picture satisfies `shown` (the checks that follow then look at it).
     void WaitForPicture(const std::function<bool(const wxImage&)>& shown) {
-        EXPECT_TRUE(guitest::WaitFor([&] { return shown(guitest::GrabWindow(m_view->GetWindow())); }, 15000));
+        EXPECT_TRUE(guitest::WaitFor([&] { return shown(guitest::GrabWindow(m_view->GetWindow())); }));
     }
 
     TempFolderForTest m_root;

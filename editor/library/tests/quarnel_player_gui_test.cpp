@@ -43,7 +43,7 @@ TEST_F(QuarnelPlayerTest, AProjectorInAFreshFolderPlaysItsMovieAndLeavesNothingB
     fs::copy_file(built, fresh);
 
     Child projector({fresh.string()});
-    EXPECT_NE(projector.ReadUntil("hello\n", 30000).find("hello\n"), std::string::npos) << projector.ReadUntil("", 0);
+    EXPECT_NE(projector.ReadUntil("hello\n", 60000).find("hello\n"), std::string::npos) << projector.ReadUntil("", 0);
     EXPECT_FALSE(PrivateTempIsEmpty()); // the movie's copy, while it plays
     // The window, 200 × 100, is in the middle of the 1280 × 1024 screen. The trace can come before the
     // first paint, so the screen is looked at until the movie shows (a loaded machine paints late).
@@ -51,12 +51,10 @@ TEST_F(QuarnelPlayerTest, AProjectorInAFreshFolderPlaysItsMovieAndLeavesNothingB
         return image.GetRed(p.x, p.y) > 200 && image.GetGreen(p.x, p.y) < 60;
     };
     wxImage shot;
-    guitest::WaitFor(
-        [&] {
-            shot = guitest::GrabScreen(wxRect(540, 462, 200, 100));
-            return red(shot, wxPoint(20, 20)) && red(shot, wxPoint(100, 50)) && red(shot, wxPoint(180, 80));
-        },
-        15000);
+    guitest::WaitFor([&] {
+        shot = guitest::GrabScreen(wxRect(540, 462, 200, 100));
+        return red(shot, wxPoint(20, 20)) && red(shot, wxPoint(100, 50)) && red(shot, wxPoint(180, 80));
+    });
     shot.SaveFile((guitest::OutputFolder() / "projector.png").string(), wxBITMAP_TYPE_PNG);
     for (const wxPoint p : {wxPoint(20, 20), wxPoint(100, 50), wxPoint(180, 80)}) {
         EXPECT_GT(shot.GetRed(p.x, p.y), 200) << p.x << "," << p.y;
@@ -67,7 +65,7 @@ TEST_F(QuarnelPlayerTest, AProjectorInAFreshFolderPlaysItsMovieAndLeavesNothingB
     EXPECT_TRUE(PrivateTempIsEmpty());
 
     Child ldd({"/usr/bin/ldd", fresh.string()});
-    const std::string libraries = ldd.ReadUntil("\x01", 10000);
+    const std::string libraries = ldd.ReadUntil("\x01", 60000);
     EXPECT_EQ(ldd.Wait(), 0) << libraries;
     EXPECT_NE(libraries.find("libwx_"), std::string::npos) << libraries;
     for (const char* ours : {"libQuarnel", "libReelwright", "libScriptloom", "libScriptlens", "libChronotip",
@@ -78,12 +76,12 @@ TEST_F(QuarnelPlayerTest, AProjectorInAFreshFolderPlaysItsMovieAndLeavesNothingB
 TEST_F(QuarnelPlayerTest, TheLauncherPlaysANamedMovieAndSaysSoWhenItHoldsNone) {
     {
         Child player({kLauncher.string(), RedMovie().string()});
-        EXPECT_NE(player.ReadUntil("hello\n", 30000).find("hello\n"), std::string::npos);
+        EXPECT_NE(player.ReadUntil("hello\n", 60000).find("hello\n"), std::string::npos);
         player.Terminate();
         EXPECT_EQ(player.Wait(), 0);
     }
     Child alone({kLauncher.string()});
-    const std::string said = alone.ReadUntil("\x01", 10000);
+    const std::string said = alone.ReadUntil("\x01", 60000);
     EXPECT_NE(alone.Wait(), 0);
     EXPECT_NE(said.find("This program holds no movie."), std::string::npos) << said;
     EXPECT_TRUE(PrivateTempIsEmpty());

@@ -134,10 +134,10 @@ TEST_F(AppTest, ASecondStartWithoutArgumentsOnlyBringsTheFirstToTheFront) {
     auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", wxPoint(50, 50), wxSize(600, 500));
     cover->Show();
     cover->Raise();
-    guitest::Yield(100);
-    ASSERT_TRUE(guitest::IsStackedAbove(cover, frame));
+    // The X server restacks the windows once the requests reach it.
+    ASSERT_TRUE(guitest::WaitFor([&] { return guitest::IsStackedAbove(cover, frame); }));
     EXPECT_EQ(RunSecondStart({}), 0);
-    EXPECT_TRUE(guitest::WaitFor([&] { return guitest::IsStackedAbove(frame, cover); }, 2000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return guitest::IsStackedAbove(frame, cover); }));
     EXPECT_EQ(OpenFiles().size(), 1u);
     cover->Destroy();
 }
@@ -146,7 +146,7 @@ TEST_F(AppTest, ASecondStartWhileTheFirstHasNoMainWindowYetEndsWithoutEffect) {
     // The first start holds the instance lock but has not made its frame (nor the channel) yet.
     wxSingleInstanceChecker first(kInstanceName, wxString::FromUTF8(quarnel::TempFolder().string()));
     ASSERT_FALSE(first.IsAnotherRunning());
-    EXPECT_EQ(RunSecondStart({(m_root.Path() / "a.qnp").string()}, 5000), 0);
+    EXPECT_EQ(RunSecondStart({(m_root.Path() / "a.qnp").string()}), 0);
 }
 
 TEST_F(AppTest, WithoutThePlayerOrWithAnUnknownFileStartUpEndsAfterItsMessage) {

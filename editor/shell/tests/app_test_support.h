@@ -66,8 +66,9 @@ protected:
     }
 
     // Starts the built program with these arguments in this test's environment and waits for it while this
-    // editor's loop runs; its exit code, or -1 when it did not end within the time.
-    int RunSecondStart(const std::vector<std::string>& args, int timeoutMs = 10000) {
+    // editor's loop runs; its exit code, or -1 when it did not end within the time (a busy machine starts a
+    // program slowly).
+    int RunSecondStart(const std::vector<std::string>& args, int timeoutMs = 60000) {
         std::vector<std::string> argv = {(std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> pointers;

@@ -54,7 +54,7 @@ public:
         wxTheApp->CallAfter([dialog, script = m_script] {
             guitest::Yield(150);
             script(*dialog);
-            if (dialog->IsModal() && !guitest::WaitFor([&] { return !dialog->IsModal(); }, 10000)) {
+            if (dialog->IsModal() && !guitest::WaitFor([&] { return !dialog->IsModal(); })) {
                 ADD_FAILURE() << "the dialog was still open after the script";
                 dialog->EndModal(wxID_CANCEL);
             }

@@ -106,23 +106,23 @@ TEST_F(GlintcraftWizardTest, TheWizardPreviewsTheChosenEffectOnTheObjectAndOkAdd
         EXPECT_FALSE(ok->IsEnabled());
         ClickItem(tree, FindChild(tree, entrance, "Fly In from Left"));
         EXPECT_TRUE(ok->IsEnabled());
+        // The web player starts and paints in its own time, which a busy machine stretches.
         wxImage first = guitest::GrabWindow(preview);
-        bool moved = false;
-        for (int i = 0; i < 60 && !moved; ++i) {
+        const bool moved = guitest::WaitFor([&] {
             guitest::Yield(150);
             const wxImage next = guitest::GrabWindow(preview);
             // A shot showing the red object, and a later one that differs from it.
             if (HasPixel(first, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; }) &&
                 !SameImage(first, next)) {
-                moved = true;
                 first.SaveFile(wxString::FromUTF8((guitest::OutputFolder() / "preview-earlier.png").string()),
                                wxBITMAP_TYPE_PNG);
                 next.SaveFile(wxString::FromUTF8((guitest::OutputFolder() / "preview-later.png").string()),
                               wxBITMAP_TYPE_PNG);
-            } else {
-                first = next;
+                return true;
             }
-        }
+            first = next;
+            return false;
+        });
         EXPECT_TRUE(moved) << "the preview did not play";
 
         // The background colour shows behind the object.
@@ -132,11 +132,10 @@ TEST_F(GlintcraftWizardTest, TheWizardPreviewsTheChosenEffectOnTheObjectAndOkAdd
         picker->SetColour(wxColour(0, 0, 255));
         wxColourPickerEvent picked(picker, picker->GetId(), picker->GetColour());
         picker->GetEventHandler()->ProcessEvent(picked);
-        bool blue = false;
-        for (int i = 0; i < 60 && !blue; ++i) {
-            guitest::Yield(150);
-            blue = HasPixel(guitest::GrabWindow(preview), [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; });
-        }
+        const bool blue = guitest::WaitFor([&] {
+            return HasPixel(guitest::GrabWindow(preview),
+                            [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; });
+        });
         guitest::SaveScreenshot(&dialog, "blue-background");
         EXPECT_TRUE(blue);
 
@@ -145,11 +144,16 @@ TEST_F(GlintcraftWizardTest, TheWizardPreviewsTheChosenEffectOnTheObjectAndOkAdd
         wxWindow* refresh = dialog.FindWindow(26005);
         const wxRect treeBefore = tree->GetRect(), frameBefore = frame->GetRect(), okBefore = ok->GetRect();
         const wxRect refreshBefore = refresh->GetRect();
+        // The X server answers the new size in its own time; the layout follows the answer.
+        const wxRect treeAfter(treeBefore.GetPosition(), treeBefore.GetSize() + wxSize(0, 80));
+        const wxRect frameAfter(frameBefore.GetPosition(), frameBefore.GetSize() + wxSize(120, 80));
+        const wxRect okAfter(okBefore.GetPosition() + wxPoint(120, 80), okBefore.GetSize());
         dialog.SetSize(dialog.GetSize() + wxSize(120, 80));
-        guitest::Yield(200);
-        EXPECT_EQ(tree->GetRect(), wxRect(treeBefore.GetPosition(), treeBefore.GetSize() + wxSize(0, 80)));
-        EXPECT_EQ(frame->GetRect(), wxRect(frameBefore.GetPosition(), frameBefore.GetSize() + wxSize(120, 80)));
-        EXPECT_EQ(ok->GetRect(), wxRect(okBefore.GetPosition() + wxPoint(120, 80), okBefore.GetSize()));
+        guitest::WaitFor(
+            [&] { return tree->GetRect() == treeAfter && frame->GetRect() == frameAfter && ok->GetRect() == okAfter; });
+        EXPECT_EQ(tree->GetRect(), treeAfter);
+        EXPECT_EQ(frame->GetRect(), frameAfter);
+        EXPECT_EQ(ok->GetRect(), okAfter);
         EXPECT_EQ(refresh->GetRect(), refreshBefore);
         EXPECT_EQ(preview->GetRect(), frame->GetRect().Deflate(2, 2));
         guitest::SaveScreenshot(&dialog, "resized");
@@ -274,7 +278,7 @@ TEST_F(GlintcraftSheetTest, AWidthOutOfRangeIsRefusedAndTheOldOneKept) {
     m_info.m_borderWidth = 1.75f;
     EXPECT_EQ(Run([&](wxPropertySheetDialog& sheet) {
                   auto* width = Control<wxTextCtrl>(sheet, 0, 26012);
-                  width->SetFocus();
+                  ASSERT_TRUE(guitest::FocusOn(width));
                   width->SelectAll();
                   guitest::TypeText("15");
                   EXPECT_EQ(width->GetValue(), "15");

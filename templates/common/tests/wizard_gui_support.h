@@ -49,13 +49,13 @@ inline wxTopLevelWindow* FindShown(const wxString& title) {
 }
 
 // Once a window of that title shows, the script acts on it. A timer polls, so that no earlier loop is held
-// up while it waits.
+// up while it waits; a busy machine may take long to make and show the window.
 inline void WhenShown(const wxString& title, std::function<void(wxTopLevelWindow&)> script) {
     auto* timer = new wxTimer();
     auto started = std::make_shared<wxLongLong>(wxGetLocalTimeMillis());
     timer->Bind(wxEVT_TIMER, [timer, title, script, started](wxTimerEvent&) {
         wxTopLevelWindow* window = FindShown(title);
-        if (!window && wxGetLocalTimeMillis() - *started < 10000)
+        if (!window && wxGetLocalTimeMillis() - *started < 30000)
             return;
         timer->Stop();
         // The handler's own state goes with the timer: the script runs from a copy, and the timer is

@@ -107,13 +107,13 @@ wxPoint LinePoint(wxListBox* list, int line) {
 void WhenTheSheetShows(const std::function<void(wxDialog&)>& script) {
     wxTheApp->CallAfter([script] {
         wxDialog* sheet = nullptr;
-        if (!guitest::WaitFor([&] { return (sheet = FindSheet()) != nullptr; }, 5000)) {
+        if (!guitest::WaitFor([&] { return (sheet = FindSheet()) != nullptr; })) {
             ADD_FAILURE() << "no sheet";
             return;
         }
         guitest::Yield(150);
         script(*sheet);
-        if (sheet->IsModal() && !guitest::WaitFor([&] { return !sheet->IsModal(); }, 5000)) {
+        if (sheet->IsModal() && !guitest::WaitFor([&] { return !sheet->IsModal(); })) {
             ADD_FAILURE() << "the sheet was still open after the script";
             sheet->EndModal(wxID_CANCEL);
         }
