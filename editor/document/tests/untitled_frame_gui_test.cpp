@@ -102,7 +102,7 @@ protected:
     }
     void FocusAndWait(wxWindow* window) {
         window->SetFocus();
-        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == window; }, 2000));
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == window; }));
     }
 };
 
@@ -149,7 +149,7 @@ TEST_F(MovieFrameTest, TheTimelineAreaStartsHiddenAndComesBack130PixelsHigh) {
     FocusAndWait(frame->GetTimelineView());
     Send(kTimeline);
     EXPECT_FALSE(frame->IsTimelineShown());
-    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == frame->GetStage(); }, 2000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == frame->GetStage(); }));
     Send(kTimeline);
     EXPECT_NEAR(frame->GetOuterSplitter()->GetFirstPaneSize(), 170, 3);
 }

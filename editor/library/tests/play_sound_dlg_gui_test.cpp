@@ -26,7 +26,7 @@ TEST_F(PlaySoundDialog, PlaysToTheEndAndClosesByItself) {
     int seen = 0;
     const int result = guitest::RunModal(dialog, [&] {
         guitest::SaveScreenshot(&dialog, "playing");
-        EXPECT_TRUE(guitest::WaitFor([&] { return !dialog.IsModal(); }, 8000));
+        EXPECT_TRUE(guitest::WaitFor([&] { return !dialog.IsModal(); }));
         seen = dialog.GetSlider()->GetValue();
     });
     EXPECT_EQ(result, wxID_OK);

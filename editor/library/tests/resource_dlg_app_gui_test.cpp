@@ -145,7 +145,7 @@ TEST_F(ResourceGalleryGuiTest, APictureGoesToTheStageCentreByDoubleClickAndToThe
     // A rest over a row shows its record as the tip.
     const std::string tip = FormatInfoTip(gallery->Gallery().FindFileInfo("Animals", List()->GetItemPath(0)));
     EXPECT_EQ(tip.rfind("Name : Parrot.png\nDimension : 40 X 30\nSize : ", 0), 0u) << tip;
-    EXPECT_TRUE(guitest::WaitFor([&] { return List()->Body()->GetToolTipText().utf8_string() == tip; }, 2000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return List()->Body()->GetToolTipText().utf8_string() == tip; }));
     simulator.MouseDblClick();
     ASSERT_TRUE(guitest::WaitFor([&] { return AllPlaced().size() == 1; }));
     const wxSize size = stage->GetClientSize();

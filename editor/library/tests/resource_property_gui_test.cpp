@@ -28,7 +28,7 @@ TEST(ResourcePropertyDialog, OkGivesTheTypedNameAndCancelKeepsTheRecord) {
         EXPECT_TRUE(dialog.FindWindow(CResourceProperty::kChannel)->IsShown());
         guitest::SaveScreenshot(&dialog, "sound");
         wxTextCtrl* name = dialog.GetField(CResourceProperty::kName);
-        name->SetFocus();
+        ASSERT_TRUE(guitest::FocusOn(name));
         name->SelectAll();
         guitest::TypeText("snare");
         guitest::Yield(50);

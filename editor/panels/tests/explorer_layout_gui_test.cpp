@@ -63,7 +63,7 @@ TEST_F(PanelsWindowTest, ExplorerFindsFiltersAndLayoutRecords) {
     const std::string everything = explorer->GetItems().Outline();
     EXPECT_NE(everything.find("Inner layer"), std::string::npos) << everything;
     // Find: Enter in the edit, then the button, stepping through the layers and round again.
-    explorer->GetSearchEdit()->SetFocus();
+    ASSERT_TRUE(guitest::FocusOn(explorer->GetSearchEdit()));
     guitest::TypeText("ayer");
     guitest::PressKey(WXK_RETURN);
     ASSERT_TRUE(guitest::WaitFor([&] { return !SelectedText().empty(); }));

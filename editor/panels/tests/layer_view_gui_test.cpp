@@ -198,7 +198,7 @@ TEST_F(LayerViewGuiTest, DraggingRowsKeepsRunsAndStopsBelowTheSoundGroup) {
         simulator.MouseMove(At("F", 60) + (top - At("F", 60)) * step / 8);
         guitest::Yield(20);
     }
-    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetCore().m_drawnLineY != 0; }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetCore().m_drawnLineY != 0; }));
     EXPECT_EQ(view->GetCore().m_drawnLineY, Row("P").m_top) << "the line under the sound group";
     const wxImage during = guitest::GrabWindow(view);
     guitest::SaveScreenshot(view, "drop-line");

@@ -125,7 +125,7 @@ TEST_F(ScenePaneGuiTest, ClickDragAddAndDelete) {
     EXPECT_EQ(m_list->GetCurrentItem(), 2);
     EXPECT_EQ(m_doc->GetHistory().back()->GetCaption(), "Delete Scene");
     // Enter and Escape in the pane close and cancel nothing.
-    m_list->SetFocus();
+    ASSERT_TRUE(guitest::FocusOn(m_list));
     guitest::PressKey(WXK_ESCAPE);
     guitest::PressKey(WXK_RETURN);
     guitest::Yield(200);

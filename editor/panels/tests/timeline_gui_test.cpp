@@ -158,13 +158,13 @@ TEST_F(TimelineGuiTest, AnEffectSpanDraggedByItsBodyAndItsEndCap) {
     // Hovering the span: its cursor and its tip (shown while the tips option is on).
     wxUIActionSimulator simulator;
     simulator.MouseMove(Cell(6, effect));
-    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetCore().m_cursor == kCursorOverSpan; }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetCore().m_cursor == kCursorOverSpan; }));
     EXPECT_EQ(view->GetTipText().rfind("Fade\nStart: 3 (", 0), 0u) << view->GetTipText();
     EXPECT_NE(view->GetTipText().find("\nDuration: 8 (0.7s)"), std::string::npos) << view->GetTipText();
     EXPECT_EQ(view->GetToolTipText().utf8_string(), view->GetTipText());
     GetEditorState().m_showTips = false;
     simulator.MouseMove(Cell(7, effect));
-    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetToolTipText().empty(); }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return view->GetToolTipText().empty(); }));
     GetEditorState().m_showTips = true;
 
     // The body, five cells to the right: five frames later, one undo step.

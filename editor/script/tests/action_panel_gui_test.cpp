@@ -61,10 +61,7 @@ protected:
     }
     std::string Script() const { return *m_button->m_instanceScript; }
     CASEdit& Editor() { return *m_panel->GetEditor(); }
-    void FocusEditor() {
-        Editor().SetFocus();
-        guitest::Yield(100);
-    }
+    void FocusEditor() { ASSERT_TRUE(guitest::FocusOn(&Editor())); }
     void ClickRow(int row) {
         CEventListBox* list = m_panel->GetEventList();
         const wxRect rect = list->GetItemRect(static_cast<size_t>(row));
@@ -104,7 +101,7 @@ TEST_F(ActionPanelTest, TypedCodeBecomesTheHandlerAndEndsInOneUndoStep) {
 
     // A run that changed the script ends in one step when another event is picked.
     const size_t steps = m_doc->GetHistory().size();
-    Editor().SetFocus();
+    ASSERT_TRUE(guitest::FocusOn(&Editor()));
     Editor().SelectAll();
     guitest::TypeText("play();");
     ASSERT_TRUE(guitest::WaitFor([&] { return Script() == "on(release){play();}"; })) << Script();
@@ -144,7 +141,7 @@ TEST_F(ActionPanelTest, ACheckListsItsErrorsInTheOutputPanel) {
     guitest::SaveScreenshot(&Frame(), "checked");
 
     sink.Clear();
-    Editor().SetFocus();
+    ASSERT_TRUE(guitest::FocusOn(&Editor()));
     Editor().SelectAll();
     guitest::TypeText("stop();");
     m_panel->OnCheckSyntax();

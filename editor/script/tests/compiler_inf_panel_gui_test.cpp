@@ -107,7 +107,7 @@ protected:
         guitest::ClickAt(row >= 0 ? RowPoint(row)
                                   : List().GetMainWindow()->GetScreenRect().GetBottomRight() - wxSize(10, 10),
                          wxMOUSE_BTN_RIGHT);
-        guitest::WaitFor([&] { return !items.empty(); }, 2000);
+        guitest::WaitFor([&] { return !items.empty(); });
         CMainFrame::SetPopupObserver({});
         return items;
     }
@@ -275,7 +275,7 @@ TEST_F(CompilerInfPanelTest, ABuildsReportsArriveAsEventsAndAreListedUnderTheirP
                                thread.Join();
                                return ok;
                            });
-    ASSERT_TRUE(guitest::WaitFor([&] { return List().GetItemCount() == 1; }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return List().GetItemCount() == 1; }));
     EXPECT_EQ(List().GetTextValue(0, 0).utf8_string(),
               "Scene = Scene 1, Layer = " + layer->m_name + ", Frame = 1, Line 1");
     EXPECT_EQ(List().GetList().GetUnitCount(), 1u);

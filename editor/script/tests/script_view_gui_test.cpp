@@ -257,7 +257,7 @@ TEST_F(ScriptViewTest, AutoFormatLaysOutACompilingScriptAsOneStep) {
     EXPECT_EQ(Text().rfind("stop ( ) ;\r\n", 0), 0u) << Text();
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_TRUE(sink.Texts().empty());
-    Edit().SetFocus();
+    ASSERT_TRUE(guitest::FocusOn(&Edit()));
     guitest::PressKey('Z', wxMOD_CONTROL);
     EXPECT_EQ(Text(), "stop();\r\n");
 

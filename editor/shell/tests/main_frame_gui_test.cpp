@@ -175,12 +175,12 @@ TEST_F(MainFrameTest, PropertyPagePairsGiveTheirPagesAndTabsAndAnOpenOutputStays
     // The text page counts as the tools' pane only while it is the Properties page.
     wxWindow* text = frame.FindPanel(PanelDialogs::kTextProperties);
     text->SetFocus();
-    ASSERT_TRUE(guitest::WaitFor([&] { return IsWindowWithin(text, wxWindow::FindFocus()); }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return IsWindowWithin(text, wxWindow::FindFocus()); }));
     EXPECT_EQ(frame.IsToolsPaneActive(), 0);
     frame.ShowPropertiesPages(4, 1);
     guitest::Yield(50);
     text->SetFocus();
-    ASSERT_TRUE(guitest::WaitFor([&] { return IsWindowWithin(text, wxWindow::FindFocus()); }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return IsWindowWithin(text, wxWindow::FindFocus()); }));
     EXPECT_EQ(frame.IsToolsPaneActive(), 1);
     frame.ShowPropertiesPages(5, 2);
     guitest::Yield(50);
@@ -375,7 +375,7 @@ TEST_F(MainFrameTest, CommandsGoFirstToTheBottomPaneThatHasTheFocusAndOutputText
     frame.GetBottomArea()->SetAutoHidden(false);
     guitest::Yield(50);
     page->m_edit->SetFocus();
-    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == page->m_edit; }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == page->m_edit; }));
     EXPECT_TRUE(cutEnabled());
     cut();
     EXPECT_EQ(page->m_cuts, 1);

@@ -29,7 +29,7 @@ protected:
                 items[item->GetId()] = item->IsEnabled();
         });
         guitest::ClickAt(m_output->ClientToScreen(at), wxMOUSE_BTN_RIGHT);
-        guitest::WaitFor([&] { return !items.empty(); }, 2000);
+        guitest::WaitFor([&] { return !items.empty(); });
         CMainFrame::SetPopupObserver({});
         return items;
     }

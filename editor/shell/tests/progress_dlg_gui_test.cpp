@@ -69,7 +69,9 @@ TEST(ProgressDlg, TheBarFollowsTheJobAndCancelWaitsForTheWorkersNextCheck) {
         });
         guitest::Click(dialog.GetBar()); // the pointer over the dialog, for the key
         dialog.GetCancelButton()->SetFocus();
+        ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == dialog.GetCancelButton(); }));
         guitest::PressKey(WXK_RETURN);
+        EXPECT_TRUE(guitest::WaitFor([&] { return enters > 0; }));
         guitest::Yield(200);
         EXPECT_EQ(enters, 1);
         EXPECT_TRUE(job.IsRunning());
@@ -77,7 +79,7 @@ TEST(ProgressDlg, TheBarFollowsTheJobAndCancelWaitsForTheWorkersNextCheck) {
 
         // Cancel only asks: the dialog stays until the worker looks at its flag.
         guitest::Click(dialog.GetCancelButton());
-        EXPECT_TRUE(guitest::WaitFor([&] { return !job.IsRunning(); }, 2000));
+        EXPECT_TRUE(guitest::WaitFor([&] { return !job.IsRunning(); }));
         guitest::Yield(200);
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_FALSE(checkedAfterCancel);
@@ -128,7 +130,7 @@ TEST(ProgressDlg, EscAndTheCloseRequestOnlyClearTheRunningFlag) {
             } else {
                 EXPECT_FALSE(dialog.Close()); // vetoed
             }
-            EXPECT_TRUE(guitest::WaitFor([&] { return !job.IsRunning(); }, 2000)) << useEsc;
+            EXPECT_TRUE(guitest::WaitFor([&] { return !job.IsRunning(); })) << useEsc;
             guitest::Yield(100);
             EXPECT_TRUE(dialog.IsModal());
             steps.Release();

@@ -156,7 +156,7 @@ TEST_F(OptionSheetTest, AClassPathEntryThatIsNoFolderShowsTheBalloonAndIsEditedA
         EXPECT_EQ(ListItems(list), (std::vector<std::string>{".", "a|b"}));
         guitest::SaveScreenshot(&sheet, "balloon");
         // The balloon hides itself after a second.
-        EXPECT_TRUE(guitest::WaitFor([&] { return list.GetShownBalloon() == nullptr; }, 3000));
+        EXPECT_TRUE(guitest::WaitFor([&] { return list.GetShownBalloon() == nullptr; }));
 
         list.GetEditor()->SelectAll();
         guitest::TypeText("lib/classes");

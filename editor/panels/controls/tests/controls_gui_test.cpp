@@ -55,7 +55,7 @@ public:
     // Puts the pointer on the box and types the text over what it holds.
     void TypeInto(CNumberEdit* box, const std::string& text) {
         guitest::Click(box);
-        box->SetFocus();
+        ASSERT_TRUE(guitest::FocusOn(box));
         box->SelectAll();
         guitest::Yield(50);
         guitest::TypeText(text);

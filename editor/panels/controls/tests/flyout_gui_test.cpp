@@ -48,7 +48,7 @@ TEST(ShapeFlyoutWindow, HoldingTheButtonOpensItAndRowsReachTheToolsPanel) {
     guitest::Yield(400);
     EXPECT_TRUE(host.calls.empty());
     mouse.MouseDown();
-    EXPECT_TRUE(guitest::WaitFor([&] { return !host.calls.empty(); }, 1000));
+    EXPECT_TRUE(guitest::WaitFor([&] { return !host.calls.empty(); }));
     mouse.MouseUp();
     guitest::Yield(50);
     EXPECT_EQ(host.calls, std::vector<std::string>{"open"});

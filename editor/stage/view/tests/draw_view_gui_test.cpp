@@ -267,7 +267,7 @@ TEST_F(StageWindowTest, TheZoomBoxZoomsTheRealBarScrollsAndCtrlEnterRunsTestMovi
     MovieFrame()->Bind(
         wxEVT_MENU, [&](wxCommandEvent&) { ++testMovies; }, kTestMovie);
     box->GetSlider()->SetFocus();
-    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box->GetSlider(); }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == box->GetSlider(); }));
     const int position = slider->GetValue();
     guitest::PressKey(WXK_RETURN, wxMOD_CONTROL);
     EXPECT_EQ(testMovies, 1);
@@ -300,8 +300,7 @@ TEST_F(StageWindowTest, TheGridDialogsOkStoresItsFiveValuesAndCancelNone) {
             seen = true;
             EXPECT_FALSE(pane->GetNormal()->IsEnabled()); // snap mode 0
             pane->OnColourChanged(0x123456);
-            pane->GetWidthEdit()->SetFocus();
-            guitest::Yield(30);
+            ASSERT_TRUE(guitest::FocusOn(pane->GetWidthEdit()));
             pane->GetWidthEdit()->SelectAll();
             guitest::TypeText("12");
             guitest::Click(pane->GetShowBox());

@@ -91,7 +91,7 @@ TEST_F(StageCommandsGuiTest, RightClickSelectsAndOpensTheMenu) {
 
     // On the unselected element: it alone, the menu with the rules of one element.
     Click(Window(300, 100), wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(guitest::WaitFor([&] { return m_menus == 1; }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_menus == 1; }));
     EXPECT_EQ(SelectedIds(), std::vector<int32_t>{idB});
     const struct {
         int command;
@@ -108,7 +108,7 @@ TEST_F(StageCommandsGuiTest, RightClickSelectsAndOpensTheMenu) {
 
     // On empty stage: the selection stays, the menu still opens.
     Click(Window(200, 300), wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(guitest::WaitFor([&] { return m_menus == 2; }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_menus == 2; }));
     EXPECT_EQ(SelectedIds(), std::vector<int32_t>{idB});
 }
 
@@ -143,19 +143,17 @@ TEST_F(StageCommandsGuiTest, CopyAndPasteKeysWorkOnlyOnTheStage) {
     const int steps = Doc().GetHistoryIndex();
 
     // The focus in the layer list: neither key acts on the stage.
-    MovieFrame()->GetLayerView()->SetFocus();
-    guitest::Yield(50);
+    ASSERT_TRUE(guitest::FocusOn(MovieFrame()->GetLayerView()));
     guitest::PressKey('C', wxMOD_CONTROL);
     guitest::PressKey('V', wxMOD_CONTROL);
     EXPECT_FALSE(GetEditorState().GetStageClipboard());
     EXPECT_EQ(GetCurrentTimeline()->m_layers.size(), layers);
 
-    Stage()->SetFocus();
-    guitest::Yield(50);
+    ASSERT_TRUE(guitest::FocusOn(Stage()));
     guitest::PressKey('C', wxMOD_CONTROL);
     ASSERT_TRUE(GetEditorState().GetStageClipboard());
     guitest::PressKey('V', wxMOD_CONTROL);
-    ASSERT_TRUE(guitest::WaitFor([&] { return GetCurrentTimeline()->m_layers.size() == layers + 1; }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return GetCurrentTimeline()->m_layers.size() == layers + 1; }));
     // A centred copy, selected on its own new layer, one step.
     ASSERT_EQ(GetCurrentTimeline()->m_selection.size(), 1u);
     const CInstance* pasted = GetCurrentTimeline()->m_selection.front().GetInstance();
@@ -171,12 +169,12 @@ TEST_F(StageCommandsGuiTest, CopyAndPasteKeysWorkOnlyOnTheStage) {
     guitest::SaveScreenshot(Stage(), "pasted-centred");
 
     // Delete takes the copy and its layer away again, one more step; Ctrl+Shift+A leaves nothing selected.
-    Stage()->SetFocus();
+    ASSERT_TRUE(guitest::FocusOn(Stage()));
     guitest::PressKey(WXK_DELETE);
-    ASSERT_TRUE(guitest::WaitFor([&] { return GetCurrentTimeline()->m_layers.size() == layers; }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return GetCurrentTimeline()->m_layers.size() == layers; }));
     EXPECT_EQ(Doc().GetHistoryIndex(), steps + 2);
     SelectOnly(GetCurrentTimeline()->m_layers.front()->GetFirstElement());
-    Stage()->SetFocus();
+    ASSERT_TRUE(guitest::FocusOn(Stage()));
     guitest::PressKey('A', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_TRUE(GetCurrentTimeline()->m_selection.empty());
 }

@@ -149,7 +149,7 @@ TEST_F(StageDrawTest, ShapesDrawnWithTheMouse) {
     guitest::Yield(600);
     Through(Window(100, 390));
     m_sim.MouseDblClick();
-    ASSERT_TRUE(guitest::WaitFor([&] { return !Stage()->IsDragging(); }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !Stage()->IsDragging(); }));
     guitest::Yield(60);
     EXPECT_EQ(Instances(), before + 1);
     EXPECT_EQ(Doc().GetHistoryIndex(), steps + 1);

@@ -99,12 +99,10 @@ protected:
     wxImage Grab(const std::string& name) {
         wxImage image;
         const wxPoint probe(Stage()->State().RulerSize() + 2, Stage()->State().RulerSize() + 2);
-        guitest::WaitFor(
-            [&] {
-                image = guitest::GrabWindow(Stage());
-                return At(image, probe.x, probe.y) != Rgb{0, 0, 0};
-            },
-            5000);
+        guitest::WaitFor([&] {
+            image = guitest::GrabWindow(Stage());
+            return At(image, probe.x, probe.y) != Rgb{0, 0, 0};
+        });
         image.SaveFile(wxString::FromUTF8((guitest::OutputFolder() / (name + ".png")).string()), wxBITMAP_TYPE_PNG);
         return image;
     }

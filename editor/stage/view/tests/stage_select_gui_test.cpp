@@ -130,8 +130,7 @@ TEST_F(StageSelectTest, StageBorderGuidesAndToolKeys) {
     } keys[] = {{'A', 1089}, {'N', 1090}, {'Y', 1091}, {'O', 1092}, {'P', 1094}, {'T', 1095}, {'I', 1096},
                 {'K', 1097}, {'F', 1098}, {'B', 1099}, {'Z', 1100}, {'U', 1101}, {'H', 1102}, {'V', 1088}};
     for (const auto& k : keys) {
-        Stage()->SetFocus();
-        guitest::Yield(30);
+        ASSERT_TRUE(guitest::FocusOn(Stage()));
         guitest::PressKey(k.key);
         guitest::Yield(30);
         EXPECT_TRUE(tools->State().IsPressed(k.button)) << char(k.key);

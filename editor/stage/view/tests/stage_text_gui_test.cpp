@@ -50,25 +50,24 @@ TEST_F(StageTextTest, TypedAndEditedOnTheStage) {
     guitest::Yield(30);
     const int steps = Doc().GetHistoryIndex();
     DragWindow(from, to);
-    ASSERT_TRUE(guitest::WaitFor([&] { return Stage()->HasTextEditor(); }, 3000));
-    Stage()->SetFocus();
-    guitest::Yield(50);
+    ASSERT_TRUE(guitest::WaitFor([&] { return Stage()->HasTextEditor(); }));
+    ASSERT_TRUE(guitest::FocusOn(Stage()));
     guitest::TypeText("Hello");
-    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 5; }, 3000)) << RunCount();
+    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 5; })) << RunCount();
     EXPECT_EQ(Doc().GetHistoryIndex(), steps) << "nothing recorded while typing";
 
     // While editing: the glyphs, the box's white over the grey pasteboard, and the caret once it shows.
     const CTextEditor& editor = *Stage()->TextEditing().GetTextEditor();
-    wxImage image;
-    bool caretSeen = false;
-    for (int attempt = 0; attempt < 6 && !caretSeen; ++attempt) {
-        ASSERT_TRUE(guitest::WaitFor([&] { return editor.Overlay().caretShown; }, 2000));
+    // The caret blinks: a grab that a busy machine makes late may miss it, so grabs follow each blink on.
+    wxImage image = Grab("text-editing");
+    const bool caretSeen = guitest::WaitFor([&] {
+        if (!editor.Overlay().caretShown)
+            return false;
         image = Grab("text-editing");
         const auto& caret = editor.Overlay().caretLine;
-        caretSeen = editor.Overlay().caretShown && caret[3] - caret[2] > 10 &&
-                    Dark(At(image, caret[0], (caret[2] + caret[3]) / 2));
-        guitest::Yield(450);
-    }
+        return editor.Overlay().caretShown && caret[3] - caret[2] > 10 &&
+               Dark(At(image, caret[0], (caret[2] + caret[3]) / 2));
+    });
     EXPECT_TRUE(caretSeen) << "the caret after the last character";
     int dark = 0;
     // Inside the box's outline.
@@ -82,7 +81,7 @@ TEST_F(StageTextTest, TypedAndEditedOnTheStage) {
 
     // A click outside: one text of five runs, one step.
     Click(Window(300, 300));
-    ASSERT_TRUE(guitest::WaitFor([&] { return !Stage()->HasTextEditor(); }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !Stage()->HasTextEditor(); }));
     EXPECT_EQ(Doc().GetHistoryIndex(), steps + 1);
     EXPECT_EQ(Caption(), kNewTextCaption);
     const CInstance* placed = GetFirstSelectedInstance();
@@ -92,25 +91,24 @@ TEST_F(StageTextTest, TypedAndEditedOnTheStage) {
     const int32_t layerId = placed->m_layerId;
 
     // A double click on it with the Transform tool edits it in place.
-    ASSERT_TRUE(guitest::WaitFor([&] { return GetEditorState().m_tool == kToolTransform; }, 2000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return GetEditorState().m_tool == kToolTransform; }));
     RedrawStageFull(true);
     guitest::Yield(100);
     Through(from + wxPoint(7, 20)); // the H's left stem
     m_sim.MouseDblClick();
-    ASSERT_TRUE(guitest::WaitFor([&] { return Stage()->HasTextEditor(); }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return Stage()->HasTextEditor(); }));
     EXPECT_TRUE(Stage()->TextEditing().IsEditingExisting());
-    Stage()->SetFocus();
-    guitest::Yield(50);
+    ASSERT_TRUE(guitest::FocusOn(Stage()));
     guitest::TypeText("!");
-    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 6; }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 6; }));
     guitest::PressKey('Z', wxMOD_CONTROL);
-    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 5; }, 3000)) << "Ctrl+Z takes the character back";
+    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 5; })) << "Ctrl+Z takes the character back";
     guitest::PressKey('Y', wxMOD_CONTROL);
-    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 6; }, 3000)) << "Ctrl+Y brings it again";
+    ASSERT_TRUE(guitest::WaitFor([&] { return RunCount() == 6; })) << "Ctrl+Y brings it again";
     EXPECT_EQ(GetEditorState().m_tool, kToolTransform) << "the letters typed, not picked tools";
 
     Click(Window(300, 300));
-    ASSERT_TRUE(guitest::WaitFor([&] { return !Stage()->HasTextEditor(); }, 3000));
+    ASSERT_TRUE(guitest::WaitFor([&] { return !Stage()->HasTextEditor(); }));
     EXPECT_EQ(Doc().GetHistoryIndex(), steps + 2);
     EXPECT_EQ(Caption(), kEditedTextCaption);
     const CInstance* edited = Reload(layerId);

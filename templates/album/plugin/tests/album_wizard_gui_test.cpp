@@ -270,7 +270,7 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
         sim.MouseMove(ItemCentre(list, 0));
         guitest::Yield(100);
         sim.MouseMove(ItemCentre(list, 0) + wxPoint(2, 2));
-        EXPECT_TRUE(guitest::WaitFor([&] { return list->GetToolTipText().StartsWith("Name : photo01.png"); }, 2000))
+        EXPECT_TRUE(guitest::WaitFor([&] { return list->GetToolTipText().StartsWith("Name : photo01.png"); }))
             << list->GetToolTipText();
         EXPECT_NE(list->GetToolTipText().Find("Dimension : 24 X 16\nDepth : 24bpp"), wxNOT_FOUND);
 
@@ -292,7 +292,7 @@ TEST_F(AlbumWizardTest, TheLimitRefusesOnePhotoTooManyAndTheAdvancedPageComesBac
         ClickId(sheet, Ids::kSelectAll);
         EXPECT_FALSE(Find<wxButton>(sheet, Ids::kSelectAll)->IsEnabled());
         EXPECT_EQ(list->Model().SelectedIndices().size(), 20u);
-        list->SetFocus();
+        ASSERT_TRUE(guitest::FocusOn(list));
         guitest::PressKey(WXK_RIGHT);
         EXPECT_EQ(list->Model().SelectedIndices().size(), 20u);
         guitest::SaveScreenshot(&sheet, "photos");

@@ -117,7 +117,7 @@ TEST_F(EditorBannerTest, NewFromTemplateRunsTheOneTextStyleInThreePagesToADocume
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetCount(), 3u);
         // Sorted by name, Sunrise comes last.
-        list->SetFocus();
+        ASSERT_TRUE(guitest::FocusOn(list));
         guitest::PressKey(WXK_END);
         EXPECT_EQ(list->GetStringSelection(), "Sunrise");
         guitest::SaveScreenshot(&sheet, "0-new-from-template");

@@ -132,7 +132,7 @@ TEST_F(EditorNavigatorTest, NewFromTemplateBuildsAColumnOfTheListsButtonsThatPla
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetCount(), 3u);
         // Sorted by name, Meadow comes first.
-        list->SetFocus();
+        ASSERT_TRUE(guitest::FocusOn(list));
         guitest::PressKey(WXK_HOME);
         EXPECT_EQ(list->GetStringSelection(), "Meadow");
         guitest::SaveScreenshot(&sheet, "0-new-from-template");
