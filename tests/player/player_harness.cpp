@@ -291,9 +291,11 @@ std::vector<PlayResult> PlayAll(const std::vector<PlayRequest>& requests, int pa
         if (!out.flush())
             throw PlayerError("cannot write " + requestFile.string());
     }
+    // Only a run that hangs reaches the limit: a loaded machine starts the browser and plays a movie several
+    // times slower than an idle one, and the run ends as soon as it is done.
     const int lanes = std::max(1, std::min<int>(parallel, static_cast<int>(requests.size())));
     const auto limit = std::chrono::seconds(
-        60 + static_cast<long>((20.0 * static_cast<double>(requests.size()) + movieSeconds) / lanes));
+        120 + static_cast<long>((30.0 * static_cast<double>(requests.size()) + movieSeconds) / lanes));
     int status = RunNode({QUARNEL_PLAYER_NODE, QUARNEL_PLAYER_SCRIPT, "--modules", QUARNEL_PLAYER_MODULES, "--request",
                           requestFile.string(), "--output", outputFile.string()},
                          logFile, limit);
