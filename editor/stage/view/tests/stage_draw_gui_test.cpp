@@ -126,7 +126,7 @@ TEST_F(StageDrawTest, ShapesDrawnWithTheMouse) {
     Through(Window(205, 305));
     Through(Window(206, 306));
     m_sim.MouseDown();
-    guitest::WaitFor([&] { return !Stage()->IsDragging(); }, 3000);
+    guitest::WaitFor([&] { return !Stage()->IsDragging(); });
     m_sim.MouseUp();
     guitest::Yield(60);
     EXPECT_EQ(Doc().GetHistoryIndex(), steps + 2);

@@ -81,17 +81,17 @@ protected:
     void Down(const wxPoint& p) {
         Through(p);
         m_sim.MouseDown();
-        guitest::WaitFor([&] { return Stage()->IsDragging(); }, 3000);
+        guitest::WaitFor([&] { return Stage()->IsDragging(); });
         guitest::Yield(20);
     }
     void Through(const wxPoint& p) {
         m_sim.MouseMove(Screen(p));
-        guitest::WaitFor([&] { return Stage()->ScreenToClient(wxGetMousePosition()) == p; }, 3000);
+        guitest::WaitFor([&] { return Stage()->ScreenToClient(wxGetMousePosition()) == p; });
         guitest::Yield(40);
     }
     void Release() {
         m_sim.MouseUp();
-        guitest::WaitFor([&] { return !Stage()->IsDragging() && !Stage()->HasCapture(); }, 3000);
+        guitest::WaitFor([&] { return !Stage()->IsDragging() && !Stage()->HasCapture(); });
         guitest::Yield(40);
     }
     // The stage as the screen shows it once its paint has reached the screen (the pasteboard's corner
