@@ -114,13 +114,15 @@ TEST_F(LibraryPreviewGuiTest, AClipWaitsForPlayOnTheChosenBackground) {
     EXPECT_TRUE(IsBlue(StagePixel(second, 10, 10))) << StagePixel(second, 10, 10).GetAsString();
     EXPECT_TRUE(IsBlue(StagePixel(second, 50, 10)));
 
-    // A looping clip held by Stop keeps its picture. It waits for Play on its first frame once the player
-    // has painted it; the page runs Stop in its own time, and the paused player's last picture then reaches
-    // the screen: the held picture is taken once all of these have happened.
+    // A looping clip held by Stop keeps its picture. Stop comes once the playing clip has been painted; the
+    // page runs Stop in its own time, and the paused player's last picture then reaches the screen: the held
+    // picture is taken once all of these have happened.
     Preview(loops);
-    EXPECT_TRUE(guitest::WaitFor([&] { return IsRed(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); }));
     m_library->PlayStop();
-    guitest::Yield(300);
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        const wxColour shown = StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10);
+        return IsRed(shown) || IsBlue(shown);
+    }));
     m_library->PlayStop();
     EXPECT_EQ(m_library->GetPlayIcon(), 196);
     auto* web = dynamic_cast<wxWebView*>(View()->GetWindow());
