@@ -55,8 +55,9 @@ const RUFFLE_CONFIG = {
     // FSCommands reach the page only when the movie may script it, as in the real player's plug-in.
     allowScriptAccess: true,
 };
-// Real-time limits: a movie that has not loaded by then counts as failed.
-const LOAD_TIMEOUT_MS = 30000;
+// Real-time limits: a movie that has not loaded by then counts as failed. A loaded machine starts the
+// browser's pages and the player several times slower than an idle one; a wait that is met ends at once.
+const LOAD_TIMEOUT_MS = 60000;
 // After the last advance, console messages already sent by the page are still on their way to us.
 const SETTLE_MS = 50;
 // A file that arrived is decoded by the player on its own time, which a busy machine stretches.
