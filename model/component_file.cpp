@@ -252,7 +252,9 @@ void CModelFile::ReadBody(CArchive& ar, Body& body) {
             ar.Field(script);
             if (!script.empty())
                 p->m_instanceScript = std::move(script);
-            ar.Field(p->m_instanceName);
+            std::string name;
+            ar.Field(name);
+            p->SetInstanceName(std::move(name));
             ar.Field(p->m_transformKind);
             for (double* v : {&p->m_scaleX, &p->m_scaleY, &p->m_a, &p->m_b, &p->m_c, &p->m_d, &p->m_pivotX,
                               &p->m_pivotY})

@@ -14,6 +14,17 @@ bool GuideAttachment::StoresDefaults() const {
            SameBits(m_guidePointX, defaults.m_guidePointX) && SameBits(m_guidePointY, defaults.m_guidePointY);
 }
 
+bool InstanceBox::StoresDefaults() const {
+    const double zero = 0.0;
+    for (double v : {m_boundsMin.x, m_boundsMin.y, m_boundsMax.x, m_boundsMax.y})
+        if (!SameBits(v, zero))
+            return false;
+    for (int k = 0; k < 4; ++k)
+        if (!SameBits(m_cornerX[k], zero) || !SameBits(m_cornerY[k], zero))
+            return false;
+    return true;
+}
+
 std::unique_ptr<CInstance> CInstance::Clone() const {
     auto copy = std::make_unique<CInstance>();
     copy->m_layerId = m_layerId;
@@ -40,10 +51,7 @@ std::unique_ptr<CInstance> CInstance::Clone() const {
     copy->m_positionY = m_positionY;
     copy->m_originX = m_originX;
     copy->m_originY = m_originY;
-    copy->m_boundsMin = m_boundsMin;
-    copy->m_boundsMax = m_boundsMax;
-    std::copy(std::begin(m_cornerX), std::end(m_cornerX), copy->m_cornerX);
-    std::copy(std::begin(m_cornerY), std::end(m_cornerY), copy->m_cornerY);
+    copy->m_box = m_box;
     copy->m_outlineStrokeWidth = m_outlineStrokeWidth;
     copy->m_pivotX = m_pivotX;
     copy->m_pivotY = m_pivotY;
@@ -78,7 +86,7 @@ bool CInstance::CompareTo(const CInstance& o) const {
         return false;
     if (m_modeWord != o.m_modeWord || m_outlineStrokeWidth != o.m_outlineStrokeWidth)
         return false;
-    if (!m_boundsMin.IsSamePoint(o.m_boundsMin) || !m_boundsMax.IsSamePoint(o.m_boundsMax))
+    if (!m_box->m_boundsMin.IsSamePoint(o.m_box->m_boundsMin) || !m_box->m_boundsMax.IsSamePoint(o.m_box->m_boundsMax))
         return false;
     if (m_effects.size() != o.m_effects.size())
         return false;
@@ -163,9 +171,10 @@ void CInstance::FlattenGroupTransform() {
         for (const auto& frame : layer->m_frames)
             for (const auto& inner : frame->m_instances) {
                 double xs[5], ys[5];
+                const InstanceBox& box = *inner->m_box;
                 for (int k = 0; k < 4; ++k) {
-                    xs[k] = inner->m_cornerX[k];
-                    ys[k] = inner->m_cornerY[k];
+                    xs[k] = box.m_cornerX[k];
+                    ys[k] = box.m_cornerY[k];
                     map(xs[k], ys[k]);
                 }
                 xs[4] = inner->m_positionX - m_originX;
@@ -174,8 +183,8 @@ void CInstance::FlattenGroupTransform() {
                 inner->m_positionX = m_originX;
                 inner->m_positionY = m_originY;
                 BoxDecomposition d;
-                DecomposeBoxTransformY(xs, ys, inner->m_boundsMin.x - inner->m_boundsMax.x,
-                                       inner->m_boundsMin.y - inner->m_boundsMax.y, d, inner->m_positionX,
+                DecomposeBoxTransformY(xs, ys, box.m_boundsMin.x - box.m_boundsMax.x,
+                                       box.m_boundsMin.y - box.m_boundsMax.y, d, inner->m_positionX,
                                        inner->m_positionY);
                 inner->m_transformKind = static_cast<uint8_t>(d.kind);
                 inner->m_scaleX = d.scaleX;
@@ -250,6 +259,20 @@ void CInstance::StoreEffectShape(CLayer* layer, const CMovieModel* movie) {
     entry.m_shape = std::move(turned);
 }
 
+void CInstance::SetInstanceName(std::string name) {
+    if (name.empty())
+        m_instanceName.Reset();
+    else
+        m_instanceName = std::move(name);
+}
+
+void CInstance::SetBounds(const CPoint2D& min, const CPoint2D& max) {
+    InstanceBox box = *m_box;
+    box.m_boundsMin = min;
+    box.m_boundsMax = max;
+    m_box.KeepUnlessDefaults(box);
+}
+
 void CInstance::CopyPlacementFrom(const CInstance& p) {
     m_instanceScript = p.m_instanceScript;
     m_instanceName = p.m_instanceName;
@@ -294,7 +317,9 @@ void CInstance::Serialize(CArchive& ar, int schema) {
     ar.Field(m_instanceId);
     ar.Field(m_sourceInstanceId);
     ar.Field(guide.m_guideAttached);
-    ar.Field(m_instanceName);
+    m_instanceName.Serialize(
+        ar, [](CArchive& a, std::string& name) { a.Field(name); },
+        [](const std::string& name) { return name.empty(); });
     ar.Field(m_libraryName);
     ar.Field(m_flagByte);
     ar.Field(m_transformKind);
@@ -333,12 +358,17 @@ void CInstance::Serialize(CArchive& ar, int schema) {
             m_effects.push_back(std::move(entry));
         }
     }
-    for (int k = 0; k < 4; ++k) {
-        ar.Field(m_cornerX[k]);
-        ar.Field(m_cornerY[k]);
-    }
-    m_boundsMin.Serialize(ar, schema);
-    m_boundsMax.Serialize(ar, schema);
+    m_box.Serialize(
+        ar,
+        [schema](CArchive& a, InstanceBox& box) {
+            for (int k = 0; k < 4; ++k) {
+                a.Field(box.m_cornerX[k]);
+                a.Field(box.m_cornerY[k]);
+            }
+            box.m_boundsMin.Serialize(a, schema);
+            box.m_boundsMax.Serialize(a, schema);
+        },
+        [](const InstanceBox& box) { return box.StoresDefaults(); });
     if (ar.IsLoading())
         m_refs.clear();
     SerializeChain(ar, schema, m_refs);

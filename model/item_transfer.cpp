@@ -322,7 +322,7 @@ void CItemTransfer::Serialize(CArchive& ar) {
     if (m_settingsPresent) {
         CInstance& s = m_settings;
         ar.WriteString(*s.m_instanceScript);
-        ar.WriteString(s.m_instanceName);
+        ar.WriteString(s.InstanceName());
         ar.WriteByte(s.m_transformKind);
         for (double v : {s.m_scaleX, s.m_scaleY, s.m_a, s.m_b, s.m_c, s.m_d, s.m_pivotX, s.m_pivotY})
             ar.WriteDouble(v);
@@ -604,7 +604,7 @@ bool CPasteTransfer::SameTimeline(const CTimeline& target, const CTimeline& bund
 // CompareTo, the place and the names (which CompareTo leaves to the caller), then the element each shows.
 bool CPasteTransfer::SameInstances(const CInstance& a, const CInstance& b) {
     if (!a.CompareTo(b) || a.m_positionX != b.m_positionX || a.m_positionY != b.m_positionY ||
-        a.m_originX != b.m_originX || a.m_originY != b.m_originY || a.m_instanceName != b.m_instanceName ||
+        a.m_originX != b.m_originX || a.m_originY != b.m_originY || a.InstanceName() != b.InstanceName() ||
         a.m_instanceScript != b.m_instanceScript)
         return false;
     const int32_t ida = a.FirstElementId(), idb = b.FirstElementId();

@@ -998,8 +998,7 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
             if (!gp)
                 continue;
             CInstance& g = *gp;
-            g.m_boundsMin = s.m_boundsMin;
-            g.m_boundsMax = s.m_boundsMax;
+            g.SetBounds(s.m_box->m_boundsMin, s.m_box->m_boundsMax);
             g.m_originX = s.m_originX;
             g.m_originY = s.m_originY;
             g.m_modeWord = s.m_modeWord;

@@ -195,7 +195,7 @@ void ShapeGeometryRecord::ApplyTo(CShapeElement& shape) const {
 InstanceStateRecord InstanceStateRecord::Capture(const CInstance& i) {
     InstanceStateRecord r;
     r.m_libraryName = i.m_libraryName;
-    r.m_instanceName = i.m_instanceName;
+    r.m_instanceName = i.InstanceName();
     r.m_transformKind = i.m_transformKind;
     const double transform[6] = {i.m_scaleX, i.m_scaleY, i.m_a, i.m_b, i.m_c, i.m_d};
     std::copy(std::begin(transform), std::end(transform), r.m_transform);
@@ -211,7 +211,7 @@ InstanceStateRecord InstanceStateRecord::Capture(const CInstance& i) {
 
 void InstanceStateRecord::RestoreInto(CInstance& i) const {
     i.m_libraryName = m_libraryName;
-    i.m_instanceName = m_instanceName;
+    i.SetInstanceName(m_instanceName);
     i.m_transformKind = m_transformKind;
     double* transform[6] = {&i.m_scaleX, &i.m_scaleY, &i.m_a, &i.m_b, &i.m_c, &i.m_d};
     for (int k = 0; k < 6; ++k)

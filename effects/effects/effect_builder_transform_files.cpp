@@ -284,13 +284,13 @@ void CEffectBuilder::SpreadMirroredPair(CLayer& first, CLayer& second, const Ins
                 const int64_t l = j * m_interval;
                 double& coordinate = vertical ? instance.m_positionY : instance.m_positionX;
                 if (isFirst) {
-                    const double g = vertical ? instance.m_boundsMin.y : instance.m_boundsMin.x;
+                    const double g = vertical ? instance.m_box->m_boundsMin.y : instance.m_box->m_boundsMin.x;
                     if (h <= l)
                         coordinate += g;
                     else if (h <= e + l)
                         coordinate += g * (s * double(h - l - 1) + 1);
                 } else if (h > l && h <= e + l) {
-                    const double g = vertical ? instance.m_boundsMax.y : instance.m_boundsMax.x;
+                    const double g = vertical ? instance.m_box->m_boundsMax.y : instance.m_box->m_boundsMax.x;
                     coordinate -= g * s * double(h - l - 1);
                 }
             }

@@ -47,10 +47,12 @@ int32_t SaturatingAdd(int32_t a, int64_t b) {
 }
 
 void RefreshCorners(CInstance& s) {
-    const double xs[4] = {s.m_boundsMin.x, s.m_boundsMax.x, s.m_boundsMax.x, s.m_boundsMin.x};
-    const double ys[4] = {s.m_boundsMin.y, s.m_boundsMin.y, s.m_boundsMax.y, s.m_boundsMax.y};
+    InstanceBox box = *s.m_box;
+    const double xs[4] = {box.m_boundsMin.x, box.m_boundsMax.x, box.m_boundsMax.x, box.m_boundsMin.x};
+    const double ys[4] = {box.m_boundsMin.y, box.m_boundsMin.y, box.m_boundsMax.y, box.m_boundsMax.y};
     for (int k = 0; k < 4; ++k)
-        MapLinear(s, xs[k], ys[k], s.m_cornerX[k], s.m_cornerY[k]);
+        MapLinear(s, xs[k], ys[k], box.m_cornerX[k], box.m_cornerY[k]);
+    s.m_box.KeepUnlessDefaults(box);
     s.InvalidateContours();
 }
 
@@ -64,9 +66,9 @@ void NormalizeInstance(CInstance& s) {
     s.m_colourOn = 1;
     s.m_positionX = s.m_positionY = 2000.0;
     s.m_originX = s.m_originY = 2000.0;
-    s.m_pivotX = (s.m_boundsMin.x + s.m_boundsMax.x) / 2;
-    s.m_pivotY = (s.m_boundsMin.y + s.m_boundsMax.y) / 2;
-    s.m_instanceName.clear();
+    s.m_pivotX = (s.m_box->m_boundsMin.x + s.m_box->m_boundsMax.x) / 2;
+    s.m_pivotY = (s.m_box->m_boundsMin.y + s.m_box->m_boundsMax.y) / 2;
+    s.SetInstanceName({});
     // The clip's own script stays with the effect clip's placement; copies in every frame would run it
     // again and again.
     s.m_instanceScript.Reset();

@@ -276,7 +276,7 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     // Scene 1 places the clip with an effect; scene 2 holds a button-less frame script and a sound.
     CLayer* main = Frames(scene1->m_layers.front().get(), 20, {1, 10});
     CInstance* placed = Place(m, main->GetFrame(1), ElementKind::MovieClip, ids.clip, 275, 200);
-    placed->m_instanceName = "spinner";
+    placed->SetInstanceName("spinner");
     placed->m_instanceScript = "onClipEvent(load) { trace(1); }";
     placed->m_effects.push_back(Effect(1, 9));
     placed->m_linkage.Edit().Set(CLinkage::Import, "spin", "lib.swf", "", 0);

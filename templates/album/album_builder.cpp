@@ -212,7 +212,7 @@ CInstance* CAlbumBuilder::PlaceSymbol(CFrame* frame, const std::string& role, bo
         instance->m_scaleY = rec->scaleY;
     }
     if (name)
-        instance->m_instanceName = rec->additional;
+        instance->SetInstanceName(rec->additional);
     if (alpha) {
         instance->m_colourOn = 1;
         instance->m_alphaMultiply = int32_t(rec->alpha);
@@ -249,7 +249,7 @@ bool CAlbumBuilder::PlaceMainBack(CFrame* frame) {
     instance->m_alphaMultiply = values[6];
     if (rest.find('|') != std::string::npos && SplitAtBar(rest, left, right)) {
         instance->m_alphaAdd = int32_t(quarnel::LeadingInteger(left));
-        instance->m_instanceName = right;
+        instance->SetInstanceName(right);
     } else {
         instance->m_alphaAdd = int32_t(quarnel::LeadingInteger(rest));
     }
@@ -325,7 +325,7 @@ bool CAlbumBuilder::BuildPhotoIteratorLayer(CLayer* layer) {
         CInstance* marker = PlaceSymbol(EmptyKeyframe(layer, f), "PhotoIterator", true, false, false, false, nullptr, ox, oy);
         if (!marker)
             return false;
-        marker->m_instanceName = "move";
+        marker->SetInstanceName("move");
         AppendScript(f, "\nmove.gotoAndPlay(1);\n");
     }
     return true;

@@ -223,7 +223,7 @@ int CBannerBuilder::PlaceItem(CLayer* layer, const BannerSymbol* symbol) {
     instance->m_positionY = 2000.0 - (0.5 - t[1] / m_settings.templateHeight) * h;
     instance->m_scaleX = sx * t[2];
     instance->m_scaleY = sy * t[3];
-    instance->m_instanceName = symbol->instanceName;
+    instance->SetInstanceName(symbol->instanceName);
     instance->m_instanceScript = symbol->script;
     const auto& c = symbol->colour;
     if (const uint8_t on = uint8_t(c[0] & 0xFF)) {

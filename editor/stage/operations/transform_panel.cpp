@@ -527,7 +527,7 @@ void UpdateTransformPanel() {
     if (layer) {
         shown.serveAsMask = layer->m_kind == LayerKind::Mask;
         if (const CInstance* first = layer->GetFirstElement()) {
-            shown.instanceName = first->m_instanceName;
+            shown.instanceName = first->InstanceName();
             const int32_t kind = first->FirstKind();
             shown.advancedEnabled = kind != ElementKind::Shape && kind != ElementKind::Text;
         }
@@ -544,9 +544,9 @@ bool SetSelectedInstanceName(const std::string& name) {
     if (!GetElementLayers(GetSelectionEntries(), layer, effectLayer) || !layer)
         return false;
     CInstance* first = layer->GetFirstElement();
-    if (!first || first->m_refs.empty() || first->m_instanceName == name)
+    if (!first || first->m_refs.empty() || first->InstanceName() == name)
         return false;
-    first->m_instanceName = name;
+    first->SetInstanceName(name);
     // Without a step the name would be missing from the history and undo would skip it.
     AddUndoStep(kTransformUndoStep);
     return true;

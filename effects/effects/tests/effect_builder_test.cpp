@@ -235,8 +235,8 @@ TEST_F(EffectBuilderTest, BoardScriptHandsTheUnitsToTheFrameScript) {
     const CFrame& frame = *boardClip->m_layers.front()->GetFrame(1);
     EXPECT_EQ(frame.m_script, "count = 10;boardUnitWidth = 40.000000;boardUnitHeight = 10.000000;// units\n");
     ASSERT_EQ(frame.CountInstances(), 1);
-    EXPECT_EQ(frame.m_instances[0]->m_instanceName, "boardUnit");
-    EXPECT_TRUE(board.m_instanceName.empty());
+    EXPECT_EQ(frame.m_instances[0]->InstanceName(), "boardUnit");
+    EXPECT_TRUE(board.InstanceName().empty());
     // Without its script the object is shown as it is.
     auto plain = WithEffect(fixture.Shape(), CEffectInf::Entrance, 19);
     ASSERT_EQ(Build(*plain), 12);

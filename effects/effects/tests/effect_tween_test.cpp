@@ -13,8 +13,7 @@ namespace {
 std::unique_ptr<CInstance> Square() {
     auto s = std::make_unique<CInstance>();
     s->m_refs.emplace_back(ElementKind::Shape, 1);
-    s->m_boundsMin = CPoint2D(-10, -10);
-    s->m_boundsMax = CPoint2D(10, 10);
+    s->SetBounds(CPoint2D(-10, -10), CPoint2D(10, 10));
     NormalizeInstance(*s);
     return s;
 }

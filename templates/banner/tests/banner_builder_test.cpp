@@ -202,7 +202,7 @@ TEST_F(BannerTest, SymbolsArePlacedByTheBannerSizeAgainstTheStyles) {
         EXPECT_DOUBLE_EQ(first->m_positionY, 2000 - size.height / 2.0 + 20 * sy);
         EXPECT_DOUBLE_EQ(first->m_scaleX, 1.5 * sx);
         EXPECT_DOUBLE_EQ(first->m_scaleY, 2 * sy);
-        EXPECT_EQ(first->m_instanceName, "sq");
+        EXPECT_EQ(first->InstanceName(), "sq");
         EXPECT_EQ(first->m_colourOn, 1);
         EXPECT_EQ((std::array<int32_t, 4>{first->m_redMultiply, first->m_greenMultiply, first->m_blueMultiply,
                                           first->m_alphaMultiply}),

@@ -443,7 +443,7 @@ TEST(SwfImport, FramesAndInstances) {
     const CInstance& clip = *first->FirstInstance();
     EXPECT_EQ(clip.FirstKind(), 4);
     EXPECT_EQ(clip.FirstElementId(), 1);
-    EXPECT_EQ(clip.m_instanceName, "clip");
+    EXPECT_EQ(clip.InstanceName(), "clip");
     EXPECT_EQ(*clip.m_instanceScript, "onClipEvent (load) {\n}\n");
     EXPECT_EQ(result.GetFrame(2)->CountInstances(), 1); // the span shows the keyframe's object
     EXPECT_TRUE(result.GetFrame(3)->IsKeyframe());

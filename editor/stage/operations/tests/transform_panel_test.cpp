@@ -401,7 +401,7 @@ private:
 TEST_F(TransformPanelSeamTest, UpdateTransformPanelFillsThePanel) {
     CInstance* rect = Rect(100, 50, 40, 20);
     CInstance* clip = Clip(60, 40);
-    clip->m_instanceName = "ball";
+    clip->SetInstanceName("ball");
     clip->m_colourOn = 1;
     clip->m_alphaMultiply = 40;
     FindCurrentLayer(clip->m_layerId)->m_kind = LayerKind::Mask;
@@ -452,7 +452,7 @@ TEST_F(TransformPanelSeamTest, TheInstanceNameIsOneStepWhenItChanges) {
     EXPECT_FALSE(SetSelectedInstanceName("ball")) << "nothing selected";
     Select({clip});
     EXPECT_TRUE(SetSelectedInstanceName("ball"));
-    EXPECT_EQ(clip->m_instanceName, "ball");
+    EXPECT_EQ(clip->InstanceName(), "ball");
     EXPECT_FALSE(SetSelectedInstanceName("ball"));
     EXPECT_EQ(history.m_steps, std::vector<int>{kTransformUndoStep});
 }
