@@ -25,6 +25,14 @@ bool InstanceBox::StoresDefaults() const {
     return true;
 }
 
+bool InstanceColour::StoresDefaults() const {
+    const InstanceColour d;
+    return m_redMultiply == d.m_redMultiply && m_greenMultiply == d.m_greenMultiply &&
+           m_blueMultiply == d.m_blueMultiply && m_alphaMultiply == d.m_alphaMultiply && m_redAdd == d.m_redAdd &&
+           m_greenAdd == d.m_greenAdd && m_blueAdd == d.m_blueAdd && m_alphaAdd == d.m_alphaAdd &&
+           m_tintAmount == d.m_tintAmount;
+}
+
 std::unique_ptr<CInstance> CInstance::Clone() const {
     auto copy = std::make_unique<CInstance>();
     copy->m_layerId = m_layerId;
@@ -56,15 +64,7 @@ std::unique_ptr<CInstance> CInstance::Clone() const {
     copy->m_pivotX = m_pivotX;
     copy->m_pivotY = m_pivotY;
     copy->m_colourOn = m_colourOn;
-    copy->m_redMultiply = m_redMultiply;
-    copy->m_greenMultiply = m_greenMultiply;
-    copy->m_blueMultiply = m_blueMultiply;
-    copy->m_alphaMultiply = m_alphaMultiply;
-    copy->m_redAdd = m_redAdd;
-    copy->m_greenAdd = m_greenAdd;
-    copy->m_blueAdd = m_blueAdd;
-    copy->m_alphaAdd = m_alphaAdd;
-    copy->m_tintAmount = m_tintAmount;
+    copy->m_colour = m_colour;
     copy->m_outlineValid = false;
     copy->m_modeWord = m_modeWord;
     copy->m_linkage = m_linkage;
@@ -79,10 +79,11 @@ bool CInstance::CompareTo(const CInstance& o) const {
     if (!near(m_scaleX, o.m_scaleX) || !near(m_scaleY, o.m_scaleY) || !near(m_a, o.m_a) || !near(m_b, o.m_b) ||
         !near(m_c, o.m_c) || !near(m_d, o.m_d) || !near(m_pivotX, o.m_pivotX) || !near(m_pivotY, o.m_pivotY))
         return false;
-    if (m_colourOn != o.m_colourOn || m_redMultiply != o.m_redMultiply || m_greenMultiply != o.m_greenMultiply ||
-        m_blueMultiply != o.m_blueMultiply || m_alphaMultiply != o.m_alphaMultiply || m_redAdd != o.m_redAdd ||
-        m_greenAdd != o.m_greenAdd || m_blueAdd != o.m_blueAdd || m_alphaAdd != o.m_alphaAdd ||
-        m_tintAmount != o.m_tintAmount)
+    const InstanceColour &c = *m_colour, &oc = *o.m_colour;
+    if (m_colourOn != o.m_colourOn || c.m_redMultiply != oc.m_redMultiply || c.m_greenMultiply != oc.m_greenMultiply ||
+        c.m_blueMultiply != oc.m_blueMultiply || c.m_alphaMultiply != oc.m_alphaMultiply || c.m_redAdd != oc.m_redAdd ||
+        c.m_greenAdd != oc.m_greenAdd || c.m_blueAdd != oc.m_blueAdd || c.m_alphaAdd != oc.m_alphaAdd ||
+        c.m_tintAmount != oc.m_tintAmount)
         return false;
     if (m_modeWord != o.m_modeWord || m_outlineStrokeWidth != o.m_outlineStrokeWidth)
         return false;
@@ -286,15 +287,7 @@ void CInstance::CopyPlacementFrom(const CInstance& p) {
     m_pivotX = p.m_pivotX;
     m_pivotY = p.m_pivotY;
     m_colourOn = p.m_colourOn;
-    m_redMultiply = p.m_redMultiply;
-    m_greenMultiply = p.m_greenMultiply;
-    m_blueMultiply = p.m_blueMultiply;
-    m_alphaMultiply = p.m_alphaMultiply;
-    m_redAdd = p.m_redAdd;
-    m_greenAdd = p.m_greenAdd;
-    m_blueAdd = p.m_blueAdd;
-    m_alphaAdd = p.m_alphaAdd;
-    m_tintAmount = p.m_tintAmount;
+    m_colour = p.m_colour;
     m_effects = p.m_effects;
 }
 
@@ -327,9 +320,14 @@ void CInstance::Serialize(CArchive& ar, int schema) {
                       &m_pivotX, &m_pivotY})
         ar.Field(*v);
     ar.Field(m_colourOn);
-    for (int32_t* v : {&m_redMultiply, &m_greenMultiply, &m_blueMultiply, &m_alphaMultiply, &m_redAdd, &m_greenAdd,
-                       &m_blueAdd, &m_alphaAdd, &m_tintAmount})
-        ar.Field(*v);
+    m_colour.Serialize(
+        ar,
+        [](CArchive& a, InstanceColour& c) {
+            for (int32_t* v : {&c.m_redMultiply, &c.m_greenMultiply, &c.m_blueMultiply, &c.m_alphaMultiply, &c.m_redAdd,
+                               &c.m_greenAdd, &c.m_blueAdd, &c.m_alphaAdd, &c.m_tintAmount})
+                a.Field(*v);
+        },
+        [](const InstanceColour& c) { return c.StoresDefaults(); });
     ar.Field(m_outlineValid);
     ar.Field(m_modeWord);
     m_instanceScript.Serialize(

@@ -56,6 +56,16 @@ struct InstanceBox {
     double m_cornerY[4] = {};
 };
 
+// The terms of an instance's colour transform: multipliers in per cent, added values and the tint amount.
+// Whether they apply is the instance's own flag; most instances keep the neutral terms and no record.
+struct InstanceColour {
+    bool StoresDefaults() const;
+
+    int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;
+    int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
+    int32_t m_tintAmount = 0;
+};
+
 // An object placed in a frame, or (in the movie's library list) the entry of one library item. The
 // transform maps a point of the element's space into the containing timeline:
 //   x1 = x·scale x, y1 = y·scale y;  X = a·x1 − c·y1 + position x;  Y = b·x1 + d·y1 + position y,
@@ -129,6 +139,7 @@ public:
     // Most instances have no script; an empty one is never kept.
     OnDemand<std::string> m_instanceScript;
     int32_t m_sourceInstanceId = 0; // the keyframe instance this one was copied from
+    int32_t m_modeWord = 1;
     // Only instances moved along a guide path have an attachment.
     OnDemand<GuideAttachment> m_guide;
     std::vector<CElementRef> m_refs; // the first one names the element
@@ -148,10 +159,7 @@ public:
     double m_originX = 0.0, m_originY = 0.0;
     OnDemand<InstanceBox> m_box;
     double m_pivotX = 0.0, m_pivotY = 0.0;
-    int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;
-    int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
-    int32_t m_tintAmount = 0;
-    int32_t m_modeWord = 1;
+    OnDemand<InstanceColour> m_colour;
     OnDemand<InstanceOutline> m_outline;
     OnDemand<CLinkage> m_linkage; // library items only
     std::vector<EffectEntry> m_effects;

@@ -270,15 +270,16 @@ int32_t CInstance::CollectContours(CContourSet& set, CMovieModel* movie) {
         for (auto& contour : got) {
             if (m_colourOn) {
                 auto t = std::make_unique<CColorTransform>();
-                t->m_redMultiply = m_redMultiply;
-                t->m_greenMultiply = m_greenMultiply;
-                t->m_blueMultiply = m_blueMultiply;
-                t->m_alphaMultiply = m_alphaMultiply;
-                t->m_redAdd = m_redAdd;
-                t->m_greenAdd = m_greenAdd;
-                t->m_blueAdd = m_blueAdd;
-                t->m_alphaAdd = m_alphaAdd;
-                t->m_tintAmount = m_tintAmount;
+                const InstanceColour& c = *m_colour;
+                t->m_redMultiply = c.m_redMultiply;
+                t->m_greenMultiply = c.m_greenMultiply;
+                t->m_blueMultiply = c.m_blueMultiply;
+                t->m_alphaMultiply = c.m_alphaMultiply;
+                t->m_redAdd = c.m_redAdd;
+                t->m_greenAdd = c.m_greenAdd;
+                t->m_blueAdd = c.m_blueAdd;
+                t->m_alphaAdd = c.m_alphaAdd;
+                t->m_tintAmount = c.m_tintAmount;
                 t->m_next = std::move(contour->m_colorTransforms);
                 contour->m_colorTransforms = std::move(t);
             }

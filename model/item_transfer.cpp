@@ -327,8 +327,9 @@ void CItemTransfer::Serialize(CArchive& ar) {
         for (double v : {s.m_scaleX, s.m_scaleY, s.m_a, s.m_b, s.m_c, s.m_d, s.m_pivotX, s.m_pivotY})
             ar.WriteDouble(v);
         ar.WriteBool(s.m_colourOn != 0);
-        for (int32_t v : {s.m_redMultiply, s.m_greenMultiply, s.m_blueMultiply, s.m_alphaMultiply, s.m_redAdd,
-                          s.m_greenAdd, s.m_blueAdd, s.m_alphaAdd, s.m_tintAmount})
+        for (int32_t v : {s.m_colour->m_redMultiply, s.m_colour->m_greenMultiply, s.m_colour->m_blueMultiply,
+                          s.m_colour->m_alphaMultiply, s.m_colour->m_redAdd, s.m_colour->m_greenAdd,
+                          s.m_colour->m_blueAdd, s.m_colour->m_alphaAdd, s.m_colour->m_tintAmount})
             ar.WriteInt32(v);
         ar.WriteInt32(static_cast<int32_t>(s.m_effects.size()));
         for (EffectEntry& effect : s.m_effects)

@@ -202,8 +202,9 @@ InstanceStateRecord InstanceStateRecord::Capture(const CInstance& i) {
     r.m_pivot[0] = i.m_pivotX;
     r.m_pivot[1] = i.m_pivotY;
     r.m_colourOn = i.m_colourOn;
-    const int32_t colour[9] = {i.m_redMultiply, i.m_greenMultiply, i.m_blueMultiply, i.m_alphaMultiply, i.m_redAdd,
-                               i.m_greenAdd,    i.m_blueAdd,       i.m_alphaAdd,      i.m_tintAmount};
+    const int32_t colour[9] = {i.m_colour->m_redMultiply,   i.m_colour->m_greenMultiply, i.m_colour->m_blueMultiply,
+                               i.m_colour->m_alphaMultiply, i.m_colour->m_redAdd,        i.m_colour->m_greenAdd,
+                               i.m_colour->m_blueAdd,       i.m_colour->m_alphaAdd,      i.m_colour->m_tintAmount};
     std::copy(std::begin(colour), std::end(colour), r.m_colour);
     r.m_effects = i.m_effects;
     return r;
@@ -219,8 +220,10 @@ void InstanceStateRecord::RestoreInto(CInstance& i) const {
     i.m_pivotX = m_pivot[0];
     i.m_pivotY = m_pivot[1];
     i.m_colourOn = m_colourOn;
-    int32_t* colour[9] = {&i.m_redMultiply, &i.m_greenMultiply, &i.m_blueMultiply, &i.m_alphaMultiply, &i.m_redAdd,
-                          &i.m_greenAdd,    &i.m_blueAdd,       &i.m_alphaAdd,      &i.m_tintAmount};
+    int32_t* colour[9] = {
+        &i.m_colour.Edit().m_redMultiply,   &i.m_colour.Edit().m_greenMultiply, &i.m_colour.Edit().m_blueMultiply,
+        &i.m_colour.Edit().m_alphaMultiply, &i.m_colour.Edit().m_redAdd,        &i.m_colour.Edit().m_greenAdd,
+        &i.m_colour.Edit().m_blueAdd,       &i.m_colour.Edit().m_alphaAdd,      &i.m_colour.Edit().m_tintAmount};
     for (int k = 0; k < 9; ++k)
         *colour[k] = m_colour[k];
     i.m_effects = m_effects;

@@ -162,7 +162,7 @@ int CEffectBuilder::BuildTypewriter(CLayer& layer, const CInstance& subject, Ins
             std::unique_ptr<CInstance> copy = list[size_t(j)]->Clone();
             if (i < interval * (j + 1)) {
                 copy->m_colourOn = 1;
-                copy->m_alphaMultiply = 0;
+                copy->m_colour.Edit().m_alphaMultiply = 0;
             }
             PlaceInstance(*frame, std::move(copy));
         }
@@ -384,11 +384,12 @@ int CEffectBuilder::BuildEcho(CLayer& layer, const CInstance& subject) {
             if (i < delay) {
                 copy = states.front()->Clone();
                 copy->m_colourOn = 1;
-                copy->m_alphaMultiply = 0;
+                copy->m_colour.Edit().m_alphaMultiply = 0;
             } else if (i < delay + frames) {
                 copy = states[std::min(size_t(i - delay), last)]->Clone();
                 copy->m_colourOn = 1;
-                copy->m_alphaMultiply = SaturatingAdd(copy->m_alphaMultiply, -(100 * c / kCopies));
+                copy->m_colour.Edit().m_alphaMultiply =
+                    SaturatingAdd(copy->m_colour->m_alphaMultiply, -(100 * c / kCopies));
             } else {
                 copy = states[last]->Clone();
             }

@@ -61,8 +61,10 @@ void NormalizeInstance(CInstance& s) {
     s.m_a = s.m_d = 1.0;
     s.m_b = s.m_c = 0.0;
     s.m_transformKind = 1;
-    s.m_redMultiply = s.m_greenMultiply = s.m_blueMultiply = s.m_alphaMultiply = 100;
-    s.m_redAdd = s.m_greenAdd = s.m_blueAdd = s.m_alphaAdd = 0;
+    s.m_colour.Edit().m_redMultiply = s.m_colour.Edit().m_greenMultiply = s.m_colour.Edit().m_blueMultiply =
+        s.m_colour.Edit().m_alphaMultiply = 100;
+    s.m_colour.Edit().m_redAdd = s.m_colour.Edit().m_greenAdd = s.m_colour.Edit().m_blueAdd =
+        s.m_colour.Edit().m_alphaAdd = 0;
     s.m_colourOn = 1;
     s.m_positionX = s.m_positionY = 2000.0;
     s.m_originX = s.m_originY = 2000.0;

@@ -68,7 +68,7 @@ protected:
         placed.SetInstanceName("spin");
         placed.m_scaleX = 2.0;
         placed.m_colourOn = 1;
-        placed.m_alphaMultiply = 40;
+        placed.m_colour.Edit().m_alphaMultiply = 40;
         placed.m_effects.push_back(movie_fixture::detail::Effect(2, 6));
         return ComponentBytes(*source, ElementKind::MovieClip, ids.fixture.clip, &placed);
     }
@@ -160,7 +160,7 @@ TEST_F(ComponentFileTest, AClipImportsIntoAFullMovieWithEveryIdRemapped) {
     ASSERT_NE(target->m_pendingInstance, nullptr);
     EXPECT_EQ(target->m_pendingInstance->InstanceName(), "spin");
     EXPECT_EQ(target->m_pendingInstance->m_scaleX, 2.0);
-    EXPECT_EQ(target->m_pendingInstance->m_alphaMultiply, 40);
+    EXPECT_EQ(target->m_pendingInstance->m_colour->m_alphaMultiply, 40);
     ASSERT_EQ(target->m_pendingInstance->m_effects.size(), 1u);
     EXPECT_EQ(target->m_pendingInstance->m_effects[0].m_endFrame, 6);
     ASSERT_EQ(target->PlaceItemInFirstFrame(ElementKind::MovieClip, target->FindLibraryItemOf(4, 42)->m_instanceId), 1);

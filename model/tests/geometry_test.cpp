@@ -172,7 +172,7 @@ TEST_F(MovieTest, ApplyPendingInstanceCopiesPlacementNotPosition) {
     pending->m_scaleX = 2.0;
     pending->m_positionX = 77;
     pending->m_colourOn = 1;
-    pending->m_alphaMultiply = 40;
+    pending->m_colour.Edit().m_alphaMultiply = 40;
     movie->m_pendingInstance = std::move(pending);
     CInstance placed;
     placed.m_positionX = 5;
@@ -181,7 +181,7 @@ TEST_F(MovieTest, ApplyPendingInstanceCopiesPlacementNotPosition) {
     EXPECT_EQ(placed.m_libraryName, "Item");
     EXPECT_EQ(placed.InstanceName(), "hero");
     EXPECT_EQ(placed.m_scaleX, 2.0);
-    EXPECT_EQ(placed.m_alphaMultiply, 40);
+    EXPECT_EQ(placed.m_colour->m_alphaMultiply, 40);
     EXPECT_EQ(placed.m_positionX, 5);
     EXPECT_EQ(*placed.m_instanceScript, "keep");
     EXPECT_FALSE(movie->m_pendingInstance);

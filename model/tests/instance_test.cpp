@@ -20,8 +20,8 @@ std::unique_ptr<CInstance> FilledInstance() {
     inst->m_positionX = 120.25;
     inst->m_pivotY = -3.0;
     inst->m_colourOn = 1;
-    inst->m_alphaMultiply = 50;
-    inst->m_tintAmount = 20;
+    inst->m_colour.Edit().m_alphaMultiply = 50;
+    inst->m_colour.Edit().m_tintAmount = 20;
     inst->m_modeWord = 3;
     inst->m_instanceScript = "onClipEvent(load){}";
     inst->m_guide.Edit().m_guideLayerId = 6;

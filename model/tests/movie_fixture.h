@@ -257,8 +257,8 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     CLayer* pictures = Frames(clip->CreateLayer("Pictures", 0, false), 12, {1, 4});
     CInstance* picture = Place(m, pictures->GetFrame(4), ElementKind::Graphic, ids.graphic, 1990, 2010);
     picture->m_colourOn = 1;
-    picture->m_alphaMultiply = 50;
-    picture->m_tintAmount = 30;
+    picture->m_colour.Edit().m_alphaMultiply = 50;
+    picture->m_colour.Edit().m_tintAmount = 30;
     CLayer* sounds = Frames(clip->CreateLayer("Sounds", 0, false), 12, {1, 9});
     sounds->GetFrame(1)->m_sound.Set(3, CFrameSound::Start, 2, CFrameSound::FadeIn);
     CFrameSound& custom = sounds->GetFrame(9)->m_sound;

@@ -228,3 +228,27 @@ TEST(OnDemandRecords, AnInstanceNameIsKeptOnlyWhereItHoldsText) {
         EXPECT_EQ(back.Clone()->InstanceName(), expected);
     }
 }
+
+TEST(OnDemandRecords, AnInstanceColourLoadsWhereAnyTermDiffersFromNeutral) {
+    const std::pair<const char*, std::function<void(CInstance&)>> cases[] = {
+        {"none", [](CInstance&) {}},
+        {"neutral written", [](CInstance& i) { i.m_colour.Edit() = InstanceColour(); }},
+        {"switched on, neutral terms", [](CInstance& i) { i.m_colourOn = 1; }},
+        {"alpha", [](CInstance& i) { i.m_colour.Edit().m_alphaMultiply = 0; }},
+        {"last term", [](CInstance& i) { i.m_colour.Edit().m_tintAmount = 30; }},
+        {"negative add", [](CInstance& i) { i.m_colour.Edit().m_redAdd = -255; }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        CInstance instance;
+        set(instance);
+        const bool neutral = instance.m_colour->StoresDefaults();
+        std::vector<uint8_t> bytes = Stored(instance);
+        CInstance back = Loaded<CInstance>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        EXPECT_EQ(back.m_colour.IsMade(), !neutral);
+        EXPECT_EQ(back.m_colourOn, instance.m_colourOn);
+        EXPECT_TRUE(back.CompareTo(instance));
+        EXPECT_EQ(Stored(*back.Clone()), bytes);
+    }
+}

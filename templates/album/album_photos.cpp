@@ -156,8 +156,8 @@ bool CAlbumBuilder::BuildPageClipLayer(CLayer* layer) {
         CInstance* instance =
             AddInstance(frame, ElementKind::MovieClip, clip->m_id, page->x + m_offsetX, page->y + m_offsetY);
         instance->m_colourOn = 1;
-        instance->m_alphaMultiply = int32_t(page->alpha);
-        instance->m_alphaAdd = 0;
+        instance->m_colour.Edit().m_alphaMultiply = int32_t(page->alpha);
+        instance->m_colour.Edit().m_alphaAdd = 0;
     }
     if (!m_paged)
         EnsureFrame(layer, m_photoCount + 2);
@@ -197,8 +197,8 @@ bool CAlbumBuilder::FillPageClip(CTimeline* clip, int page) {
             CInstance* instance = AddInstance(frame, kind, id, x, y);
             instance->m_instanceScript = *script;
             instance->m_colourOn = 1;
-            instance->m_alphaMultiply = int32_t(rec->alpha);
-            instance->m_alphaAdd = 0;
+            instance->m_colour.Edit().m_alphaMultiply = int32_t(rec->alpha);
+            instance->m_colour.Edit().m_alphaAdd = 0;
         }
     }
     frame->m_script = "stop();";

@@ -89,11 +89,11 @@ TEST(InstanceTransform, DeltasAddBackToTheState) {
     auto base = Box(), state = Box();
     AdjustTransform(*state, 0.5, 0, 20, 0);
     state->m_positionY += 7;
-    state->m_alphaMultiply = 40;
-    state->m_redAdd = -30;
+    state->m_colour.Edit().m_alphaMultiply = 40;
+    state->m_colour.Edit().m_redAdd = -30;
     auto delta = state->Clone();
     SubtractInstanceTransform(*delta, *base);
-    EXPECT_EQ(delta->m_alphaMultiply, -60);
+    EXPECT_EQ(delta->m_colour->m_alphaMultiply, -60);
     auto rebuilt = base->Clone();
     rebuilt->m_transformKind = 0;
     AddInstanceTransform(*rebuilt, *delta);
@@ -101,8 +101,8 @@ TEST(InstanceTransform, DeltasAddBackToTheState) {
     EXPECT_NEAR(rebuilt->m_positionY, state->m_positionY, 1e-9);
     EXPECT_NEAR(rebuilt->m_scaleX, state->m_scaleX, 1e-9);
     EXPECT_NEAR(rebuilt->m_b, state->m_b, 1e-9);
-    EXPECT_EQ(rebuilt->m_alphaMultiply, 40);
-    EXPECT_EQ(rebuilt->m_redAdd, -30);
+    EXPECT_EQ(rebuilt->m_colour->m_alphaMultiply, 40);
+    EXPECT_EQ(rebuilt->m_colour->m_redAdd, -30);
     EXPECT_EQ(rebuilt->m_transformKind, 1);
 }
 

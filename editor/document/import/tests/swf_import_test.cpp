@@ -345,13 +345,13 @@ TEST(SwfImport, MatrixAndColourTransforms) {
     ColorTransformRecord t;
     t.redMultiplier = t.greenMultiplier = t.blueMultiplier = t.alphaMultiplier = 1.005f;
     CSwfImporter::ApplyColorTransform(instance, t);
-    EXPECT_EQ(instance.m_redMultiply, 100);
+    EXPECT_EQ(instance.m_colour->m_redMultiply, 100);
     EXPECT_EQ(instance.m_colourOn, 0);
     t.alphaMultiplier = 0.5f;
     t.redAdd = -30.7f;
     CSwfImporter::ApplyColorTransform(instance, t);
-    EXPECT_EQ(instance.m_alphaMultiply, 50);
-    EXPECT_EQ(instance.m_redAdd, -30);
+    EXPECT_EQ(instance.m_colour->m_alphaMultiply, 50);
+    EXPECT_EQ(instance.m_colour->m_redAdd, -30);
     EXPECT_EQ(instance.m_colourOn, 1);
 }
 
