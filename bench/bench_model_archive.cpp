@@ -24,7 +24,7 @@ int main() {
                 auto inst = std::make_unique<CInstance>();
                 inst->m_refs.emplace_back(ElementKind::MovieClip, i + 1);
                 inst->m_libraryName = "Symbol " + std::to_string(i + 1);
-                inst->m_instanceName = "item" + std::to_string(i);
+                inst->SetInstanceName("item" + std::to_string(i));
                 inst->m_positionX = f * 1.5;
                 frame->AddInstance(std::move(inst), movie);
             }

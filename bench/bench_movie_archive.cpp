@@ -49,7 +49,7 @@ void FillTimeline(CMovieModel& movie, CTimeline* timeline, int layers, int frame
                 auto inst = std::make_unique<CInstance>();
                 inst->m_refs.emplace_back(i == 0 && clipId ? ElementKind::MovieClip : ElementKind::Shape,
                                           i == 0 && clipId ? clipId : 1 + (f + i) % 2000);
-                inst->m_instanceName = "item" + std::to_string(i);
+                inst->SetInstanceName("item" + std::to_string(i));
                 inst->m_positionX = f * 1.5;
                 if (f % 20 == 0 && i == 0) {
                     EffectEntry effect;

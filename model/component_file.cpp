@@ -252,14 +252,19 @@ void CModelFile::ReadBody(CArchive& ar, Body& body) {
             ar.Field(script);
             if (!script.empty())
                 p->m_instanceScript = std::move(script);
-            ar.Field(p->m_instanceName);
+            std::string name;
+            ar.Field(name);
+            p->SetInstanceName(std::move(name));
             ar.Field(p->m_transformKind);
             for (double* v : {&p->m_scaleX, &p->m_scaleY, &p->m_a, &p->m_b, &p->m_c, &p->m_d, &p->m_pivotX,
                               &p->m_pivotY})
                 ar.Field(*v);
             ar.Field(p->m_colourOn);
-            for (int32_t* v : {&p->m_redMultiply, &p->m_greenMultiply, &p->m_blueMultiply, &p->m_alphaMultiply,
-                               &p->m_redAdd, &p->m_greenAdd, &p->m_blueAdd, &p->m_alphaAdd, &p->m_tintAmount})
+            for (int32_t* v :
+                 {&p->m_colour.Edit().m_redMultiply, &p->m_colour.Edit().m_greenMultiply,
+                  &p->m_colour.Edit().m_blueMultiply, &p->m_colour.Edit().m_alphaMultiply, &p->m_colour.Edit().m_redAdd,
+                  &p->m_colour.Edit().m_greenAdd, &p->m_colour.Edit().m_blueAdd, &p->m_colour.Edit().m_alphaAdd,
+                  &p->m_colour.Edit().m_tintAmount})
                 ar.Field(*v);
             for (int32_t k = 0, n = ReadCount(ar); k < n; ++k) {
                 EffectEntry entry;

@@ -14,6 +14,25 @@ bool GuideAttachment::StoresDefaults() const {
            SameBits(m_guidePointX, defaults.m_guidePointX) && SameBits(m_guidePointY, defaults.m_guidePointY);
 }
 
+bool InstanceBox::StoresDefaults() const {
+    const double zero = 0.0;
+    for (double v : {m_boundsMin.x, m_boundsMin.y, m_boundsMax.x, m_boundsMax.y})
+        if (!SameBits(v, zero))
+            return false;
+    for (int k = 0; k < 4; ++k)
+        if (!SameBits(m_cornerX[k], zero) || !SameBits(m_cornerY[k], zero))
+            return false;
+    return true;
+}
+
+bool InstanceColour::StoresDefaults() const {
+    const InstanceColour d;
+    return m_redMultiply == d.m_redMultiply && m_greenMultiply == d.m_greenMultiply &&
+           m_blueMultiply == d.m_blueMultiply && m_alphaMultiply == d.m_alphaMultiply && m_redAdd == d.m_redAdd &&
+           m_greenAdd == d.m_greenAdd && m_blueAdd == d.m_blueAdd && m_alphaAdd == d.m_alphaAdd &&
+           m_tintAmount == d.m_tintAmount;
+}
+
 std::unique_ptr<CInstance> CInstance::Clone() const {
     auto copy = std::make_unique<CInstance>();
     copy->m_layerId = m_layerId;
@@ -40,23 +59,12 @@ std::unique_ptr<CInstance> CInstance::Clone() const {
     copy->m_positionY = m_positionY;
     copy->m_originX = m_originX;
     copy->m_originY = m_originY;
-    copy->m_boundsMin = m_boundsMin;
-    copy->m_boundsMax = m_boundsMax;
-    std::copy(std::begin(m_cornerX), std::end(m_cornerX), copy->m_cornerX);
-    std::copy(std::begin(m_cornerY), std::end(m_cornerY), copy->m_cornerY);
+    copy->m_box = m_box;
     copy->m_outlineStrokeWidth = m_outlineStrokeWidth;
     copy->m_pivotX = m_pivotX;
     copy->m_pivotY = m_pivotY;
     copy->m_colourOn = m_colourOn;
-    copy->m_redMultiply = m_redMultiply;
-    copy->m_greenMultiply = m_greenMultiply;
-    copy->m_blueMultiply = m_blueMultiply;
-    copy->m_alphaMultiply = m_alphaMultiply;
-    copy->m_redAdd = m_redAdd;
-    copy->m_greenAdd = m_greenAdd;
-    copy->m_blueAdd = m_blueAdd;
-    copy->m_alphaAdd = m_alphaAdd;
-    copy->m_tintAmount = m_tintAmount;
+    copy->m_colour = m_colour;
     copy->m_outlineValid = false;
     copy->m_modeWord = m_modeWord;
     copy->m_linkage = m_linkage;
@@ -71,14 +79,15 @@ bool CInstance::CompareTo(const CInstance& o) const {
     if (!near(m_scaleX, o.m_scaleX) || !near(m_scaleY, o.m_scaleY) || !near(m_a, o.m_a) || !near(m_b, o.m_b) ||
         !near(m_c, o.m_c) || !near(m_d, o.m_d) || !near(m_pivotX, o.m_pivotX) || !near(m_pivotY, o.m_pivotY))
         return false;
-    if (m_colourOn != o.m_colourOn || m_redMultiply != o.m_redMultiply || m_greenMultiply != o.m_greenMultiply ||
-        m_blueMultiply != o.m_blueMultiply || m_alphaMultiply != o.m_alphaMultiply || m_redAdd != o.m_redAdd ||
-        m_greenAdd != o.m_greenAdd || m_blueAdd != o.m_blueAdd || m_alphaAdd != o.m_alphaAdd ||
-        m_tintAmount != o.m_tintAmount)
+    const InstanceColour &c = *m_colour, &oc = *o.m_colour;
+    if (m_colourOn != o.m_colourOn || c.m_redMultiply != oc.m_redMultiply || c.m_greenMultiply != oc.m_greenMultiply ||
+        c.m_blueMultiply != oc.m_blueMultiply || c.m_alphaMultiply != oc.m_alphaMultiply || c.m_redAdd != oc.m_redAdd ||
+        c.m_greenAdd != oc.m_greenAdd || c.m_blueAdd != oc.m_blueAdd || c.m_alphaAdd != oc.m_alphaAdd ||
+        c.m_tintAmount != oc.m_tintAmount)
         return false;
     if (m_modeWord != o.m_modeWord || m_outlineStrokeWidth != o.m_outlineStrokeWidth)
         return false;
-    if (!m_boundsMin.IsSamePoint(o.m_boundsMin) || !m_boundsMax.IsSamePoint(o.m_boundsMax))
+    if (!m_box->m_boundsMin.IsSamePoint(o.m_box->m_boundsMin) || !m_box->m_boundsMax.IsSamePoint(o.m_box->m_boundsMax))
         return false;
     if (m_effects.size() != o.m_effects.size())
         return false;
@@ -163,9 +172,10 @@ void CInstance::FlattenGroupTransform() {
         for (const auto& frame : layer->m_frames)
             for (const auto& inner : frame->m_instances) {
                 double xs[5], ys[5];
+                const InstanceBox& box = *inner->m_box;
                 for (int k = 0; k < 4; ++k) {
-                    xs[k] = inner->m_cornerX[k];
-                    ys[k] = inner->m_cornerY[k];
+                    xs[k] = box.m_cornerX[k];
+                    ys[k] = box.m_cornerY[k];
                     map(xs[k], ys[k]);
                 }
                 xs[4] = inner->m_positionX - m_originX;
@@ -174,8 +184,8 @@ void CInstance::FlattenGroupTransform() {
                 inner->m_positionX = m_originX;
                 inner->m_positionY = m_originY;
                 BoxDecomposition d;
-                DecomposeBoxTransformY(xs, ys, inner->m_boundsMin.x - inner->m_boundsMax.x,
-                                       inner->m_boundsMin.y - inner->m_boundsMax.y, d, inner->m_positionX,
+                DecomposeBoxTransformY(xs, ys, box.m_boundsMin.x - box.m_boundsMax.x,
+                                       box.m_boundsMin.y - box.m_boundsMax.y, d, inner->m_positionX,
                                        inner->m_positionY);
                 inner->m_transformKind = static_cast<uint8_t>(d.kind);
                 inner->m_scaleX = d.scaleX;
@@ -250,6 +260,20 @@ void CInstance::StoreEffectShape(CLayer* layer, const CMovieModel* movie) {
     entry.m_shape = std::move(turned);
 }
 
+void CInstance::SetInstanceName(std::string name) {
+    if (name.empty())
+        m_instanceName.Reset();
+    else
+        m_instanceName = std::move(name);
+}
+
+void CInstance::SetBounds(const CPoint2D& min, const CPoint2D& max) {
+    InstanceBox box = *m_box;
+    box.m_boundsMin = min;
+    box.m_boundsMax = max;
+    m_box.KeepUnlessDefaults(box);
+}
+
 void CInstance::CopyPlacementFrom(const CInstance& p) {
     m_instanceScript = p.m_instanceScript;
     m_instanceName = p.m_instanceName;
@@ -263,15 +287,7 @@ void CInstance::CopyPlacementFrom(const CInstance& p) {
     m_pivotX = p.m_pivotX;
     m_pivotY = p.m_pivotY;
     m_colourOn = p.m_colourOn;
-    m_redMultiply = p.m_redMultiply;
-    m_greenMultiply = p.m_greenMultiply;
-    m_blueMultiply = p.m_blueMultiply;
-    m_alphaMultiply = p.m_alphaMultiply;
-    m_redAdd = p.m_redAdd;
-    m_greenAdd = p.m_greenAdd;
-    m_blueAdd = p.m_blueAdd;
-    m_alphaAdd = p.m_alphaAdd;
-    m_tintAmount = p.m_tintAmount;
+    m_colour = p.m_colour;
     m_effects = p.m_effects;
 }
 
@@ -294,7 +310,9 @@ void CInstance::Serialize(CArchive& ar, int schema) {
     ar.Field(m_instanceId);
     ar.Field(m_sourceInstanceId);
     ar.Field(guide.m_guideAttached);
-    ar.Field(m_instanceName);
+    m_instanceName.Serialize(
+        ar, [](CArchive& a, std::string& name) { a.Field(name); },
+        [](const std::string& name) { return name.empty(); });
     ar.Field(m_libraryName);
     ar.Field(m_flagByte);
     ar.Field(m_transformKind);
@@ -302,9 +320,14 @@ void CInstance::Serialize(CArchive& ar, int schema) {
                       &m_pivotX, &m_pivotY})
         ar.Field(*v);
     ar.Field(m_colourOn);
-    for (int32_t* v : {&m_redMultiply, &m_greenMultiply, &m_blueMultiply, &m_alphaMultiply, &m_redAdd, &m_greenAdd,
-                       &m_blueAdd, &m_alphaAdd, &m_tintAmount})
-        ar.Field(*v);
+    m_colour.Serialize(
+        ar,
+        [](CArchive& a, InstanceColour& c) {
+            for (int32_t* v : {&c.m_redMultiply, &c.m_greenMultiply, &c.m_blueMultiply, &c.m_alphaMultiply, &c.m_redAdd,
+                               &c.m_greenAdd, &c.m_blueAdd, &c.m_alphaAdd, &c.m_tintAmount})
+                a.Field(*v);
+        },
+        [](const InstanceColour& c) { return c.StoresDefaults(); });
     ar.Field(m_outlineValid);
     ar.Field(m_modeWord);
     m_instanceScript.Serialize(
@@ -333,12 +356,17 @@ void CInstance::Serialize(CArchive& ar, int schema) {
             m_effects.push_back(std::move(entry));
         }
     }
-    for (int k = 0; k < 4; ++k) {
-        ar.Field(m_cornerX[k]);
-        ar.Field(m_cornerY[k]);
-    }
-    m_boundsMin.Serialize(ar, schema);
-    m_boundsMax.Serialize(ar, schema);
+    m_box.Serialize(
+        ar,
+        [schema](CArchive& a, InstanceBox& box) {
+            for (int k = 0; k < 4; ++k) {
+                a.Field(box.m_cornerX[k]);
+                a.Field(box.m_cornerY[k]);
+            }
+            box.m_boundsMin.Serialize(a, schema);
+            box.m_boundsMax.Serialize(a, schema);
+        },
+        [](const InstanceBox& box) { return box.StoresDefaults(); });
     if (ar.IsLoading())
         m_refs.clear();
     SerializeChain(ar, schema, m_refs);

@@ -43,6 +43,29 @@ struct GuideAttachment {
     double m_guidePointY = -1.0;
 };
 
+// Where an instance's outline was last measured: the box of its elements in their own space, and the
+// corners of that box after its scale and rotate/skew (relative to its position). An instance that was
+// never drawn or measured (as all of a fresh import) has none and reads zeros.
+struct InstanceBox {
+    // Every value bit for bit zero, so that it stores the same bytes as no box.
+    bool StoresDefaults() const;
+
+    CPoint2D m_boundsMin;
+    CPoint2D m_boundsMax;
+    double m_cornerX[4] = {};
+    double m_cornerY[4] = {};
+};
+
+// The terms of an instance's colour transform: multipliers in per cent, added values and the tint amount.
+// Whether they apply is the instance's own flag; most instances keep the neutral terms and no record.
+struct InstanceColour {
+    bool StoresDefaults() const;
+
+    int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;
+    int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
+    int32_t m_tintAmount = 0;
+};
+
 // An object placed in a frame, or (in the movie's library list) the entry of one library item. The
 // transform maps a point of the element's space into the containing timeline:
 //   x1 = x·scale x, y1 = y·scale y;  X = a·x1 − c·y1 + position x;  Y = b·x1 + d·y1 + position y,
@@ -100,6 +123,11 @@ public:
     // Copies the settings a component file carried for its next placement: script, instance name, transform
     // kind, scale, rotate/skew, pivot, colour transform and effects.
     void CopyPlacementFrom(const CInstance& pending);
+    const std::string& InstanceName() const { return *m_instanceName; }
+    // Names the placement; an empty name keeps no record.
+    void SetInstanceName(std::string name);
+    // Sets the local bounds, leaving the corners; bounds and corners all zero keep no record.
+    void SetBounds(const CPoint2D& min, const CPoint2D& max);
 
     // See the layout in the source.
     void Serialize(CArchive& ar, int schema) override;
@@ -111,11 +139,13 @@ public:
     // Most instances have no script; an empty one is never kept.
     OnDemand<std::string> m_instanceScript;
     int32_t m_sourceInstanceId = 0; // the keyframe instance this one was copied from
+    int32_t m_modeWord = 1;
     // Only instances moved along a guide path have an attachment.
     OnDemand<GuideAttachment> m_guide;
     std::vector<CElementRef> m_refs; // the first one names the element
     std::string m_libraryName;
-    std::string m_instanceName;
+    // Most placements are unnamed; an empty name is never kept.
+    OnDemand<std::string> m_instanceName;
     // The byte fields sit together (with the stroke width), so that the many instances of a movie carry no
     // padding between them.
     uint8_t m_flagByte = 0;
@@ -127,15 +157,9 @@ public:
     double m_a = 1.0, m_b = 0.0, m_c = 0.0, m_d = 1.0;
     double m_positionX = 0.0, m_positionY = 0.0;
     double m_originX = 0.0, m_originY = 0.0;
-    CPoint2D m_boundsMin;
-    CPoint2D m_boundsMax;
-    double m_cornerX[4] = {};
-    double m_cornerY[4] = {};
+    OnDemand<InstanceBox> m_box;
     double m_pivotX = 0.0, m_pivotY = 0.0;
-    int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;
-    int32_t m_redAdd = 0, m_greenAdd = 0, m_blueAdd = 0, m_alphaAdd = 0;
-    int32_t m_tintAmount = 0;
-    int32_t m_modeWord = 1;
+    OnDemand<InstanceColour> m_colour;
     OnDemand<InstanceOutline> m_outline;
     OnDemand<CLinkage> m_linkage; // library items only
     std::vector<EffectEntry> m_effects;

@@ -118,12 +118,13 @@ std::shared_ptr<CContourSet> CInstance::BuildContourSet(const ViewTransform& vie
     v[CContourSet::kPositionY] = m_positionY;
     v[CContourSet::kOriginX] = m_originX;
     v[CContourSet::kOriginY] = m_originY;
-    v[CContourSet::kBoundsMinX] = m_boundsMin.x;
-    v[CContourSet::kBoundsMinY] = m_boundsMin.y;
-    v[CContourSet::kBoundsMaxX] = m_boundsMax.x;
-    v[CContourSet::kBoundsMaxY] = m_boundsMax.y;
-    v[CContourSet::kBoxWidth] = m_boundsMin.x - m_boundsMax.x;
-    v[CContourSet::kBoxHeight] = m_boundsMin.y - m_boundsMax.y;
+    const InstanceBox& box = *m_box;
+    v[CContourSet::kBoundsMinX] = box.m_boundsMin.x;
+    v[CContourSet::kBoundsMinY] = box.m_boundsMin.y;
+    v[CContourSet::kBoundsMaxX] = box.m_boundsMax.x;
+    v[CContourSet::kBoundsMaxY] = box.m_boundsMax.y;
+    v[CContourSet::kBoxWidth] = box.m_boundsMin.x - box.m_boundsMax.x;
+    v[CContourSet::kBoxHeight] = box.m_boundsMin.y - box.m_boundsMax.y;
     v[CContourSet::kPivotX] = m_pivotX;
     v[CContourSet::kPivotY] = m_pivotY;
     double px = m_pivotX, py = m_pivotY;
@@ -136,10 +137,10 @@ std::shared_ptr<CContourSet> CInstance::BuildContourSet(const ViewTransform& vie
     v[CContourSet::kCentreX] = px + m_positionX;
     v[CContourSet::kCentreY] = py + m_positionY;
     m_outlineStrokeWidth = width;
-    v[CContourSet::kCornersMinX] = *std::min_element(m_cornerX, m_cornerX + 4);
-    v[CContourSet::kCornersMaxX] = *std::max_element(m_cornerX, m_cornerX + 4);
-    v[CContourSet::kCornersMinY] = *std::min_element(m_cornerY, m_cornerY + 4);
-    v[CContourSet::kCornersMaxY] = *std::max_element(m_cornerY, m_cornerY + 4);
+    v[CContourSet::kCornersMinX] = *std::min_element(box.m_cornerX, box.m_cornerX + 4);
+    v[CContourSet::kCornersMaxX] = *std::max_element(box.m_cornerX, box.m_cornerX + 4);
+    v[CContourSet::kCornersMinY] = *std::min_element(box.m_cornerY, box.m_cornerY + 4);
+    v[CContourSet::kCornersMaxY] = *std::max_element(box.m_cornerY, box.m_cornerY + 4);
 
     set->ComputeBoxHandles();
     set->SaveModelCoordinates(view);
@@ -269,15 +270,16 @@ int32_t CInstance::CollectContours(CContourSet& set, CMovieModel* movie) {
         for (auto& contour : got) {
             if (m_colourOn) {
                 auto t = std::make_unique<CColorTransform>();
-                t->m_redMultiply = m_redMultiply;
-                t->m_greenMultiply = m_greenMultiply;
-                t->m_blueMultiply = m_blueMultiply;
-                t->m_alphaMultiply = m_alphaMultiply;
-                t->m_redAdd = m_redAdd;
-                t->m_greenAdd = m_greenAdd;
-                t->m_blueAdd = m_blueAdd;
-                t->m_alphaAdd = m_alphaAdd;
-                t->m_tintAmount = m_tintAmount;
+                const InstanceColour& c = *m_colour;
+                t->m_redMultiply = c.m_redMultiply;
+                t->m_greenMultiply = c.m_greenMultiply;
+                t->m_blueMultiply = c.m_blueMultiply;
+                t->m_alphaMultiply = c.m_alphaMultiply;
+                t->m_redAdd = c.m_redAdd;
+                t->m_greenAdd = c.m_greenAdd;
+                t->m_blueAdd = c.m_blueAdd;
+                t->m_alphaAdd = c.m_alphaAdd;
+                t->m_tintAmount = c.m_tintAmount;
                 t->m_next = std::move(contour->m_colorTransforms);
                 contour->m_colorTransforms = std::move(t);
             }
@@ -301,15 +303,17 @@ int32_t CInstance::CollectContours(CContourSet& set, CMovieModel* movie) {
         box = {m_positionX, m_positionY, m_positionX, m_positionY};
     const double minX = box.left - m_positionX, minY = box.top - m_positionY;
     const double maxX = box.right - m_positionX, maxY = box.bottom - m_positionY;
-    m_boundsMin = CPoint2D(minX, minY);
-    m_boundsMax = CPoint2D(maxX, maxY);
+    InstanceBox measured;
+    measured.m_boundsMin = CPoint2D(minX, minY);
+    measured.m_boundsMax = CPoint2D(maxX, maxY);
     const double xs[4] = {minX, maxX, maxX, minX}, ys[4] = {minY, minY, maxY, maxY};
     for (int k = 0; k < 4; ++k) {
         double x = xs[k] * m_scaleX, y = ys[k] * m_scaleY;
         if (turned)
             RotatePoint(x, y, m_a, m_c, m_b, m_d);
-        m_cornerX[k] = x;
-        m_cornerY[k] = y;
+        measured.m_cornerX[k] = x;
+        measured.m_cornerY[k] = y;
     }
+    m_box.KeepUnlessDefaults(measured);
     return strokeWidth;
 }

@@ -12,8 +12,10 @@ void MeasureInstanceExtent(const CMovieModel& movie, const CInstance& instance, 
     width = height = 0.0;
     switch (instance.FirstKind()) {
     case ElementKind::Shape: {
-        const auto [minX, maxX] = std::minmax_element(std::begin(instance.m_cornerX), std::end(instance.m_cornerX));
-        const auto [minY, maxY] = std::minmax_element(std::begin(instance.m_cornerY), std::end(instance.m_cornerY));
+        const auto [minX, maxX] =
+            std::minmax_element(std::begin(instance.m_box->m_cornerX), std::end(instance.m_box->m_cornerX));
+        const auto [minY, maxY] =
+            std::minmax_element(std::begin(instance.m_box->m_cornerY), std::end(instance.m_box->m_cornerY));
         width = *maxX - *minX;
         height = *maxY - *minY;
         // An instance that was never shown has no corners yet: its shape's box, scaled.

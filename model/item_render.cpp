@@ -65,10 +65,10 @@ quarnel::PixelBuffer RenderFileItem(const std::string& file, uint32_t background
             placed = frame->m_instances.front().get();
     if (!placed)
         return {};
-    double minX = placed->m_cornerX[0], maxX = minX, minY = placed->m_cornerY[0], maxY = minY;
+    double minX = placed->m_box->m_cornerX[0], maxX = minX, minY = placed->m_box->m_cornerY[0], maxY = minY;
     for (int k = 1; k < 4; ++k) {
-        minX = std::min(minX, placed->m_cornerX[k]), maxX = std::max(maxX, placed->m_cornerX[k]);
-        minY = std::min(minY, placed->m_cornerY[k]), maxY = std::max(maxY, placed->m_cornerY[k]);
+        minX = std::min(minX, placed->m_box->m_cornerX[k]), maxX = std::max(maxX, placed->m_box->m_cornerX[k]);
+        minY = std::min(minY, placed->m_box->m_cornerY[k]), maxY = std::max(maxY, placed->m_box->m_cornerY[k]);
     }
     const int32_t left = ViewTransform::TruncToInt(placed->m_positionX + minX);
     const int32_t top = ViewTransform::TruncToInt(placed->m_positionY + minY);

@@ -322,13 +322,14 @@ void CItemTransfer::Serialize(CArchive& ar) {
     if (m_settingsPresent) {
         CInstance& s = m_settings;
         ar.WriteString(*s.m_instanceScript);
-        ar.WriteString(s.m_instanceName);
+        ar.WriteString(s.InstanceName());
         ar.WriteByte(s.m_transformKind);
         for (double v : {s.m_scaleX, s.m_scaleY, s.m_a, s.m_b, s.m_c, s.m_d, s.m_pivotX, s.m_pivotY})
             ar.WriteDouble(v);
         ar.WriteBool(s.m_colourOn != 0);
-        for (int32_t v : {s.m_redMultiply, s.m_greenMultiply, s.m_blueMultiply, s.m_alphaMultiply, s.m_redAdd,
-                          s.m_greenAdd, s.m_blueAdd, s.m_alphaAdd, s.m_tintAmount})
+        for (int32_t v : {s.m_colour->m_redMultiply, s.m_colour->m_greenMultiply, s.m_colour->m_blueMultiply,
+                          s.m_colour->m_alphaMultiply, s.m_colour->m_redAdd, s.m_colour->m_greenAdd,
+                          s.m_colour->m_blueAdd, s.m_colour->m_alphaAdd, s.m_colour->m_tintAmount})
             ar.WriteInt32(v);
         ar.WriteInt32(static_cast<int32_t>(s.m_effects.size()));
         for (EffectEntry& effect : s.m_effects)
@@ -604,7 +605,7 @@ bool CPasteTransfer::SameTimeline(const CTimeline& target, const CTimeline& bund
 // CompareTo, the place and the names (which CompareTo leaves to the caller), then the element each shows.
 bool CPasteTransfer::SameInstances(const CInstance& a, const CInstance& b) {
     if (!a.CompareTo(b) || a.m_positionX != b.m_positionX || a.m_positionY != b.m_positionY ||
-        a.m_originX != b.m_originX || a.m_originY != b.m_originY || a.m_instanceName != b.m_instanceName ||
+        a.m_originX != b.m_originX || a.m_originY != b.m_originY || a.InstanceName() != b.InstanceName() ||
         a.m_instanceScript != b.m_instanceScript)
         return false;
     const int32_t ida = a.FirstElementId(), idb = b.FirstElementId();

@@ -998,8 +998,7 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
             if (!gp)
                 continue;
             CInstance& g = *gp;
-            g.m_boundsMin = s.m_boundsMin;
-            g.m_boundsMax = s.m_boundsMax;
+            g.SetBounds(s.m_box->m_boundsMin, s.m_box->m_boundsMax);
             g.m_originX = s.m_originX;
             g.m_originY = s.m_originY;
             g.m_modeWord = s.m_modeWord;
@@ -1026,14 +1025,17 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
             TweenTransform(s, t, g, i, m, *keyframe, m_guideId != 0);
             if (s.m_colourOn || t.m_colourOn) {
                 double r = TweenEase(i, m, keyframe->m_colourEase * 0.01);
-                g.m_redMultiply = Interpolate(s.m_redMultiply, t.m_redMultiply, r);
-                g.m_greenMultiply = Interpolate(s.m_greenMultiply, t.m_greenMultiply, r);
-                g.m_blueMultiply = Interpolate(s.m_blueMultiply, t.m_blueMultiply, r);
-                g.m_alphaMultiply = Interpolate(s.m_alphaMultiply, t.m_alphaMultiply, r);
-                g.m_redAdd = Interpolate(s.m_redAdd, t.m_redAdd, r);
-                g.m_greenAdd = Interpolate(s.m_greenAdd, t.m_greenAdd, r);
-                g.m_blueAdd = Interpolate(s.m_blueAdd, t.m_blueAdd, r);
-                g.m_alphaAdd = Interpolate(s.m_alphaAdd, t.m_alphaAdd, r);
+                g.m_colour.Edit().m_redMultiply = Interpolate(s.m_colour->m_redMultiply, t.m_colour->m_redMultiply, r);
+                g.m_colour.Edit().m_greenMultiply =
+                    Interpolate(s.m_colour->m_greenMultiply, t.m_colour->m_greenMultiply, r);
+                g.m_colour.Edit().m_blueMultiply =
+                    Interpolate(s.m_colour->m_blueMultiply, t.m_colour->m_blueMultiply, r);
+                g.m_colour.Edit().m_alphaMultiply =
+                    Interpolate(s.m_colour->m_alphaMultiply, t.m_colour->m_alphaMultiply, r);
+                g.m_colour.Edit().m_redAdd = Interpolate(s.m_colour->m_redAdd, t.m_colour->m_redAdd, r);
+                g.m_colour.Edit().m_greenAdd = Interpolate(s.m_colour->m_greenAdd, t.m_colour->m_greenAdd, r);
+                g.m_colour.Edit().m_blueAdd = Interpolate(s.m_colour->m_blueAdd, t.m_colour->m_blueAdd, r);
+                g.m_colour.Edit().m_alphaAdd = Interpolate(s.m_colour->m_alphaAdd, t.m_colour->m_alphaAdd, r);
                 g.m_colourOn = 1;
             }
         }

@@ -684,7 +684,7 @@ int32_t CMovieModel::UnwrapSimpleGraphic(int32_t graphicId) {
     if (!graphic || !item)
         return 0;
     auto plain = [](const CInstance& i) {
-        return i.m_instanceScript->empty() && i.m_instanceName.empty() && i.m_effects.empty();
+        return i.m_instanceScript->empty() && i.InstanceName().empty() && i.m_effects.empty();
     };
     if (!plain(*item) || graphic->m_layers.size() != 1 || graphic->m_layers.front()->m_frames.size() != 1)
         return 0;
@@ -815,8 +815,7 @@ int CMovieModel::PlaceItemInFirstFrame(int32_t kindIndex, int32_t id) {
     } else {
         instance->m_refs.emplace_back(item->FirstKind(), item->FirstElementId());
         instance->m_libraryName = item->m_libraryName;
-        instance->m_boundsMin = item->m_boundsMin;
-        instance->m_boundsMax = item->m_boundsMax;
+        instance->SetBounds(item->m_box->m_boundsMin, item->m_box->m_boundsMax);
     }
     instance->m_positionX = instance->m_positionY = 2000.0;
     instance->m_originX = instance->m_originY = 2000.0;

@@ -17,8 +17,10 @@ struct Bounds {
     double maxX = -kNoBound, maxY = -kNoBound;
 
     void Extend(const CInstance& instance) {
-        const auto [loX, hiX] = std::minmax_element(std::begin(instance.m_cornerX), std::end(instance.m_cornerX));
-        const auto [loY, hiY] = std::minmax_element(std::begin(instance.m_cornerY), std::end(instance.m_cornerY));
+        const auto [loX, hiX] =
+            std::minmax_element(std::begin(instance.m_box->m_cornerX), std::end(instance.m_box->m_cornerX));
+        const auto [loY, hiY] =
+            std::minmax_element(std::begin(instance.m_box->m_cornerY), std::end(instance.m_box->m_cornerY));
         minX = std::min(minX, instance.m_positionX + *loX);
         maxX = std::max(maxX, instance.m_positionX + *hiX);
         minY = std::min(minY, instance.m_positionY + *loY);

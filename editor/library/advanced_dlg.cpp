@@ -225,8 +225,9 @@ void CEditShapeDlg::ShowPreview(int32_t id, bool force) {
         instance.m_refs.emplace_back(ElementKind::Shape, id);
         const double xs[4] = {shape->m_left, shape->m_right, shape->m_right, shape->m_left};
         const double ys[4] = {shape->m_top, shape->m_top, shape->m_bottom, shape->m_bottom};
-        std::copy(std::begin(xs), std::end(xs), instance.m_cornerX);
-        std::copy(std::begin(ys), std::end(ys), instance.m_cornerY);
+        InstanceBox& box = instance.m_box.Edit();
+        std::copy(std::begin(xs), std::end(xs), box.m_cornerX);
+        std::copy(std::begin(ys), std::end(ys), box.m_cornerY);
         BuildPreview(id, *movie, instance);
     }
     if (auto it = m_previewFiles.find(id); it != m_previewFiles.end()) {

@@ -195,15 +195,16 @@ void ShapeGeometryRecord::ApplyTo(CShapeElement& shape) const {
 InstanceStateRecord InstanceStateRecord::Capture(const CInstance& i) {
     InstanceStateRecord r;
     r.m_libraryName = i.m_libraryName;
-    r.m_instanceName = i.m_instanceName;
+    r.m_instanceName = i.InstanceName();
     r.m_transformKind = i.m_transformKind;
     const double transform[6] = {i.m_scaleX, i.m_scaleY, i.m_a, i.m_b, i.m_c, i.m_d};
     std::copy(std::begin(transform), std::end(transform), r.m_transform);
     r.m_pivot[0] = i.m_pivotX;
     r.m_pivot[1] = i.m_pivotY;
     r.m_colourOn = i.m_colourOn;
-    const int32_t colour[9] = {i.m_redMultiply, i.m_greenMultiply, i.m_blueMultiply, i.m_alphaMultiply, i.m_redAdd,
-                               i.m_greenAdd,    i.m_blueAdd,       i.m_alphaAdd,      i.m_tintAmount};
+    const int32_t colour[9] = {i.m_colour->m_redMultiply,   i.m_colour->m_greenMultiply, i.m_colour->m_blueMultiply,
+                               i.m_colour->m_alphaMultiply, i.m_colour->m_redAdd,        i.m_colour->m_greenAdd,
+                               i.m_colour->m_blueAdd,       i.m_colour->m_alphaAdd,      i.m_colour->m_tintAmount};
     std::copy(std::begin(colour), std::end(colour), r.m_colour);
     r.m_effects = i.m_effects;
     return r;
@@ -211,7 +212,7 @@ InstanceStateRecord InstanceStateRecord::Capture(const CInstance& i) {
 
 void InstanceStateRecord::RestoreInto(CInstance& i) const {
     i.m_libraryName = m_libraryName;
-    i.m_instanceName = m_instanceName;
+    i.SetInstanceName(m_instanceName);
     i.m_transformKind = m_transformKind;
     double* transform[6] = {&i.m_scaleX, &i.m_scaleY, &i.m_a, &i.m_b, &i.m_c, &i.m_d};
     for (int k = 0; k < 6; ++k)
@@ -219,8 +220,10 @@ void InstanceStateRecord::RestoreInto(CInstance& i) const {
     i.m_pivotX = m_pivot[0];
     i.m_pivotY = m_pivot[1];
     i.m_colourOn = m_colourOn;
-    int32_t* colour[9] = {&i.m_redMultiply, &i.m_greenMultiply, &i.m_blueMultiply, &i.m_alphaMultiply, &i.m_redAdd,
-                          &i.m_greenAdd,    &i.m_blueAdd,       &i.m_alphaAdd,      &i.m_tintAmount};
+    int32_t* colour[9] = {
+        &i.m_colour.Edit().m_redMultiply,   &i.m_colour.Edit().m_greenMultiply, &i.m_colour.Edit().m_blueMultiply,
+        &i.m_colour.Edit().m_alphaMultiply, &i.m_colour.Edit().m_redAdd,        &i.m_colour.Edit().m_greenAdd,
+        &i.m_colour.Edit().m_blueAdd,       &i.m_colour.Edit().m_alphaAdd,      &i.m_colour.Edit().m_tintAmount};
     for (int k = 0; k < 9; ++k)
         *colour[k] = m_colour[k];
     i.m_effects = m_effects;

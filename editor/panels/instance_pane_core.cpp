@@ -52,7 +52,7 @@ void CInstancePaneCore::ShowSelection() {
             m_c.SetText(kKind, std::string(ModelStrings::kLayerContentNames[kind]));
     }
     const CInstance* named = GetFirstSelectedInstance();
-    m_c.SetText(kName, named ? named->m_instanceName : std::string());
+    m_c.SetText(kName, named ? named->InstanceName() : std::string());
     if (const CInstance* item = FindLibraryItemOfInstance(instance))
         m_c.SetText(kSymbolLink, item->m_libraryName);
     EnableControls(true);
@@ -73,8 +73,8 @@ void CInstancePaneCore::OnConvertLink() {
 void CInstancePaneCore::OnNameCommitted() {
     if (CInstance* instance = GetFirstSelectedInstance()) {
         const std::string name = m_c.GetText(kName);
-        const bool renamed = instance->m_instanceName != name;
-        instance->m_instanceName = name;
+        const bool renamed = instance->InstanceName() != name;
+        instance->SetInstanceName(name);
         RefreshMovieExplorer();
         // Without a step the name would be missing from the history, and undoing a later step would drop it.
         if (renamed)

@@ -131,8 +131,8 @@ void MovieExplorerTree::AddFrameElements(const CTimeline& timeline, const CLayer
         if (show == std::end(kElementShows) || !m_flags[static_cast<size_t>(show->flag)])
             continue;
         std::string text = instance->m_libraryName;
-        if (kind >= 2 && kind <= 4 && !instance->m_instanceName.empty())
-            text += "(" + instance->m_instanceName + ")";
+        if (kind >= 2 && kind <= 4 && !instance->InstanceName().empty())
+            text += "(" + instance->InstanceName() + ")";
         Insert(parent, std::move(text), show->image, {timeline.m_id, layer.m_id, frameNumber, instance->m_instanceId});
     }
 }

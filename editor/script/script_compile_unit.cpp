@@ -139,7 +139,7 @@ std::string CScriptCompileUnit::GetLocationText() const {
     const bool inScene = m_timelineKind == static_cast<int32_t>(TimelineKind::Scene);
     if (m_locationKind == 1 || m_locationKind == 2) {
         const CInstance* instance = GetInstance();
-        const std::string instanceName = instance ? instance->m_instanceName : std::string();
+        const std::string instanceName = instance ? instance->InstanceName() : std::string();
         return ScriptStrings::Fill(inScene ? ScriptStrings::kSceneInstancePlace : ScriptStrings::kSymbolInstancePlace,
                                    {timelineName, layerName, frame, instanceName});
     }

@@ -133,8 +133,7 @@ std::unique_ptr<CInstance> CEffectBuilder::NewShapeInstance(int32_t shapeId, dou
     instance->m_positionX = instance->m_originX = x;
     instance->m_positionY = instance->m_originY = y;
     if (const CShapeElement* shape = m_bundle->FindShape(shapeId)) {
-        instance->m_boundsMin = CPoint2D(shape->m_left, shape->m_top);
-        instance->m_boundsMax = CPoint2D(shape->m_right, shape->m_bottom);
+        instance->SetBounds(CPoint2D(shape->m_left, shape->m_top), CPoint2D(shape->m_right, shape->m_bottom));
     }
     RefreshCorners(*instance);
     return instance;
@@ -143,8 +142,7 @@ std::unique_ptr<CInstance> CEffectBuilder::NewShapeInstance(int32_t shapeId, dou
 std::unique_ptr<CInstance> CEffectBuilder::NewShapeInstanceAt(double x, double y, double halfWidth, double halfHeight,
                                                               int32_t shapeId) const {
     std::unique_ptr<CInstance> instance = NewShapeInstance(shapeId, x, y);
-    instance->m_boundsMin = CPoint2D(-halfWidth, -halfHeight);
-    instance->m_boundsMax = CPoint2D(halfWidth, halfHeight);
+    instance->SetBounds(CPoint2D(-halfWidth, -halfHeight), CPoint2D(halfWidth, halfHeight));
     RefreshCorners(*instance);
     return instance;
 }
@@ -158,8 +156,7 @@ std::unique_ptr<CInstance> CEffectBuilder::CopyInstanceAt(const CInstance& sourc
     instance->m_libraryName = source.m_libraryName;
     instance->m_positionX = instance->m_originX = x;
     instance->m_positionY = instance->m_originY = y;
-    instance->m_boundsMin = source.m_boundsMin;
-    instance->m_boundsMax = source.m_boundsMax;
+    instance->SetBounds(source.m_box->m_boundsMin, source.m_box->m_boundsMax);
     if (kind == ElementKind::Group || kind == ElementKind::Button || kind == ElementKind::MovieClip) {
         if (const CMovieModel* movie = GetMovie())
             if (const CTimeline* symbol =

@@ -22,9 +22,11 @@ constexpr uint32_t kCursorColour = 0xFF0000;
 struct Extent {
     double w, h, cx, cy, rx, ry, tx, ty;
     explicit Extent(const CInstance& s)
-        : w(std::abs(s.m_boundsMax.x - s.m_boundsMin.x)), h(std::abs(s.m_boundsMax.y - s.m_boundsMin.y)),
-          cx((s.m_boundsMin.x + s.m_boundsMax.x) / 2), cy((s.m_boundsMin.y + s.m_boundsMax.y) / 2), rx(s.m_pivotX),
-          ry(s.m_pivotY), tx(s.m_positionX), ty(s.m_positionY) {}
+        : w(std::abs(s.m_box->m_boundsMax.x - s.m_box->m_boundsMin.x)),
+          h(std::abs(s.m_box->m_boundsMax.y - s.m_box->m_boundsMin.y)),
+          cx((s.m_box->m_boundsMin.x + s.m_box->m_boundsMax.x) / 2),
+          cy((s.m_box->m_boundsMin.y + s.m_box->m_boundsMax.y) / 2), rx(s.m_pivotX), ry(s.m_pivotY), tx(s.m_positionX),
+          ty(s.m_positionY) {}
 };
 
 void SetFlags(CInstance& s, bool colour = true) {
@@ -130,8 +132,8 @@ int CEffectBuilder::BuildTypewriter(CLayer& layer, const CInstance& subject, Ins
     }
     double widths = 0, tallest = 0;
     for (const auto& piece : list) {
-        widths += std::abs(piece->m_boundsMax.x - piece->m_boundsMin.x);
-        tallest = std::max(tallest, std::abs(piece->m_boundsMax.y - piece->m_boundsMin.y));
+        widths += std::abs(piece->m_box->m_boundsMax.x - piece->m_box->m_boundsMin.x);
+        tallest = std::max(tallest, std::abs(piece->m_box->m_boundsMax.y - piece->m_box->m_boundsMin.y));
     }
     const double halfWidth = widths / double(n) * 0.5, halfHeight = tallest * 0.5;
     const int32_t shape =
@@ -160,7 +162,7 @@ int CEffectBuilder::BuildTypewriter(CLayer& layer, const CInstance& subject, Ins
             std::unique_ptr<CInstance> copy = list[size_t(j)]->Clone();
             if (i < interval * (j + 1)) {
                 copy->m_colourOn = 1;
-                copy->m_alphaMultiply = 0;
+                copy->m_colour.Edit().m_alphaMultiply = 0;
             }
             PlaceInstance(*frame, std::move(copy));
         }
@@ -350,7 +352,7 @@ int CEffectBuilder::BuildBoardScript(CLayer& layer, const CInstance& subject, bo
     auto board = NewEffectTimeline();
     CFrame* frame = NewEffectFrame(*board->m_layers.front());
     std::unique_ptr<CInstance> unit = ClipInstanceFrom(first, unitClip, 1.0, first.m_scaleY);
-    unit->m_instanceName = std::string(EffectStrings::kBoardUnitName);
+    unit->SetInstanceName(std::string(EffectStrings::kBoardUnitName));
     MoveBy(*unit, -300, 0);
     PlaceInstance(*frame, std::move(unit));
     frame->m_script = BoardScriptPrefix(EffectStrings::kBoardCount, 2 * p, 2 * q) + script;
@@ -382,11 +384,12 @@ int CEffectBuilder::BuildEcho(CLayer& layer, const CInstance& subject) {
             if (i < delay) {
                 copy = states.front()->Clone();
                 copy->m_colourOn = 1;
-                copy->m_alphaMultiply = 0;
+                copy->m_colour.Edit().m_alphaMultiply = 0;
             } else if (i < delay + frames) {
                 copy = states[std::min(size_t(i - delay), last)]->Clone();
                 copy->m_colourOn = 1;
-                copy->m_alphaMultiply = SaturatingAdd(copy->m_alphaMultiply, -(100 * c / kCopies));
+                copy->m_colour.Edit().m_alphaMultiply =
+                    SaturatingAdd(copy->m_colour->m_alphaMultiply, -(100 * c / kCopies));
             } else {
                 copy = states[last]->Clone();
             }
@@ -404,8 +407,7 @@ int CEffectBuilder::BuildPassWipe(CLayer& layer, const CInstance& subject) {
     std::unique_ptr<CInstance> middle = subject.Clone();
     middle->m_refs.front() = CElementRef(ElementKind::Shape, shape);
     middle->m_libraryName.clear();
-    middle->m_boundsMin = CPoint2D(-x.w / 2, -x.h / 2);
-    middle->m_boundsMax = CPoint2D(x.w / 2, x.h / 2);
+    middle->SetBounds(CPoint2D(-x.w / 2, -x.h / 2), CPoint2D(x.w / 2, x.h / 2));
     middle->m_pivotX = middle->m_pivotY = 0;
     MoveBy(*middle, x.cx, x.cy);
     RefreshCorners(*middle);

@@ -101,8 +101,10 @@ void CEffectBuilder::ReadEaseKeys(const EffectIniFile& file, std::string_view se
 namespace {
 
 void AddColours(CInstance& s, const SectionTransform& t) {
-    int32_t* multipliers[4] = {&s.m_redMultiply, &s.m_greenMultiply, &s.m_blueMultiply, &s.m_alphaMultiply};
-    int32_t* offsets[4] = {&s.m_redAdd, &s.m_greenAdd, &s.m_blueAdd, &s.m_alphaAdd};
+    int32_t* multipliers[4] = {&s.m_colour.Edit().m_redMultiply, &s.m_colour.Edit().m_greenMultiply,
+                               &s.m_colour.Edit().m_blueMultiply, &s.m_colour.Edit().m_alphaMultiply};
+    int32_t* offsets[4] = {&s.m_colour.Edit().m_redAdd, &s.m_colour.Edit().m_greenAdd, &s.m_colour.Edit().m_blueAdd,
+                           &s.m_colour.Edit().m_alphaAdd};
     for (int k = 0; k < 4; ++k) {
         *multipliers[k] = SaturatingAdd(*multipliers[k], t.colorMultiply[k]);
         *offsets[k] = SaturatingAdd(*offsets[k], t.colorAdding[k]);
@@ -284,13 +286,13 @@ void CEffectBuilder::SpreadMirroredPair(CLayer& first, CLayer& second, const Ins
                 const int64_t l = j * m_interval;
                 double& coordinate = vertical ? instance.m_positionY : instance.m_positionX;
                 if (isFirst) {
-                    const double g = vertical ? instance.m_boundsMin.y : instance.m_boundsMin.x;
+                    const double g = vertical ? instance.m_box->m_boundsMin.y : instance.m_box->m_boundsMin.x;
                     if (h <= l)
                         coordinate += g;
                     else if (h <= e + l)
                         coordinate += g * (s * double(h - l - 1) + 1);
                 } else if (h > l && h <= e + l) {
-                    const double g = vertical ? instance.m_boundsMax.y : instance.m_boundsMax.x;
+                    const double g = vertical ? instance.m_box->m_boundsMax.y : instance.m_box->m_boundsMax.x;
                     coordinate -= g * s * double(h - l - 1);
                 }
             }

@@ -47,10 +47,12 @@ int32_t SaturatingAdd(int32_t a, int64_t b) {
 }
 
 void RefreshCorners(CInstance& s) {
-    const double xs[4] = {s.m_boundsMin.x, s.m_boundsMax.x, s.m_boundsMax.x, s.m_boundsMin.x};
-    const double ys[4] = {s.m_boundsMin.y, s.m_boundsMin.y, s.m_boundsMax.y, s.m_boundsMax.y};
+    InstanceBox box = *s.m_box;
+    const double xs[4] = {box.m_boundsMin.x, box.m_boundsMax.x, box.m_boundsMax.x, box.m_boundsMin.x};
+    const double ys[4] = {box.m_boundsMin.y, box.m_boundsMin.y, box.m_boundsMax.y, box.m_boundsMax.y};
     for (int k = 0; k < 4; ++k)
-        MapLinear(s, xs[k], ys[k], s.m_cornerX[k], s.m_cornerY[k]);
+        MapLinear(s, xs[k], ys[k], box.m_cornerX[k], box.m_cornerY[k]);
+    s.m_box.KeepUnlessDefaults(box);
     s.InvalidateContours();
 }
 
@@ -59,14 +61,16 @@ void NormalizeInstance(CInstance& s) {
     s.m_a = s.m_d = 1.0;
     s.m_b = s.m_c = 0.0;
     s.m_transformKind = 1;
-    s.m_redMultiply = s.m_greenMultiply = s.m_blueMultiply = s.m_alphaMultiply = 100;
-    s.m_redAdd = s.m_greenAdd = s.m_blueAdd = s.m_alphaAdd = 0;
+    s.m_colour.Edit().m_redMultiply = s.m_colour.Edit().m_greenMultiply = s.m_colour.Edit().m_blueMultiply =
+        s.m_colour.Edit().m_alphaMultiply = 100;
+    s.m_colour.Edit().m_redAdd = s.m_colour.Edit().m_greenAdd = s.m_colour.Edit().m_blueAdd =
+        s.m_colour.Edit().m_alphaAdd = 0;
     s.m_colourOn = 1;
     s.m_positionX = s.m_positionY = 2000.0;
     s.m_originX = s.m_originY = 2000.0;
-    s.m_pivotX = (s.m_boundsMin.x + s.m_boundsMax.x) / 2;
-    s.m_pivotY = (s.m_boundsMin.y + s.m_boundsMax.y) / 2;
-    s.m_instanceName.clear();
+    s.m_pivotX = (s.m_box->m_boundsMin.x + s.m_box->m_boundsMax.x) / 2;
+    s.m_pivotY = (s.m_box->m_boundsMin.y + s.m_box->m_boundsMax.y) / 2;
+    s.SetInstanceName({});
     // The clip's own script stays with the effect clip's placement; copies in every frame would run it
     // again and again.
     s.m_instanceScript.Reset();

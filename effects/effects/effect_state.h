@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // The states of an effect are clones of the animated instance. The engine reads an instance's linear part
@@ -50,6 +51,13 @@ int32_t SaturatingAdd(int32_t a, int64_t b);
 
 // The eight colour values of a state: multipliers red, green, blue, alpha, then the offsets.
 template <class Instance> auto ColourValues(Instance& s) {
-    return std::array{&s.m_redMultiply, &s.m_greenMultiply, &s.m_blueMultiply, &s.m_alphaMultiply,
-                      &s.m_redAdd,      &s.m_greenAdd,      &s.m_blueAdd,      &s.m_alphaAdd};
+    auto& c = [&s]() -> auto& {
+        if constexpr (std::is_const_v<Instance>)
+            return *s.m_colour;
+        else
+            return s.m_colour.Edit();
+    }
+    ();
+    return std::array{&c.m_redMultiply, &c.m_greenMultiply, &c.m_blueMultiply, &c.m_alphaMultiply,
+                      &c.m_redAdd,      &c.m_greenAdd,      &c.m_blueAdd,      &c.m_alphaAdd};
 }

@@ -65,10 +65,10 @@ protected:
     // The exported clip, placed with a few settings that the file carries to its next placement.
     Bytes ClipComponent() {
         CInstance placed;
-        placed.m_instanceName = "spin";
+        placed.SetInstanceName("spin");
         placed.m_scaleX = 2.0;
         placed.m_colourOn = 1;
-        placed.m_alphaMultiply = 40;
+        placed.m_colour.Edit().m_alphaMultiply = 40;
         placed.m_effects.push_back(movie_fixture::detail::Effect(2, 6));
         return ComponentBytes(*source, ElementKind::MovieClip, ids.fixture.clip, &placed);
     }
@@ -158,13 +158,13 @@ TEST_F(ComponentFileTest, AClipImportsIntoAFullMovieWithEveryIdRemapped) {
 
     // The placement settings wait for the next placement.
     ASSERT_NE(target->m_pendingInstance, nullptr);
-    EXPECT_EQ(target->m_pendingInstance->m_instanceName, "spin");
+    EXPECT_EQ(target->m_pendingInstance->InstanceName(), "spin");
     EXPECT_EQ(target->m_pendingInstance->m_scaleX, 2.0);
-    EXPECT_EQ(target->m_pendingInstance->m_alphaMultiply, 40);
+    EXPECT_EQ(target->m_pendingInstance->m_colour->m_alphaMultiply, 40);
     ASSERT_EQ(target->m_pendingInstance->m_effects.size(), 1u);
     EXPECT_EQ(target->m_pendingInstance->m_effects[0].m_endFrame, 6);
     ASSERT_EQ(target->PlaceItemInFirstFrame(ElementKind::MovieClip, target->FindLibraryItemOf(4, 42)->m_instanceId), 1);
-    EXPECT_EQ(target->m_scenes[0]->m_layers[0]->GetFrame(1)->FirstInstance()->m_instanceName, "spin");
+    EXPECT_EQ(target->m_scenes[0]->m_layers[0]->GetFrame(1)->FirstInstance()->InstanceName(), "spin");
 }
 
 TEST_F(ComponentFileTest, ImportingTwiceGivesTwoCopiesAndTheTargetStoresAndLoadsAgain) {
@@ -240,7 +240,7 @@ TEST_F(ComponentFileTest, ATruncatedFileLeavesTheTargetAsItWas) {
     const Bytes bytes = ClipComponent();
     ASSERT_GT(bytes.size(), 1000u);
     target->m_pendingInstance = std::make_unique<CInstance>();
-    target->m_pendingInstance->m_instanceName = "waiting";
+    target->m_pendingInstance->SetInstanceName("waiting");
     const Bytes before = movie_fixture::StoreMovie(*target);
     // Every length through the header and the first records, then a spread over the rest.
     for (size_t n = 0; n < bytes.size(); n += n < 600 ? 1 : 97) {
@@ -248,7 +248,7 @@ TEST_F(ComponentFileTest, ATruncatedFileLeavesTheTargetAsItWas) {
         const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(n));
         ASSERT_EQ(Load(*target, cut), 0) << n;
         ASSERT_EQ(movie_fixture::StoreMovie(*target), before) << "cut at " << n;
-        ASSERT_EQ(target->m_pendingInstance->m_instanceName, "waiting") << n;
+        ASSERT_EQ(target->m_pendingInstance->InstanceName(), "waiting") << n;
         ASSERT_EQ(messages.Texts().size(), 1u) << n;
         ASSERT_FALSE(GetOldFormatFlag()) << n;
     }

@@ -167,21 +167,21 @@ TEST(Geometry, FitTextToWidthShortensWithAnEllipsis) {
 TEST_F(MovieTest, ApplyPendingInstanceCopiesPlacementNotPosition) {
     auto pending = std::make_unique<CInstance>();
     pending->m_libraryName = "Item";
-    pending->m_instanceName = "hero";
+    pending->SetInstanceName("hero");
     pending->m_instanceScript = "on(press){}";
     pending->m_scaleX = 2.0;
     pending->m_positionX = 77;
     pending->m_colourOn = 1;
-    pending->m_alphaMultiply = 40;
+    pending->m_colour.Edit().m_alphaMultiply = 40;
     movie->m_pendingInstance = std::move(pending);
     CInstance placed;
     placed.m_positionX = 5;
     placed.m_instanceScript = "keep";
     ApplyPendingInstance(&placed, *movie);
     EXPECT_EQ(placed.m_libraryName, "Item");
-    EXPECT_EQ(placed.m_instanceName, "hero");
+    EXPECT_EQ(placed.InstanceName(), "hero");
     EXPECT_EQ(placed.m_scaleX, 2.0);
-    EXPECT_EQ(placed.m_alphaMultiply, 40);
+    EXPECT_EQ(placed.m_colour->m_alphaMultiply, 40);
     EXPECT_EQ(placed.m_positionX, 5);
     EXPECT_EQ(*placed.m_instanceScript, "keep");
     EXPECT_FALSE(movie->m_pendingInstance);

@@ -53,7 +53,7 @@ inline void BuildShapesScene(CMovieModel& m, CLayer* layer) {
     turned->m_b = std::sin(0.5);
     turned->m_c = std::sin(0.5);
     turned->m_colourOn = 1;
-    turned->m_alphaMultiply = 60;
+    turned->m_colour.Edit().m_alphaMultiply = 60;
 }
 
 // A masked layer under an elliptical mask, with a text on top.
@@ -109,8 +109,8 @@ inline void BuildSymbolScene(CMovieModel& m, CLayer* layer) {
     tinted->m_b = std::sin(-0.8);
     tinted->m_c = std::sin(-0.8);
     tinted->m_colourOn = 1;
-    tinted->m_redMultiply = 20;
-    tinted->m_greenAdd = 60;
+    tinted->m_colour.Edit().m_redMultiply = 20;
+    tinted->m_colour.Edit().m_greenAdd = 60;
 }
 
 // Pixels whose channels differ by more than 8 (anti-aliasing and glyph shapes vary a little between

@@ -11,7 +11,7 @@ std::unique_ptr<CInstance> FilledInstance() {
     inst->m_instanceId = 41;
     inst->m_sourceInstanceId = 40;
     inst->m_guide.Edit().m_guideAttached = 1;
-    inst->m_instanceName = "ball";
+    inst->SetInstanceName("ball");
     inst->m_libraryName = "Ball";
     inst->m_flagByte = 5;
     inst->m_transformKind = 1;
@@ -20,8 +20,8 @@ std::unique_ptr<CInstance> FilledInstance() {
     inst->m_positionX = 120.25;
     inst->m_pivotY = -3.0;
     inst->m_colourOn = 1;
-    inst->m_alphaMultiply = 50;
-    inst->m_tintAmount = 20;
+    inst->m_colour.Edit().m_alphaMultiply = 50;
+    inst->m_colour.Edit().m_tintAmount = 20;
     inst->m_modeWord = 3;
     inst->m_instanceScript = "onClipEvent(load){}";
     inst->m_guide.Edit().m_guideLayerId = 6;
@@ -29,9 +29,9 @@ std::unique_ptr<CInstance> FilledInstance() {
     inst->m_outlineStrokeWidth = 2;
     inst->m_optionWord = 4;
     inst->m_linkage.Edit().Set(CLinkage::Export, "Ball", "", "", 1);
-    inst->m_cornerX[2] = 7.0;
-    inst->m_cornerY[3] = 8.0;
-    inst->m_boundsMax = CPoint2D(30, 40);
+    inst->m_box.Edit().m_cornerX[2] = 7.0;
+    inst->m_box.Edit().m_cornerY[3] = 8.0;
+    inst->m_box.Edit().m_boundsMax = CPoint2D(30, 40);
     inst->m_refs.emplace_back(ElementKind::Shape, 2);
     inst->m_refs.back().m_shape = std::make_unique<CShapeElement>();
     EffectEntry effect;
@@ -115,7 +115,7 @@ TEST(Instance, CloneCopiesDeeplyAndCompareIgnoresPlacement) {
     auto a = MakeInstance(ElementKind::Graphic, 1);
     auto b = MakeInstance(ElementKind::Graphic, 2);
     b->m_positionX = 300;
-    b->m_instanceName = "other";
+    b->SetInstanceName("other");
     EXPECT_TRUE(a->CompareTo(*b));
     EXPECT_FALSE(a->IsSameElement(*b));
     b->m_scaleY = 1.0001;
@@ -212,11 +212,10 @@ TEST_F(MovieTest, AGroupHandsItsTransformToItsContents) {
     CInstance* inner = group->m_layers.front()->GetFrame(1)->AddInstance(MakeInstance(ElementKind::Shape, 1), *movie);
     inner->m_positionX = 10;
     inner->m_positionY = 20;
-    inner->m_boundsMin = CPoint2D(-5, -5);
-    inner->m_boundsMax = CPoint2D(5, 5);
+    inner->SetBounds(CPoint2D(-5, -5), CPoint2D(5, 5));
     const double cx[4] = {-5, 5, 5, -5}, cy[4] = {-5, -5, 5, 5};
-    std::copy(cx, cx + 4, inner->m_cornerX);
-    std::copy(cy, cy + 4, inner->m_cornerY);
+    std::copy(cx, cx + 4, inner->m_box.Edit().m_cornerX);
+    std::copy(cy, cy + 4, inner->m_box.Edit().m_cornerY);
     inner->m_outlineValid = true;
 
     // The group doubled, its origin at (4, 8) of its timeline, placed at (100, 50).

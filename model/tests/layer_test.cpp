@@ -342,17 +342,17 @@ TEST_F(TweenTest, ScaleInterpolatesAndAZeroScaleStaysFinite) {
 TEST_F(TweenTest, ColourValuesInterpolateTruncatedTowardZero) {
     Tween t = Make();
     t.to->m_colourOn = 1;
-    t.to->m_alphaMultiply = 0;
-    t.to->m_redAdd = -3;
-    t.to->m_tintAmount = 50;
+    t.to->m_colour.Edit().m_alphaMultiply = 0;
+    t.to->m_colour.Edit().m_redAdd = -3;
+    t.to->m_colour.Edit().m_tintAmount = 50;
     Refill(t);
     const int alpha[] = {75, 50, 25};
     const int red[] = {0, -1, -2}; // -0.75, -1.5, -2.25
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(At(i + 1).m_colourOn, 1);
-        EXPECT_EQ(At(i + 1).m_alphaMultiply, alpha[i - 1]);
-        EXPECT_EQ(At(i + 1).m_redAdd, red[i - 1]);
-        EXPECT_EQ(At(i + 1).m_tintAmount, 0); // not interpolated
+        EXPECT_EQ(At(i + 1).m_colour->m_alphaMultiply, alpha[i - 1]);
+        EXPECT_EQ(At(i + 1).m_colour->m_redAdd, red[i - 1]);
+        EXPECT_EQ(At(i + 1).m_colour->m_tintAmount, 0); // not interpolated
     }
 }
 

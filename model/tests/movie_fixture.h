@@ -257,8 +257,8 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     CLayer* pictures = Frames(clip->CreateLayer("Pictures", 0, false), 12, {1, 4});
     CInstance* picture = Place(m, pictures->GetFrame(4), ElementKind::Graphic, ids.graphic, 1990, 2010);
     picture->m_colourOn = 1;
-    picture->m_alphaMultiply = 50;
-    picture->m_tintAmount = 30;
+    picture->m_colour.Edit().m_alphaMultiply = 50;
+    picture->m_colour.Edit().m_tintAmount = 30;
     CLayer* sounds = Frames(clip->CreateLayer("Sounds", 0, false), 12, {1, 9});
     sounds->GetFrame(1)->m_sound.Set(3, CFrameSound::Start, 2, CFrameSound::FadeIn);
     CFrameSound& custom = sounds->GetFrame(9)->m_sound;
@@ -276,7 +276,7 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     // Scene 1 places the clip with an effect; scene 2 holds a button-less frame script and a sound.
     CLayer* main = Frames(scene1->m_layers.front().get(), 20, {1, 10});
     CInstance* placed = Place(m, main->GetFrame(1), ElementKind::MovieClip, ids.clip, 275, 200);
-    placed->m_instanceName = "spinner";
+    placed->SetInstanceName("spinner");
     placed->m_instanceScript = "onClipEvent(load) { trace(1); }";
     placed->m_effects.push_back(Effect(1, 9));
     placed->m_linkage.Edit().Set(CLinkage::Import, "spin", "lib.swf", "", 0);

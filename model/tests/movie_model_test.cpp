@@ -469,10 +469,10 @@ TEST_F(MovieTest, PlaceItemInFirstFrameUsesTheLibraryItemAndThePendingInstance) 
     clip->m_registrationX = 15;
     auto item = MakeInstance(ElementKind::MovieClip, clip->m_id);
     item->m_libraryName = "Spinner";
-    item->m_boundsMax = CPoint2D(20, 10);
+    item->m_box.Edit().m_boundsMax = CPoint2D(20, 10);
     int32_t itemId = movie->AssignSymbolName(std::move(item));
     auto pending = std::make_unique<CInstance>();
-    pending->m_instanceName = "spin1";
+    pending->SetInstanceName("spin1");
     pending->m_scaleX = 2;
     pending->m_positionX = 999; // not a placement setting
     movie->m_pendingInstance = std::move(pending);
@@ -485,8 +485,8 @@ TEST_F(MovieTest, PlaceItemInFirstFrameUsesTheLibraryItemAndThePendingInstance) 
     EXPECT_EQ(placed->m_libraryName, "Spinner");
     EXPECT_EQ(placed->m_positionX, 2000.0);
     EXPECT_EQ(placed->m_originX, 15.0);
-    EXPECT_EQ(placed->m_boundsMax.x, 20.0);
-    EXPECT_EQ(placed->m_instanceName, "spin1");
+    EXPECT_EQ(placed->m_box->m_boundsMax.x, 20.0);
+    EXPECT_EQ(placed->InstanceName(), "spin1");
     EXPECT_EQ(placed->m_scaleX, 2.0);
     EXPECT_GT(placed->m_instanceId, 0);
     EXPECT_FALSE(movie->m_pendingInstance);

@@ -167,3 +167,88 @@ TEST(OnDemandRecords, AnInstanceScriptIsKeptOnlyWhereItHoldsText) {
         EXPECT_FALSE(back.Clone()->m_outline.IsMade());
     }
 }
+
+TEST(OnDemandRecords, AnInstanceBoxLoadsWhereAnyBoundOrCornerIsSet) {
+    const std::pair<const char*, std::function<void(CInstance&)>> cases[] = {
+        {"none", [](CInstance&) {}},
+        {"zeros written", [](CInstance& i) { i.m_box.Edit() = InstanceBox(); }},
+        {"zero bounds set", [](CInstance& i) { i.SetBounds(CPoint2D(), CPoint2D()); }},
+        {"bounds set", [](CInstance& i) { i.SetBounds(CPoint2D(-5, -6), CPoint2D(7, 8)); }},
+        {"last corner", [](CInstance& i) { i.m_box.Edit().m_cornerY[3] = 2; }},
+        {"corner at -0", [](CInstance& i) { i.m_box.Edit().m_cornerX[1] = -0.0; }},
+        {"bound NaN", [](CInstance& i) { i.m_box.Edit().m_boundsMax.y = std::numeric_limits<double>::quiet_NaN(); }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        CInstance instance;
+        set(instance);
+        const bool zeros = !instance.m_box.IsMade() || instance.m_box->StoresDefaults();
+        std::vector<uint8_t> bytes = Stored(instance);
+        CInstance back = Loaded<CInstance>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        EXPECT_EQ(back.m_box.IsMade(), !zeros);
+        EXPECT_EQ(Stored(*back.Clone()), bytes);
+    }
+
+    // New bounds keep the corners measured before, and bounds put back to zero drop only an empty box.
+    CInstance measured;
+    measured.m_box.Edit().m_cornerX[2] = 40;
+    measured.SetBounds(CPoint2D(1, 2), CPoint2D(3, 4));
+    EXPECT_EQ(measured.m_box->m_cornerX[2], 40);
+    EXPECT_EQ(measured.m_box->m_boundsMax.y, 4);
+    measured.SetBounds(CPoint2D(), CPoint2D());
+    EXPECT_TRUE(measured.m_box.IsMade());
+    measured.m_box.Edit().m_cornerX[2] = 0;
+    measured.SetBounds(CPoint2D(), CPoint2D());
+    EXPECT_FALSE(measured.m_box.IsMade());
+}
+
+TEST(OnDemandRecords, AnInstanceNameIsKeptOnlyWhereItHoldsText) {
+    const std::pair<const char*, std::function<void(CInstance&)>> cases[] = {
+        {"none", [](CInstance&) {}},
+        {"written empty", [](CInstance& i) { i.m_instanceName = std::string(); }},
+        {"renamed to nothing",
+         [](CInstance& i) {
+             i.SetInstanceName("ball");
+             i.SetInstanceName("");
+         }},
+        {"a name", [](CInstance& i) { i.SetInstanceName("ball1"); }},
+        {"a NUL byte", [](CInstance& i) { i.SetInstanceName(std::string(1, '\0')); }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        CInstance instance;
+        set(instance);
+        const std::string expected = instance.InstanceName();
+        std::vector<uint8_t> bytes = Stored(instance);
+        CInstance back = Loaded<CInstance>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        EXPECT_EQ(back.InstanceName(), expected);
+        EXPECT_EQ(back.m_instanceName.IsMade(), !expected.empty());
+        EXPECT_EQ(back.Clone()->InstanceName(), expected);
+    }
+}
+
+TEST(OnDemandRecords, AnInstanceColourLoadsWhereAnyTermDiffersFromNeutral) {
+    const std::pair<const char*, std::function<void(CInstance&)>> cases[] = {
+        {"none", [](CInstance&) {}},
+        {"neutral written", [](CInstance& i) { i.m_colour.Edit() = InstanceColour(); }},
+        {"switched on, neutral terms", [](CInstance& i) { i.m_colourOn = 1; }},
+        {"alpha", [](CInstance& i) { i.m_colour.Edit().m_alphaMultiply = 0; }},
+        {"last term", [](CInstance& i) { i.m_colour.Edit().m_tintAmount = 30; }},
+        {"negative add", [](CInstance& i) { i.m_colour.Edit().m_redAdd = -255; }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        CInstance instance;
+        set(instance);
+        const bool neutral = instance.m_colour->StoresDefaults();
+        std::vector<uint8_t> bytes = Stored(instance);
+        CInstance back = Loaded<CInstance>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        EXPECT_EQ(back.m_colour.IsMade(), !neutral);
+        EXPECT_EQ(back.m_colourOn, instance.m_colourOn);
+        EXPECT_TRUE(back.CompareTo(instance));
+        EXPECT_EQ(Stored(*back.Clone()), bytes);
+    }
+}

@@ -124,21 +124,20 @@ std::string DescribeLinkage(const CLinkage& l) {
 std::string DescribeInstance(const CInstance& i) {
     Fields f;
     f("layer", i.m_layerId)("frame", i.m_frameNumber)("id", i.m_instanceId)("source", i.m_sourceInstanceId)(
-        "guideAttached", i.m_guide->m_guideAttached)("name", i.m_instanceName)("library", i.m_libraryName)("flags",
-                                                                                               i.m_flagByte)(
-        "transform", i.m_transformKind)("scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)("b", i.m_b)(
-        "c", i.m_c)("d", i.m_d)("x", i.m_positionX)("y", i.m_positionY)("originX", i.m_originX)("originY",
-                                                                                              i.m_originY)(
-        "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
-        "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(
-        "gAdd", i.m_greenAdd)("bAdd", i.m_blueAdd)("aAdd", i.m_alphaAdd)("tint", i.m_tintAmount)(
-        "mode", i.m_modeWord)("script", *i.m_instanceScript)("guideLayer", i.m_guide->m_guideLayerId)("guideFrame",
-                                                                                           i.m_guide->m_guideFrame)(
-        "guideInstance", i.m_guide->m_guideInstanceId)("guideX", i.m_guide->m_guidePointX)("guideY", i.m_guide->m_guidePointY)(
-        "stroke", i.m_outlineStrokeWidth)("option", i.m_optionWord)("linkage", DescribeLinkage(*i.m_linkage))
-        .Each("cornerX", i.m_cornerX)
-        .Each("cornerY", i.m_cornerY)("minX", i.m_boundsMin.x)("minY", i.m_boundsMin.y)("maxX", i.m_boundsMax.x)(
-            "maxY", i.m_boundsMax.y);
+        "guideAttached", i.m_guide->m_guideAttached)("name", i.InstanceName())("library", i.m_libraryName)(
+        "flags", i.m_flagByte)("transform", i.m_transformKind)("scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)(
+        "b", i.m_b)("c", i.m_c)("d", i.m_d)("x", i.m_positionX)("y", i.m_positionY)("originX", i.m_originX)(
+        "originY", i.m_originY)("pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)(
+        "rMul", i.m_colour->m_redMultiply)("gMul", i.m_colour->m_greenMultiply)("bMul", i.m_colour->m_blueMultiply)(
+        "aMul", i.m_colour->m_alphaMultiply)("rAdd", i.m_colour->m_redAdd)("gAdd", i.m_colour->m_greenAdd)(
+        "bAdd", i.m_colour->m_blueAdd)("aAdd", i.m_colour->m_alphaAdd)("tint", i.m_colour->m_tintAmount)(
+        "mode", i.m_modeWord)("script", *i.m_instanceScript)("guideLayer", i.m_guide->m_guideLayerId)(
+        "guideFrame", i.m_guide->m_guideFrame)("guideInstance", i.m_guide->m_guideInstanceId)(
+        "guideX", i.m_guide->m_guidePointX)("guideY", i.m_guide->m_guidePointY)("stroke", i.m_outlineStrokeWidth)(
+        "option", i.m_optionWord)("linkage", DescribeLinkage(*i.m_linkage))
+        .Each("cornerX", i.m_box->m_cornerX)
+        .Each("cornerY", i.m_box->m_cornerY)("minX", i.m_box->m_boundsMin.x)("minY", i.m_box->m_boundsMin.y)(
+            "maxX", i.m_box->m_boundsMax.x)("maxY", i.m_box->m_boundsMax.y);
     for (const CElementRef& r : i.m_refs)
         f("refKind", r.m_kindIndex)("refId", r.m_elementId)("refShape", bool(r.m_shape));
     f("effects", i.m_effects.size());
@@ -258,12 +257,12 @@ std::string DescribeSound(const CSoundElement& e) {
 
 // The placement settings a component file carries for the item's next placement.
 std::string DescribeSettings(const CInstance& i) {
-    return Fields()("script", *i.m_instanceScript)("name", i.m_instanceName)("transform", i.m_transformKind)(
+    return Fields()("script", *i.m_instanceScript)("name", i.InstanceName())("transform", i.m_transformKind)(
         "scaleX", i.m_scaleX)("scaleY", i.m_scaleY)("a", i.m_a)("b", i.m_b)("c", i.m_c)("d", i.m_d)(
-        "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_redMultiply)(
-        "gMul", i.m_greenMultiply)("bMul", i.m_blueMultiply)("aMul", i.m_alphaMultiply)("rAdd", i.m_redAdd)(
-        "gAdd", i.m_greenAdd)("bAdd", i.m_blueAdd)("aAdd", i.m_alphaAdd)("tint", i.m_tintAmount)("effects",
-                                                                                                 i.m_effects.size());
+        "pivotX", i.m_pivotX)("pivotY", i.m_pivotY)("colourOn", i.m_colourOn)("rMul", i.m_colour->m_redMultiply)(
+        "gMul", i.m_colour->m_greenMultiply)("bMul", i.m_colour->m_blueMultiply)("aMul", i.m_colour->m_alphaMultiply)(
+        "rAdd", i.m_colour->m_redAdd)("gAdd", i.m_colour->m_greenAdd)("bAdd", i.m_colour->m_blueAdd)(
+        "aAdd", i.m_colour->m_alphaAdd)("tint", i.m_colour->m_tintAmount)("effects", i.m_effects.size());
 }
 
 // Distinct doubles 0.5, 1.5, ... into the fields, in the order given.
@@ -310,8 +309,10 @@ void FillInstance(CInstance& i) {
               &i.m_originY, &i.m_pivotX, &i.m_pivotY});
     i.m_colourOn = 8;
     int32_t n = 10;
-    for (int32_t* field : {&i.m_redMultiply, &i.m_greenMultiply, &i.m_blueMultiply, &i.m_alphaMultiply, &i.m_redAdd,
-                           &i.m_greenAdd, &i.m_blueAdd, &i.m_alphaAdd, &i.m_tintAmount})
+    for (int32_t* field :
+         {&i.m_colour.Edit().m_redMultiply, &i.m_colour.Edit().m_greenMultiply, &i.m_colour.Edit().m_blueMultiply,
+          &i.m_colour.Edit().m_alphaMultiply, &i.m_colour.Edit().m_redAdd, &i.m_colour.Edit().m_greenAdd,
+          &i.m_colour.Edit().m_blueAdd, &i.m_colour.Edit().m_alphaAdd, &i.m_colour.Edit().m_tintAmount})
         *field = n++;
     i.m_outlineValid = true; // stored, but a loaded outline is always stale
     i.m_modeWord = 19, i.m_instanceScript = "S";
@@ -319,8 +320,9 @@ void FillInstance(CInstance& i) {
     Count(v, {&i.m_guide.Edit().m_guidePointX, &i.m_guide.Edit().m_guidePointY});
     i.m_outlineStrokeWidth = 23, i.m_optionWord = 24;
     Linkage(i.m_linkage.Edit(), 2, 25);
-    CountPairs(v, i.m_cornerX, i.m_cornerY);
-    Count(v, {&i.m_boundsMin.x, &i.m_boundsMin.y, &i.m_boundsMax.x, &i.m_boundsMax.y});
+    InstanceBox& box = i.m_box.Edit();
+    CountPairs(v, box.m_cornerX, box.m_cornerY);
+    Count(v, {&box.m_boundsMin.x, &box.m_boundsMin.y, &box.m_boundsMax.x, &box.m_boundsMax.y});
     i.m_refs.emplace_back(26, 27);
 }
 
@@ -534,8 +536,10 @@ RecordCase ComponentHeaderCase() {
     settings.m_colourOn = 1;
     int32_t n = 10;
     for (int32_t* field :
-         {&settings.m_redMultiply, &settings.m_greenMultiply, &settings.m_blueMultiply, &settings.m_alphaMultiply,
-          &settings.m_redAdd, &settings.m_greenAdd, &settings.m_blueAdd, &settings.m_alphaAdd, &settings.m_tintAmount})
+         {&settings.m_colour.Edit().m_redMultiply, &settings.m_colour.Edit().m_greenMultiply,
+          &settings.m_colour.Edit().m_blueMultiply, &settings.m_colour.Edit().m_alphaMultiply,
+          &settings.m_colour.Edit().m_redAdd, &settings.m_colour.Edit().m_greenAdd, &settings.m_colour.Edit().m_blueAdd,
+          &settings.m_colour.Edit().m_alphaAdd, &settings.m_colour.Edit().m_tintAmount})
         *field = n++;
 
     ByteWriter w;

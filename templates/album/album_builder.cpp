@@ -212,11 +212,11 @@ CInstance* CAlbumBuilder::PlaceSymbol(CFrame* frame, const std::string& role, bo
         instance->m_scaleY = rec->scaleY;
     }
     if (name)
-        instance->m_instanceName = rec->additional;
+        instance->SetInstanceName(rec->additional);
     if (alpha) {
         instance->m_colourOn = 1;
-        instance->m_alphaMultiply = int32_t(rec->alpha);
-        instance->m_alphaAdd = 0;
+        instance->m_colour.Edit().m_alphaMultiply = int32_t(rec->alpha);
+        instance->m_colour.Edit().m_alphaAdd = 0;
     }
     if (script)
         instance->m_instanceScript = *script;
@@ -240,18 +240,18 @@ bool CAlbumBuilder::PlaceMainBack(CFrame* frame) {
         rest = right;
     }
     instance->m_colourOn = 1;
-    instance->m_redMultiply = values[0];
-    instance->m_redAdd = values[1];
-    instance->m_greenMultiply = values[2];
-    instance->m_greenAdd = values[3];
-    instance->m_blueMultiply = values[4];
-    instance->m_blueAdd = values[5];
-    instance->m_alphaMultiply = values[6];
+    instance->m_colour.Edit().m_redMultiply = values[0];
+    instance->m_colour.Edit().m_redAdd = values[1];
+    instance->m_colour.Edit().m_greenMultiply = values[2];
+    instance->m_colour.Edit().m_greenAdd = values[3];
+    instance->m_colour.Edit().m_blueMultiply = values[4];
+    instance->m_colour.Edit().m_blueAdd = values[5];
+    instance->m_colour.Edit().m_alphaMultiply = values[6];
     if (rest.find('|') != std::string::npos && SplitAtBar(rest, left, right)) {
-        instance->m_alphaAdd = int32_t(quarnel::LeadingInteger(left));
-        instance->m_instanceName = right;
+        instance->m_colour.Edit().m_alphaAdd = int32_t(quarnel::LeadingInteger(left));
+        instance->SetInstanceName(right);
     } else {
-        instance->m_alphaAdd = int32_t(quarnel::LeadingInteger(rest));
+        instance->m_colour.Edit().m_alphaAdd = int32_t(quarnel::LeadingInteger(rest));
     }
     return true;
 }
@@ -325,7 +325,7 @@ bool CAlbumBuilder::BuildPhotoIteratorLayer(CLayer* layer) {
         CInstance* marker = PlaceSymbol(EmptyKeyframe(layer, f), "PhotoIterator", true, false, false, false, nullptr, ox, oy);
         if (!marker)
             return false;
-        marker->m_instanceName = "move";
+        marker->SetInstanceName("move");
         AppendScript(f, "\nmove.gotoAndPlay(1);\n");
     }
     return true;

@@ -97,15 +97,14 @@ bool CAlbumBuilder::BuildViewLayer(CLayer* layer) {
         if (m_templateId == 20) {
             CInstance* instance =
                 AddInstance(frame, paneKind, paneId, pane->x + m_offsetX, pane->y + m_offsetY);
-            instance->m_instanceName = pane->additional;
+            instance->SetInstanceName(pane->additional);
             instance->m_scaleX = double(fw) / m_viewWidth;
             instance->m_scaleY = double(fh) / m_viewHeight;
         }
         AppendScript(m_frameCursor, "\nstop();\n");
         CInstance* shown = AddInstance(frame, ElementKind::Shape, large->m_id, m_viewPicX + m_offsetX,
                                        m_viewPicY + m_offsetY);
-        shown->m_boundsMin = CPoint2D(large->m_left, large->m_top);
-        shown->m_boundsMax = CPoint2D(large->m_right, large->m_bottom);
+        shown->SetBounds(CPoint2D(large->m_left, large->m_top), CPoint2D(large->m_right, large->m_bottom));
     }
     return true;
 }
@@ -121,7 +120,7 @@ bool CAlbumBuilder::BuildViewPaneLayer(CLayer* layer) {
             return false;
         const auto [fw, fh] = FitIntoBox(m_photoSizes[j].first, m_photoSizes[j].second, m_viewWidth, m_viewHeight);
         CInstance* instance = AddInstance(EmptyKeyframe(layer, f), kind, id, pane->x + m_offsetX, pane->y + m_offsetY);
-        instance->m_instanceName = pane->additional;
+        instance->SetInstanceName(pane->additional);
         instance->m_scaleX = double(fw) / m_viewWidth;
         instance->m_scaleY = double(fh) / m_viewHeight;
     }
@@ -157,8 +156,8 @@ bool CAlbumBuilder::BuildPageClipLayer(CLayer* layer) {
         CInstance* instance =
             AddInstance(frame, ElementKind::MovieClip, clip->m_id, page->x + m_offsetX, page->y + m_offsetY);
         instance->m_colourOn = 1;
-        instance->m_alphaMultiply = int32_t(page->alpha);
-        instance->m_alphaAdd = 0;
+        instance->m_colour.Edit().m_alphaMultiply = int32_t(page->alpha);
+        instance->m_colour.Edit().m_alphaAdd = 0;
     }
     if (!m_paged)
         EnsureFrame(layer, m_photoCount + 2);
@@ -198,8 +197,8 @@ bool CAlbumBuilder::FillPageClip(CTimeline* clip, int page) {
             CInstance* instance = AddInstance(frame, kind, id, x, y);
             instance->m_instanceScript = *script;
             instance->m_colourOn = 1;
-            instance->m_alphaMultiply = int32_t(rec->alpha);
-            instance->m_alphaAdd = 0;
+            instance->m_colour.Edit().m_alphaMultiply = int32_t(rec->alpha);
+            instance->m_colour.Edit().m_alphaAdd = 0;
         }
     }
     frame->m_script = "stop();";

@@ -223,15 +223,17 @@ int CBannerBuilder::PlaceItem(CLayer* layer, const BannerSymbol* symbol) {
     instance->m_positionY = 2000.0 - (0.5 - t[1] / m_settings.templateHeight) * h;
     instance->m_scaleX = sx * t[2];
     instance->m_scaleY = sy * t[3];
-    instance->m_instanceName = symbol->instanceName;
+    instance->SetInstanceName(symbol->instanceName);
     instance->m_instanceScript = symbol->script;
     const auto& c = symbol->colour;
     if (const uint8_t on = uint8_t(c[0] & 0xFF)) {
         instance->m_colourOn = on;
-        instance->m_redMultiply = c[2], instance->m_greenMultiply = c[3], instance->m_blueMultiply = c[4];
-        instance->m_alphaMultiply = c[1];
-        instance->m_redAdd = c[6], instance->m_greenAdd = c[7], instance->m_blueAdd = c[8];
-        instance->m_alphaAdd = c[5];
+        instance->m_colour.Edit().m_redMultiply = c[2], instance->m_colour.Edit().m_greenMultiply = c[3],
+        instance->m_colour.Edit().m_blueMultiply = c[4];
+        instance->m_colour.Edit().m_alphaMultiply = c[1];
+        instance->m_colour.Edit().m_redAdd = c[6], instance->m_colour.Edit().m_greenAdd = c[7],
+        instance->m_colour.Edit().m_blueAdd = c[8];
+        instance->m_colour.Edit().m_alphaAdd = c[5];
     }
     // The counter never moves back over ids already given.
     m_movie->m_objectIdCounter =

@@ -199,7 +199,7 @@ bool CLumirollBuilder::BuildPhotoClip(int embedded) {
     layer->m_name = "Layer 1";
     CFrame* frame = FirstKeyframe(layer);
     CInstance* mc = AddInstance(frame, *m_movie, ElementKind::MovieClip, 0);
-    mc->m_instanceName = "mc";
+    mc->SetInstanceName("mc");
     if (m_settings.nextOnClick)
         mc->m_instanceScript = kClickScript;
     if (embedded == 0)
@@ -226,8 +226,7 @@ bool CLumirollBuilder::BuildPhotoClip(int embedded) {
             const CBitmapElement* image = m_movie->FindImage(m_movie->AddImage(std::move(picture)));
             if (CShapeElement* shape = AddBitmapShape(image, nullptr)) {
                 CInstance* shown = AddInstance(photoFrame, *m_movie, ElementKind::Shape, shape->m_id);
-                shown->m_boundsMin = CPoint2D(shape->m_left, shape->m_top);
-                shown->m_boundsMax = CPoint2D(shape->m_right, shape->m_bottom);
+                shown->SetBounds(CPoint2D(shape->m_left, shape->m_top), CPoint2D(shape->m_right, shape->m_bottom));
             }
         }
         if (k + 1 < n) {

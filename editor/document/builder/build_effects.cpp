@@ -50,9 +50,11 @@ void MakePlainCopy(CInstance& copy) {
     copy.m_b = copy.m_c = 0.0;
     copy.m_positionX = copy.m_positionY = kSymbolOrigin;
     copy.m_colourOn = 0;
-    copy.m_redMultiply = copy.m_greenMultiply = copy.m_blueMultiply = copy.m_alphaMultiply = 100;
-    copy.m_redAdd = copy.m_greenAdd = copy.m_blueAdd = copy.m_alphaAdd = 0;
-    copy.m_instanceName.clear();
+    copy.m_colour.Edit().m_redMultiply = copy.m_colour.Edit().m_greenMultiply = copy.m_colour.Edit().m_blueMultiply =
+        copy.m_colour.Edit().m_alphaMultiply = 100;
+    copy.m_colour.Edit().m_redAdd = copy.m_colour.Edit().m_greenAdd = copy.m_colour.Edit().m_blueAdd =
+        copy.m_colour.Edit().m_alphaAdd = 0;
+    copy.SetInstanceName({});
     copy.m_instanceScript.Reset();
     copy.m_effects.clear();
 }
@@ -166,7 +168,7 @@ bool CMovieBuilder::BuildEffectInstance(SWFMovieData::PlaceRecord& record, CInst
     record.symbolIndex = spriteId;
     record.matrix = InstanceMatrix(*instance, originX, originY);
     record.colorTransform = InstanceColorTransform(*instance);
-    record.instanceName = instance->m_instanceName;
+    record.instanceName = instance->InstanceName();
     CompileClipActions(instance, record.clipActions);
 
     m_savedShapeCounter = target.m_shapeIdCounter;

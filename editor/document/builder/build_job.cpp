@@ -44,10 +44,10 @@ int BuildInstancePreview(CMovieModel* movie, const CInstance* instance, const st
         x += w / 2;
         y += h / 2;
         if (kind == ElementKind::Shape) {
-            x -= (copy->m_boundsMin.x + copy->m_boundsMax.x) / 2;
-            y -= (copy->m_boundsMin.y + copy->m_boundsMax.y) / 2;
+            x -= (copy->m_box->m_boundsMin.x + copy->m_box->m_boundsMax.x) / 2;
+            y -= (copy->m_box->m_boundsMin.y + copy->m_box->m_boundsMax.y) / 2;
         } else {
-            copy->m_instanceName = "symbol";
+            copy->SetInstanceName("symbol");
         }
     }
     copy->m_positionX = copy->m_originX = x;

@@ -59,14 +59,10 @@ void TakeTransform(CInstance& copy, const CInstance& from) {
     copy.m_positionX = from.m_positionX;
     copy.m_positionY = from.m_positionY;
     copy.m_colourOn = from.m_colourOn;
-    copy.m_redMultiply = from.m_redMultiply;
-    copy.m_greenMultiply = from.m_greenMultiply;
-    copy.m_blueMultiply = from.m_blueMultiply;
-    copy.m_alphaMultiply = from.m_alphaMultiply;
-    copy.m_redAdd = from.m_redAdd;
-    copy.m_greenAdd = from.m_greenAdd;
-    copy.m_blueAdd = from.m_blueAdd;
-    copy.m_alphaAdd = from.m_alphaAdd;
+    // Every term but the tint amount, which the copy keeps.
+    InstanceColour colour = *from.m_colour;
+    colour.m_tintAmount = copy.m_colour->m_tintAmount;
+    copy.m_colour.KeepUnlessDefaults(colour);
 }
 
 std::unique_ptr<CInstance> CopyInto(const CInstance& instance, const CFrame& frame) {
@@ -180,21 +176,24 @@ void CombineTransform(CInstance& copy, const CInstance& effect, const CInstance&
 
     // A colour transform that is off counts as none, whatever its stored values.
     struct Channel {
-        int32_t CInstance::*multiply;
-        int32_t CInstance::*add;
+        int32_t InstanceColour::*multiply;
+        int32_t InstanceColour::*add;
     };
-    const Channel channels[] = {{&CInstance::m_redMultiply, &CInstance::m_redAdd},
-                                {&CInstance::m_greenMultiply, &CInstance::m_greenAdd},
-                                {&CInstance::m_blueMultiply, &CInstance::m_blueAdd},
-                                {&CInstance::m_alphaMultiply, &CInstance::m_alphaAdd}};
+    const Channel channels[] = {{&InstanceColour::m_redMultiply, &InstanceColour::m_redAdd},
+                                {&InstanceColour::m_greenMultiply, &InstanceColour::m_greenAdd},
+                                {&InstanceColour::m_blueMultiply, &InstanceColour::m_blueAdd},
+                                {&InstanceColour::m_alphaMultiply, &InstanceColour::m_alphaAdd}};
+    const InstanceColour& effectColour = *effect.m_colour;
+    InstanceColour colour = *copy.m_colour;
     for (const Channel& ch : channels) {
-        const double mO = effect.m_colourOn ? effect.*ch.multiply : 100.0;
-        const double oO = effect.m_colourOn ? effect.*ch.add : 0.0;
-        const double mC = copy.m_colourOn ? copy.*ch.multiply : 100.0;
-        const double oC = copy.m_colourOn ? copy.*ch.add : 0.0;
-        copy.*ch.multiply = static_cast<int32_t>(std::trunc(mO * mC * 0.01));
-        copy.*ch.add = std::clamp(static_cast<int32_t>(std::trunc(mO * oC * 0.01 + oO)), -255, 255);
+        const double mO = effect.m_colourOn ? effectColour.*ch.multiply : 100.0;
+        const double oO = effect.m_colourOn ? effectColour.*ch.add : 0.0;
+        const double mC = copy.m_colourOn ? colour.*ch.multiply : 100.0;
+        const double oC = copy.m_colourOn ? colour.*ch.add : 0.0;
+        colour.*ch.multiply = static_cast<int32_t>(std::trunc(mO * mC * 0.01));
+        colour.*ch.add = std::clamp(static_cast<int32_t>(std::trunc(mO * oC * 0.01 + oO)), -255, 255);
     }
+    copy.m_colour.KeepUnlessDefaults(colour);
     copy.m_colourOn = copy.m_colourOn || effect.m_colourOn;
 }
 

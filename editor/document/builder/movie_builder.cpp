@@ -317,7 +317,7 @@ std::unique_ptr<SWFMovieData::PlaceRecord> CMovieBuilder::BuildInstance(CInstanc
     bool clipActions = false;
     switch (instance->FirstKind()) {
     case ElementKind::Shape:
-        if (!instance->m_instanceName.empty() || hasScript) {
+        if (!instance->InstanceName().empty() || hasScript) {
             character = BuildWrapperSpriteFor(*instance);
             clipActions = true;
         } else {
@@ -359,7 +359,7 @@ std::unique_ptr<SWFMovieData::PlaceRecord> CMovieBuilder::BuildInstance(CInstanc
     if (clipActions && hasScript)
         CompileClipActions(instance, record->clipActions);
     if (name)
-        record->instanceName = instance->m_instanceName;
+        record->instanceName = instance->InstanceName();
     record->symbolIndex = character;
     double originX, originY;
     CurrentOrigin(originX, originY);

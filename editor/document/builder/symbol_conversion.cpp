@@ -130,12 +130,14 @@ int CMovieBuilder::BuildWrapperSpriteFor(const CInstance& instance) {
     copy->m_c = 0.0;
     copy->m_d = 1.0;
     copy->m_positionX = copy->m_positionY = kSymbolOrigin;
-    copy->m_pivotX = (copy->m_boundsMin.x + copy->m_boundsMax.x) / 2;
-    copy->m_pivotY = (copy->m_boundsMin.y + copy->m_boundsMax.y) / 2;
+    copy->m_pivotX = (copy->m_box->m_boundsMin.x + copy->m_box->m_boundsMax.x) / 2;
+    copy->m_pivotY = (copy->m_box->m_boundsMin.y + copy->m_box->m_boundsMax.y) / 2;
     copy->m_colourOn = 0;
-    copy->m_redMultiply = copy->m_greenMultiply = copy->m_blueMultiply = copy->m_alphaMultiply = 100;
-    copy->m_redAdd = copy->m_greenAdd = copy->m_blueAdd = copy->m_alphaAdd = 0;
-    copy->m_instanceName.clear();
+    copy->m_colour.Edit().m_redMultiply = copy->m_colour.Edit().m_greenMultiply = copy->m_colour.Edit().m_blueMultiply =
+        copy->m_colour.Edit().m_alphaMultiply = 100;
+    copy->m_colour.Edit().m_redAdd = copy->m_colour.Edit().m_greenAdd = copy->m_colour.Edit().m_blueAdd =
+        copy->m_colour.Edit().m_alphaAdd = 0;
+    copy->SetInstanceName({});
     copy->m_instanceScript.Reset();
     copy->m_effects.clear();
 

@@ -300,7 +300,7 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     // Its own id, not the character's: one character may be placed many times, and which keyframes show
     // one object is told by the source ids (BuildFrames).
     instance->m_instanceId = NewObjectId(&m_movie);
-    instance->m_instanceName = placement.instanceName;
+    instance->SetInstanceName(placement.instanceName);
     instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
     if (!script.empty())
         instance->m_instanceScript = script;

@@ -70,28 +70,31 @@ std::optional<ColorTransformRecord> ToSwfColorTransform(const CInstance& instanc
     if (!instance.m_colourOn)
         return std::nullopt;
     ColorTransformRecord c;
-    c.redMultiplier = float(instance.m_redMultiply * 0.01);
-    c.greenMultiplier = float(instance.m_greenMultiply * 0.01);
-    c.blueMultiplier = float(instance.m_blueMultiply * 0.01);
-    c.alphaMultiplier = float(instance.m_alphaMultiply * 0.01);
-    c.redAdd = float(instance.m_redAdd);
-    c.greenAdd = float(instance.m_greenAdd);
-    c.blueAdd = float(instance.m_blueAdd);
-    c.alphaAdd = float(instance.m_alphaAdd);
+    c.redMultiplier = float(instance.m_colour->m_redMultiply * 0.01);
+    c.greenMultiplier = float(instance.m_colour->m_greenMultiply * 0.01);
+    c.blueMultiplier = float(instance.m_colour->m_blueMultiply * 0.01);
+    c.alphaMultiplier = float(instance.m_colour->m_alphaMultiply * 0.01);
+    c.redAdd = float(instance.m_colour->m_redAdd);
+    c.greenAdd = float(instance.m_colour->m_greenAdd);
+    c.blueAdd = float(instance.m_colour->m_blueAdd);
+    c.alphaAdd = float(instance.m_colour->m_alphaAdd);
     return c;
 }
 
 void FromSwfColorTransform(const ColorTransformRecord& t, CInstance& instance) {
-    instance.m_redMultiply = TruncToInt(t.redMultiplier * 100.0);
-    instance.m_greenMultiply = TruncToInt(t.greenMultiplier * 100.0);
-    instance.m_blueMultiply = TruncToInt(t.blueMultiplier * 100.0);
-    instance.m_alphaMultiply = TruncToInt(t.alphaMultiplier * 100.0);
-    instance.m_redAdd = TruncToInt(t.redAdd);
-    instance.m_greenAdd = TruncToInt(t.greenAdd);
-    instance.m_blueAdd = TruncToInt(t.blueAdd);
-    instance.m_alphaAdd = TruncToInt(t.alphaAdd);
+    InstanceColour c = *instance.m_colour;
+    c.m_redMultiply = TruncToInt(t.redMultiplier * 100.0);
+    c.m_greenMultiply = TruncToInt(t.greenMultiplier * 100.0);
+    c.m_blueMultiply = TruncToInt(t.blueMultiplier * 100.0);
+    c.m_alphaMultiply = TruncToInt(t.alphaMultiplier * 100.0);
+    c.m_redAdd = TruncToInt(t.redAdd);
+    c.m_greenAdd = TruncToInt(t.greenAdd);
+    c.m_blueAdd = TruncToInt(t.blueAdd);
+    c.m_alphaAdd = TruncToInt(t.alphaAdd);
+    // A neutral transform read from a movie keeps no record.
+    instance.m_colour.KeepUnlessDefaults(c);
     const double multipliers[4] = {t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier};
-    bool on = instance.m_redAdd != 0 || instance.m_greenAdd != 0 || instance.m_blueAdd != 0 || instance.m_alphaAdd != 0;
+    bool on = c.m_redAdd != 0 || c.m_greenAdd != 0 || c.m_blueAdd != 0 || c.m_alphaAdd != 0;
     for (double mult : multipliers)
         if (std::fabs(mult - 1.0) >= 0.01)
             on = true;

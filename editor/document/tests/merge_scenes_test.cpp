@@ -36,8 +36,8 @@ protected:
         instance->m_positionY = y;
         const double xs[4] = {-halfWidth, halfWidth, halfWidth, -halfWidth};
         const double ys[4] = {-halfHeight, -halfHeight, halfHeight, halfHeight};
-        std::copy(xs, xs + 4, instance->m_cornerX);
-        std::copy(ys, ys + 4, instance->m_cornerY);
+        std::copy(xs, xs + 4, instance->m_box.Edit().m_cornerX);
+        std::copy(ys, ys + 4, instance->m_box.Edit().m_cornerY);
         return frame->AddInstance(std::move(instance), *m_movie);
     }
     CTimeline* Merge() {
@@ -130,10 +130,10 @@ TEST_F(MergeScenesTest, ContentIsCentredOnTheSymbolAndThePlacementShowsItWhereIt
         const CInstance* inside = layer->GetFrame(1)->FirstInstance();
         EXPECT_DOUBLE_EQ(inside->m_originX, inside->m_positionX);
         EXPECT_DOUBLE_EQ(inside->m_originY, inside->m_positionY);
-        minX = std::min(minX, inside->m_positionX + inside->m_cornerX[0]);
-        maxX = std::max(maxX, inside->m_positionX + inside->m_cornerX[1]);
-        minY = std::min(minY, inside->m_positionY + inside->m_cornerY[0]);
-        maxY = std::max(maxY, inside->m_positionY + inside->m_cornerY[2]);
+        minX = std::min(minX, inside->m_positionX + inside->m_box->m_cornerX[0]);
+        maxX = std::max(maxX, inside->m_positionX + inside->m_box->m_cornerX[1]);
+        minY = std::min(minY, inside->m_positionY + inside->m_box->m_cornerY[0]);
+        maxY = std::max(maxY, inside->m_positionY + inside->m_box->m_cornerY[2]);
     }
     EXPECT_DOUBLE_EQ((minX + maxX) / 2, 2000.0);
     EXPECT_DOUBLE_EQ((minY + maxY) / 2, 2000.0);

@@ -51,7 +51,7 @@ protected:
     CInstance* Put(CFrame* frame, int kind, int32_t id, const char* name, const char* instanceName) {
         CInstance* i = render_fixture::Place(M(), frame, kind, id, 10, 10);
         i->m_libraryName = name;
-        i->m_instanceName = instanceName;
+        i->SetInstanceName(instanceName);
         return i;
     }
     std::string Outline(const ExplorerFlags& flags) {

@@ -561,7 +561,7 @@ TEST_F(InstancePaneTest, LinksSelectTheLibraryItemAndEveryCommitRenames) {
     log.clear();
     core.OnNameCommitted();
     core.OnNameCommitted();
-    EXPECT_EQ(symbol->m_instanceName, "ball");
+    EXPECT_EQ(symbol->InstanceName(), "ball");
     EXPECT_EQ(std::count(log.begin(), log.end(), "explorer.Rebuild"), 2);
     EXPECT_EQ(document.steps, std::vector<int>{194}) << "the new name is a step, the same name again none";
     ExpectUndoRedo("rename");
@@ -574,7 +574,7 @@ TEST_F(InstancePaneTest, TheSelectionShowsItsKindNameAndSymbol) {
                                              render_fixture::AddRect(M(), 20, 20, 1, 0)->m_id, 10, 10);
     CLayer* symbolLayer = Scene().CreateLayer("", 1, false);
     CInstance* symbol = render_fixture::Place(M(), symbolLayer->GetFrame(1), ElementKind::Graphic, 77, 40, 40);
-    symbol->m_instanceName = "ball";
+    symbol->SetInstanceName("ball");
     AddLibraryItem(ElementKind::Graphic, 77);
     M().m_libraryItems.back()->m_libraryName = "Rocket";
     c.SetText(kSymbolLink, "Symbol 1");

@@ -258,7 +258,7 @@ TEST_F(PropertyPanesGuiTest, ASymbolClickedOnTheStageShowsTheInstancePaneBesideI
     const double centreX = v.originX + movie.m_stageWidth / 2.0, centreY = v.originY + movie.m_stageHeight / 2.0;
     CInstance* instance = PlaceOnNewLayer(NewElementInstance(ElementKind::MovieClip, clip->m_id, centreX, centreY));
     ASSERT_NE(instance, nullptr);
-    instance->m_instanceName = "ball";
+    instance->SetInstanceName("ball");
     ASSERT_EQ(AddUndoStep(1), 1);
     RedrawStageFull(true);
     guitest::Yield(150);
@@ -290,7 +290,7 @@ TEST_F(PropertyPanesGuiTest, ASymbolClickedOnTheStageShowsTheInstancePaneBesideI
     // A new name typed into it is the clip's, one undo step.
     const size_t steps = Steps();
     TypeInto(pane->Control(InstancePane::kName), "rocket1");
-    EXPECT_EQ(instance->m_instanceName, "rocket1");
+    EXPECT_EQ(instance->InstanceName(), "rocket1");
     EXPECT_EQ(Steps(), steps + 1);
 }
 

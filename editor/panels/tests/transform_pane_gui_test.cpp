@@ -152,8 +152,8 @@ TEST_F(TransformPaneGuiTest, ATintFromThePaletteAndEachKindsControls) {
     // Color with the tint typed as 50: the palette's pick becomes the clip's tint.
     ChooseKind(2);
     TypeInto(pane->Edit(kTint), "50");
-    EXPECT_EQ(instance->m_tintAmount, 50);
-    EXPECT_EQ(instance->m_redAdd, 0) << "the button's black";
+    EXPECT_EQ(instance->m_colour->m_tintAmount, 50);
+    EXPECT_EQ(instance->m_colour->m_redAdd, 0) << "the button's black";
     guitest::Click(pane->Control(kColorButton));
     CColorPalatteDLG* palette = CTransform::GetPalette();
     ASSERT_NE(palette, nullptr);
@@ -168,11 +168,11 @@ TEST_F(TransformPaneGuiTest, ATintFromThePaletteAndEachKindsControls) {
     guitest::Yield(50);
     EXPECT_EQ(static_cast<CMycolorButton*>(pane->Control(kColorButton))->GetColor(), 0x336699u);
     EXPECT_EQ(instance->m_colourOn, 1);
-    EXPECT_EQ(instance->m_tintAmount, 50);
-    EXPECT_EQ(instance->m_redMultiply, 50);
-    EXPECT_EQ(instance->m_redAdd, 76);
-    EXPECT_EQ(instance->m_greenAdd, 51);
-    EXPECT_EQ(instance->m_blueAdd, 25);
+    EXPECT_EQ(instance->m_colour->m_tintAmount, 50);
+    EXPECT_EQ(instance->m_colour->m_redMultiply, 50);
+    EXPECT_EQ(instance->m_colour->m_redAdd, 76);
+    EXPECT_EQ(instance->m_colour->m_greenAdd, 51);
+    EXPECT_EQ(instance->m_colour->m_blueAdd, 25);
     guitest::SaveScreenshot(pane, "tinted");
 }
 

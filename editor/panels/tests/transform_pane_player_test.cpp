@@ -57,9 +57,9 @@ TEST(TransformPaneInThePlayer, AlphaAndTintBlendTheClip) {
     controls.tint = Rgb(0, 0, 255);
     pane.OnColorTransformKind();
     SetTransformPanel(previous);
-    EXPECT_EQ(placed->m_alphaMultiply, 50);
-    EXPECT_EQ(placed->m_tintAmount, 50);
-    EXPECT_EQ(placed->m_blueAdd, 127);
+    EXPECT_EQ(placed->m_colour->m_alphaMultiply, 50);
+    EXPECT_EQ(placed->m_colour->m_tintAmount, 50);
+    EXPECT_EQ(placed->m_colour->m_blueAdd, 127);
 
     const fs::path project = folder.Path() / "tinted.qnp", swf = folder.Path() / "tinted.swf";
     f.Save(project);

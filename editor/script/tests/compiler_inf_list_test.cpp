@@ -222,7 +222,7 @@ TEST_F(CompilerInfListTest, ABuildsReportsListEachPlaceAndLeadBackToIt) {
     layer->m_name = "Layer 1";
     CInstance* box = fixture.Place(scene, layer->GetFrame(1), ElementKind::Shape,
                                    fixture.RectShape(10, 10, fixture.SolidFill(0xFF)), 50, 50);
-    box->m_instanceName = "box";
+    box->SetInstanceName("box");
     box->m_instanceScript = "onClipEvent (load) {\n  x = ;\n}\n";
     CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Wheel");
     CLayer* clipLayer = FixtureMovie::Layer(clip);

@@ -29,7 +29,7 @@ protected:
     CInstance* Placed(int32_t kind, const char* name, const char* script) {
         auto instance = std::make_unique<CInstance>();
         instance->m_refs.emplace_back(kind, 1);
-        instance->m_instanceName = name;
+        instance->SetInstanceName(name);
         instance->m_instanceScript = script;
         return m_frame->AddInstance(std::move(instance), m_movie);
     }

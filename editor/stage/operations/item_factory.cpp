@@ -150,8 +150,7 @@ std::unique_ptr<CInstance> NewInstanceFromItem(int32_t id, double x, double y, b
             return nullptr;
         instance = NewInstanceAt(item->FirstKind(), item->FirstElementId(), x, y, x, y);
         instance->m_libraryName = item->m_libraryName;
-        instance->m_boundsMin = item->m_boundsMin;
-        instance->m_boundsMax = item->m_boundsMax;
+        instance->SetBounds(item->m_box->m_boundsMin, item->m_box->m_boundsMax);
     }
     const int32_t kind = instance->FirstKind();
     if (IsSymbolKind(kind)) {
@@ -168,8 +167,7 @@ std::unique_ptr<CInstance> NewInstanceFromItem(int32_t id, double x, double y, b
 std::unique_ptr<CInstance> NewTextInstance(int32_t textId, double x, double y, double ox, double oy) {
     auto instance = NewInstanceAt(ElementKind::Text, textId, x, y, ox, oy);
     if (const CTextElement* text = FindMovieLibraryObject(textId)) {
-        instance->m_boundsMin = CPoint2D(text->m_left, text->m_top);
-        instance->m_boundsMax = CPoint2D(text->m_right, text->m_bottom);
+        instance->SetBounds(CPoint2D(text->m_left, text->m_top), CPoint2D(text->m_right, text->m_bottom));
     }
     return instance;
 }

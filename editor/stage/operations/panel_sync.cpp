@@ -307,7 +307,7 @@ TextFormat DefaultFormat(const CTextElement& text) {
 
 
 void ShowNameAndOptions(const CInstance& instance, const CTextElement& text) {
-    SetTransformPanelName(instance.m_instanceName);
+    SetTransformPanelName(instance.InstanceName());
     TextPaneOptions options;
     options.selectable = text.m_option1;
     options.showBorder = text.m_option2;

@@ -129,16 +129,16 @@ bool GetSelectionTransformValues(const CSelectionItem* item, TransformValues& va
     values.scaleY = std::fabs(shown.sy) * (yLevel ? 1.0 : std::sqrt(shown.m10 * shown.m10 + 1));
     values.angleX = xUpright && own.m01 != 0 ? (own.m01 > 0 ? 90.0 : -90.0) : AxisAngle(own.m01, shown.sx);
     values.angleY = yLevel && own.m10 != 0 ? (own.m10 > 0 ? -90.0 : 90.0) : AxisAngle(own.m10, shown.sy);
-    values.alpha = instance->m_alphaMultiply;
-    values.tint = instance->m_tintAmount;
-    values.redMultiply = instance->m_redMultiply;
-    values.redAdd = instance->m_redAdd;
-    values.greenMultiply = instance->m_greenMultiply;
-    values.greenAdd = instance->m_greenAdd;
-    values.blueMultiply = instance->m_blueMultiply;
-    values.blueAdd = instance->m_blueAdd;
-    values.alphaMultiply = instance->m_alphaMultiply;
-    values.alphaAdd = instance->m_alphaAdd;
+    values.alpha = instance->m_colour->m_alphaMultiply;
+    values.tint = instance->m_colour->m_tintAmount;
+    values.redMultiply = instance->m_colour->m_redMultiply;
+    values.redAdd = instance->m_colour->m_redAdd;
+    values.greenMultiply = instance->m_colour->m_greenMultiply;
+    values.greenAdd = instance->m_colour->m_greenAdd;
+    values.blueMultiply = instance->m_colour->m_blueMultiply;
+    values.blueAdd = instance->m_colour->m_blueAdd;
+    values.alphaMultiply = instance->m_colour->m_alphaMultiply;
+    values.alphaAdd = instance->m_colour->m_alphaAdd;
 
     if (entries.size() > 1) {
         double left = 0, top = 0, right = 0, bottom = 0;

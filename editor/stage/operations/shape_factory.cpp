@@ -510,8 +510,7 @@ std::unique_ptr<CInstance> NewInstanceAt(int32_t kind, int32_t elementId, double
 }
 
 void SetBoundsOf(CInstance& instance, const CShapeElement& shape) {
-    instance.m_boundsMin = CPoint2D(shape.m_left, shape.m_top);
-    instance.m_boundsMax = CPoint2D(shape.m_right, shape.m_bottom);
+    instance.SetBounds(CPoint2D(shape.m_left, shape.m_top), CPoint2D(shape.m_right, shape.m_bottom));
 }
 
 std::unique_ptr<CInstance> NewShapeInstance(int32_t shapeId, double x, double y, double offset) {

@@ -228,10 +228,10 @@ int PasteClipboard(bool inPlace) {
         double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
         for (const auto& instance : clip->m_instances) {
             for (int k = 0; k < 4; ++k) {
-                minX = std::min(minX, instance->m_cornerX[k] + instance->m_positionX);
-                maxX = std::max(maxX, instance->m_cornerX[k] + instance->m_positionX);
-                minY = std::min(minY, instance->m_cornerY[k] + instance->m_positionY);
-                maxY = std::max(maxY, instance->m_cornerY[k] + instance->m_positionY);
+                minX = std::min(minX, instance->m_box->m_cornerX[k] + instance->m_positionX);
+                maxX = std::max(maxX, instance->m_box->m_cornerX[k] + instance->m_positionX);
+                minY = std::min(minY, instance->m_box->m_cornerY[k] + instance->m_positionY);
+                maxY = std::max(maxY, instance->m_box->m_cornerY[k] + instance->m_positionY);
             }
             minX = std::min(minX, instance->m_positionX), maxX = std::max(maxX, instance->m_positionX);
             minY = std::min(minY, instance->m_positionY), maxY = std::max(maxY, instance->m_positionY);

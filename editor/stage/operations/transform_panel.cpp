@@ -189,53 +189,55 @@ void StretchBox(CInstance& instance, const CContourSet& set, bool xAxis, double 
 bool ApplyColour(CInstance& i, const TransformPanelValues& v) {
     switch (v.colourKind) {
     case kPanelColorNone: {
-        const bool identity = i.m_colourOn == 0 && i.m_redAdd == 0 && i.m_greenAdd == 0 && i.m_blueAdd == 0 &&
-                              i.m_alphaAdd == 0 && i.m_redMultiply == 100 && i.m_greenMultiply == 100 &&
-                              i.m_blueMultiply == 100 && i.m_alphaMultiply == 100 && i.m_tintAmount == 0;
+        const bool identity = i.m_colourOn == 0 && i.m_colour->m_redAdd == 0 && i.m_colour->m_greenAdd == 0 &&
+                              i.m_colour->m_blueAdd == 0 && i.m_colour->m_alphaAdd == 0 &&
+                              i.m_colour->m_redMultiply == 100 && i.m_colour->m_greenMultiply == 100 &&
+                              i.m_colour->m_blueMultiply == 100 && i.m_colour->m_alphaMultiply == 100 &&
+                              i.m_colour->m_tintAmount == 0;
         if (identity)
             return false;
         i.m_colourOn = 0;
-        i.m_redAdd = i.m_greenAdd = i.m_blueAdd = i.m_alphaAdd = 0;
-        i.m_redMultiply = i.m_greenMultiply = i.m_blueMultiply = i.m_alphaMultiply = 100;
-        i.m_tintAmount = 0;
+        i.m_colour.Reset();
         return true;
     }
     case kPanelColorAlpha:
-        if (i.m_colourOn == 1 && i.m_alphaMultiply == v.alphaMultiply)
+        if (i.m_colourOn == 1 && i.m_colour->m_alphaMultiply == v.alphaMultiply)
             return false;
         i.m_colourOn = 1;
-        i.m_alphaMultiply = v.alphaMultiply;
+        i.m_colour.Edit().m_alphaMultiply = v.alphaMultiply;
         return true;
     case kPanelColorTint: {
         const int32_t tint = 100 - v.redMultiply;
-        if (i.m_colourOn == 1 && i.m_redAdd == v.redAdd && i.m_greenAdd == v.greenAdd && i.m_blueAdd == v.blueAdd &&
-            i.m_redMultiply == v.redMultiply && i.m_greenMultiply == v.greenMultiply &&
-            i.m_blueMultiply == v.blueMultiply && i.m_tintAmount == tint)
+        if (i.m_colourOn == 1 && i.m_colour->m_redAdd == v.redAdd && i.m_colour->m_greenAdd == v.greenAdd &&
+            i.m_colour->m_blueAdd == v.blueAdd && i.m_colour->m_redMultiply == v.redMultiply &&
+            i.m_colour->m_greenMultiply == v.greenMultiply && i.m_colour->m_blueMultiply == v.blueMultiply &&
+            i.m_colour->m_tintAmount == tint)
             return false;
         i.m_colourOn = 1;
-        i.m_redAdd = v.redAdd;
-        i.m_greenAdd = v.greenAdd;
-        i.m_blueAdd = v.blueAdd;
-        i.m_redMultiply = v.redMultiply;
-        i.m_greenMultiply = v.greenMultiply;
-        i.m_blueMultiply = v.blueMultiply;
-        i.m_tintAmount = tint;
+        i.m_colour.Edit().m_redAdd = v.redAdd;
+        i.m_colour.Edit().m_greenAdd = v.greenAdd;
+        i.m_colour.Edit().m_blueAdd = v.blueAdd;
+        i.m_colour.Edit().m_redMultiply = v.redMultiply;
+        i.m_colour.Edit().m_greenMultiply = v.greenMultiply;
+        i.m_colour.Edit().m_blueMultiply = v.blueMultiply;
+        i.m_colour.Edit().m_tintAmount = tint;
         return true;
     }
     case kPanelColorAdvanced:
-        if (i.m_colourOn == 1 && i.m_redMultiply == v.redMultiply && i.m_redAdd == v.redAdd &&
-            i.m_greenMultiply == v.greenMultiply && i.m_greenAdd == v.greenAdd && i.m_blueMultiply == v.blueMultiply &&
-            i.m_blueAdd == v.blueAdd && i.m_alphaMultiply == v.alphaMultiply && i.m_alphaAdd == v.alphaAdd)
+        if (i.m_colourOn == 1 && i.m_colour->m_redMultiply == v.redMultiply && i.m_colour->m_redAdd == v.redAdd &&
+            i.m_colour->m_greenMultiply == v.greenMultiply && i.m_colour->m_greenAdd == v.greenAdd &&
+            i.m_colour->m_blueMultiply == v.blueMultiply && i.m_colour->m_blueAdd == v.blueAdd &&
+            i.m_colour->m_alphaMultiply == v.alphaMultiply && i.m_colour->m_alphaAdd == v.alphaAdd)
             return false;
         i.m_colourOn = 1;
-        i.m_redMultiply = v.redMultiply;
-        i.m_redAdd = v.redAdd;
-        i.m_greenMultiply = v.greenMultiply;
-        i.m_greenAdd = v.greenAdd;
-        i.m_blueMultiply = v.blueMultiply;
-        i.m_blueAdd = v.blueAdd;
-        i.m_alphaMultiply = v.alphaMultiply;
-        i.m_alphaAdd = v.alphaAdd;
+        i.m_colour.Edit().m_redMultiply = v.redMultiply;
+        i.m_colour.Edit().m_redAdd = v.redAdd;
+        i.m_colour.Edit().m_greenMultiply = v.greenMultiply;
+        i.m_colour.Edit().m_greenAdd = v.greenAdd;
+        i.m_colour.Edit().m_blueMultiply = v.blueMultiply;
+        i.m_colour.Edit().m_blueAdd = v.blueAdd;
+        i.m_colour.Edit().m_alphaMultiply = v.alphaMultiply;
+        i.m_colour.Edit().m_alphaAdd = v.alphaAdd;
         return true;
     default:
         return false;
@@ -527,7 +529,7 @@ void UpdateTransformPanel() {
     if (layer) {
         shown.serveAsMask = layer->m_kind == LayerKind::Mask;
         if (const CInstance* first = layer->GetFirstElement()) {
-            shown.instanceName = first->m_instanceName;
+            shown.instanceName = first->InstanceName();
             const int32_t kind = first->FirstKind();
             shown.advancedEnabled = kind != ElementKind::Shape && kind != ElementKind::Text;
         }
@@ -544,9 +546,9 @@ bool SetSelectedInstanceName(const std::string& name) {
     if (!GetElementLayers(GetSelectionEntries(), layer, effectLayer) || !layer)
         return false;
     CInstance* first = layer->GetFirstElement();
-    if (!first || first->m_refs.empty() || first->m_instanceName == name)
+    if (!first || first->m_refs.empty() || first->InstanceName() == name)
         return false;
-    first->m_instanceName = name;
+    first->SetInstanceName(name);
     // Without a step the name would be missing from the history and undo would skip it.
     AddUndoStep(kTransformUndoStep);
     return true;

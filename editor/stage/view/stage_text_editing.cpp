@@ -123,7 +123,7 @@ bool StageTextEditing::BeginTextEditing(CInstance* instance, int32_t left, int32
     CTextEditor& editor = *m_textEditor;
     editor.SetViewHost(this);
     if (text) {
-        editor.m_instanceName = instance->m_instanceName;
+        editor.m_instanceName = instance->InstanceName();
         editor.Attach(text, instance);
         const bool turned = instance->m_transformKind != 0;
         editor.SetView(text->m_left, text->m_top, text->m_right, text->m_bottom, turned, instance->m_positionX,
@@ -498,7 +498,7 @@ void StageTextEditing::StoreEditedText() {
     } else if (!editor.Runs().empty() || editor.m_textType == 1) {
         placed = CreateTextFromEditor(source);
         if (placed) {
-            placed->m_instanceName = editor.m_instanceName;
+            placed->SetInstanceName(editor.m_instanceName);
             placed->InvalidateContours();
         }
     }

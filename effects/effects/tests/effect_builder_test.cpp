@@ -170,7 +170,7 @@ TEST_F(EffectBuilderTest, TypewriterShowsALetterPerInterval) {
         ASSERT_EQ(frame.CountInstances(), typing ? 5 : 4) << f;
         // The cursor in front while typing; letter 2 (from 0) shows from frame 10 on.
         const CInstance& letter2 = *frame.m_instances[size_t(typing ? 2 : 1)];
-        EXPECT_EQ(letter2.m_alphaMultiply, f <= 9 ? 0 : 100) << f;
+        EXPECT_EQ(letter2.m_colour->m_alphaMultiply, f <= 9 ? 0 : 100) << f;
     }
     // The cursor steps from letter to letter.
     EXPECT_LT(At(layer, 1).m_positionX, At(layer, 4).m_positionX);
@@ -186,12 +186,12 @@ TEST_F(EffectBuilderTest, EchoTrailsFadingCopies) {
     // Each copy runs 10 frames, copy c from frame 4c + 1 on: the newest copy is at the head.
     const CLayer& layer = Layer(0);
     ASSERT_EQ(layer.GetFrame(1)->CountInstances(), 6);
-    EXPECT_EQ(At(layer, 1, 0).m_alphaMultiply, 0);         // copy 5 waits
-    EXPECT_EQ(At(layer, 21, 0).m_alphaMultiply, 100 - 83); // copy 5 starts, its alpha lowered
+    EXPECT_EQ(At(layer, 1, 0).m_colour->m_alphaMultiply, 0);         // copy 5 waits
+    EXPECT_EQ(At(layer, 21, 0).m_colour->m_alphaMultiply, 100 - 83); // copy 5 starts, its alpha lowered
     EXPECT_DOUBLE_EQ(At(layer, 21, 0).m_positionX, 2000);
     EXPECT_DOUBLE_EQ(At(layer, 10, 5).m_positionX, 2090); // copy 0 ends after 10 frames
     EXPECT_DOUBLE_EQ(At(layer, 30, 5).m_positionX, 2090);
-    EXPECT_EQ(At(layer, 30, 5).m_alphaMultiply, 100);
+    EXPECT_EQ(At(layer, 30, 5).m_colour->m_alphaMultiply, 100);
 }
 
 TEST_F(EffectBuilderTest, WholeObjectShowingsOfABrokenApartTextKeepTheirFrames) {
@@ -235,8 +235,8 @@ TEST_F(EffectBuilderTest, BoardScriptHandsTheUnitsToTheFrameScript) {
     const CFrame& frame = *boardClip->m_layers.front()->GetFrame(1);
     EXPECT_EQ(frame.m_script, "count = 10;boardUnitWidth = 40.000000;boardUnitHeight = 10.000000;// units\n");
     ASSERT_EQ(frame.CountInstances(), 1);
-    EXPECT_EQ(frame.m_instances[0]->m_instanceName, "boardUnit");
-    EXPECT_TRUE(board.m_instanceName.empty());
+    EXPECT_EQ(frame.m_instances[0]->InstanceName(), "boardUnit");
+    EXPECT_TRUE(board.InstanceName().empty());
     // Without its script the object is shown as it is.
     auto plain = WithEffect(fixture.Shape(), CEffectInf::Entrance, 19);
     ASSERT_EQ(Build(*plain), 12);
@@ -340,7 +340,7 @@ TEST_F(EffectBuilderTest, MirroredPairsNegateTheEntrysMoves) {
         EXPECT_DOUBLE_EQ(At(Layer(0), 1).m_positionX, c.first);
         EXPECT_DOUBLE_EQ(At(Layer(1), 1).m_positionX, c.second);
         EXPECT_DOUBLE_EQ(At(Layer(1), 10).m_positionX, 2000);
-        EXPECT_EQ(At(Layer(1), 1).m_alphaMultiply, 0);
+        EXPECT_EQ(At(Layer(1), 1).m_colour->m_alphaMultiply, 0);
     }
 }
 
@@ -400,8 +400,8 @@ TEST_F(EffectBuilderTest, SymbolListsHoldTheNormalisedPieces) {
     EXPECT_EQ(list[0]->m_positionY, 2000);
     EXPECT_EQ(list[0]->m_scaleX, 1);
     EXPECT_EQ(list[0]->m_b, 0);
-    EXPECT_EQ(list[0]->m_alphaMultiply, 100);
-    EXPECT_EQ(list[0]->m_redAdd, 0);
+    EXPECT_EQ(list[0]->m_colour->m_alphaMultiply, 100);
+    EXPECT_EQ(list[0]->m_colour->m_redAdd, 0);
     EXPECT_TRUE(list[0]->m_effects.empty());
     FreeEffectSymbols(&list);
     EXPECT_TRUE(list.empty());

@@ -42,8 +42,7 @@ struct EffectMovie {
         instance->m_refs.emplace_back(ElementKind::Shape, AddRectangle(hw, hh));
         instance->m_positionX = x;
         instance->m_positionY = y;
-        instance->m_boundsMin = CPoint2D(-hw, -hh);
-        instance->m_boundsMax = CPoint2D(hw, hh);
+        instance->SetBounds(CPoint2D(-hw, -hh), CPoint2D(hw, hh));
         return instance;
     }
 
@@ -57,8 +56,7 @@ struct EffectMovie {
         instance->m_refs.emplace_back(ElementKind::Text, id);
         instance->m_positionX = x;
         instance->m_positionY = y;
-        instance->m_boundsMin = min;
-        instance->m_boundsMax = max;
+        instance->SetBounds(min, max);
         return instance;
     }
 
@@ -74,8 +72,7 @@ struct EffectMovie {
         instance->m_positionX = 2100;
         instance->m_positionY = 2050;
         instance->m_originX = instance->m_originY = 2000;
-        instance->m_boundsMin = CPoint2D(-130, -30);
-        instance->m_boundsMax = CPoint2D(130 + 100 * (members - 3), 30);
+        instance->SetBounds(CPoint2D(-130, -30), CPoint2D(130 + 100 * (members - 3), 30));
         return instance;
     }
 };

@@ -122,8 +122,8 @@ std::unique_ptr<CInstance> RandomObject(Random& r, EffectMovie& fixture) {
     instance->m_a = r.Real();
     instance->m_b = r.Real();
     if (r.Chance(20)) {
-        instance->m_boundsMin = CPoint2D(r.Real() * 100, r.Real() * 100);
-        instance->m_boundsMax = CPoint2D(r.Real() * 100, r.Real() * 100);
+        const CPoint2D min(r.Real() * 100, r.Real() * 100);
+        instance->SetBounds(min, CPoint2D(r.Real() * 100, r.Real() * 100));
     }
     return instance;
 }
@@ -171,7 +171,7 @@ void WriteRandomFiles(Random& r, const EffectFolder& folder) {
 
 bool Finite(const CInstance& s) {
     for (double v : {s.m_scaleX, s.m_scaleY, s.m_a, s.m_b, s.m_c, s.m_d, s.m_positionX, s.m_positionY, s.m_pivotX,
-                     s.m_pivotY, s.m_cornerX[0], s.m_cornerY[2]})
+                     s.m_pivotY, s.m_box->m_cornerX[0], s.m_box->m_cornerY[2]})
         if (!std::isfinite(v))
             return false;
     return true;

@@ -10,12 +10,11 @@ namespace {
 std::unique_ptr<CInstance> Box(double pivotX = 0, double pivotY = 0) {
     auto s = std::make_unique<CInstance>();
     s->m_refs.emplace_back(ElementKind::Shape, 1);
-    s->m_boundsMin = CPoint2D(-20 + pivotX, -10 + pivotY);
-    s->m_boundsMax = CPoint2D(20 + pivotX, 10 + pivotY);
+    s->SetBounds(CPoint2D(-20 + pivotX, -10 + pivotY), CPoint2D(20 + pivotX, 10 + pivotY));
     s->m_scaleX = 3;
     s->m_a = 0.5;
     s->m_positionX = 100;
-    s->m_instanceName = "box";
+    s->SetInstanceName("box");
     s->m_instanceScript = "onClipEvent(load) {}";
     s->m_effects.emplace_back();
     NormalizeInstance(*s);
@@ -33,7 +32,7 @@ TEST(NormalizeInstance, StartsFromTheSymbolOriginWithIdentityAndFlags) {
     EXPECT_EQ(s->m_colourOn, 1);
     EXPECT_EQ(s->m_pivotX, 30); // the centre of the bounds
     EXPECT_EQ(s->m_pivotY, 5);
-    EXPECT_TRUE(s->m_instanceName.empty());
+    EXPECT_TRUE(s->InstanceName().empty());
     EXPECT_TRUE(s->m_instanceScript->empty());
     EXPECT_TRUE(s->m_effects.empty());
 }
@@ -70,14 +69,14 @@ TEST(AdjustTransform, ScaleStepsAddToTheSizeAndSkewsTurnColumns) {
     // Equal skews of both columns turn the object: 30 degrees clockwise on the screen.
     auto t = Box();
     AdjustTransform(*t, 0, 0, 30, 30);
-    EXPECT_NEAR(t->m_cornerX[1] - t->m_cornerX[0], 40 * std::cos(std::numbers::pi / 6), 1e-9);
-    EXPECT_NEAR(t->m_cornerY[1] - t->m_cornerY[0], 40 * std::sin(std::numbers::pi / 6), 1e-9);
-    EXPECT_NEAR(t->m_cornerX[2] - t->m_cornerX[1], -20 * std::sin(std::numbers::pi / 6), 1e-9);
+    EXPECT_NEAR(t->m_box->m_cornerX[1] - t->m_box->m_cornerX[0], 40 * std::cos(std::numbers::pi / 6), 1e-9);
+    EXPECT_NEAR(t->m_box->m_cornerY[1] - t->m_box->m_cornerY[0], 40 * std::sin(std::numbers::pi / 6), 1e-9);
+    EXPECT_NEAR(t->m_box->m_cornerX[2] - t->m_box->m_cornerX[1], -20 * std::sin(std::numbers::pi / 6), 1e-9);
     // Past a quarter turn the column points the other way; a half turn flips the object.
     auto u = Box();
     AdjustTransform(*u, 0, 0, 180, 180);
-    EXPECT_NEAR(u->m_cornerX[1] - u->m_cornerX[0], -40, 1e-9);
-    EXPECT_NEAR(u->m_cornerY[2] - u->m_cornerY[1], -20, 1e-9);
+    EXPECT_NEAR(u->m_box->m_cornerX[1] - u->m_box->m_cornerX[0], -40, 1e-9);
+    EXPECT_NEAR(u->m_box->m_cornerY[2] - u->m_box->m_cornerY[1], -20, 1e-9);
     // A column of no length grows to the step itself.
     auto v = Box();
     AdjustTransform(*v, -1.0, 0, 0, 0);
@@ -90,11 +89,11 @@ TEST(InstanceTransform, DeltasAddBackToTheState) {
     auto base = Box(), state = Box();
     AdjustTransform(*state, 0.5, 0, 20, 0);
     state->m_positionY += 7;
-    state->m_alphaMultiply = 40;
-    state->m_redAdd = -30;
+    state->m_colour.Edit().m_alphaMultiply = 40;
+    state->m_colour.Edit().m_redAdd = -30;
     auto delta = state->Clone();
     SubtractInstanceTransform(*delta, *base);
-    EXPECT_EQ(delta->m_alphaMultiply, -60);
+    EXPECT_EQ(delta->m_colour->m_alphaMultiply, -60);
     auto rebuilt = base->Clone();
     rebuilt->m_transformKind = 0;
     AddInstanceTransform(*rebuilt, *delta);
@@ -102,14 +101,14 @@ TEST(InstanceTransform, DeltasAddBackToTheState) {
     EXPECT_NEAR(rebuilt->m_positionY, state->m_positionY, 1e-9);
     EXPECT_NEAR(rebuilt->m_scaleX, state->m_scaleX, 1e-9);
     EXPECT_NEAR(rebuilt->m_b, state->m_b, 1e-9);
-    EXPECT_EQ(rebuilt->m_alphaMultiply, 40);
-    EXPECT_EQ(rebuilt->m_redAdd, -30);
+    EXPECT_EQ(rebuilt->m_colour->m_alphaMultiply, 40);
+    EXPECT_EQ(rebuilt->m_colour->m_redAdd, -30);
     EXPECT_EQ(rebuilt->m_transformKind, 1);
 }
 
 TEST(CanonicalizeDirectionTerms, KeepsTheMatrix) {
     CInstance s;
-    s.m_boundsMax = CPoint2D(10, 10);
+    s.m_box.Edit().m_boundsMax = CPoint2D(10, 10);
     s.m_scaleX = 2;
     s.m_scaleY = 3;
     s.m_a = std::cos(0.5);
@@ -117,14 +116,14 @@ TEST(CanonicalizeDirectionTerms, KeepsTheMatrix) {
     s.m_c = std::sin(0.5);
     s.m_d = std::cos(0.5);
     RefreshCorners(s);
-    const double cx[4] = {s.m_cornerX[0], s.m_cornerX[1], s.m_cornerX[2], s.m_cornerX[3]};
-    const double cy[4] = {s.m_cornerY[0], s.m_cornerY[1], s.m_cornerY[2], s.m_cornerY[3]};
+    const double cx[4] = {s.m_box->m_cornerX[0], s.m_box->m_cornerX[1], s.m_box->m_cornerX[2], s.m_box->m_cornerX[3]};
+    const double cy[4] = {s.m_box->m_cornerY[0], s.m_box->m_cornerY[1], s.m_box->m_cornerY[2], s.m_box->m_cornerY[3]};
     CanonicalizeDirectionTerms(s);
     EXPECT_EQ(s.m_a, 1);
     EXPECT_EQ(s.m_d, 1);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_NEAR(s.m_cornerX[k], cx[k], 1e-9);
-        EXPECT_NEAR(s.m_cornerY[k], cy[k], 1e-9);
+        EXPECT_NEAR(s.m_box->m_cornerX[k], cx[k], 1e-9);
+        EXPECT_NEAR(s.m_box->m_cornerY[k], cy[k], 1e-9);
     }
 }
 

@@ -13,8 +13,7 @@ namespace {
 std::unique_ptr<CInstance> Square() {
     auto s = std::make_unique<CInstance>();
     s->m_refs.emplace_back(ElementKind::Shape, 1);
-    s->m_boundsMin = CPoint2D(-10, -10);
-    s->m_boundsMax = CPoint2D(10, 10);
+    s->SetBounds(CPoint2D(-10, -10), CPoint2D(10, 10));
     NormalizeInstance(*s);
     return s;
 }
@@ -50,8 +49,8 @@ TEST(TweenStates, MovesScalesAndRecoloursWithTheirEases) {
     auto a = Square(), b = Square();
     b->m_positionX = 2100;
     b->m_scaleX = b->m_scaleY = 3.0;
-    b->m_alphaMultiply = 0;
-    b->m_redAdd = 255;
+    b->m_colour.Edit().m_alphaMultiply = 0;
+    b->m_colour.Edit().m_redAdd = 255;
     TweenParams p;
     p.moveEase = 100;
     InstanceList states = TweenStates(*a, *b, 11, p, nullptr, false);
@@ -60,8 +59,8 @@ TEST(TweenStates, MovesScalesAndRecoloursWithTheirEases) {
     EXPECT_NEAR(middle.m_positionX, 2030, 1e-9);
     EXPECT_NEAR(middle.m_scaleX, 2.0, 1e-9);
     EXPECT_NEAR(middle.m_scaleY, 2.0, 1e-9);
-    EXPECT_EQ(middle.m_alphaMultiply, 50);
-    EXPECT_EQ(middle.m_redAdd, 127); // truncated
+    EXPECT_EQ(middle.m_colour->m_alphaMultiply, 50);
+    EXPECT_EQ(middle.m_colour->m_redAdd, 127); // truncated
     EXPECT_TRUE(middle.m_colourOn);
 }
 

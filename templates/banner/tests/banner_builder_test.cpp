@@ -202,12 +202,12 @@ TEST_F(BannerTest, SymbolsArePlacedByTheBannerSizeAgainstTheStyles) {
         EXPECT_DOUBLE_EQ(first->m_positionY, 2000 - size.height / 2.0 + 20 * sy);
         EXPECT_DOUBLE_EQ(first->m_scaleX, 1.5 * sx);
         EXPECT_DOUBLE_EQ(first->m_scaleY, 2 * sy);
-        EXPECT_EQ(first->m_instanceName, "sq");
+        EXPECT_EQ(first->InstanceName(), "sq");
         EXPECT_EQ(first->m_colourOn, 1);
-        EXPECT_EQ((std::array<int32_t, 4>{first->m_redMultiply, first->m_greenMultiply, first->m_blueMultiply,
-                                          first->m_alphaMultiply}),
+        EXPECT_EQ((std::array<int32_t, 4>{first->m_colour->m_redMultiply, first->m_colour->m_greenMultiply,
+                                          first->m_colour->m_blueMultiply, first->m_colour->m_alphaMultiply}),
                   (std::array<int32_t, 4>{60, 70, 80, 50}));
-        EXPECT_EQ(first->m_alphaAdd, 5);
+        EXPECT_EQ(first->m_colour->m_alphaAdd, 5);
         // Without TransForm the symbol sits 2000 template pixels right of and below the stage's corner; a
         // colour switch of 256 is off.
         CInstance* second = FirstInstance(movie.m_scenes.front()->m_layers.at(1).get());

@@ -38,7 +38,7 @@ inline std::vector<std::string> CompileScripts(CMovieModel& movie, const std::fi
                     for (const auto& instance : frame->m_instances)
                         check(*instance->m_instanceScript,
                               instance->FirstKind() == ElementKind::Button ? CODE_BUTTON_ACTIONS : CODE_CLIP_ACTIONS,
-                              where + " instance " + instance->m_instanceName);
+                              where + " instance " + instance->InstanceName());
                 }
     return problems;
 }

@@ -172,7 +172,7 @@ TEST(LumirollMovie, StageSceneLayersAndTheViewerInBothModes) {
             CInstance* mc = OnlyInstance(movie, "Layer 1");
             ASSERT_TRUE(mc);
             EXPECT_EQ(mc->FirstKind(), ElementKind::MovieClip);
-            EXPECT_EQ(mc->m_instanceName, "mc");
+            EXPECT_EQ(mc->InstanceName(), "mc");
             EXPECT_EQ(mc->m_positionX, 2000.0);
             EXPECT_EQ(mc->m_positionY, 2000.0);
             EXPECT_EQ(*mc->m_instanceScript,

@@ -70,7 +70,8 @@ TEST(EffectsInThePlayer, TheObjectIsWhereItsEntranceShowingAndExitEffectsPutIt) 
         const size_t local = size_t(frame - instance->m_effects[effect].m_startFrame);
         ASSERT_LT(local, states.size());
         const CInstance& state = *states[local];
-        const double alpha = state.m_colourOn ? state.m_alphaMultiply + state.m_alphaAdd / 2.55 : 100.0;
+        const double alpha =
+            state.m_colourOn ? state.m_colour->m_alphaMultiply + state.m_colour->m_alphaAdd / 2.55 : 100.0;
         expected.push_back({frame, 200.0 + state.m_positionX - rest.m_positionX,
                             40.0 * (state.m_scaleX * state.m_a) / (rest.m_scaleX * rest.m_a), alpha > 0.5});
     };

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(BuildEffectsTest, AnInstanceWithEffectsIsPlacedAsOneClipOfAllTheirFrames) {
     CInstance* box = PlacedBox();
-    box->m_instanceName = "box";
+    box->SetInstanceName("box");
     const int last = build_fixtures::ApplyEffects(fixture.Movie(), *box,
                                                   {{CEffectInf::Entrance, 2}, {CEffectInf::Showing, 1},
                                                    {CEffectInf::Exit, 3}});
@@ -60,7 +60,7 @@ TEST_F(BuildEffectsTest, AButtonsEffectsSeeAMovieClipAndLeaveTheMovieAsItWas) {
     CTimeline* button = fixture.Symbol(TimelineKind::Button, "B");
     CInstance* placed = fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::Button, button->m_id, 200, 50);
     build_fixtures::ApplyEffects(fixture.Movie(), *placed, {{CEffectInf::Entrance, 1}});
-    placed->m_instanceName = "go";
+    placed->SetInstanceName("go");
     const std::unique_ptr<CInstance> before = placed->Clone();
     const size_t clips = fixture.Movie().m_movieClips.size();
     const int32_t timelineIds = fixture.Movie().m_timelineIdCounter;

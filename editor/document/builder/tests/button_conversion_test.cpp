@@ -67,7 +67,7 @@ TEST_F(ButtonConversionTest, RecordsStackLayersByTheirLargestFrame) {
     fixture.Place(button, bottom->GetFrame(1), ElementKind::Shape, red, 5, -3);
     CInstance* head = fixture.Place(button, bottom->GetFrame(1), ElementKind::Shape, blue, 0, 0);
     head->m_colourOn = 1;
-    head->m_alphaMultiply = 50;
+    head->m_colour.Edit().m_alphaMultiply = 50;
     fixture.Place(button, fixture.Keyframe(bottom, 2), ElementKind::Shape, red, 0, 0);
     CLayer* top = fixture.AddLayer(button);
     // A named shape in a button is shown directly, without a wrapper sprite.

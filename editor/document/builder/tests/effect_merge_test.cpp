@@ -98,18 +98,18 @@ TEST(EffectMerge, ComposedTransformsTurnScaleAndMoveAboutTheReference) {
 
     auto coloured = Showing(ElementKind::Shape, 1, 0, 0);
     coloured->m_colourOn = 1;
-    coloured->m_redMultiply = 50;
-    coloured->m_redAdd = 200;
+    coloured->m_colour.Edit().m_redMultiply = 50;
+    coloured->m_colour.Edit().m_redAdd = 200;
     auto fading = Showing(ElementKind::Shape, 1, 0, 0);
     fading->m_colourOn = 1;
-    fading->m_redMultiply = 150;
-    fading->m_redAdd = 100;
-    fading->m_alphaMultiply = 30;
+    fading->m_colour.Edit().m_redMultiply = 150;
+    fading->m_colour.Edit().m_redAdd = 100;
+    fading->m_colour.Edit().m_alphaMultiply = 30;
     CombineTransform(*coloured, *fading, *reference);
-    EXPECT_EQ(coloured->m_redMultiply, 75);
-    EXPECT_EQ(coloured->m_redAdd, 255); // 150 × 200 % + 100, clamped
-    EXPECT_EQ(coloured->m_alphaMultiply, 30);
-    EXPECT_EQ(coloured->m_alphaAdd, 0);
+    EXPECT_EQ(coloured->m_colour->m_redMultiply, 75);
+    EXPECT_EQ(coloured->m_colour->m_redAdd, 255); // 150 × 200 % + 100, clamped
+    EXPECT_EQ(coloured->m_colour->m_alphaMultiply, 30);
+    EXPECT_EQ(coloured->m_colour->m_alphaAdd, 0);
 }
 
 TEST(EffectMerge, AReplacingEffectDrawsOnItsOwnLayersBelowAnEmptyBaseLayer) {

@@ -139,16 +139,16 @@ TEST_F(MovieBuilderTest, PlacementsCarryMatrixColourAndNamesByKind) {
     plain->m_c = -0.125;
     plain->m_d = 0.75;
     plain->m_positionX += 0.07; // 1.4 twips, truncated
-    plain->m_redMultiply = 50;  // no colour transform while its flag is clear
+    plain->m_colour.Edit().m_redMultiply = 50; // no colour transform while its flag is clear
     CInstance* named = fixture.Place(scene, frame, ElementKind::Shape, box, 30, 40);
-    named->m_instanceName = "box";
+    named->SetInstanceName("box");
     named->m_colourOn = 1;
-    named->m_alphaMultiply = 40;
-    named->m_redAdd = -20;
+    named->m_colour.Edit().m_alphaMultiply = 40;
+    named->m_colour.Edit().m_redAdd = -20;
     CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
     fixture.Place(clip, fixture.Layer(clip)->GetFrame(1), ElementKind::Shape, box, 5, 5);
     CInstance* clipInstance = fixture.Place(scene, frame, ElementKind::MovieClip, clip->m_id, 0, 0);
-    clipInstance->m_instanceName = "ball";
+    clipInstance->SetInstanceName("ball");
 
     Build();
     const auto& placements = SceneClip().m_layers.at(0)->frames.at(0)->placements;

@@ -345,13 +345,13 @@ TEST(SwfImport, MatrixAndColourTransforms) {
     ColorTransformRecord t;
     t.redMultiplier = t.greenMultiplier = t.blueMultiplier = t.alphaMultiplier = 1.005f;
     CSwfImporter::ApplyColorTransform(instance, t);
-    EXPECT_EQ(instance.m_redMultiply, 100);
+    EXPECT_EQ(instance.m_colour->m_redMultiply, 100);
     EXPECT_EQ(instance.m_colourOn, 0);
     t.alphaMultiplier = 0.5f;
     t.redAdd = -30.7f;
     CSwfImporter::ApplyColorTransform(instance, t);
-    EXPECT_EQ(instance.m_alphaMultiply, 50);
-    EXPECT_EQ(instance.m_redAdd, -30);
+    EXPECT_EQ(instance.m_colour->m_alphaMultiply, 50);
+    EXPECT_EQ(instance.m_colour->m_redAdd, -30);
     EXPECT_EQ(instance.m_colourOn, 1);
 }
 
@@ -443,7 +443,7 @@ TEST(SwfImport, FramesAndInstances) {
     const CInstance& clip = *first->FirstInstance();
     EXPECT_EQ(clip.FirstKind(), 4);
     EXPECT_EQ(clip.FirstElementId(), 1);
-    EXPECT_EQ(clip.m_instanceName, "clip");
+    EXPECT_EQ(clip.InstanceName(), "clip");
     EXPECT_EQ(*clip.m_instanceScript, "onClipEvent (load) {\n}\n");
     EXPECT_EQ(result.GetFrame(2)->CountInstances(), 1); // the span shows the keyframe's object
     EXPECT_TRUE(result.GetFrame(3)->IsKeyframe());

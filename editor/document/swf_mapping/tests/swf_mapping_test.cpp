@@ -133,14 +133,14 @@ TEST(SwfMapping, ColourTransformsBothWays) {
         SCOPED_TRACE(c.what);
         CInstance instance;
         instance.m_colourOn = c.model.on;
-        instance.m_redMultiply = c.model.multiply[0];
-        instance.m_greenMultiply = c.model.multiply[1];
-        instance.m_blueMultiply = c.model.multiply[2];
-        instance.m_alphaMultiply = c.model.multiply[3];
-        instance.m_redAdd = c.model.add[0];
-        instance.m_greenAdd = c.model.add[1];
-        instance.m_blueAdd = c.model.add[2];
-        instance.m_alphaAdd = c.model.add[3];
+        instance.m_colour.Edit().m_redMultiply = c.model.multiply[0];
+        instance.m_colour.Edit().m_greenMultiply = c.model.multiply[1];
+        instance.m_colour.Edit().m_blueMultiply = c.model.multiply[2];
+        instance.m_colour.Edit().m_alphaMultiply = c.model.multiply[3];
+        instance.m_colour.Edit().m_redAdd = c.model.add[0];
+        instance.m_colour.Edit().m_greenAdd = c.model.add[1];
+        instance.m_colour.Edit().m_blueAdd = c.model.add[2];
+        instance.m_colour.Edit().m_alphaAdd = c.model.add[3];
         const std::optional<ColorTransformRecord> written = ToSwfColorTransform(instance);
         ASSERT_EQ(written.has_value(), c.swf.has_value());
         if (!c.swf)
@@ -160,9 +160,10 @@ TEST(SwfMapping, ColourTransformsBothWays) {
         FromSwfColorTransform(s, read);
         const Tint& want = c.readBack ? *c.readBack : c.model;
         EXPECT_EQ(read.m_colourOn, want.on);
-        const int32_t multiply[4] = {read.m_redMultiply, read.m_greenMultiply, read.m_blueMultiply,
-                                     read.m_alphaMultiply};
-        const int32_t add[4] = {read.m_redAdd, read.m_greenAdd, read.m_blueAdd, read.m_alphaAdd};
+        const int32_t multiply[4] = {read.m_colour->m_redMultiply, read.m_colour->m_greenMultiply,
+                                     read.m_colour->m_blueMultiply, read.m_colour->m_alphaMultiply};
+        const int32_t add[4] = {read.m_colour->m_redAdd, read.m_colour->m_greenAdd, read.m_colour->m_blueAdd,
+                                read.m_colour->m_alphaAdd};
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(multiply[k], want.multiply[k]) << k;
             EXPECT_EQ(add[k], want.add[k]) << k;

@@ -187,7 +187,7 @@ TEST_F(ItemFactoryTest, SymbolsAndTheirRecursion) {
     CTimeline* clip = nullptr;
     const int32_t clipItem = SymbolItem(TimelineKind::MovieClip, &clip);
     M().m_pendingInstance = std::make_unique<CInstance>();
-    M().m_pendingInstance->m_instanceName = "ball";
+    M().m_pendingInstance->SetInstanceName("ball");
     EXPECT_EQ(PlaceLibraryItemOnStage(clipItem, ElementKind::MovieClip, 20, 30, nullptr), 1);
     const CInstance* placed = f.FirstLayer()->GetFirstElement();
     ASSERT_TRUE(placed);
@@ -195,7 +195,7 @@ TEST_F(ItemFactoryTest, SymbolsAndTheirRecursion) {
     EXPECT_EQ(placed->FirstElementId(), clip->m_id);
     EXPECT_DOUBLE_EQ(placed->m_positionX, kOriginX + 20);
     EXPECT_DOUBLE_EQ(placed->m_originX, 2000);
-    EXPECT_EQ(placed->m_instanceName, "ball");
+    EXPECT_EQ(placed->InstanceName(), "ball");
     EXPECT_EQ(M().m_pendingInstance, nullptr);
     EXPECT_EQ(history.m_steps, std::vector<int>{kPlaceItemUndoStep});
 
@@ -230,7 +230,7 @@ TEST_F(ItemFactoryTest, ShapesTextsAndMotionPaths) {
     const CInstance* shape = f.FirstLayer()->GetFirstElement();
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->FirstElementId(), shapeId);
-    EXPECT_TRUE(shape->m_boundsMax.IsSamePoint(CPoint2D(10, 5)));
+    EXPECT_TRUE(shape->m_box->m_boundsMax.IsSamePoint(CPoint2D(10, 5)));
     auto text = std::make_unique<CTextElement>();
     text->m_right = 50;
     const int32_t textId = M().AddLibraryObject(std::move(text));
@@ -320,7 +320,7 @@ TEST_F(ItemFactoryTest, TextsFromTheEditor) {
     EXPECT_DOUBLE_EQ(placed->m_positionY, 200);
     ASSERT_EQ(M().m_texts.size(), 1u);
     EXPECT_EQ(placed->FirstElementId(), M().m_texts.front()->m_id);
-    EXPECT_TRUE(placed->m_boundsMax.IsSamePoint(CPoint2D(120, 30)));
+    EXPECT_TRUE(placed->m_box->m_boundsMax.IsSamePoint(CPoint2D(120, 30)));
     ASSERT_EQ(M().m_libraryItems.size(), 1u);
     EXPECT_EQ(M().m_libraryItems.front()->FirstKind(), ElementKind::Text);
     EXPECT_EQ(placed->m_libraryName, M().m_libraryItems.front()->m_libraryName);

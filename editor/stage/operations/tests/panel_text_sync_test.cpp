@@ -69,7 +69,7 @@ protected:
         CTextElement* element = text.get();
         const int32_t id = f.movie->AddLibraryObject(std::move(text));
         CInstance* instance = render_fixture::Place(*f.movie, f.FirstFrame(), ElementKind::Text, id, 10, 10);
-        instance->m_instanceName = "label";
+        instance->SetInstanceName("label");
         SelectElementsOfLayers(instance->m_layerId, 1, {instance->m_instanceId});
         return *element;
     }

@@ -145,12 +145,12 @@ TEST_F(SelectionMovesTest, HandleDragApplied) {
     }
     entry.m_dragX[4] = dx[4];
     entry.m_dragY[4] = dy[4];
-    const double margin = (boxWidth - (item->m_boundsMax.x - item->m_boundsMin.x)) / 2;
+    const double margin = (boxWidth - (item->m_box->m_boundsMax.x - item->m_box->m_boundsMin.x)) / 2;
     const double left = set->LastView().ToModelX(v[CContourSet::kBoxX]);
     ApplyHandleDrag(6);
     EXPECT_NEAR(item->m_scaleX, 2.0, 1e-9);
     EXPECT_NEAR(item->m_scaleY, 1.0, 1e-9);
-    EXPECT_NEAR(item->m_positionX + 2 * (item->m_boundsMin.x - margin), left, 1e-6);
+    EXPECT_NEAR(item->m_positionX + 2 * (item->m_box->m_boundsMin.x - margin), left, 1e-6);
     EXPECT_EQ(f.FirstFrame()->m_changed, 1);
     // An entry without a box is passed over.
     const double scale = item->m_scaleX;

@@ -408,8 +408,8 @@ TEST_F(ShapeFactoryTest, ElementExtent) {
     EXPECT_DOUBLE_EQ(w, 30); // never shown: the shape's box
     EXPECT_DOUBLE_EQ(h, 10);
     for (int k = 0; k < 4; ++k) {
-        shape->m_cornerX[k] = k == 1 || k == 2 ? 25 : -5;
-        shape->m_cornerY[k] = k >= 2 ? 8 : 0;
+        shape->m_box.Edit().m_cornerX[k] = k == 1 || k == 2 ? 25 : -5;
+        shape->m_box.Edit().m_cornerY[k] = k >= 2 ? 8 : 0;
     }
     GetElementExtent(shape, w, h);
     EXPECT_DOUBLE_EQ(w, 30);

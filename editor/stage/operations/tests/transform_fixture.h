@@ -79,7 +79,7 @@ protected:
     static std::vector<CPoint2D> Corners(const CInstance& i) {
         const BoxTransform t = TransformOf(i);
         double xs[5], ys[5];
-        TransformBoxCorners(xs, ys, i.m_boundsMin, i.m_boundsMax, t.sx, t.sy, t.m00, t.m10, t.m01, t.m11);
+        TransformBoxCorners(xs, ys, i.m_box->m_boundsMin, i.m_box->m_boundsMax, t.sx, t.sy, t.m00, t.m10, t.m01, t.m11);
         std::vector<CPoint2D> out;
         for (int k = 0; k < 4; ++k)
             out.emplace_back(xs[k] + i.m_positionX, ys[k] + i.m_positionY);

@@ -185,26 +185,26 @@ TEST_F(TransformPanelTest, ColourTransforms) {
         p.x += 5;
     });
     EXPECT_EQ(a->m_colourOn, 1);
-    EXPECT_EQ(a->m_alphaMultiply, 40);
+    EXPECT_EQ(a->m_colour->m_alphaMultiply, 40);
     EXPECT_DOUBLE_EQ(a->m_positionX, 1105);
     Apply([](TransformPanelValues& p) {
         p.colourKind = kPanelColorTint;
         p.redMultiply = p.greenMultiply = p.blueMultiply = 70;
         p.redAdd = 76;
     });
-    EXPECT_EQ(a->m_tintAmount, 30);
-    EXPECT_EQ(a->m_redAdd, 76);
-    EXPECT_EQ(a->m_alphaMultiply, 40); // a tint keeps the alpha
+    EXPECT_EQ(a->m_colour->m_tintAmount, 30);
+    EXPECT_EQ(a->m_colour->m_redAdd, 76);
+    EXPECT_EQ(a->m_colour->m_alphaMultiply, 40); // a tint keeps the alpha
     Apply([](TransformPanelValues& p) {
         p.colourKind = kPanelColorAdvanced;
         p.alphaAdd = -20;
     });
-    EXPECT_EQ(a->m_alphaAdd, -20);
-    EXPECT_EQ(a->m_tintAmount, 30);
+    EXPECT_EQ(a->m_colour->m_alphaAdd, -20);
+    EXPECT_EQ(a->m_colour->m_tintAmount, 30);
     Apply([](TransformPanelValues& p) { p.colourKind = kPanelColorNone; });
     EXPECT_EQ(a->m_colourOn, 0);
-    EXPECT_EQ(a->m_alphaMultiply, 100);
-    EXPECT_EQ(a->m_tintAmount, 0);
+    EXPECT_EQ(a->m_colour->m_alphaMultiply, 100);
+    EXPECT_EQ(a->m_colour->m_tintAmount, 0);
     EXPECT_EQ(history.m_steps.size(), 4u);
 }
 
@@ -401,9 +401,9 @@ private:
 TEST_F(TransformPanelSeamTest, UpdateTransformPanelFillsThePanel) {
     CInstance* rect = Rect(100, 50, 40, 20);
     CInstance* clip = Clip(60, 40);
-    clip->m_instanceName = "ball";
+    clip->SetInstanceName("ball");
     clip->m_colourOn = 1;
-    clip->m_alphaMultiply = 40;
+    clip->m_colour.Edit().m_alphaMultiply = 40;
     FindCurrentLayer(clip->m_layerId)->m_kind = LayerKind::Mask;
 
     Select({rect});
@@ -452,7 +452,7 @@ TEST_F(TransformPanelSeamTest, TheInstanceNameIsOneStepWhenItChanges) {
     EXPECT_FALSE(SetSelectedInstanceName("ball")) << "nothing selected";
     Select({clip});
     EXPECT_TRUE(SetSelectedInstanceName("ball"));
-    EXPECT_EQ(clip->m_instanceName, "ball");
+    EXPECT_EQ(clip->InstanceName(), "ball");
     EXPECT_FALSE(SetSelectedInstanceName("ball"));
     EXPECT_EQ(history.m_steps, std::vector<int>{kTransformUndoStep});
 }
