@@ -101,7 +101,7 @@ void PlaceGradientFrame(const FillGeometry& g, int32_t type, CContour& c) {
         PlaceOffset(g, g.m_cornerX[k], g.m_cornerY[k], c.m_stage.cornerX[k], c.m_stage.cornerY[k]);
     if (type == FillType::RadialGradient)
         for (size_t k = 0; k < 16; ++k)
-            PlaceOffset(g, g.m_radialX[k], g.m_radialY[k], c.m_stage.radialX[k], c.m_stage.radialY[k]);
+            PlaceOffset(g, g.m_radial.X(k), g.m_radial.Y(k), c.m_stage.radialX[k], c.m_stage.radialY[k]);
 }
 
 // A bitmap's frame: the region's own corners, else the shape's box (a tiled image's own size when the movie

@@ -86,10 +86,12 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     shape->m_fill.m_fillYHandle = CPoint2D(0, -30);
     shape->m_fill.m_cornerX = {-40, 40, 40, -40};
     shape->m_fill.m_cornerY = {-30, -30, 30, 30};
+    std::array<double, 16> radialX, radialY;
     for (size_t k = 0; k < 16; ++k) {
-        shape->m_fill.m_radialX[k] = 40.0 * static_cast<double>(k % 5) / 4.0;
-        shape->m_fill.m_radialY[k] = -30.0 + static_cast<double>(k);
+        radialX[k] = 40.0 * static_cast<double>(k % 5) / 4.0;
+        radialY[k] = -30.0 + static_cast<double>(k);
     }
+    shape->m_fill.m_radial.Assign(radialX, radialY);
     shape->m_fill.m_fillScale = 12500;
     shape->m_fill.m_fillRotation = 7854;
     shape->m_name = "Badge";

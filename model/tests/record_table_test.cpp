@@ -151,8 +151,8 @@ std::string DescribeGeometry(const FillGeometry& g) {
                "fillScale", g.m_fillScale)("fillRotation", g.m_fillRotation)
         .Each("cornerX", g.m_cornerX)
         .Each("cornerY", g.m_cornerY)
-        .Each("radialX", g.m_radialX)
-        .Each("radialY", g.m_radialY);
+        .Each("radialX", g.m_radial.Xs())
+        .Each("radialY", g.m_radial.Ys());
 }
 
 std::string DescribeFillStyle(const CFillStyle& s) {
@@ -287,7 +287,9 @@ template <typename X, typename Y> void CountPairs(double& next, X& xs, Y& ys) {
 
 void CountGeometryTail(double& next, FillGeometry& g) {
     CountPairs(next, g.m_cornerX, g.m_cornerY);
-    CountPairs(next, g.m_radialX, g.m_radialY);
+    std::array<double, 16> radialX, radialY;
+    CountPairs(next, radialX, radialY);
+    g.m_radial.Assign(radialX, radialY);
 }
 
 void Linkage(CLinkage& l, int32_t type, int32_t first) {

@@ -17,7 +17,9 @@ std::unique_ptr<CShapeElement> Square() {
     shape->m_right = 2;
     shape->m_fillStyleId = 1;
     shape->m_name = "square";
-    shape->m_fill.m_radialY[15] = 6.5;
+    std::array<double, 16> radialY{};
+    radialY[15] = 6.5;
+    shape->m_fill.m_radial.Assign({}, radialY);
     CFillRegion region;
     region.m_start = CPoint2D(-2, -2);
     region.m_closed = 1;
