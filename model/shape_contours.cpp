@@ -74,7 +74,7 @@ void ResolveStyles(const CShapeElement& shape, const CFillRegion& region, const 
             c.m_fillStyleRef = id;
     }
     if (region.m_lineStyleRef < 0) {
-        c.m_lineStyle = region.m_ownLineStyle;
+        c.m_lineStyle = *region.m_ownLineStyle;
     } else {
         const int32_t id = region.m_lineStyleRef == 0 ? shape.m_lineStyleId : region.m_lineStyleRef;
         const CLineStyle* style = lines && id != 0 ? lines->GetLineStyle(id) : nullptr;
@@ -183,7 +183,7 @@ void AddEdges(const CShapeElement& shape, const CFillRegion& region, CContour& c
             continue;
         }
         // The region's polylines match its points once the shape is flattened.
-        const std::vector<CPoint2D>& polyline = k < region.m_polylines.size() ? region.m_polylines[k] : kNoPolyline;
+        const std::vector<CPoint2D>& polyline = k < region.m_polylines->size() ? (*region.m_polylines)[k] : kNoPolyline;
         CEdge edge;
         edge.m_straight = point.m_straight;
         edge.m_axisAligned = point.m_axisAligned;

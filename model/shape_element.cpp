@@ -75,13 +75,14 @@ void CShapeElement::UpdateBitmapFillOrigin() {
 
 void CShapeElement::RecomputeRegionPoints() {
     for (auto& region : m_regions) {
-        region.m_polylines.clear();
-        region.m_polylines.resize(region.m_points.size());
+        std::vector<std::vector<CPoint2D>>& polylines = region.m_polylines.Edit();
+        polylines.clear();
+        polylines.resize(region.m_points.size());
         CPoint2D previous = region.m_start;
         for (size_t k = 0; k < region.m_points.size(); ++k) {
             const CPathPoint& point = region.m_points[k];
             if (!point.IsMove())
-                region.m_polylines[k] = point.Flatten(previous.x, previous.y);
+                polylines[k] = point.Flatten(previous.x, previous.y);
             previous = point.m_end;
         }
     }

@@ -120,8 +120,8 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     own.m_ownFillStyle.Edit().m_type = FillType::RadialGradient;
     own.m_ownFillStyle.Edit().m_gradient.m_modeA = 1;
     own.m_ownFillStyle.Edit().m_gradientMatrix[4] = 0.75f;
-    own.m_ownLineStyle.m_width = 4.0f;
-    own.m_ownLineStyle.m_colour = 0x64ABCDEF;
+    own.m_ownLineStyle.Edit().m_width = 4.0f;
+    own.m_ownLineStyle.Edit().m_colour = 0x64ABCDEF;
     own.m_points = {Curve(60, -10, 70, 0), Curve(60, 10, 50, 0)};
     shape->m_regions.push_back(std::move(own));
     return shape;

@@ -184,7 +184,7 @@ std::string DescribeShape(const CShapeElement& s) {
             "closed", r.m_closed)("stroked", r.m_stroked)("ownFrame", r.m_ownFillFrame)("regionGeometry",
                                                                                         DescribeGeometry(*r.m_fill))(
             "lineRef", r.m_lineStyleRef)("fillRef", r.m_fillStyleRef)("ownFill", DescribeFillStyle(*r.m_ownFillStyle))(
-            "ownLine", DescribeLineStyle(r.m_ownLineStyle));
+            "ownLine", DescribeLineStyle(*r.m_ownLineStyle));
         for (const CPathPoint& p : r.m_points)
             f("endX", p.m_end.x)("endY", p.m_end.y)("controlX", p.m_control.x)("controlY", p.m_control.y)(
                 "axis", p.m_axisAligned)("straight", p.m_straight)("notHorizontal", p.m_notHorizontal);
@@ -363,7 +363,7 @@ void FillShape(CShapeElement& s) {
     Count(v, {&r.m_fill.Edit().m_fillYHandle.x, &r.m_fill.Edit().m_fillYHandle.y});
     r.m_lineStyleRef = 17, r.m_fillStyleRef = 18;
     CountGeometryTail(v, r.m_fill.Edit());
-    r.m_ownFillStyle.Edit().m_id = 19, r.m_ownLineStyle.m_id = 20;
+    r.m_ownFillStyle.Edit().m_id = 19, r.m_ownLineStyle.Edit().m_id = 20;
     CPathPoint& p = r.m_points.emplace_back();
     Count(v, {&p.m_end.x, &p.m_end.y, &p.m_control.x, &p.m_control.y});
     p.m_axisAligned = 21, p.m_straight = 22, p.m_notHorizontal = 23;

@@ -56,7 +56,7 @@ TEST(ShapeElement, RecordSizesAndRoundTrip) {
     auto loaded = LoadBytes<CShapeElement>(bytes);
     EXPECT_EQ(StoreBytes(*loaded), bytes);
     EXPECT_FALSE(loaded->m_flattened);
-    EXPECT_TRUE(loaded->m_regions[0].m_polylines.empty()); // polylines are never stored
+    EXPECT_TRUE(loaded->m_regions[0].m_polylines->empty()); // polylines are never stored
 }
 
 // Loading makes room for a chain at once, but never for more items than the bytes left could hold: a
@@ -175,7 +175,7 @@ TEST_F(MovieTest, RecomputingRegionPointsRestartsAfterAMove) {
     region.m_polylines = {{CPoint2D(1, 1)}}; // a stale cache goes
     shape.m_regions.push_back(std::move(region));
     shape.RecomputeRegionPoints();
-    const auto& polylines = shape.m_regions[0].m_polylines;
+    const auto& polylines = *shape.m_regions[0].m_polylines;
     ASSERT_EQ(polylines.size(), 3u);
     EXPECT_EQ(polylines[0].size(), 2u);
     EXPECT_TRUE(polylines[1].empty());
