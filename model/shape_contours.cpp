@@ -131,12 +131,13 @@ void PlaceBitmapFrame(const CShapeElement& shape, const CFillRegion& region, con
     }
     for (size_t k = 0; k < 4; ++k) {
         double x = ox[k], y = oy[k];
-        if (shape.m_bitmapScaleX != 1.0)
-            x *= shape.m_bitmapScaleX;
-        if (shape.m_bitmapScaleY != 1.0)
-            y *= shape.m_bitmapScaleY;
+        const BitmapFrame& frame = *shape.m_bitmap;
+        if (frame.m_scaleX != 1.0)
+            x *= frame.m_scaleX;
+        if (frame.m_scaleY != 1.0)
+            y *= frame.m_scaleY;
         if (shape.m_bitmapMatrixFlag)
-            RotatePoint(x, y, shape.m_matrix[0], shape.m_matrix[1], shape.m_matrix[2], shape.m_matrix[3]);
+            RotatePoint(x, y, frame.m_matrix[0], frame.m_matrix[1], frame.m_matrix[2], frame.m_matrix[3]);
         c.m_stage.cornerX[k] = x + centre.x;
         c.m_stage.cornerY[k] = y + centre.y;
     }

@@ -177,8 +177,9 @@ std::string DescribeShape(const CShapeElement& s) {
         "line", s.m_lineStyleId)("centreX", s.m_centre.x)("centreY", s.m_centre.y)("geometry",
                                                                                 DescribeGeometry(s.m_fill))(
         "matrixFlag", s.m_bitmapMatrixFlag)
-        .Each("matrix", s.m_matrix)("bitmapScaleX", s.m_bitmapScaleX)("bitmapScaleY", s.m_bitmapScaleY)(
-            "name", s.m_name)("mark", s.m_compoundMark)("linkage", DescribeLinkage(*s.m_linkage));
+        .Each("matrix", s.m_bitmap->m_matrix)("bitmapScaleX", s.m_bitmap->m_scaleX)(
+            "bitmapScaleY", s.m_bitmap->m_scaleY)("name", *s.m_name)("mark", s.m_compoundMark)(
+            "linkage", DescribeLinkage(*s.m_linkage));
     for (const CFillRegion& r : s.m_regions) {
         f("startX", r.m_start.x)("startY", r.m_start.y)("side0", r.m_sideFill0)("side1", r.m_sideFill1)(
             "closed", r.m_closed)("stroked", r.m_stroked)("ownFrame", r.m_ownFillFrame)("regionGeometry",
@@ -350,7 +351,9 @@ void FillShape(CShapeElement& s) {
     Count(v, {&s.m_centre.x, &s.m_centre.y, &g.m_fillCentre.x, &g.m_fillCentre.y, &g.m_fillXHandle.x,
               &g.m_fillXHandle.y, &g.m_fillYHandle.x, &g.m_fillYHandle.y});
     g.m_fillScale = 4, g.m_fillRotation = 5, s.m_bitmapMatrixFlag = 6;
-    Count(v, {&s.m_matrix[0], &s.m_matrix[1], &s.m_matrix[2], &s.m_matrix[3], &s.m_bitmapScaleX, &s.m_bitmapScaleY});
+    BitmapFrame& frame = s.m_bitmap.Edit();
+    Count(v, {&frame.m_matrix[0], &frame.m_matrix[1], &frame.m_matrix[2], &frame.m_matrix[3], &frame.m_scaleX,
+              &frame.m_scaleY});
     s.m_name = "N", s.m_compoundMark = 7;
     Linkage(s.m_linkage.Edit(), 8, 9);
     CountGeometryTail(v, g);

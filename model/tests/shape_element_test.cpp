@@ -229,8 +229,8 @@ TEST_F(MovieTest, BitmapFillOriginsComeBackAroundTheShape) {
     shape->m_bottom = 20; // bounds may run either way
     shape->m_fill.m_fillCentre = CPoint2D(3, 4);
     shape->m_bitmapMatrixFlag = 1;
-    shape->m_matrix[1] = 0.5;
-    shape->m_bitmapScaleX = 2;
+    shape->m_bitmap.Edit().m_matrix[1] = 0.5;
+    shape->m_bitmap.Edit().m_scaleX = 2;
     // Not a bitmap fill: nothing changes.
     shape->m_fillStyleId = movie->m_fillStyles.AddSolidFill(0, 100);
     auto untouched = shape->Clone();
@@ -245,8 +245,9 @@ TEST_F(MovieTest, BitmapFillOriginsComeBackAroundTheShape) {
         EXPECT_EQ(shape->m_fill.m_cornerX, (std::array<double, 4>{-10, 10, 10, -10}));
         EXPECT_EQ(shape->m_fill.m_cornerY, (std::array<double, 4>{-10, -10, 10, 10}));
         EXPECT_EQ(shape->m_bitmapMatrixFlag, 0);
-        EXPECT_EQ((std::vector<double>(shape->m_matrix, shape->m_matrix + 4)), (std::vector<double>{1, 0, 0, 1}));
-        EXPECT_EQ(shape->m_bitmapScaleX, 1.0);
+        EXPECT_EQ((std::vector<double>(shape->m_bitmap->m_matrix, shape->m_bitmap->m_matrix + 4)),
+                  (std::vector<double>{1, 0, 0, 1}));
+        EXPECT_EQ(shape->m_bitmap->m_scaleX, 1.0);
     }
 
     // A tiled picture of its own size: the frame grows to the picture, the fill centre to the frame's.

@@ -100,9 +100,9 @@ FillStyleRecord ToSwfFill(const CFillStyle& style, const CShapeElement& shape, u
         const bool repeating = style.m_bitmapRef < 0;
         record.type = repeating ? FillStyleRecord::kRepeatingBitmap : FillStyleRecord::kClippedBitmap;
         record.bitmap = bitmapId;
-        const double sx = shape.m_bitmapScaleX, sy = shape.m_bitmapScaleY;
-        const double k0 = shape.m_bitmapMatrixFlag ? shape.m_matrix[1] : 0.0;
-        const double k1 = shape.m_bitmapMatrixFlag ? shape.m_matrix[2] : 0.0;
+        const double sx = shape.m_bitmap->m_scaleX, sy = shape.m_bitmap->m_scaleY;
+        const double k0 = shape.m_bitmapMatrixFlag ? shape.m_bitmap->m_matrix[1] : 0.0;
+        const double k1 = shape.m_bitmapMatrixFlag ? shape.m_bitmap->m_matrix[2] : 0.0;
         const double x0 = shape.m_fill.m_fillCentre.x, y0 = shape.m_fill.m_fillCentre.y;
         MatrixRecord& m = record.matrix;
         if (repeating) {
@@ -248,12 +248,12 @@ bool FromSwfFill(const FillStyleRecord& f, const CBitmapElement* image, CFillSty
             if (height > 0)
                 sy = h / height;
         }
-        e.m_matrix[0] = 1.0;
-        e.m_matrix[1] = SafeRatio(b, a);
-        e.m_matrix[2] = SafeRatio(-c, d);
-        e.m_matrix[3] = 1.0;
-        e.m_bitmapScaleX = a * sx;
-        e.m_bitmapScaleY = d * sy;
+        BitmapFrame frame;
+        frame.m_matrix[1] = SafeRatio(b, a);
+        frame.m_matrix[2] = SafeRatio(-c, d);
+        frame.m_scaleX = a * sx;
+        frame.m_scaleY = d * sy;
+        e.m_bitmap.KeepUnlessDefaults(frame);
         e.m_bitmapMatrixFlag = 1;
     }
 

@@ -240,8 +240,9 @@ protected:
     void ExpectFinite() const {
         const FillGeometry& g = element.m_fill;
         for (double v : {g.m_fillCentre.x, g.m_fillCentre.y, g.m_fillXHandle.x, g.m_fillXHandle.y, g.m_fillYHandle.x,
-                         g.m_fillYHandle.y, element.m_matrix[0], element.m_matrix[1], element.m_matrix[2],
-                         element.m_matrix[3], element.m_bitmapScaleX, element.m_bitmapScaleY})
+                         g.m_fillYHandle.y, element.m_bitmap->m_matrix[0], element.m_bitmap->m_matrix[1],
+                         element.m_bitmap->m_matrix[2], element.m_bitmap->m_matrix[3], element.m_bitmap->m_scaleX,
+                         element.m_bitmap->m_scaleY})
             EXPECT_TRUE(std::isfinite(v));
         for (size_t k = 0; k < 16; ++k)
             EXPECT_TRUE(std::isfinite(g.m_radial.X(k)) && std::isfinite(g.m_radial.Y(k)));
@@ -326,10 +327,10 @@ TEST_F(FillStyleTest, BitmapFillsReferToTheImageRepeatingOnesNegated) {
         EXPECT_EQ(style->m_bitmapRef, c.ref);
         EXPECT_EQ(element.m_bitmapMatrixFlag, 1);
     }
-    EXPECT_DOUBLE_EQ(element.m_bitmapScaleX, 0.0); // clipped over an image of no size
+    EXPECT_DOUBLE_EQ(element.m_bitmap->m_scaleX, 0.0); // clipped over an image of no size
     fill.type = 0x40;
     Convert(fill);
-    EXPECT_DOUBLE_EQ(element.m_bitmapScaleX, 1.0);
+    EXPECT_DOUBLE_EQ(element.m_bitmap->m_scaleX, 1.0);
 
     // A bitmap that is not in the movie leaves a fill of no kind.
     fill.bitmap = 8;
