@@ -119,7 +119,7 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     own.m_ownFillStyle.Edit().m_id = 0;
     own.m_ownFillStyle.Edit().m_type = FillType::RadialGradient;
     own.m_ownFillStyle.Edit().m_gradient.m_modeA = 1;
-    own.m_ownFillStyle.Edit().m_gradientMatrix[4] = 0.75f;
+    own.m_ownFillStyle.Edit().m_matrices.Edit().m_gradientMatrix[4] = 0.75f;
     own.m_ownLineStyle.Edit().m_width = 4.0f;
     own.m_ownLineStyle.Edit().m_colour = 0x64ABCDEF;
     own.m_points = {Curve(60, -10, 70, 0), Curve(60, 10, 50, 0)};
@@ -237,7 +237,7 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     ids.gradientShape = m.AddShape(GradientShape(m));
     CShapeElement* bitmapShape = NewShapeFromBitmapOfSize(1, 64, 48, m);
     ids.bitmapShape = bitmapShape->m_id;
-    m.m_fillStyles.GetFillStyle(bitmapShape->m_fillStyleId)->m_bitmapMatrix[0] = 1.0f;
+    m.m_fillStyles.GetFillStyle(bitmapShape->m_fillStyleId)->m_matrices.Edit().m_bitmapMatrix[0] = 1.0f;
     m.m_fillStyles.AddBitmapFill(-1); // the same picture tiled
     graphic->m_registrationX = graphic->m_registrationY = 2000.0;
     Place(m, graphic->m_layers.front()->GetFrame(1), ElementKind::Shape, ids.bitmapShape, 2000, 2000);

@@ -61,7 +61,8 @@ TEST(OnDemandRecords, ARegionLoadsOnlyTheRecordsItsBytesNeed) {
         {"NaN handle", [&](CFillRegion& r) { r.m_fill.Edit().m_fillYHandle.y = nan; }, true, false},
         {"style id", [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_id = 7; }, false, true},
         {"style colour", [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_colour = 0; }, false, true},
-        {"-0 bitmap matrix", [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_bitmapMatrix[5] = -0.0f; }, false, true},
+        {"-0 bitmap matrix",
+         [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_matrices.Edit().m_bitmapMatrix[5] = -0.0f; }, false, true},
         {"stop beyond the count",
          [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_gradient.m_stops[14].m_ratio = 255; }, false, true},
         {"both", [](CFillRegion& r) {

@@ -158,9 +158,9 @@ std::string DescribeGeometry(const FillGeometry& g) {
 std::string DescribeFillStyle(const CFillStyle& s) {
     Fields f;
     f("id", s.m_id)("type", s.m_type)("colour", s.m_colour)("bitmap", s.m_bitmapRef)
-        .Each("gradientMatrix", s.m_gradientMatrix)
-        .Each("bitmapMatrix", s.m_bitmapMatrix)("modeA", s.m_gradient.m_modeA)("modeB", s.m_gradient.m_modeB)(
-            "stops", s.m_gradient.m_stopCount);
+        .Each("gradientMatrix", s.m_matrices->m_gradientMatrix)
+        .Each("bitmapMatrix", s.m_matrices->m_bitmapMatrix)("modeA", s.m_gradient.m_modeA)(
+            "modeB", s.m_gradient.m_modeB)("stops", s.m_gradient.m_stopCount);
     for (const CGradientStop& stop : s.m_gradient.m_stops)
         f("ratio", stop.m_ratio)("stopColour", stop.m_colour);
     return f;
@@ -398,8 +398,9 @@ ByteWriter ShapeBytes() {
 
 void FillFillStyle(CFillStyle& s) {
     s.m_id = 1, s.m_type = 2, s.m_colour = 3, s.m_bitmapRef = 4;
+    FillMatrices& m = s.m_matrices.Edit();
     for (int k = 0; k < 6; ++k)
-        s.m_gradientMatrix[k] = 0.5f + float(k), s.m_bitmapMatrix[k] = 10.5f + float(k);
+        m.m_gradientMatrix[k] = 0.5f + float(k), m.m_bitmapMatrix[k] = 10.5f + float(k);
     s.m_gradient.m_modeA = 5, s.m_gradient.m_modeB = 6, s.m_gradient.m_stopCount = 7;
     for (int k = 0; k < CGradient::kMaxStops; ++k) // every stop is stored, in use or not
         s.m_gradient.m_stops[size_t(k)].m_ratio = 10 + 2 * k, s.m_gradient.m_stops[size_t(k)].m_colour = 11 + 2 * k;
