@@ -33,6 +33,7 @@ struct RegionCase {
     const char* name;
     std::function<void(CFillRegion&)> set;
     bool ownFrame, ownStyle; // records the loaded region holds
+    bool ownLine = false;
 };
 
 } // namespace
@@ -45,6 +46,7 @@ TEST(OnDemandRecords, ARegionLoadsOnlyTheRecordsItsBytesNeed) {
          [](CFillRegion& r) {
              r.m_fill.Edit();
              r.m_ownFillStyle.Edit();
+             r.m_ownLineStyle.Edit();
          },
          false, false},
         {"fill centre", [](CFillRegion& r) { r.m_fill.Edit().m_fillCentre = CPoint2D(3, 4); }, true, false},
@@ -65,6 +67,9 @@ TEST(OnDemandRecords, ARegionLoadsOnlyTheRecordsItsBytesNeed) {
          [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_matrices.Edit().m_bitmapMatrix[5] = -0.0f; }, false, true},
         {"stop beyond the count",
          [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_gradient.m_stops[14].m_ratio = 255; }, false, true},
+        {"line width", [](CFillRegion& r) { r.m_ownLineStyle.Edit().m_width = 2.5f; }, false, false, true},
+        {"-0 line width", [](CFillRegion& r) { r.m_ownLineStyle.Edit().m_width = -0.0f; }, false, false, true},
+        {"line style id", [](CFillRegion& r) { r.m_ownLineStyle.Edit().m_id = 3; }, false, false, true},
         {"both", [](CFillRegion& r) {
              r.m_fill.Edit().m_fillRotation = -1;
              r.m_ownFillStyle.Edit().m_type = FillType::Solid;
@@ -80,6 +85,7 @@ TEST(OnDemandRecords, ARegionLoadsOnlyTheRecordsItsBytesNeed) {
         EXPECT_EQ(Stored(back), bytes);
         EXPECT_EQ(back.m_fill.IsMade(), c.ownFrame);
         EXPECT_EQ(back.m_ownFillStyle.IsMade(), c.ownStyle);
+        EXPECT_EQ(back.m_ownLineStyle.IsMade(), c.ownLine);
         // A copy stores what its source stores.
         CFillRegion copy = back.Clone();
         EXPECT_EQ(Stored(copy), bytes);
@@ -140,6 +146,46 @@ TEST(OnDemandRecords, RadialPointsComeBackBitForBitAndOnlyAnEllipseDropsThem) {
         EXPECT_EQ(Stored(back), bytes);
         CFillRegion copy = back.Clone();
         EXPECT_EQ(Stored(copy), bytes);
+    }
+}
+
+TEST(OnDemandRecords, AShapeAndAFillStyleLoadTheirRarelySetRecordsOnlyWhereSet) {
+    struct Case {
+        const char* name;
+        std::function<void(CShapeElement&, CFillStyle&)> set;
+        bool bitmapFrame, shapeName, matrices;
+    };
+    const Case cases[] = {
+        {"nothing", [](CShapeElement&, CFillStyle&) {}, false, false, false},
+        {"defaults written",
+         [](CShapeElement& s, CFillStyle& f) {
+             s.m_bitmap.Edit();
+             s.m_name = std::string();
+             f.m_matrices.Edit();
+         },
+         false, false, false},
+        {"skew", [](CShapeElement& s, CFillStyle&) { s.m_bitmap.Edit().m_matrix[2] = 0.25; }, true, false, false},
+        {"-0 scale", [](CShapeElement& s, CFillStyle&) { s.m_bitmap.Edit().m_scaleY = -0.0; }, true, false, false},
+        {"name", [](CShapeElement& s, CFillStyle&) { s.m_name = "Shape 1"; }, false, true, false},
+        {"gradient matrix", [](CShapeElement&, CFillStyle& f) { f.m_matrices.Edit().m_gradientMatrix[3] = 1; }, false,
+         false, true},
+        {"-0 bitmap matrix", [](CShapeElement&, CFillStyle& f) { f.m_matrices.Edit().m_bitmapMatrix[0] = -0.0f; },
+         false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShapeElement shape;
+        CFillStyle style;
+        c.set(shape, style);
+        std::vector<uint8_t> shapeBytes = Stored(shape), styleBytes = Stored(style);
+        CShapeElement shapeBack = Loaded<CShapeElement>(shapeBytes);
+        CFillStyle styleBack = Loaded<CFillStyle>(styleBytes);
+        EXPECT_EQ(Stored(shapeBack), shapeBytes);
+        EXPECT_EQ(Stored(styleBack), styleBytes);
+        EXPECT_EQ(shapeBack.m_bitmap.IsMade(), c.bitmapFrame);
+        EXPECT_EQ(shapeBack.m_name.IsMade(), c.shapeName);
+        EXPECT_EQ(styleBack.m_matrices.IsMade(), c.matrices);
+        EXPECT_EQ(Stored(*shapeBack.Clone()), shapeBytes);
     }
 }
 
