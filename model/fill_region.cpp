@@ -45,7 +45,9 @@ void CFillRegion::Serialize(CArchive& ar, int schema) {
     m_ownFillStyle.Serialize(
         ar, [schema](CArchive& a, CFillStyle& style) { style.Serialize(a, schema); },
         [](const CFillStyle& style) { return style.StoresDefaults(); });
-    m_ownLineStyle.Serialize(ar, schema);
+    m_ownLineStyle.Serialize(
+        ar, [schema](CArchive& a, CLineStyle& style) { style.Serialize(a, schema); },
+        [](const CLineStyle& style) { return style.StoresDefaults(); });
     SerializeChain(ar, schema, m_points, CPathPoint::kStoredBytes);
 }
 

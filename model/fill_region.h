@@ -25,19 +25,19 @@ public:
     uint8_t m_closed = 0;
     uint8_t m_stroked = 1;
     uint8_t m_ownFillFrame = 0;
-    // Its own fill frame, and its own style (negative references): most regions have neither and keep
+    // Its own fill frame, and its own styles (negative references): most regions have none and keep
     // them at their defaults without a record.
     OnDemand<FillGeometry> m_fill;
     // 0: the shape's style; positive: an id in the movie's table; negative: the region's own style.
     int32_t m_lineStyleRef = 0;
     int32_t m_fillStyleRef = 0;
     OnDemand<CFillStyle> m_ownFillStyle;
-    CLineStyle m_ownLineStyle;
+    OnDemand<CLineStyle> m_ownLineStyle;
     std::vector<CPathPoint> m_points;
     // Each point's flattened segment (CPathPoint::Flatten; empty for a move), made by the shape's
     // RecomputeRegionPoints, never stored or cloned. Beside the points rather than in each of them, so that
-    // the points of a shape never drawn carry no cache.
-    std::vector<std::vector<CPoint2D>> m_polylines;
+    // the points of a shape never drawn carry no cache; made only once the shape is flattened.
+    OnDemand<std::vector<std::vector<CPoint2D>>> m_polylines;
 };
 
 // Equal length and, pairwise, equal start, closed, stroked and own-fill-frame flags and equal points.

@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
+
+bool FillMatrices::StoresDefaults() const {
+    static_assert(std::is_trivially_copyable_v<FillMatrices> && sizeof(FillMatrices) == 12 * sizeof(float),
+                  "matrices without padding compare bit for bit as a whole");
+    static const FillMatrices defaults;
+    return SameBits(*this, defaults);
+}
 
 CFillStyle& CFillStyle::CopyTo(CFillStyle& target) const {
     target = *this;
@@ -20,10 +28,12 @@ bool CFillStyle::IsEqual(const CFillStyle& other) const {
         return m_colour == other.m_colour;
     case FillType::LinearGradient:
     case FillType::RadialGradient:
-        return m_gradient.IsEqual(other.m_gradient) && sameMatrix(m_gradientMatrix, other.m_gradientMatrix);
+        return m_gradient.IsEqual(other.m_gradient) &&
+               sameMatrix(m_matrices->m_gradientMatrix, other.m_matrices->m_gradientMatrix);
     case FillType::Bitmap: {
         auto sign = [](int32_t v) { return (v > 0) - (v < 0); };
-        return sign(m_bitmapRef) == sign(other.m_bitmapRef) && sameMatrix(m_bitmapMatrix, other.m_bitmapMatrix);
+        return sign(m_bitmapRef) == sign(other.m_bitmapRef) &&
+               sameMatrix(m_matrices->m_bitmapMatrix, other.m_matrices->m_bitmapMatrix);
     }
     default:
         return true;
@@ -87,18 +97,22 @@ void CFillStyle::Serialize(CArchive& ar, int schema) {
     ar.Field(m_type);
     ar.Field(m_colour);
     ar.Field(m_bitmapRef);
-    for (int k = 0; k < 6; ++k) {
-        ar.Field(m_gradientMatrix[k]);
-        ar.Field(m_bitmapMatrix[k]);
-    }
+    m_matrices.Serialize(
+        ar,
+        [](CArchive& a, FillMatrices& m) {
+            for (int k = 0; k < 6; ++k) {
+                a.Field(m.m_gradientMatrix[k]);
+                a.Field(m.m_bitmapMatrix[k]);
+            }
+        },
+        [](const FillMatrices& m) { return m.StoresDefaults(); });
     m_gradient.Serialize(ar, schema);
 }
 
 bool CFillStyle::StoresDefaults() const {
     const CFillStyle defaults;
     if (m_id != defaults.m_id || m_type != defaults.m_type || m_colour != defaults.m_colour ||
-        m_bitmapRef != defaults.m_bitmapRef || !SameBits(m_gradientMatrix, defaults.m_gradientMatrix) ||
-        !SameBits(m_bitmapMatrix, defaults.m_bitmapMatrix))
+        m_bitmapRef != defaults.m_bitmapRef || !m_matrices->StoresDefaults())
         return false;
     const CGradient& g = m_gradient;
     const CGradient& d = defaults.m_gradient;

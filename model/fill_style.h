@@ -1,10 +1,20 @@
 #pragma once
 
 #include "model/gradient.h"
+#include "model/on_demand.h"
 
 // The kind of a fill, as stored; a new style has 0 (no kind).
 struct FillType {
     enum : int32_t { None = 0, Solid = 1, LinearGradient = 2, RadialGradient = 3, Bitmap = 4 };
+};
+
+// The gradient and the bitmap matrix a style keeps from the file it was read from; nothing else sets them.
+struct FillMatrices {
+    float m_gradientMatrix[6] = {};
+    float m_bitmapMatrix[6] = {};
+
+    // Every value bit for bit that of new matrices, so that they store the same bytes.
+    bool StoresDefaults() const;
 };
 
 // A fill: solid colour, linear or radial gradient, or bitmap.
@@ -33,9 +43,9 @@ public:
     int32_t m_id = 0;
     int32_t m_type = FillType::None;
     uint32_t m_colour = 0x00FFFFFF; // white, alpha 0
-    float m_gradientMatrix[6] = {};
     CGradient m_gradient;
     // Magnitude: the image id; positive stretches the image over the shape, negative tiles it.
     int32_t m_bitmapRef = 0;
-    float m_bitmapMatrix[6] = {};
+    // Made only for matrices that are not all zero.
+    OnDemand<FillMatrices> m_matrices;
 };

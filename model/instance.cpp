@@ -246,8 +246,10 @@ void CInstance::StoreEffectShape(CLayer* layer, const CMovieModel* movie) {
     apply(turned->m_right, turned->m_bottom);
     for (size_t k = 0; k < 4; ++k)
         apply(turned->m_fill.m_cornerX[k], turned->m_fill.m_cornerY[k]);
+    std::array<double, 16> radialX = turned->m_fill.m_radial.Xs(), radialY = turned->m_fill.m_radial.Ys();
     for (size_t k = 0; k < 16; ++k)
-        apply(turned->m_fill.m_radialX[k], turned->m_fill.m_radialY[k]);
+        apply(radialX[k], radialY[k]);
+    turned->m_fill.m_radial.Assign(radialX, radialY);
     for (auto& region : turned->m_regions) {
         // The start moves with the points, or the outline's first segment would no longer meet it.
         apply(region.m_start.x, region.m_start.y);

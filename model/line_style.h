@@ -13,6 +13,8 @@ public:
 
     // int32 id; float32 width; int32 colour word (12 bytes).
     void Serialize(CArchive& ar, int schema) override;
+    // Stores the same bytes as a new style.
+    bool StoresDefaults() const;
 
     int32_t m_id = 0; // 1-9999998 inside a table, 0 outside
     float m_width = 1.0f;

@@ -74,7 +74,7 @@ void ResolveStyles(const CShapeElement& shape, const CFillRegion& region, const 
             c.m_fillStyleRef = id;
     }
     if (region.m_lineStyleRef < 0) {
-        c.m_lineStyle = region.m_ownLineStyle;
+        c.m_lineStyle = *region.m_ownLineStyle;
     } else {
         const int32_t id = region.m_lineStyleRef == 0 ? shape.m_lineStyleId : region.m_lineStyleRef;
         const CLineStyle* style = lines && id != 0 ? lines->GetLineStyle(id) : nullptr;
@@ -101,7 +101,7 @@ void PlaceGradientFrame(const FillGeometry& g, int32_t type, CContour& c) {
         PlaceOffset(g, g.m_cornerX[k], g.m_cornerY[k], c.m_stage.cornerX[k], c.m_stage.cornerY[k]);
     if (type == FillType::RadialGradient)
         for (size_t k = 0; k < 16; ++k)
-            PlaceOffset(g, g.m_radialX[k], g.m_radialY[k], c.m_stage.radialX[k], c.m_stage.radialY[k]);
+            PlaceOffset(g, g.m_radial.X(k), g.m_radial.Y(k), c.m_stage.radialX[k], c.m_stage.radialY[k]);
 }
 
 // A bitmap's frame: the region's own corners, else the shape's box (a tiled image's own size when the movie
@@ -131,12 +131,13 @@ void PlaceBitmapFrame(const CShapeElement& shape, const CFillRegion& region, con
     }
     for (size_t k = 0; k < 4; ++k) {
         double x = ox[k], y = oy[k];
-        if (shape.m_bitmapScaleX != 1.0)
-            x *= shape.m_bitmapScaleX;
-        if (shape.m_bitmapScaleY != 1.0)
-            y *= shape.m_bitmapScaleY;
+        const BitmapFrame& frame = *shape.m_bitmap;
+        if (frame.m_scaleX != 1.0)
+            x *= frame.m_scaleX;
+        if (frame.m_scaleY != 1.0)
+            y *= frame.m_scaleY;
         if (shape.m_bitmapMatrixFlag)
-            RotatePoint(x, y, shape.m_matrix[0], shape.m_matrix[1], shape.m_matrix[2], shape.m_matrix[3]);
+            RotatePoint(x, y, frame.m_matrix[0], frame.m_matrix[1], frame.m_matrix[2], frame.m_matrix[3]);
         c.m_stage.cornerX[k] = x + centre.x;
         c.m_stage.cornerY[k] = y + centre.y;
     }
@@ -183,7 +184,7 @@ void AddEdges(const CShapeElement& shape, const CFillRegion& region, CContour& c
             continue;
         }
         // The region's polylines match its points once the shape is flattened.
-        const std::vector<CPoint2D>& polyline = k < region.m_polylines.size() ? region.m_polylines[k] : kNoPolyline;
+        const std::vector<CPoint2D>& polyline = k < region.m_polylines->size() ? (*region.m_polylines)[k] : kNoPolyline;
         CEdge edge;
         edge.m_straight = point.m_straight;
         edge.m_axisAligned = point.m_axisAligned;

@@ -5,6 +5,14 @@
 #include "model/movie_model.h"
 
 #include <cmath>
+#include <type_traits>
+
+bool BitmapFrame::StoresDefaults() const {
+    static_assert(std::is_trivially_copyable_v<BitmapFrame> && sizeof(BitmapFrame) == 6 * sizeof(double),
+                  "a frame without padding compares bit for bit as a whole");
+    static const BitmapFrame defaults;
+    return SameBits(*this, defaults);
+}
 
 std::unique_ptr<CShapeElement> CShapeElement::Clone() const {
     auto copy = std::make_unique<CShapeElement>();
@@ -18,10 +26,7 @@ std::unique_ptr<CShapeElement> CShapeElement::Clone() const {
     copy->m_centre = m_centre;
     copy->m_fill = m_fill;
     copy->m_bitmapMatrixFlag = m_bitmapMatrixFlag;
-    for (int k = 0; k < 4; ++k)
-        copy->m_matrix[k] = m_matrix[k];
-    copy->m_bitmapScaleX = m_bitmapScaleX;
-    copy->m_bitmapScaleY = m_bitmapScaleY;
+    copy->m_bitmap = m_bitmap;
     copy->m_name = m_name;
     copy->m_linkage = m_linkage;
     copy->m_compoundMark = m_compoundMark;
@@ -66,22 +71,19 @@ void CShapeElement::UpdateBitmapFillOrigin() {
         m_fill.m_fillCentre =
             CPoint2D((m_fill.m_cornerX[1] + m_fill.m_cornerX[0]) / 2, (m_fill.m_cornerY[2] + m_fill.m_cornerY[0]) / 2);
     m_bitmapMatrixFlag = 0;
-    m_matrix[0] = 1.0;
-    m_matrix[1] = 0.0;
-    m_matrix[2] = 0.0;
-    m_matrix[3] = 1.0;
-    m_bitmapScaleX = m_bitmapScaleY = 1.0;
+    m_bitmap.Reset();
 }
 
 void CShapeElement::RecomputeRegionPoints() {
     for (auto& region : m_regions) {
-        region.m_polylines.clear();
-        region.m_polylines.resize(region.m_points.size());
+        std::vector<std::vector<CPoint2D>>& polylines = region.m_polylines.Edit();
+        polylines.clear();
+        polylines.resize(region.m_points.size());
         CPoint2D previous = region.m_start;
         for (size_t k = 0; k < region.m_points.size(); ++k) {
             const CPathPoint& point = region.m_points[k];
             if (!point.IsMove())
-                region.m_polylines[k] = point.Flatten(previous.x, previous.y);
+                polylines[k] = point.Flatten(previous.x, previous.y);
             previous = point.m_end;
         }
     }
@@ -107,11 +109,18 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
     ar.Field(m_fill.m_fillScale);
     ar.Field(m_fill.m_fillRotation);
     ar.Field(m_bitmapMatrixFlag);
-    for (double& v : m_matrix)
-        ar.Field(v);
-    ar.Field(m_bitmapScaleX);
-    ar.Field(m_bitmapScaleY);
-    ar.Field(m_name);
+    m_bitmap.Serialize(
+        ar,
+        [](CArchive& a, BitmapFrame& frame) {
+            for (double& v : frame.m_matrix)
+                a.Field(v);
+            a.Field(frame.m_scaleX);
+            a.Field(frame.m_scaleY);
+        },
+        [](const BitmapFrame& frame) { return frame.StoresDefaults(); });
+    m_name.Serialize(
+        ar, [](CArchive& a, std::string& name) { a.Field(name); },
+        [](const std::string& name) { return name.empty(); });
     ar.Field(m_compoundMark);
     SerializeLinkage(ar, schema, m_linkage);
     m_fill.SerializeCornersAndRadials(ar);

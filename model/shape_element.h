@@ -10,6 +10,15 @@ class CBitmapElement;
 class CContour;
 class CMovieModel;
 
+// How a bitmap fill is skewed (matrix a-d) and scaled over its shape; every other fill leaves the identity.
+struct BitmapFrame {
+    double m_matrix[4] = {1.0, 0.0, 0.0, 1.0};
+    double m_scaleX = 1.0, m_scaleY = 1.0;
+
+    // Every value bit for bit that of a new frame, so that it stores the same bytes.
+    bool StoresDefaults() const;
+};
+
 // A drawn shape: outlines filled and stroked with styles, and where its gradient or bitmap fill sits.
 class CShapeElement : public CElement {
 public:
@@ -50,9 +59,9 @@ public:
     int32_t m_lineStyleId = 0; // 0: no stroke
     CPoint2D m_centre;
     FillGeometry m_fill;
-    double m_matrix[4] = {1.0, 0.0, 0.0, 1.0};
-    double m_bitmapScaleX = 1.0, m_bitmapScaleY = 1.0;
-    std::string m_name;
+    // Made only for a bitmap fill that is skewed or scaled.
+    OnDemand<BitmapFrame> m_bitmap;
+    OnDemand<std::string> m_name; // made only for a name that is not empty
     OnDemand<CLinkage> m_linkage;
     std::vector<CFillRegion> m_regions;
 };

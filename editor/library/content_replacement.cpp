@@ -301,7 +301,7 @@ void ContentLists::Collect(CMovieModel& movie, CTimeline* timeline, std::set<con
                 if (kind == ElementKind::Shape) {
                     if (CShapeElement* shape = movie.FindShape(id)) {
                         shape->m_name = ContentSymbolName(id);
-                        m_shapeNames[id] = shape->m_name;
+                        m_shapeNames[id] = *shape->m_name;
                         m_lineIds[id] = shape->m_lineStyleId;
                         m_fillIds[id] = shape->m_fillStyleId;
                         m_geometry[id] = ShapeGeometryRecord::Make(*shape);

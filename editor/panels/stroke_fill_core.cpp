@@ -539,7 +539,7 @@ int CShapeCore::ApplyStyleToShape(CShapeElement& shape) {
     g.m_fillCentre = {cx, cy};
     g.m_cornerX = {shape.m_left, shape.m_right, shape.m_right, shape.m_left};
     g.m_cornerY = {shape.m_top, shape.m_top, shape.m_bottom, shape.m_bottom};
-    BuildEllipseOutline(cx, cy, hw, hh, g.m_radialX, g.m_radialY);
+    BuildEllipseOutline(cx, cy, hw, hh, g.m_radial);
     return 1;
 }
 

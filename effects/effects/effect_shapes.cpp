@@ -55,10 +55,12 @@ std::unique_ptr<CShapeElement> NewShape(const CPoint2D& centre, const ShapeBound
     shape->m_fill.m_cornerX = {bounds.x0, bounds.x1, bounds.x1, bounds.x0};
     shape->m_fill.m_cornerY = {bounds.y0, bounds.y0, bounds.y1, bounds.y1};
     const auto radial = EllipsePoints(0, 0, rx, ry);
+    std::array<double, 16> xs, ys;
     for (size_t k = 0; k < radial.size(); ++k) {
-        shape->m_fill.m_radialX[k] = radial[k].x;
-        shape->m_fill.m_radialY[k] = radial[k].y;
+        xs[k] = radial[k].x;
+        ys[k] = radial[k].y;
     }
+    shape->m_fill.m_radial.Assign(xs, ys);
     return shape;
 }
 

@@ -20,7 +20,7 @@ TEST(ElementRef, OwnedShapeFollowsThePresenceWordAndIsClonedDeeply) {
 
     auto loaded = LoadBytes<CElementRef>(bytes);
     ASSERT_TRUE(loaded->m_shape);
-    EXPECT_EQ(loaded->m_shape->m_name, "piece");
+    EXPECT_EQ(*loaded->m_shape->m_name, "piece");
 
     CElementRef copy = ref.Clone();
     ASSERT_TRUE(copy.m_shape);

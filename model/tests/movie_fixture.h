@@ -86,10 +86,12 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     shape->m_fill.m_fillYHandle = CPoint2D(0, -30);
     shape->m_fill.m_cornerX = {-40, 40, 40, -40};
     shape->m_fill.m_cornerY = {-30, -30, 30, 30};
+    std::array<double, 16> radialX, radialY;
     for (size_t k = 0; k < 16; ++k) {
-        shape->m_fill.m_radialX[k] = 40.0 * static_cast<double>(k % 5) / 4.0;
-        shape->m_fill.m_radialY[k] = -30.0 + static_cast<double>(k);
+        radialX[k] = 40.0 * static_cast<double>(k % 5) / 4.0;
+        radialY[k] = -30.0 + static_cast<double>(k);
     }
+    shape->m_fill.m_radial.Assign(radialX, radialY);
     shape->m_fill.m_fillScale = 12500;
     shape->m_fill.m_fillRotation = 7854;
     shape->m_name = "Badge";
@@ -117,9 +119,9 @@ inline std::unique_ptr<CShapeElement> GradientShape(CMovieModel& movie) {
     own.m_ownFillStyle.Edit().m_id = 0;
     own.m_ownFillStyle.Edit().m_type = FillType::RadialGradient;
     own.m_ownFillStyle.Edit().m_gradient.m_modeA = 1;
-    own.m_ownFillStyle.Edit().m_gradientMatrix[4] = 0.75f;
-    own.m_ownLineStyle.m_width = 4.0f;
-    own.m_ownLineStyle.m_colour = 0x64ABCDEF;
+    own.m_ownFillStyle.Edit().m_matrices.Edit().m_gradientMatrix[4] = 0.75f;
+    own.m_ownLineStyle.Edit().m_width = 4.0f;
+    own.m_ownLineStyle.Edit().m_colour = 0x64ABCDEF;
     own.m_points = {Curve(60, -10, 70, 0), Curve(60, 10, 50, 0)};
     shape->m_regions.push_back(std::move(own));
     return shape;
@@ -235,7 +237,7 @@ inline std::unique_ptr<CMovieModel> BuildFixtureMovie(FixtureIds* idsOut = nullp
     ids.gradientShape = m.AddShape(GradientShape(m));
     CShapeElement* bitmapShape = NewShapeFromBitmapOfSize(1, 64, 48, m);
     ids.bitmapShape = bitmapShape->m_id;
-    m.m_fillStyles.GetFillStyle(bitmapShape->m_fillStyleId)->m_bitmapMatrix[0] = 1.0f;
+    m.m_fillStyles.GetFillStyle(bitmapShape->m_fillStyleId)->m_matrices.Edit().m_bitmapMatrix[0] = 1.0f;
     m.m_fillStyles.AddBitmapFill(-1); // the same picture tiled
     graphic->m_registrationX = graphic->m_registrationY = 2000.0;
     Place(m, graphic->m_layers.front()->GetFrame(1), ElementKind::Shape, ids.bitmapShape, 2000, 2000);

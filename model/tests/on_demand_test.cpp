@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -32,6 +33,7 @@ struct RegionCase {
     const char* name;
     std::function<void(CFillRegion&)> set;
     bool ownFrame, ownStyle; // records the loaded region holds
+    bool ownLine = false;
 };
 
 } // namespace
@@ -44,18 +46,30 @@ TEST(OnDemandRecords, ARegionLoadsOnlyTheRecordsItsBytesNeed) {
          [](CFillRegion& r) {
              r.m_fill.Edit();
              r.m_ownFillStyle.Edit();
+             r.m_ownLineStyle.Edit();
          },
          false, false},
         {"fill centre", [](CFillRegion& r) { r.m_fill.Edit().m_fillCentre = CPoint2D(3, 4); }, true, false},
-        {"last radial point", [](CFillRegion& r) { r.m_fill.Edit().m_radialY[15] = 1; }, true, false},
+        {"last radial point",
+         [](CFillRegion& r) {
+             RadialPoints& radial = r.m_fill.Edit().m_radial;
+             std::array<double, 16> ys = radial.Ys();
+             ys[15] = 1;
+             radial.Assign(radial.Xs(), ys);
+         },
+         true, false},
         {"scale", [](CFillRegion& r) { r.m_fill.Edit().m_fillScale = 9999; }, true, false},
         {"-0 corner", [&](CFillRegion& r) { r.m_fill.Edit().m_cornerX[2] = negativeZero; }, true, false},
         {"NaN handle", [&](CFillRegion& r) { r.m_fill.Edit().m_fillYHandle.y = nan; }, true, false},
         {"style id", [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_id = 7; }, false, true},
         {"style colour", [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_colour = 0; }, false, true},
-        {"-0 bitmap matrix", [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_bitmapMatrix[5] = -0.0f; }, false, true},
+        {"-0 bitmap matrix",
+         [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_matrices.Edit().m_bitmapMatrix[5] = -0.0f; }, false, true},
         {"stop beyond the count",
          [](CFillRegion& r) { r.m_ownFillStyle.Edit().m_gradient.m_stops[14].m_ratio = 255; }, false, true},
+        {"line width", [](CFillRegion& r) { r.m_ownLineStyle.Edit().m_width = 2.5f; }, false, false, true},
+        {"-0 line width", [](CFillRegion& r) { r.m_ownLineStyle.Edit().m_width = -0.0f; }, false, false, true},
+        {"line style id", [](CFillRegion& r) { r.m_ownLineStyle.Edit().m_id = 3; }, false, false, true},
         {"both", [](CFillRegion& r) {
              r.m_fill.Edit().m_fillRotation = -1;
              r.m_ownFillStyle.Edit().m_type = FillType::Solid;
@@ -71,9 +85,107 @@ TEST(OnDemandRecords, ARegionLoadsOnlyTheRecordsItsBytesNeed) {
         EXPECT_EQ(Stored(back), bytes);
         EXPECT_EQ(back.m_fill.IsMade(), c.ownFrame);
         EXPECT_EQ(back.m_ownFillStyle.IsMade(), c.ownStyle);
+        EXPECT_EQ(back.m_ownLineStyle.IsMade(), c.ownLine);
         // A copy stores what its source stores.
         CFillRegion copy = back.Clone();
         EXPECT_EQ(Stored(copy), bytes);
+    }
+}
+
+TEST(OnDemandRecords, RadialPointsComeBackBitForBitAndOnlyAnEllipseDropsThem) {
+    const double t = std::tan(std::numbers::pi / 8), k = std::sin(std::numbers::pi / 4);
+    const double ux[16] = {-1, -1, -k, -t, 0, t, k, 1, 1, 1, k, t, 0, -t, -k, -1};
+    const double uy[16] = {0, -t, -k, -1, -1, -1, -k, -t, 0, t, k, 1, 1, 1, k, t};
+    // Points 4 and 12 on radius ry, the others on r (the editor draws a nearly round ellipse as a circle).
+    const auto ellipse = [&](double cx, double cy, double rx, double ry, double r) {
+        std::pair<std::array<double, 16>, std::array<double, 16>> p;
+        for (size_t i = 0; i < 16; ++i) {
+            p.first[i] = cx + ux[i] * rx;
+            p.second[i] = cy + uy[i] * (i == 4 || i == 12 ? ry : r);
+        }
+        return p;
+    };
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::pair<std::array<double, 16>, std::array<double, 16>> points;
+        bool keepsPoints;
+    };
+    std::vector<Case> cases = {
+        {"zeros", {}, false},
+        {"about the origin", ellipse(0, 0, 81.92, 40.96, 40.96), false},
+        {"off centre", ellipse(3.5, -7.25, 10, 6, 6), false},
+        {"nearly round", ellipse(0, 0, 10, 10.5, 10), true},
+        {"no width", ellipse(0, 0, 0, 5, 5), false},
+        {"infinite radius", ellipse(0, 0, inf, 1, 1), true},
+    };
+    Case moved{"one point moved", ellipse(0, 0, 20, 10, 10), true};
+    moved.points.second[15] += 1;
+    cases.push_back(moved);
+    Case notANumber{"NaN point", ellipse(-4, 2, 8, 3, 3), true};
+    notANumber.points.second[3] = nan;
+    cases.push_back(notANumber);
+    Case negativeZero{"-0 point", {}, true};
+    negativeZero.points.first[6] = -0.0;
+    cases.push_back(negativeZero);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillGeometry g;
+        g.m_radial.Assign(c.points.first, c.points.second);
+        EXPECT_EQ(g.m_radial.KeepsPoints(), c.keepsPoints);
+        for (size_t i = 0; i < 16; ++i) {
+            EXPECT_TRUE(SameBits(g.m_radial.X(i), c.points.first[i]) && SameBits(g.m_radial.Y(i), c.points.second[i]))
+                << i;
+        }
+        EXPECT_EQ(g.StoresDefaults(), std::string(c.name) == "zeros");
+        // Stored and loaded, and copied, they are the same points.
+        CFillRegion region;
+        region.m_fill = g;
+        std::vector<uint8_t> bytes = Stored(region);
+        CFillRegion back = Loaded<CFillRegion>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        CFillRegion copy = back.Clone();
+        EXPECT_EQ(Stored(copy), bytes);
+    }
+}
+
+TEST(OnDemandRecords, AShapeAndAFillStyleLoadTheirRarelySetRecordsOnlyWhereSet) {
+    struct Case {
+        const char* name;
+        std::function<void(CShapeElement&, CFillStyle&)> set;
+        bool bitmapFrame, shapeName, matrices;
+    };
+    const Case cases[] = {
+        {"nothing", [](CShapeElement&, CFillStyle&) {}, false, false, false},
+        {"defaults written",
+         [](CShapeElement& s, CFillStyle& f) {
+             s.m_bitmap.Edit();
+             s.m_name = std::string();
+             f.m_matrices.Edit();
+         },
+         false, false, false},
+        {"skew", [](CShapeElement& s, CFillStyle&) { s.m_bitmap.Edit().m_matrix[2] = 0.25; }, true, false, false},
+        {"-0 scale", [](CShapeElement& s, CFillStyle&) { s.m_bitmap.Edit().m_scaleY = -0.0; }, true, false, false},
+        {"name", [](CShapeElement& s, CFillStyle&) { s.m_name = "Shape 1"; }, false, true, false},
+        {"gradient matrix", [](CShapeElement&, CFillStyle& f) { f.m_matrices.Edit().m_gradientMatrix[3] = 1; }, false,
+         false, true},
+        {"-0 bitmap matrix", [](CShapeElement&, CFillStyle& f) { f.m_matrices.Edit().m_bitmapMatrix[0] = -0.0f; },
+         false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShapeElement shape;
+        CFillStyle style;
+        c.set(shape, style);
+        std::vector<uint8_t> shapeBytes = Stored(shape), styleBytes = Stored(style);
+        CShapeElement shapeBack = Loaded<CShapeElement>(shapeBytes);
+        CFillStyle styleBack = Loaded<CFillStyle>(styleBytes);
+        EXPECT_EQ(Stored(shapeBack), shapeBytes);
+        EXPECT_EQ(Stored(styleBack), styleBytes);
+        EXPECT_EQ(shapeBack.m_bitmap.IsMade(), c.bitmapFrame);
+        EXPECT_EQ(shapeBack.m_name.IsMade(), c.shapeName);
+        EXPECT_EQ(styleBack.m_matrices.IsMade(), c.matrices);
+        EXPECT_EQ(Stored(*shapeBack.Clone()), shapeBytes);
     }
 }
 

@@ -150,16 +150,16 @@ std::string DescribeGeometry(const FillGeometry& g) {
                "fillScale", g.m_fillScale)("fillRotation", g.m_fillRotation)
         .Each("cornerX", g.m_cornerX)
         .Each("cornerY", g.m_cornerY)
-        .Each("radialX", g.m_radialX)
-        .Each("radialY", g.m_radialY);
+        .Each("radialX", g.m_radial.Xs())
+        .Each("radialY", g.m_radial.Ys());
 }
 
 std::string DescribeFillStyle(const CFillStyle& s) {
     Fields f;
     f("id", s.m_id)("type", s.m_type)("colour", s.m_colour)("bitmap", s.m_bitmapRef)
-        .Each("gradientMatrix", s.m_gradientMatrix)
-        .Each("bitmapMatrix", s.m_bitmapMatrix)("modeA", s.m_gradient.m_modeA)("modeB", s.m_gradient.m_modeB)(
-            "stops", s.m_gradient.m_stopCount);
+        .Each("gradientMatrix", s.m_matrices->m_gradientMatrix)
+        .Each("bitmapMatrix", s.m_matrices->m_bitmapMatrix)("modeA", s.m_gradient.m_modeA)(
+            "modeB", s.m_gradient.m_modeB)("stops", s.m_gradient.m_stopCount);
     for (const CGradientStop& stop : s.m_gradient.m_stops)
         f("ratio", stop.m_ratio)("stopColour", stop.m_colour);
     return f;
@@ -176,14 +176,15 @@ std::string DescribeShape(const CShapeElement& s) {
         "line", s.m_lineStyleId)("centreX", s.m_centre.x)("centreY", s.m_centre.y)("geometry",
                                                                                 DescribeGeometry(s.m_fill))(
         "matrixFlag", s.m_bitmapMatrixFlag)
-        .Each("matrix", s.m_matrix)("bitmapScaleX", s.m_bitmapScaleX)("bitmapScaleY", s.m_bitmapScaleY)(
-            "name", s.m_name)("mark", s.m_compoundMark)("linkage", DescribeLinkage(*s.m_linkage));
+        .Each("matrix", s.m_bitmap->m_matrix)("bitmapScaleX", s.m_bitmap->m_scaleX)(
+            "bitmapScaleY", s.m_bitmap->m_scaleY)("name", *s.m_name)("mark", s.m_compoundMark)(
+            "linkage", DescribeLinkage(*s.m_linkage));
     for (const CFillRegion& r : s.m_regions) {
         f("startX", r.m_start.x)("startY", r.m_start.y)("side0", r.m_sideFill0)("side1", r.m_sideFill1)(
             "closed", r.m_closed)("stroked", r.m_stroked)("ownFrame", r.m_ownFillFrame)("regionGeometry",
                                                                                         DescribeGeometry(*r.m_fill))(
             "lineRef", r.m_lineStyleRef)("fillRef", r.m_fillStyleRef)("ownFill", DescribeFillStyle(*r.m_ownFillStyle))(
-            "ownLine", DescribeLineStyle(r.m_ownLineStyle));
+            "ownLine", DescribeLineStyle(*r.m_ownLineStyle));
         for (const CPathPoint& p : r.m_points)
             f("endX", p.m_end.x)("endY", p.m_end.y)("controlX", p.m_control.x)("controlY", p.m_control.y)(
                 "axis", p.m_axisAligned)("straight", p.m_straight)("notHorizontal", p.m_notHorizontal);
@@ -286,7 +287,9 @@ template <typename X, typename Y> void CountPairs(double& next, X& xs, Y& ys) {
 
 void CountGeometryTail(double& next, FillGeometry& g) {
     CountPairs(next, g.m_cornerX, g.m_cornerY);
-    CountPairs(next, g.m_radialX, g.m_radialY);
+    std::array<double, 16> radialX, radialY;
+    CountPairs(next, radialX, radialY);
+    g.m_radial.Assign(radialX, radialY);
 }
 
 void Linkage(CLinkage& l, int32_t type, int32_t first) {
@@ -350,7 +353,9 @@ void FillShape(CShapeElement& s) {
     Count(v, {&s.m_centre.x, &s.m_centre.y, &g.m_fillCentre.x, &g.m_fillCentre.y, &g.m_fillXHandle.x,
               &g.m_fillXHandle.y, &g.m_fillYHandle.x, &g.m_fillYHandle.y});
     g.m_fillScale = 4, g.m_fillRotation = 5, s.m_bitmapMatrixFlag = 6;
-    Count(v, {&s.m_matrix[0], &s.m_matrix[1], &s.m_matrix[2], &s.m_matrix[3], &s.m_bitmapScaleX, &s.m_bitmapScaleY});
+    BitmapFrame& frame = s.m_bitmap.Edit();
+    Count(v, {&frame.m_matrix[0], &frame.m_matrix[1], &frame.m_matrix[2], &frame.m_matrix[3], &frame.m_scaleX,
+              &frame.m_scaleY});
     s.m_name = "N", s.m_compoundMark = 7;
     Linkage(s.m_linkage.Edit(), 8, 9);
     CountGeometryTail(v, g);
@@ -363,7 +368,7 @@ void FillShape(CShapeElement& s) {
     Count(v, {&r.m_fill.Edit().m_fillYHandle.x, &r.m_fill.Edit().m_fillYHandle.y});
     r.m_lineStyleRef = 17, r.m_fillStyleRef = 18;
     CountGeometryTail(v, r.m_fill.Edit());
-    r.m_ownFillStyle.Edit().m_id = 19, r.m_ownLineStyle.m_id = 20;
+    r.m_ownFillStyle.Edit().m_id = 19, r.m_ownLineStyle.Edit().m_id = 20;
     CPathPoint& p = r.m_points.emplace_back();
     Count(v, {&p.m_end.x, &p.m_end.y, &p.m_control.x, &p.m_control.y});
     p.m_axisAligned = 21, p.m_straight = 22, p.m_notHorizontal = 23;
@@ -395,8 +400,9 @@ ByteWriter ShapeBytes() {
 
 void FillFillStyle(CFillStyle& s) {
     s.m_id = 1, s.m_type = 2, s.m_colour = 3, s.m_bitmapRef = 4;
+    FillMatrices& m = s.m_matrices.Edit();
     for (int k = 0; k < 6; ++k)
-        s.m_gradientMatrix[k] = 0.5f + float(k), s.m_bitmapMatrix[k] = 10.5f + float(k);
+        m.m_gradientMatrix[k] = 0.5f + float(k), m.m_bitmapMatrix[k] = 10.5f + float(k);
     s.m_gradient.m_modeA = 5, s.m_gradient.m_modeB = 6, s.m_gradient.m_stopCount = 7;
     for (int k = 0; k < CGradient::kMaxStops; ++k) // every stop is stored, in use or not
         s.m_gradient.m_stops[size_t(k)].m_ratio = 10 + 2 * k, s.m_gradient.m_stops[size_t(k)].m_colour = 11 + 2 * k;

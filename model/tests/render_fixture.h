@@ -44,12 +44,14 @@ inline void SetFillFrame(CShapeElement& shape, double w, double h) {
     g.m_fillYHandle = CPoint2D(0, h / 2);
     g.m_cornerX = {-w / 2, w / 2, w / 2, -w / 2};
     g.m_cornerY = {-h / 2, -h / 2, h / 2, h / 2};
+    std::array<double, 16> xs, ys;
     for (size_t k = 0; k < 16; ++k) {
         const double angle = double(k) * std::numbers::pi / 8.0;
         const double stretch = k % 2 ? 1.0 / std::cos(std::numbers::pi / 8.0) : 1.0;
-        g.m_radialX[k] = w / 2 * stretch * std::cos(angle);
-        g.m_radialY[k] = h / 2 * stretch * std::sin(angle);
+        xs[k] = w / 2 * stretch * std::cos(angle);
+        ys[k] = h / 2 * stretch * std::sin(angle);
     }
+    g.m_radial.Assign(xs, ys);
 }
 
 // A closed w × h rectangle centred on 0, 0.

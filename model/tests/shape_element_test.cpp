@@ -17,7 +17,9 @@ std::unique_ptr<CShapeElement> Square() {
     shape->m_right = 2;
     shape->m_fillStyleId = 1;
     shape->m_name = "square";
-    shape->m_fill.m_radialY[15] = 6.5;
+    std::array<double, 16> radialY{};
+    radialY[15] = 6.5;
+    shape->m_fill.m_radial.Assign({}, radialY);
     CFillRegion region;
     region.m_start = CPoint2D(-2, -2);
     region.m_closed = 1;
@@ -54,7 +56,7 @@ TEST(ShapeElement, RecordSizesAndRoundTrip) {
     auto loaded = LoadBytes<CShapeElement>(bytes);
     EXPECT_EQ(StoreBytes(*loaded), bytes);
     EXPECT_FALSE(loaded->m_flattened);
-    EXPECT_TRUE(loaded->m_regions[0].m_polylines.empty()); // polylines are never stored
+    EXPECT_TRUE(loaded->m_regions[0].m_polylines->empty()); // polylines are never stored
 }
 
 // Loading makes room for a chain at once, but never for more items than the bytes left could hold: a
@@ -173,7 +175,7 @@ TEST_F(MovieTest, RecomputingRegionPointsRestartsAfterAMove) {
     region.m_polylines = {{CPoint2D(1, 1)}}; // a stale cache goes
     shape.m_regions.push_back(std::move(region));
     shape.RecomputeRegionPoints();
-    const auto& polylines = shape.m_regions[0].m_polylines;
+    const auto& polylines = *shape.m_regions[0].m_polylines;
     ASSERT_EQ(polylines.size(), 3u);
     EXPECT_EQ(polylines[0].size(), 2u);
     EXPECT_TRUE(polylines[1].empty());
@@ -227,8 +229,8 @@ TEST_F(MovieTest, BitmapFillOriginsComeBackAroundTheShape) {
     shape->m_bottom = 20; // bounds may run either way
     shape->m_fill.m_fillCentre = CPoint2D(3, 4);
     shape->m_bitmapMatrixFlag = 1;
-    shape->m_matrix[1] = 0.5;
-    shape->m_bitmapScaleX = 2;
+    shape->m_bitmap.Edit().m_matrix[1] = 0.5;
+    shape->m_bitmap.Edit().m_scaleX = 2;
     // Not a bitmap fill: nothing changes.
     shape->m_fillStyleId = movie->m_fillStyles.AddSolidFill(0, 100);
     auto untouched = shape->Clone();
@@ -243,8 +245,9 @@ TEST_F(MovieTest, BitmapFillOriginsComeBackAroundTheShape) {
         EXPECT_EQ(shape->m_fill.m_cornerX, (std::array<double, 4>{-10, 10, 10, -10}));
         EXPECT_EQ(shape->m_fill.m_cornerY, (std::array<double, 4>{-10, -10, 10, 10}));
         EXPECT_EQ(shape->m_bitmapMatrixFlag, 0);
-        EXPECT_EQ((std::vector<double>(shape->m_matrix, shape->m_matrix + 4)), (std::vector<double>{1, 0, 0, 1}));
-        EXPECT_EQ(shape->m_bitmapScaleX, 1.0);
+        EXPECT_EQ((std::vector<double>(shape->m_bitmap->m_matrix, shape->m_bitmap->m_matrix + 4)),
+                  (std::vector<double>{1, 0, 0, 1}));
+        EXPECT_EQ(shape->m_bitmap->m_scaleX, 1.0);
     }
 
     // A tiled picture of its own size: the frame grows to the picture, the fill centre to the frame's.

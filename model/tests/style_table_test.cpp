@@ -104,8 +104,8 @@ TEST(StyleTables, RecordsHaveTheirFixedSizesAndTablesReloadWhatWasStored) {
     EXPECT_EQ(g.size(), 123u);
     EXPECT_EQ(LoadBytes<CGradient>(g)->m_stops[14].m_ratio, 99);
     CFillStyle fill;
-    fill.m_gradientMatrix[1] = 2.0f;
-    fill.m_bitmapMatrix[0] = 3.0f;
+    fill.m_matrices.Edit().m_gradientMatrix[1] = 2.0f;
+    fill.m_matrices.Edit().m_bitmapMatrix[0] = 3.0f;
     Bytes f = StoreBytes(fill);
     ASSERT_EQ(f.size(), 187u);
     // The two matrices interleave value by value: gradient 0, bitmap 0, gradient 1...
@@ -164,13 +164,13 @@ TEST(StyleTables, EqualityLooksAtWhatEachKindOfFillUses) {
         CFillStyle s;
         s.m_type = FillType::Bitmap;
         s.m_bitmapRef = ref;
-        s.m_bitmapMatrix[0] = m0;
+        s.m_matrices.Edit().m_bitmapMatrix[0] = m0;
         return s;
     };
     CFillStyle linear = Gradient(FillType::LinearGradient, {{0, 1}, {255, 2}});
     CFillStyle otherMode = linear, otherMatrix = linear, unusedStop = linear;
     otherMode.m_gradient.m_modeB = 1;
-    otherMatrix.m_gradientMatrix[5] = 0.5f;
+    otherMatrix.m_matrices.Edit().m_gradientMatrix[5] = 0.5f;
     unusedStop.m_gradient.m_stops[9].m_colour = 3; // beyond the count
     CFillStyle radial = linear;
     radial.m_type = FillType::RadialGradient;

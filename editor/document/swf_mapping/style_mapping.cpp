@@ -36,16 +36,17 @@ double SafeRatio(double num, double den) {
 
 // The sixteen points of an ellipse about (cx, cy): on-curve points at even indices from the leftmost one
 // round through the top, the quadratic controls between them at odd ones.
-void BuildEllipseOutline(double cx, double cy, double rx, double ry, std::array<double, 16>& xs,
-                         std::array<double, 16>& ys) {
+void BuildEllipseOutline(double cx, double cy, double rx, double ry, RadialPoints& radial) {
     const double t = std::tan(std::numbers::pi / 8), k = std::sin(std::numbers::pi / 4);
     // Unit offsets from the leftmost point round through the top (y grows downwards).
     const double ux[16] = {-1, -1, -k, -t, 0, t, k, 1, 1, 1, k, t, 0, -t, -k, -1};
     const double uy[16] = {0, -t, -k, -1, -1, -1, -k, -t, 0, t, k, 1, 1, 1, k, t};
+    std::array<double, 16> xs, ys;
     for (size_t i = 0; i < 16; ++i) {
         xs[i] = cx + ux[i] * rx;
         ys[i] = cy + uy[i] * ry;
     }
+    radial.Assign(xs, ys);
 }
 
 bool IsBitmap(uint8_t type) {
@@ -99,9 +100,9 @@ FillStyleRecord ToSwfFill(const CFillStyle& style, const CShapeElement& shape, u
         const bool repeating = style.m_bitmapRef < 0;
         record.type = repeating ? FillStyleRecord::kRepeatingBitmap : FillStyleRecord::kClippedBitmap;
         record.bitmap = bitmapId;
-        const double sx = shape.m_bitmapScaleX, sy = shape.m_bitmapScaleY;
-        const double k0 = shape.m_bitmapMatrixFlag ? shape.m_matrix[1] : 0.0;
-        const double k1 = shape.m_bitmapMatrixFlag ? shape.m_matrix[2] : 0.0;
+        const double sx = shape.m_bitmap->m_scaleX, sy = shape.m_bitmap->m_scaleY;
+        const double k0 = shape.m_bitmapMatrixFlag ? shape.m_bitmap->m_matrix[1] : 0.0;
+        const double k1 = shape.m_bitmapMatrixFlag ? shape.m_bitmap->m_matrix[2] : 0.0;
         const double x0 = shape.m_fill.m_fillCentre.x, y0 = shape.m_fill.m_fillCentre.y;
         MatrixRecord& m = record.matrix;
         if (repeating) {
@@ -145,9 +146,9 @@ MatrixRecord ToSwfGradientMatrix(uint8_t fillType, const CShapeElement& shape) {
     // The radial extent is the ellipse of the fill frame (before its scale and rotation), or half the
     // shape's box when the frame has none.
     double rx = 0, ry = 0;
-    for (size_t k = 0; k < g.m_radialX.size(); ++k) {
-        rx = std::max(rx, std::fabs(g.m_radialX[k]));
-        ry = std::max(ry, std::fabs(g.m_radialY[k]));
+    for (size_t k = 0; k < 16; ++k) {
+        rx = std::max(rx, std::fabs(g.m_radial.X(k)));
+        ry = std::max(ry, std::fabs(g.m_radial.Y(k)));
     }
     if (rx == 0 && ry == 0) {
         rx = std::fabs(shape.m_right - shape.m_left) / 2;
@@ -176,7 +177,7 @@ void FromSwfNoFill(CShapeElement& e) {
     const double width = e.m_right - e.m_left, height = e.m_bottom - e.m_top;
     g.m_fillXHandle = CPoint2D(e.m_right, 0);
     g.m_fillYHandle = CPoint2D(0, e.m_top);
-    BuildEllipseOutline(0, 0, width / 2, height / 2, g.m_radialX, g.m_radialY);
+    BuildEllipseOutline(0, 0, width / 2, height / 2, g.m_radial);
 }
 
 bool FromSwfFill(const FillStyleRecord& f, const CBitmapElement* image, CFillStyle& fs, CShapeElement& e) {
@@ -247,12 +248,12 @@ bool FromSwfFill(const FillStyleRecord& f, const CBitmapElement* image, CFillSty
             if (height > 0)
                 sy = h / height;
         }
-        e.m_matrix[0] = 1.0;
-        e.m_matrix[1] = SafeRatio(b, a);
-        e.m_matrix[2] = SafeRatio(-c, d);
-        e.m_matrix[3] = 1.0;
-        e.m_bitmapScaleX = a * sx;
-        e.m_bitmapScaleY = d * sy;
+        BitmapFrame frame;
+        frame.m_matrix[1] = SafeRatio(b, a);
+        frame.m_matrix[2] = SafeRatio(-c, d);
+        frame.m_scaleX = a * sx;
+        frame.m_scaleY = d * sy;
+        e.m_bitmap.KeepUnlessDefaults(frame);
         e.m_bitmapMatrixFlag = 1;
     }
 
@@ -261,6 +262,6 @@ bool FromSwfFill(const FillStyleRecord& f, const CBitmapElement* image, CFillSty
         rx = std::hypot(a, b) * kGradientHalfSide;
         ry = std::hypot(c, d) * kGradientHalfSide;
     }
-    BuildEllipseOutline(0, 0, rx, ry, g.m_radialX, g.m_radialY);
+    BuildEllipseOutline(0, 0, rx, ry, g.m_radial);
     return true;
 }

@@ -67,8 +67,8 @@ TEST_F(ContentReplacementTest, TheListsHoldTheNestedContentOnceAndRenameTheShape
     ContentReplacementSession session;
     const ContentLists& lists = session.m_lists;
     EXPECT_EQ(Values(lists.m_shapeNames), std::vector<std::string>{squareName}) << "used twice, listed once";
-    EXPECT_EQ(f.M().FindShape(f.square)->m_name, squareName);
-    EXPECT_EQ(f.M().FindShape(f.outsideSquare)->m_name, "") << "a shape outside the subject keeps its name";
+    EXPECT_EQ(*f.M().FindShape(f.square)->m_name, squareName);
+    EXPECT_EQ(*f.M().FindShape(f.outsideSquare)->m_name, "") << "a shape outside the subject keeps its name";
     EXPECT_EQ(Values(lists.m_textNames), std::vector<std::string>{ContentSymbolName(f.text)});
     ASSERT_EQ(lists.m_textUses.size(), 1u) << "only the use on frame 1";
     EXPECT_EQ(lists.m_textUses.begin()->second->m_frameNumber, 1);

@@ -492,7 +492,7 @@ TEST_F(PaneFixture, ABoundShapeGetsStylesOfItsOwn) {
     EXPECT_DOUBLE_EQ(bound->m_fill.m_fillCentre.x, 30);
     EXPECT_DOUBLE_EQ(bound->m_fill.m_fillCentre.y, 30);
     EXPECT_DOUBLE_EQ(bound->m_fill.m_cornerX[1], 50);
-    EXPECT_DOUBLE_EQ(bound->m_fill.m_radialX[0], 10) << "the ellipse's leftmost point";
+    EXPECT_DOUBLE_EQ(bound->m_fill.m_radial.X(0), 10) << "the ellipse's leftmost point";
 
     // A second change replaces the pane's own style, never the shared one, and leaves no style behind.
     const size_t styles = movie.m_fillStyles.GetStyles().size();

@@ -147,7 +147,7 @@ void PaintBucketBranch::ApplyBucketFill(StageController& stage, bool undo) {
             }
             g.m_fillXHandle = CPoint2D(x0 + rx, y0);
             g.m_fillYHandle = CPoint2D(x0, y0 + ry);
-            BuildEllipseOutline(0, 0, rx, ry, g.m_radialX, g.m_radialY);
+            BuildEllipseOutline(0, 0, rx, ry, g.m_radial);
         } else if (style && style->m_type == FillType::Bitmap) {
             shape->UpdateBitmapFillOrigin();
         }

@@ -93,7 +93,7 @@ std::unique_ptr<CShapeElement> NewShapeRecord(const ShapeBox& box, int32_t lineI
     const double dy0 = std::fabs(box.y0 - box.centreY), dy1 = std::fabs(box.y1 - box.centreY);
     const double rx = largerRadii ? std::max(dx0, dx1) : std::min(dx0, dx1);
     const double ry = largerRadii ? std::max(dy0, dy1) : std::min(dy0, dy1);
-    BuildEllipseOutline(box.centreX, box.centreY, rx, ry, g.m_radialX, g.m_radialY);
+    BuildEllipseOutline(box.centreX, box.centreY, rx, ry, g.m_radial);
     return shape;
 }
 
@@ -341,14 +341,15 @@ void BuildEllipseOutline(double cx, double cy, double rx, double ry, std::array<
         points[i] = CPoint2D(cx + ux[i] * rx, cy + uy[i] * (i == 4 || i == 12 ? ry : r));
 }
 
-void BuildEllipseOutline(double cx, double cy, double rx, double ry, std::array<double, 16>& xs,
-                         std::array<double, 16>& ys) {
+void BuildEllipseOutline(double cx, double cy, double rx, double ry, RadialPoints& radial) {
     std::array<CPoint2D, 16> points;
     BuildEllipseOutline(cx, cy, rx, ry, points);
+    std::array<double, 16> xs, ys;
     for (size_t i = 0; i < 16; ++i) {
         xs[i] = points[i].x;
         ys[i] = points[i].y;
     }
+    radial.Assign(xs, ys);
 }
 
 // ---- Shape records ----
@@ -365,7 +366,7 @@ std::unique_ptr<CShapeElement> BuildLineShape(const ShapeBox& box, int32_t lineI
 std::unique_ptr<CShapeElement> BuildOvalShape(const ShapeBox& box, int32_t lineId, int32_t fillId) {
     auto shape = NewShapeRecord(box, lineId, fillId, false);
     const FillGeometry& g = shape->m_fill;
-    auto e = [&](size_t i) { return CPoint2D(g.m_radialX[i % 16], g.m_radialY[i % 16]); };
+    auto e = [&](size_t i) { return CPoint2D(g.m_radial.X(i % 16), g.m_radial.Y(i % 16)); };
     CFillRegion region = NewRegion(e(0), 0, fillId, true);
     for (size_t i = 0; i < 8; ++i)
         region.m_points.push_back(CurveEdge(e(2 * i + 1), e(2 * i + 2)));

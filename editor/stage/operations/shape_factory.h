@@ -11,6 +11,7 @@ class CInstance;
 class CMovieModel;
 class CShapeElement;
 class CTextRun;
+class RadialPoints;
 
 // The element factory's shapes: geometry from the drawing tools, library placement and Break Apart turned
 // into shape records of the current movie, instances that show them, and their placement on a layer of
@@ -35,9 +36,8 @@ enum DrawAsMode : int32_t { kDrawAsShape = 0, kDrawAsGraphic = 1 };
 // on-curve points at even indices and the quadratic controls between them at odd ones. Radii within 1.0 of
 // each other draw a circle of the horizontal radius, but for the top and bottom points (4 and 12).
 void BuildEllipseOutline(double cx, double cy, double rx, double ry, std::array<CPoint2D, 16>& points);
-// The same into the sixteen x and sixteen y of a fill frame's radial points.
-void BuildEllipseOutline(double cx, double cy, double rx, double ry, std::array<double, 16>& xs,
-                         std::array<double, 16>& ys);
+// The same into a fill frame's radial points.
+void BuildEllipseOutline(double cx, double cy, double rx, double ry, RadialPoints& radial);
 
 // Shape records, the caller's until added. Line ids and fill ids of 0 mean none.
 std::unique_ptr<CShapeElement> BuildLineShape(const ShapeBox& box, int32_t lineId);

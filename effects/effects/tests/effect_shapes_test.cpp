@@ -53,8 +53,8 @@ TEST(EffectShapes, RectangleAndEllipseOutlines) {
     }
     EXPECT_TRUE(r.m_points[3].m_end.IsSamePoint(r.m_start));
     // The radial ellipse has the smaller half sizes; the direction handle lies on the right edge.
-    EXPECT_NEAR(rect->m_fill.m_radialX[0], -30, 1e-9);
-    EXPECT_NEAR(rect->m_fill.m_radialY[4], -10, 1e-9);
+    EXPECT_NEAR(rect->m_fill.m_radial.X(0), -30, 1e-9);
+    EXPECT_NEAR(rect->m_fill.m_radial.Y(4), -10, 1e-9);
     EXPECT_TRUE(rect->m_fill.m_fillXHandle.IsSamePoint(CPoint2D(30, 0)));
 
     // An ellipse from its lowest point: eight curves back to it.

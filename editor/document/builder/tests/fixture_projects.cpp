@@ -100,11 +100,13 @@ int32_t FixtureMovie::RectShape(double width, double height, int32_t fillId, int
     g.m_cornerY = {t, t, b, b};
     const CFillStyle* style = m_movie->m_fillStyles.GetFillStyle(fillId);
     if (style && style->m_type == FillType::RadialGradient) {
+        std::array<double, 16> xs, ys;
         for (size_t k = 0; k < 16; ++k) {
             const double angle = 2 * std::numbers::pi * double(k) / 16;
-            g.m_radialX[k] = r * std::cos(angle);
-            g.m_radialY[k] = b * std::sin(angle);
+            xs[k] = r * std::cos(angle);
+            ys[k] = b * std::sin(angle);
         }
+        g.m_radial.Assign(xs, ys);
     }
     CFillRegion region;
     region.m_start = CPoint2D(l, t);

@@ -240,11 +240,12 @@ protected:
     void ExpectFinite() const {
         const FillGeometry& g = element.m_fill;
         for (double v : {g.m_fillCentre.x, g.m_fillCentre.y, g.m_fillXHandle.x, g.m_fillXHandle.y, g.m_fillYHandle.x,
-                         g.m_fillYHandle.y, element.m_matrix[0], element.m_matrix[1], element.m_matrix[2],
-                         element.m_matrix[3], element.m_bitmapScaleX, element.m_bitmapScaleY})
+                         g.m_fillYHandle.y, element.m_bitmap->m_matrix[0], element.m_bitmap->m_matrix[1],
+                         element.m_bitmap->m_matrix[2], element.m_bitmap->m_matrix[3], element.m_bitmap->m_scaleX,
+                         element.m_bitmap->m_scaleY})
             EXPECT_TRUE(std::isfinite(v));
         for (size_t k = 0; k < 16; ++k)
-            EXPECT_TRUE(std::isfinite(g.m_radialX[k]) && std::isfinite(g.m_radialY[k]));
+            EXPECT_TRUE(std::isfinite(g.m_radial.X(k)) && std::isfinite(g.m_radial.Y(k)));
     }
 
     CShape shape;
@@ -265,11 +266,12 @@ TEST_F(FillStyleTest, SolidFillsKeepColourAndGetAnEllipseOfTheBox) {
     EXPECT_EQ(g.m_cornerX[2], 110);
     EXPECT_EQ(g.m_cornerY[2], 70);
     // Left, top, right and bottom points of the ellipse about (0, 0) with half the box size.
-    EXPECT_DOUBLE_EQ(g.m_radialX[0], -50);
-    EXPECT_DOUBLE_EQ(g.m_radialY[4], -25);
-    EXPECT_DOUBLE_EQ(g.m_radialX[8], 50);
-    EXPECT_DOUBLE_EQ(g.m_radialY[12], 25);
-    EXPECT_DOUBLE_EQ(g.m_radialX[2], -50 * std::sin(std::acos(-1) / 4));
+    EXPECT_DOUBLE_EQ(g.m_radial.X(0), -50);
+    EXPECT_DOUBLE_EQ(g.m_radial.Y(4), -25);
+    EXPECT_DOUBLE_EQ(g.m_radial.X(8), 50);
+    EXPECT_DOUBLE_EQ(g.m_radial.Y(12), 25);
+    EXPECT_DOUBLE_EQ(g.m_radial.X(2), -50 * std::sin(std::acos(-1) / 4));
+    EXPECT_FALSE(g.m_radial.KeepsPoints()) << "every imported shape has such an ellipse: it keeps only its radii";
 }
 
 TEST_F(FillStyleTest, GradientsMapStopsHandlesAndRotation) {
@@ -290,7 +292,7 @@ TEST_F(FillStyleTest, GradientsMapStopsHandlesAndRotation) {
     EXPECT_EQ(style->m_gradient.m_stops[1].m_ratio, 255);
     EXPECT_DOUBLE_EQ(element.m_fill.m_fillXHandle.x, 0.5 * 819.2 + 10);
     EXPECT_EQ(element.m_fill.m_fillRotation, 7853); // 45 degrees in ten-thousandths of a radian
-    EXPECT_NEAR(element.m_fill.m_radialX[8], std::hypot(0.5, 0.5) * 819.2, 1e-4);
+    EXPECT_NEAR(element.m_fill.m_radial.X(8), std::hypot(0.5, 0.5) * 819.2, 1e-4);
 
     fill.type = FillStyleRecord::kRadialGradient;
     EXPECT_EQ(Convert(fill)->m_type, FillType::RadialGradient);
@@ -325,10 +327,10 @@ TEST_F(FillStyleTest, BitmapFillsReferToTheImageRepeatingOnesNegated) {
         EXPECT_EQ(style->m_bitmapRef, c.ref);
         EXPECT_EQ(element.m_bitmapMatrixFlag, 1);
     }
-    EXPECT_DOUBLE_EQ(element.m_bitmapScaleX, 0.0); // clipped over an image of no size
+    EXPECT_DOUBLE_EQ(element.m_bitmap->m_scaleX, 0.0); // clipped over an image of no size
     fill.type = 0x40;
     Convert(fill);
-    EXPECT_DOUBLE_EQ(element.m_bitmapScaleX, 1.0);
+    EXPECT_DOUBLE_EQ(element.m_bitmap->m_scaleX, 1.0);
 
     // A bitmap that is not in the movie leaves a fill of no kind.
     fill.bitmap = 8;

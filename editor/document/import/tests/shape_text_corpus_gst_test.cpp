@@ -51,7 +51,7 @@ TEST(ShapeTextCorpus, EveryPlayerTestMovieConverts) {
         for (const auto& shape : movie.m_shapes) {
             EXPECT_TRUE(std::isfinite(shape->m_left) && std::isfinite(shape->m_bottom));
             EXPECT_TRUE(Finite(shape->m_fill.m_fillCentre) && Finite(shape->m_fill.m_fillXHandle));
-            for (double v : shape->m_matrix)
+            for (double v : shape->m_bitmap->m_matrix)
                 EXPECT_TRUE(std::isfinite(v));
             for (const CFillRegion& region : shape->m_regions) {
                 EXPECT_FALSE(region.m_points.empty());

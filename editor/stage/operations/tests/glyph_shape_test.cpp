@@ -21,7 +21,7 @@ std::vector<std::vector<CPoint2D>> Polygons(CShapeElement& shape) {
     std::vector<std::vector<CPoint2D>> out;
     for (const CFillRegion& region : shape.m_regions) {
         std::vector<CPoint2D> polygon{region.m_start};
-        for (const std::vector<CPoint2D>& polyline : region.m_polylines)
+        for (const std::vector<CPoint2D>& polyline : *region.m_polylines)
             polygon.insert(polygon.end(), polyline.begin() + 1, polyline.end());
         out.push_back(std::move(polygon));
     }

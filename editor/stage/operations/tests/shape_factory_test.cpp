@@ -124,16 +124,17 @@ TEST_F(ShapeFactoryTest, RecordsOfOvalAndRectangle) {
     EXPECT_EQ(g.m_cornerX, (std::array<double, 4>{-30, 40, 40, -30}));
     EXPECT_EQ(g.m_cornerY, (std::array<double, 4>{-10, -10, 20, 20}));
     // Radii 30 and 10, the smaller distances.
-    EXPECT_DOUBLE_EQ(g.m_radialX[0], -30);
-    EXPECT_DOUBLE_EQ(g.m_radialY[4], -10);
+    EXPECT_DOUBLE_EQ(g.m_radial.X(0), -30);
+    EXPECT_DOUBLE_EQ(g.m_radial.Y(4), -10);
+    EXPECT_FALSE(g.m_radial.KeepsPoints());
     const CFillRegion& ring = oval->m_regions.at(0);
     EXPECT_EQ(ring.m_sideFill0, 0);
     EXPECT_EQ(ring.m_sideFill1, 5);
     EXPECT_EQ(ring.m_closed, 1);
     EXPECT_EQ(ring.m_stroked, 1);
     ASSERT_EQ(ring.m_points.size(), 8u);
-    EXPECT_TRUE(ring.m_start.IsSamePoint(CPoint2D(g.m_radialX[0], g.m_radialY[0])));
-    EXPECT_TRUE(ring.m_points[7].m_control.IsSamePoint(CPoint2D(g.m_radialX[15], g.m_radialY[15])));
+    EXPECT_TRUE(ring.m_start.IsSamePoint(CPoint2D(g.m_radial.X(0), g.m_radial.Y(0))));
+    EXPECT_TRUE(ring.m_points[7].m_control.IsSamePoint(CPoint2D(g.m_radial.X(15), g.m_radial.Y(15))));
     EXPECT_TRUE(ring.m_points[7].m_end.IsSamePoint(ring.m_start));
     for (const CPathPoint& p : ring.m_points)
         EXPECT_EQ(std::vector<int>({p.m_straight, p.m_axisAligned, p.m_notHorizontal}), std::vector<int>({0, 0, 1}));
@@ -209,8 +210,8 @@ TEST_F(ShapeFactoryTest, FreehandAndPolygonEntries) {
     EXPECT_TRUE(region.m_points.back().m_end.IsSamePoint(region.m_start));
     EXPECT_NE(polygon.m_fillStyleId, 0);
     // The outline points' vertical radius is the smaller of the half height and the half width.
-    EXPECT_DOUBLE_EQ(polygon.m_fill.m_radialY[4], -10);
-    EXPECT_DOUBLE_EQ(polygon.m_fill.m_radialX[0], -20);
+    EXPECT_DOUBLE_EQ(polygon.m_fill.m_radial.Y(4), -10);
+    EXPECT_DOUBLE_EQ(polygon.m_fill.m_radial.X(0), -20);
 }
 
 // A tiled bitmap fill (its image id stored negative) spans the image's own size from the box's corner.
