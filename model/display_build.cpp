@@ -43,7 +43,7 @@ void TextFrameCorners(const CContourSet& set, double xs[4], double ys[4]) {
 
 CContourSet* CFrame::BuildDisplay(const ViewTransform& view, CMovieModel* movie,
                                   std::vector<std::shared_ptr<CContourSet>>& sets) {
-    m_displayRuns.clear();
+    m_displayRuns.Reset();
     CContourSet* first = nullptr;
     CContourSet* previous = nullptr;
     for (const auto& instance : m_instances) {
@@ -73,7 +73,7 @@ CContourSet* CFrame::BuildDisplay(const ViewTransform& view, CMovieModel* movie,
             run.m_itemsOwner = set;
             for (const auto& nested : record.m_nested)
                 run.m_nested.push_back(CloneDisplayRecord(*nested));
-            m_displayRuns.push_back(std::move(run));
+            m_displayRuns.Edit().push_back(std::move(run));
         }
         sets.push_back(std::move(set));
     }
@@ -141,7 +141,7 @@ CContourSet* CLayer::BuildDisplay(int n, const ViewTransform& view, bool forOutp
     m_displayResult = std::move(built);
     if (m_displayRecord) {
         LayerDisplayRecord& record = *m_displayRecord;
-        record.m_runs = CloneDisplayRunList(frame->m_displayRuns);
+        record.m_runs = CloneDisplayRunList(*frame->m_displayRuns);
         for (DisplayRun& run : record.m_runs) {
             if (run.HasNested())
                 for (auto& nested : run.m_nested)

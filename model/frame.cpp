@@ -15,15 +15,7 @@ std::unique_ptr<CFrame> CFrame::Clone() const {
     copy->m_changed = m_changed;
     copy->m_label = m_label;
     copy->m_script = m_script;
-    copy->m_move = m_move;
-    copy->m_moveEase = m_moveEase;
-    copy->m_rotate = m_rotate;
-    copy->m_rotateEase = m_rotateEase;
-    copy->m_turns = m_turns;
-    copy->m_scale = m_scale;
-    copy->m_scaleEase = m_scaleEase;
-    copy->m_colour = m_colour;
-    copy->m_colourEase = m_colourEase;
+    copy->m_tweenSettings = m_tweenSettings;
     copy->m_sound = m_sound;
     copy->m_instances.reserve(m_instances.size());
     for (const auto& inst : m_instances)
@@ -109,9 +101,7 @@ uint8_t CFrame::ContentBits(int32_t instanceId) const {
 bool CFrame::SameContents(const CFrame& o) const {
     if (IsKeyframe()) {
         if (!o.IsKeyframe() || m_tweenMark != o.m_tweenMark || m_label != o.m_label || m_script != o.m_script ||
-            m_move != o.m_move || m_moveEase != o.m_moveEase || m_rotate != o.m_rotate ||
-            m_rotateEase != o.m_rotateEase || m_turns != o.m_turns || m_scale != o.m_scale ||
-            m_scaleEase != o.m_scaleEase || m_colour != o.m_colour || m_colourEase != o.m_colourEase)
+            !(*m_tweenSettings == *o.m_tweenSettings))
             return false;
     }
     return m_instances.size() == o.m_instances.size();
@@ -130,9 +120,14 @@ void CFrame::Serialize(CArchive& ar, int schema) {
     ar.Field(m_changed);
     ar.Field(m_label);
     ar.Field(m_script);
-    for (int32_t* v :
-         {&m_move, &m_moveEase, &m_rotate, &m_rotateEase, &m_turns, &m_scale, &m_scaleEase, &m_colour, &m_colourEase})
-        ar.Field(*v);
+    m_tweenSettings.Serialize(
+        ar,
+        [](CArchive& a, TweenSettings& t) {
+            for (int32_t* v : {&t.m_move, &t.m_moveEase, &t.m_rotate, &t.m_rotateEase, &t.m_turns, &t.m_scale,
+                               &t.m_scaleEase, &t.m_colour, &t.m_colourEase})
+                a.Field(*v);
+        },
+        [](const TweenSettings& t) { return t.StoresDefaults(); });
     m_sound.Serialize(ar, schema);
     if (ar.IsLoading())
         m_instances.clear();

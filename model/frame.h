@@ -2,6 +2,7 @@
 
 #include "model/frame_sound.h"
 #include "model/instance.h"
+#include "model/on_demand.h"
 
 #include <string>
 #include <vector>
@@ -63,17 +64,26 @@ public:
     std::string m_label;
     std::vector<std::unique_ptr<CInstance>> m_instances; // head first
     std::string m_script;
-    int32_t m_move = Auto;
-    int32_t m_moveEase = 0;
-    int32_t m_rotate = Auto;
-    int32_t m_rotateEase = 0;
-    int32_t m_turns = 0;
-    int32_t m_scale = Auto;
-    int32_t m_scaleEase = 0;
-    int32_t m_colour = Auto;
-    int32_t m_colourEase = 0;
+    // How a tweened span moves, turns, scales and colours; most keyframes keep the defaults.
+    struct TweenSettings {
+        int32_t m_move = Auto;
+        int32_t m_moveEase = 0;
+        int32_t m_rotate = Auto;
+        int32_t m_rotateEase = 0;
+        int32_t m_turns = 0;
+        int32_t m_scale = Auto;
+        int32_t m_scaleEase = 0;
+        int32_t m_colour = Auto;
+        int32_t m_colourEase = 0;
+
+        bool operator==(const TweenSettings&) const = default;
+        bool StoresDefaults() const { return *this == TweenSettings{}; }
+    };
+    OnDemand<TweenSettings> m_tweenSettings;
     CFrameSound m_sound;
-    std::vector<DisplayRun> m_displayRuns; // never stored
+    // What the last display build copied of the instances' outlines; never stored, and only the frames
+    // that were shown hold any.
+    OnDemand<std::vector<DisplayRun>> m_displayRuns;
 };
 
 // The number of frames from the frame to the end of the list; 0 when the frame is not in it.

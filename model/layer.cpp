@@ -787,7 +787,8 @@ Decomposed Decompose(const CInstance& i) {
     return r;
 }
 
-void TweenTransform(const CInstance& s, const CInstance& t, CInstance& g, int i, int m, const CFrame& settings,
+void TweenTransform(const CInstance& s, const CInstance& t, CInstance& g, int i, int m,
+                    const CFrame::TweenSettings& settings,
                     bool onGuidedLayer) {
     double rs = TweenEase(i, m, settings.m_scaleEase * 0.01);
     double rr = TweenEase(i, m, settings.m_rotateEase * 0.01);
@@ -1002,7 +1003,7 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
             g.m_originX = s.m_originX;
             g.m_originY = s.m_originY;
             g.m_modeWord = s.m_modeWord;
-            if (keyframe->m_move == CFrame::None) {
+            if (keyframe->m_tweenSettings->m_move == CFrame::None) {
                 g.m_positionX = s.m_positionX;
                 g.m_positionY = s.m_positionY;
             } else if (guided) {
@@ -1013,7 +1014,7 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
                     g.m_guide.Edit().m_guidePointY = timeline->m_border + g.m_positionY - timeline->m_scrollY + g.m_originY;
                 }
             } else {
-                double r = TweenEase(i, m, keyframe->m_moveEase * 0.01);
+                double r = TweenEase(i, m, keyframe->m_tweenSettings->m_moveEase * 0.01);
                 double sdx, sdy, tdx, tdy;
                 OriginOffset(s, sdx, sdy);
                 OriginOffset(t, tdx, tdy);
@@ -1022,9 +1023,9 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
                 g.m_positionX = sx + r * (ex - sx) - sdx;
                 g.m_positionY = sy + r * (ey - sy) - sdy;
             }
-            TweenTransform(s, t, g, i, m, *keyframe, m_guideId != 0);
+            TweenTransform(s, t, g, i, m, *keyframe->m_tweenSettings, m_guideId != 0);
             if (s.m_colourOn || t.m_colourOn) {
-                double r = TweenEase(i, m, keyframe->m_colourEase * 0.01);
+                double r = TweenEase(i, m, keyframe->m_tweenSettings->m_colourEase * 0.01);
                 g.m_colour.Edit().m_redMultiply = Interpolate(s.m_colour->m_redMultiply, t.m_colour->m_redMultiply, r);
                 g.m_colour.Edit().m_greenMultiply =
                     Interpolate(s.m_colour->m_greenMultiply, t.m_colour->m_greenMultiply, r);

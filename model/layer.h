@@ -133,26 +133,27 @@ public:
     // See the layout in the source.
     void Serialize(CArchive& ar, int schema) override;
 
+    // The words first and the bytes after them, so that the many layers of a movie carry no padding.
     int32_t m_id = -1;
     int32_t m_timelineId = -1;
     int32_t m_position = 0;
-    std::string m_name;
     uint32_t m_flags = kNewLayerFlags;
     int32_t m_extraWord = 0;
     LayerKind m_kind = LayerKind::Normal;
-    bool m_excluded = false;
     int32_t m_maskId = 0;
     int32_t m_guideId = 0;
     int32_t m_folderId = 0;
     int32_t m_groupWord = 0;
     int32_t m_ownerId = 0;
+    int32_t m_nextFrameNumber = 1;
+    int32_t m_collapsed = 0;
+    bool m_excluded = false;
     bool m_spareByte = false;
     bool m_hiddenByOwner = false;
-    int32_t m_nextFrameNumber = 1;
+    uint8_t m_contentKind = kContentUnknown;
+    std::string m_name;
     std::vector<std::unique_ptr<CFrame>> m_frames;
     CFrame* m_currentFrame = nullptr;
-    uint8_t m_contentKind = kContentUnknown;
-    int32_t m_collapsed = 0;
     // The timeline whose list holds the layer; set by the timeline, never stored.
     CTimeline* m_owner = nullptr;
     // What the last display build made; never stored.

@@ -199,23 +199,26 @@ public:
     // See the layout in the source.
     void Serialize(CArchive& ar, int schema) override;
 
+    // The words and flags first, so that the many timelines of a movie carry no padding between them.
     int32_t m_id = -1;
     TimelineKind m_kind = TimelineKind::Scene;
-    std::string m_name;
     int32_t m_nextLayerId = 1;
-    std::vector<std::unique_ptr<CLayer>> m_layers;
-    CLayer* m_currentLayer = nullptr;
     int32_t m_currentLayerId = 0;
     int32_t m_currentFrame = 0;
     int32_t m_displayedFrame = 0;
+    int32_t m_border = 22;
+    int32_t m_actionTarget = 0;
+    int32_t m_layerNameOffset = 0; // subtracted from the next layer id when a default name is numbered
     bool m_viewSet = false;
     // The stage rendered this timeline's frame and nothing asked for a new render since; not stored, not
     // copied.
     bool m_stagePainted = false;
+    std::string m_name;
+    std::vector<std::unique_ptr<CLayer>> m_layers;
+    CLayer* m_currentLayer = nullptr;
     double m_originX = 0.0, m_originY = 0.0;
     double m_scrollX = 0.0, m_scrollY = 0.0;
     double m_zoom = 1.0;
-    int32_t m_border = 22;
     double m_registrationX = 0.0, m_registrationY = 0.0;
     std::vector<CGuideLine> m_guideLines;
     CTimelineGrid m_grid;
@@ -226,8 +229,6 @@ public:
     // the current movie); not stored, not copied.
     CMovieModel* m_movie = nullptr;
     std::string m_timelineScript;
-    int32_t m_actionTarget = 0;
-    int32_t m_layerNameOffset = 0; // subtracted from the next layer id when a default name is numbered
 
 private:
     bool GuideLineRefused(const CGuideLine& line) const;

@@ -75,7 +75,7 @@ public:
     // Copies everything but the timeline reference (each grid belongs to its own timeline) and the pictures.
     CTimelineGrid(const CTimelineGrid& other) { *this = other; }
     CTimelineGrid& operator=(const CTimelineGrid& other);
-    virtual ~CTimelineGrid();
+    ~CTimelineGrid();
 
     // Rebuilds one row per layer of the timeline and lays them out.
     void AttachTimeline(CTimeline* timeline);
@@ -140,8 +140,6 @@ public:
     // 517 minus box, 518 to 523 content kinds, 526 to 529 motion paths (Pen, Pencil, Line, Oval), 552 to 554
     // header icons, 571 note, 572 effect row without an element. Not copied with the grid.
     void LoadIconBitmap(int pictureId, quarnel::PixelBuffer picture);
-    // Whether the views have loaded the bar pictures and icons into this grid.
-    bool m_picturesLoaded = false;
     // Rebuilds the rows from the grid's timeline (the current one while it has none).
     void RefreshRows();
 
@@ -197,6 +195,8 @@ public:
     int32_t m_anchorRow = -1;
     int32_t m_rowsValid = 0;
     int32_t m_timelineLength = 0;
+    // Whether the views have loaded the bar pictures and icons into this grid (see LoadIconBitmap).
+    bool m_picturesLoaded = false;
 
 private:
     struct BarBitmaps {

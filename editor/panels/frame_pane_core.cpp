@@ -242,8 +242,8 @@ void CFramePaneCore::UpdateRotateControls() {
         return;
     CLayer* layer = GetCurrentLayer();
     CFrame* keyframe = FindGoverningKeyframe(layer, GetCurrentFrame(false));
-    if (keyframe && keyframe->m_turns == 0) {
-        keyframe->m_turns = 1;
+    if (keyframe && keyframe->m_tweenSettings->m_turns == 0) {
+        keyframe->m_tweenSettings.Edit().m_turns = 1;
         keyframe->m_changed = 1;
         layer->RefreshSpans();
         m_c.SetText(kTimes, "1");

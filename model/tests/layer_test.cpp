@@ -287,7 +287,7 @@ TEST_F(TweenTest, MoveEaseOf100StartsSlowly) {
     Tween t = Make();
     t.to->m_positionX = 160;
     t.to->m_positionY = -16;
-    t.start->m_moveEase = 100;
+    t.start->m_tweenSettings.Edit().m_moveEase = 100;
     Refill(t);
     const double ratios[] = {1.0 / 16, 1.0 / 4, 9.0 / 16};
     for (int i = 1; i <= 3; ++i) {
@@ -296,18 +296,18 @@ TEST_F(TweenTest, MoveEaseOf100StartsSlowly) {
         EXPECT_EQ(At(i + 1).m_transformKind, 1);
     }
     // Without ease the steps are even; with the move off the object stays.
-    t.start->m_moveEase = 0;
+    t.start->m_tweenSettings.Edit().m_moveEase = 0;
     Refill(t);
     EXPECT_DOUBLE_EQ(At(3).m_positionX, 80);
-    t.start->m_move = CFrame::None;
+    t.start->m_tweenSettings.Edit().m_move = CFrame::None;
     Refill(t);
     EXPECT_DOUBLE_EQ(At(3).m_positionX, 0);
 }
 
 TEST_F(TweenTest, ClockwiseTurnTurnsAQuarterPerFrameOverFiveFrames) {
     Tween t = Make();
-    t.start->m_rotate = CFrame::Clockwise;
-    t.start->m_turns = 1;
+    t.start->m_tweenSettings.Edit().m_rotate = CFrame::Clockwise;
+    t.start->m_tweenSettings.Edit().m_turns = 1;
     Refill(t);
     for (int i = 1; i <= 3; ++i) {
         const CInstance& g = At(i + 1);
@@ -317,7 +317,7 @@ TEST_F(TweenTest, ClockwiseTurnTurnsAQuarterPerFrameOverFiveFrames) {
         EXPECT_NEAR(std::hypot(g.MatrixA(), g.MatrixB()), 1.0, 1e-9) << i;
     }
     // Counter-clockwise goes the other way.
-    t.start->m_rotate = CFrame::CounterClockwise;
+    t.start->m_tweenSettings.Edit().m_rotate = CFrame::CounterClockwise;
     Refill(t);
     EXPECT_NEAR(std::atan2(At(2).MatrixB(), At(2).MatrixA()), -std::numbers::pi / 2, 1e-9);
 }

@@ -1,6 +1,7 @@
 // Records kept only where set: what a file holds must come back byte for byte, and loading must not make
 // a record for what only stores the defaults.
 #include "model/fill_region.h"
+#include "model/frame.h"
 #include "model/instance.h"
 #include "model/shape_element.h"
 
@@ -361,6 +362,33 @@ TEST(OnDemandRecords, AnInstanceColourLoadsWhereAnyTermDiffersFromNeutral) {
         EXPECT_EQ(back.m_colour.IsMade(), !neutral);
         EXPECT_EQ(back.m_colourOn, instance.m_colourOn);
         EXPECT_TRUE(back.CompareTo(instance));
+        EXPECT_EQ(Stored(*back.Clone()), bytes);
+    }
+}
+
+TEST(OnDemandRecords, AKeyframeLoadsTweenSettingsWhereAnyOfThemIsSet) {
+    using Tween = CFrame::TweenSettings;
+    const std::pair<const char*, std::function<void(Tween&)>> cases[] = {
+        {"defaults", [](Tween&) {}},
+        {"no motion", [](Tween& t) { t.m_move = CFrame::None; }},
+        {"eased", [](Tween& t) { t.m_moveEase = -40; }},
+        {"two turns", [](Tween& t) { t.m_rotate = CFrame::Clockwise, t.m_turns = 2; }},
+        {"last setting", [](Tween& t) { t.m_colourEase = 100; }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        Tween expected;
+        set(expected);
+        CFrame frame;
+        frame.m_keyWord = 1;
+        set(frame.m_tweenSettings.Edit()); // made even for the defaults
+        std::vector<uint8_t> bytes = Stored(frame);
+        CFrame back = Loaded<CFrame>(bytes);
+        EXPECT_EQ(Stored(back), bytes);
+        EXPECT_EQ(*back.m_tweenSettings, expected);
+        EXPECT_EQ(back.m_tweenSettings.IsMade(), !expected.StoresDefaults());
+        // A frame holding the defaults and one holding no record have the same contents.
+        EXPECT_TRUE(back.SameContents(frame));
         EXPECT_EQ(Stored(*back.Clone()), bytes);
     }
 }

@@ -73,10 +73,11 @@ private:
 
 std::string DescribeFrame(const CFrame& f) {
     return Fields()("frame", f.m_frameNumber)("key", f.m_keyWord)("tween", int(f.m_tweenMark))("layer", f.m_layerId)(
-        "changed", int(f.m_changed))("label", f.m_label)("script", f.m_script)("move", f.m_move)("moveEase",
-                                                                                                 f.m_moveEase)(
-        "rotate", f.m_rotate)("rotateEase", f.m_rotateEase)("turns", f.m_turns)("scale", f.m_scale)(
-        "scaleEase", f.m_scaleEase)("colour", f.m_colour)("colourEase", f.m_colourEase)("sound", f.m_sound.m_soundId)(
+        "changed", int(f.m_changed))("label", f.m_label)("script", f.m_script)("move", f.m_tweenSettings->m_move)(
+        "moveEase", f.m_tweenSettings->m_moveEase)("rotate", f.m_tweenSettings->m_rotate)(
+        "rotateEase", f.m_tweenSettings->m_rotateEase)("turns", f.m_tweenSettings->m_turns)(
+        "scale", f.m_tweenSettings->m_scale)("scaleEase", f.m_tweenSettings->m_scaleEase)(
+        "colour", f.m_tweenSettings->m_colour)("colourEase", f.m_tweenSettings->m_colourEase)("sound", f.m_sound.m_soundId)(
         "sync", f.m_sound.m_syncMode)("loops", f.m_sound.m_loopCount)("effect", f.m_sound.m_effectKind)(
         "instances", f.m_instances.size());
 }
@@ -599,8 +600,7 @@ TEST(RecordTable, EachRecordWritesAndReadsItsFieldsAtTheirPlaces) {
             [](CFrame& f) {
                 f.m_frameNumber = 3, f.m_keyWord = 1, f.m_tweenMark = 2, f.m_layerId = 4, f.m_changed = 5;
                 f.m_label = "L", f.m_script = "S";
-                f.m_move = 6, f.m_moveEase = 7, f.m_rotate = 8, f.m_rotateEase = 9, f.m_turns = 10;
-                f.m_scale = 11, f.m_scaleEase = 12, f.m_colour = 13, f.m_colourEase = 14;
+                f.m_tweenSettings = {6, 7, 8, 9, 10, 11, 12, 13, 14};
                 f.m_sound.m_soundId = 15, f.m_sound.m_syncMode = 16, f.m_sound.m_loopCount = 17;
                 f.m_sound.m_effectKind = 18;
             },

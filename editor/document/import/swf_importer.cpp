@@ -119,6 +119,43 @@ bool HasUnbuildableNesting(const std::vector<std::unique_ptr<SWFMovieData::CSymb
     return false;
 }
 
+// What stays of a shape symbol once its shape is built: the placements ask its kind, nothing more.
+class CBuiltShape final : public SWFMovieData::CSymbol {
+public:
+    explicit CBuiltShape(uint16_t id) : CSymbol(SWFMovieData::kShape, nullptr) { m_id = id; }
+    int32_t GetKind() const override { return SWFMovieData::kShape; }
+};
+
+// The import reads what the reader made of the tags, never the tags themselves: the tags each frame was
+// read from and the shapes' definition tags go before the build, so that they do not stay beside the
+// movie built from them. The file's bytes go too when no tag that points into them is left: in a movie of
+// shapes alone. Clips, buttons, texts, fonts, sounds and pictures keep their tags, some of which are read
+// again (a sound's stream head, a font's tables, a button's actions point into the bytes).
+void ReleaseReadTags(SWFMovieData::CMovie& swf) {
+    const auto dropFrameTags = [](SWFMovieData::CMovieClip& clip) {
+        std::vector<std::unique_ptr<SWFMovieData::CFrameTagContext>>().swap(clip.m_frameTagContexts);
+    };
+    for (auto& scene : swf.m_scenes)
+        dropFrameTags(*scene);
+    bool onlyShapes = true;
+    for (auto& symbol : swf.m_property->m_symbols) {
+        if (!symbol)
+            continue;
+        if (symbol->GetKind() == SWFMovieData::kShape) {
+            symbol->SetDefinition(nullptr);
+            continue;
+        }
+        onlyShapes = false;
+        if (symbol->GetKind() == SWFMovieData::kMovieClip)
+            dropFrameTags(static_cast<SWFMovieData::CMovieClip&>(*symbol));
+    }
+    if (onlyShapes && swf.m_supersededSymbols.empty() && swf.m_unknownTags.empty() && !swf.m_jpegTables &&
+        !swf.m_abcTag && !swf.m_rawFile) {
+        swf.m_fileBytes.reset();
+        swf.m_fileLength = 0;
+    }
+}
+
 } // namespace
 
 void SwfMovieDeleter::operator()(SWFMovieData::CMovie* movie) const {
@@ -238,6 +275,8 @@ CMovieModel* CSwfImporter::Build() {
     m_originX = corner.x - property.m_xOrigin * 0.05;
     m_originY = corner.y - property.m_yOrigin * 0.05;
 
+    ReleaseReadTags(*m_swfMovie);
+
     m_elementCount = SymbolCount();
     m_extraCount = 0;
     m_movie.m_timelineIdCounter = m_elementCount + 1;
@@ -295,9 +334,10 @@ void CSwfImporter::BuildLibrary() {
         case SWFMovieData::kShape:
             AddLibraryItem(m_movie, ElementKind::Graphic, id);
             BuildShapeSymbol(static_cast<const SWFMovieData::CShape&>(*symbol), id, share);
-            // Only a parsed shape's kind is asked again (by the placements): its records go, so that the
+            // Only a parsed shape's kind is asked again (by the placements): the shape goes, so that the
             // parsed movie does not hold every shape beside the movie built from it.
-            static_cast<SWFMovieData::CShape&>(*symbol).ReleaseRecords();
+            m_swfMovie->m_property->m_symbols[static_cast<size_t>(id - 1)] =
+                std::make_unique<CBuiltShape>(symbol->m_id);
             break;
         case SWFMovieData::kMovieClip:
         case SWFMovieData::kButton:

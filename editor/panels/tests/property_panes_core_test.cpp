@@ -148,7 +148,7 @@ TEST_F(FramePaneTest, TweenGoesToTheSelectedKeyframesInTheSameStep) {
     core.OnValueChanged();
     for (int n : {1, 5}) {
         EXPECT_EQ(drawing->GetFrame(n)->m_tweenMark, 1) << n;
-        EXPECT_EQ(drawing->GetFrame(n)->m_moveEase, -40) << n;
+        EXPECT_EQ(drawing->GetFrame(n)->m_tweenSettings->m_moveEase, -40) << n;
     }
     EXPECT_EQ(c.sliders[kMoveSlider], -40);
     EXPECT_TRUE(c.IsControlEnabled(kMoveEase));
@@ -165,12 +165,12 @@ TEST_F(FramePaneTest, ClockwiseTurnsACountOfZeroIntoOne) {
     for (const Case& k : cases) {
         CFrame* key = drawing->GetFrame(1);
         key->m_tweenMark = 1;
-        key->m_turns = k.turns;
+        key->m_tweenSettings.Edit().m_turns = k.turns;
         c.SetText(kTimes, std::to_string(k.turns));
         c.SetChecked(kTween, true);
         c.Choose(kRotate, "CW");
         core.OnRotateChanged();
-        EXPECT_EQ(drawing->GetFrame(1)->m_turns, k.want) << k.turns;
+        EXPECT_EQ(drawing->GetFrame(1)->m_tweenSettings->m_turns, k.want) << k.turns;
         EXPECT_EQ(c.GetText(kTimes), std::to_string(k.want)) << k.turns;
         EXPECT_TRUE(c.IsControlEnabled(kTimes));
         ExpectUndoRedo("CW");

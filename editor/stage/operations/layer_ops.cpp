@@ -211,15 +211,17 @@ bool ApplyTweenToSelectedFrames(bool on, CTimelineGrid& grid) {
             pane->SetTweenChecked(on);
             if (on) {
                 const FrameTweenValues v = pane->GetTweenValues();
-                frame->m_move = v.moveKind;
-                frame->m_moveEase = v.moveEase;
-                frame->m_rotate = v.rotateKind;
-                frame->m_rotateEase = v.rotateEase;
-                frame->m_turns = v.rotateTimes;
-                frame->m_scale = v.scaleKind;
-                frame->m_scaleEase = v.scaleEase;
-                frame->m_colour = v.colourKind;
-                frame->m_colourEase = v.colourEase;
+                CFrame::TweenSettings tween;
+                tween.m_move = v.moveKind;
+                tween.m_moveEase = v.moveEase;
+                tween.m_rotate = v.rotateKind;
+                tween.m_rotateEase = v.rotateEase;
+                tween.m_turns = v.rotateTimes;
+                tween.m_scale = v.scaleKind;
+                tween.m_scaleEase = v.scaleEase;
+                tween.m_colour = v.colourKind;
+                tween.m_colourEase = v.colourEase;
+                frame->m_tweenSettings.KeepUnlessDefaults(tween);
                 const int32_t soundId = pane->GetSelectedSoundId();
                 if (FindSoundById(soundId))
                     SetCurrentFrameSound(soundId);
@@ -246,15 +248,16 @@ void ShowFrameProperties() {
     }
     pane->EnableControls(true);
     FrameTweenValues v;
-    v.moveKind = keyframe->m_move;
-    v.moveEase = keyframe->m_moveEase;
-    v.rotateKind = keyframe->m_rotate;
-    v.rotateEase = keyframe->m_rotateEase;
-    v.rotateTimes = keyframe->m_turns;
-    v.scaleKind = keyframe->m_scale;
-    v.scaleEase = keyframe->m_scaleEase;
-    v.colourKind = keyframe->m_colour;
-    v.colourEase = keyframe->m_colourEase;
+    const CFrame::TweenSettings& tween = *keyframe->m_tweenSettings;
+    v.moveKind = tween.m_move;
+    v.moveEase = tween.m_moveEase;
+    v.rotateKind = tween.m_rotate;
+    v.rotateEase = tween.m_rotateEase;
+    v.rotateTimes = tween.m_turns;
+    v.scaleKind = tween.m_scale;
+    v.scaleEase = tween.m_scaleEase;
+    v.colourKind = tween.m_colour;
+    v.colourEase = tween.m_colourEase;
     pane->ShowTween(keyframe->m_tweenMark, v);
     pane->ShowSound(keyframe->m_sound);
 }

@@ -453,6 +453,49 @@ TEST(SwfImport, FramesAndInstances) {
     EXPECT_EQ(result.GetFrame(5)->CountInstances(), 0);
 }
 
+// What the import does not read again of the parsed movie goes before the build: the tags of its frames and
+// the shapes' definitions, and the file's bytes once no tag that may point into them is left. A placement
+// still finds its shape.
+TEST(SwfImport, TheParsedTagsGoOnceTheirContentIsRead) {
+    for (const bool withClip : {false, true}) {
+        SCOPED_TRACE(withClip ? "a clip beside the shape" : "a shape alone");
+        std::vector<std::unique_ptr<CSymbol>> symbols;
+        symbols.push_back(std::make_unique<CShape>(std::make_unique<TagBase>())); // 1
+        if (withClip) {
+            auto clip = std::make_unique<CMovieClip>(); // 2
+            clip->m_frameTagContexts.push_back(std::make_unique<CFrameTagContext>());
+            symbols.push_back(std::move(clip));
+        }
+        auto parsed = HandMovie(std::move(symbols));
+        parsed->m_fileBytes = AllocStreamBuffer(16);
+        parsed->m_fileLength = 16;
+        CMovieClip& scene = *parsed->m_scenes.front();
+        scene.m_frameTagContexts.push_back(std::make_unique<CFrameTagContext>());
+        auto layer = Layer(LayerRecord::kNormal);
+        auto placement = std::make_unique<PlaceRecord>();
+        placement->symbolIndex = 1;
+        layer->frames.front()->placements.push_back(std::move(placement));
+        scene.m_layers.push_back(std::move(layer));
+        const CMovie& read = *parsed;
+
+        auto movie = NewMovie();
+        CSwfImporter importer(*movie, nullptr, "");
+        importer.SetSwfMovie(std::move(parsed));
+        ASSERT_NE(importer.Build(), nullptr);
+        const CFrame* frame = movie->m_scenes.front()->m_layers.front()->GetFrame(1);
+        ASSERT_EQ(frame->CountInstances(), 1);
+        EXPECT_EQ(frame->FirstInstance()->FirstElementId(), 1);
+        const CSymbol& shape = *read.m_property->m_symbols.front();
+        EXPECT_EQ(shape.GetKind(), kShape);
+        EXPECT_EQ(shape.GetDefinition(), nullptr);
+        EXPECT_TRUE(read.m_scenes.front()->m_frameTagContexts.empty());
+        if (withClip) {
+            EXPECT_TRUE(static_cast<const CMovieClip&>(*read.m_property->m_symbols[1]).m_frameTagContexts.empty());
+        }
+        EXPECT_EQ(read.m_fileBytes != nullptr, withClip);
+    }
+}
+
 TEST(SwfImport, ButtonStatesLayersAndSounds) {
     std::vector<std::unique_ptr<CSymbol>> symbols;
     symbols.push_back(std::make_unique<CMovieClip>()); // 1

@@ -154,13 +154,13 @@ TEST_F(LayerOpsTest, TweenOverAFiveFrameRangeTouchesOnlyItsKeyframes) {
     for (int n : {1, 4}) {
         const CFrame* key = shape->GetFrame(n);
         EXPECT_EQ(key->m_tweenMark, 1) << n;
-        EXPECT_EQ(key->m_moveEase, 30) << n;
-        EXPECT_EQ(key->m_rotate, CFrame::Clockwise) << n;
-        EXPECT_EQ(key->m_turns, 2) << n;
+        EXPECT_EQ(key->m_tweenSettings->m_moveEase, 30) << n;
+        EXPECT_EQ(key->m_tweenSettings->m_rotate, CFrame::Clockwise) << n;
+        EXPECT_EQ(key->m_tweenSettings->m_turns, 2) << n;
     }
     const CFrame* untouched = shape->GetFrame(8);
     EXPECT_EQ(untouched->m_tweenMark, 0);
-    EXPECT_EQ(untouched->m_moveEase, 0);
+    EXPECT_EQ(untouched->m_tweenSettings->m_moveEase, 0);
     EXPECT_EQ(shape->GetFrame(4)->m_sound.m_soundId, soundId) << "the displayed frame's keyframe";
     EXPECT_EQ(TakeLog(), (CallLog{"framePane.SetTweenChecked 1", "framePane.UpdateTweenControls",
                                   "framePane.SetTweenChecked 1", "framePane.UpdateTweenControls"}));
@@ -205,9 +205,9 @@ TEST_F(LayerOpsTest, ChosenFramesAreCurrentAndTheGridsOnlyRange) {
     frame.m_tween.moveEase = 20;
     ASSERT_TRUE(ChooseFrames(shape->m_id, 6, 2));
     ASSERT_TRUE(ApplyTweenToSelectedFrames(true, Scene().GetGrid()));
-    EXPECT_EQ(shape->GetFrame(1)->m_moveEase, 20);
-    EXPECT_EQ(shape->GetFrame(4)->m_moveEase, 20);
-    EXPECT_EQ(shape->GetFrame(8)->m_moveEase, 0);
+    EXPECT_EQ(shape->GetFrame(1)->m_tweenSettings->m_moveEase, 20);
+    EXPECT_EQ(shape->GetFrame(4)->m_tweenSettings->m_moveEase, 20);
+    EXPECT_EQ(shape->GetFrame(8)->m_tweenSettings->m_moveEase, 0);
 }
 
 TEST_F(LayerOpsTest, FrameSoundKeyframeAndFramePane) {

@@ -194,7 +194,7 @@ TEST_F(PanelSyncTest, ChosenFramesShowTheFramePaneOnTheFramePage) {
     first->InsertKeyframe(4, 0);
     CFrame* keyframe = first->GetFrame(4);
     keyframe->m_tweenMark = 1;
-    keyframe->m_moveEase = 30;
+    keyframe->m_tweenSettings.Edit().m_moveEase = 30;
     const struct {
         int32_t frame;
         CallLog pane;
