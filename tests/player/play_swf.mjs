@@ -329,6 +329,17 @@ async function playMovie(browser, port, movie, index) {
             );
         });
         page.on('pageerror', (err) => result.problems.push(`page error: ${err.message}`));
+        // The server has sent a file some time before the page has it all; a busy machine stretches that.
+        let filesInFlight = 0;
+        const isMovieFile = (req) => /^\/movie\/\d+\/[^/]+$/.test(new URL(req.url()).pathname);
+        page.on('request', (req) => {
+            if (isMovieFile(req)) filesInFlight += 1;
+        });
+        const fileDone = (req) => {
+            if (isMovieFile(req)) filesInFlight -= 1;
+        };
+        page.on('requestfinished', fileDone);
+        page.on('requestfailed', fileDone);
         await page.addInitScript(navigationRecorder, NAVIGATE_MARK);
         const pageUrl = `http://127.0.0.1:${port}/movie/${index}/`;
         await page.goto(pageUrl);
@@ -376,7 +387,7 @@ async function playMovie(browser, port, movie, index) {
             await new Promise((r) => setTimeout(r, FILE_SETTLE_MS));
             await withTimeout(
                 (async () => {
-                    while (movie.filesPending > 0) await new Promise((r) => setTimeout(r, 10));
+                    while (movie.filesPending > 0 || filesInFlight > 0) await new Promise((r) => setTimeout(r, 10));
                 })(),
                 LOAD_TIMEOUT_MS,
                 'a file the movie loads did not arrive',
