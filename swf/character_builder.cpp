@@ -158,10 +158,10 @@ uint64_t CCharacterBuilder::WriteExport(size_t index, BufManager& out) {
 }
 
 uint64_t CCharacterBuilder::WriteExport(const CSymbol& symbol, BufManager& out) {
-    if (symbol.m_exportName.empty() || symbol.m_exportName[0] != '0')
+    if (symbol.m_exportName.empty() || symbol.m_exportName.str()[0] != '0')
         return 0;
     TagExportAssets tag;
-    tag.Add(symbol.m_id, symbol.m_exportName.substr(1));
+    tag.Add(symbol.m_id, symbol.m_exportName.str().substr(1));
     tag.Build(Version());
     return AppendTag(tag, out);
 }

@@ -556,7 +556,9 @@ void CSpriteParser::OnRemoveObject(std::unique_ptr<TagBase> tag) {
 
 void CSpriteParser::OnLabel(std::unique_ptr<TagBase> tag) {
     auto record = NewRecord();
-    As<TagFrameLabel>(tag.get())->GetLabel(record->label, Version());
+    std::string label;
+    As<TagFrameLabel>(tag.get())->GetLabel(label, Version());
+    record->label = std::move(label);
     size_t index = 0;
     while (index < m_labelLayers.size() && m_labelLayers[index]->frameCount >= m_currentFrame)
         ++index;

@@ -96,7 +96,7 @@ void AddExports(CMovieProperty& property, CCharacterBuilder& builder, SwfFileCon
     TagExportAssets exports;
     const auto add = [&](size_t index, const CSymbol& symbol) {
         builder.DefineCharacter(index, context.pieces);
-        exports.Add(symbol.m_id, symbol.m_exportName.empty() ? std::string() : symbol.m_exportName.substr(1));
+        exports.Add(symbol.m_id, symbol.m_exportName.empty() ? std::string() : symbol.m_exportName.str().substr(1));
     };
     // Symbols written here may add font records to the list: it is walked by index.
     for (size_t i = 1; i <= property.m_symbols.size(); ++i) {
@@ -106,7 +106,7 @@ void AddExports(CMovieProperty& property, CCharacterBuilder& builder, SwfFileCon
     }
     for (size_t i = 1; i <= property.m_symbols.size(); ++i) {
         const CSymbol* symbol = property.m_symbols[i - 1].get();
-        if (symbol && !symbol->IsExported() && !symbol->m_exportName.empty() && symbol->m_exportName[0] == '1')
+        if (symbol && !symbol->IsExported() && !symbol->m_exportName.empty() && symbol->m_exportName.str()[0] == '1')
             add(i, *symbol);
     }
     if (exports.m_entries.empty())

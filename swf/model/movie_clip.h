@@ -26,11 +26,11 @@ public:
 
     bool m_isSprite = false;
     ActionBytes m_initAction; // written as the clip's DoInitAction
-    std::string m_initActionScript;
+    RareText m_initActionScript; // the init actions as text (import)
     bool m_exported = false;
     std::vector<std::unique_ptr<LayerRecord>> m_layers;                // bottom layer first
     std::string m_name;                                                // the timeline's name
-    std::string m_libraryName;                                         // the name in the editor's library
+    RareText m_libraryName;                                            // the name in the editor's library
     std::vector<std::unique_ptr<CFrameTagContext>> m_frameTagContexts; // one per frame read
     std::unique_ptr<TagDoInitAction> m_initActionTag;
 };

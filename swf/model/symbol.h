@@ -1,5 +1,6 @@
 #pragma once
 
+#include "swf/model/rare_fields.h"
 #include "swf/tags/tag_base.h"
 
 #include <cstdint>
@@ -50,8 +51,8 @@ public:
     // Beside a long dependency list (a timeline placing many characters): which ids 0 to 65535 it holds.
     std::unique_ptr<std::vector<uint64_t>> m_dependencySet;
     // Empty, or a timing marker and the linkage name: "0" exports right after the definition,
-    // "1" in the movie's ExportAssets.
-    std::string m_exportName;
+    // "1" in the movie's ExportAssets. Most symbols have none.
+    RareText m_exportName;
     std::unique_ptr<TagBase> m_definition;
 
 protected:

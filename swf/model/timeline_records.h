@@ -1,6 +1,7 @@
 #pragma once
 
 #include "swf/model/action_bytes.h"
+#include "swf/model/rare_fields.h"
 #include "swf/records.h"
 
 #include <cstdint>
@@ -34,18 +35,19 @@ struct SoundInfo {
     bool operator==(const SoundInfo&) const = default;
 };
 
-// One placed character of a frame.
+// One placed character of a frame. A movie holds one a placement until it is written, so what most
+// placements leave unset (a name, a colour transform, a clip script) costs a pointer each.
 struct PlaceRecord {
     int32_t symbolIndex = 0; // 1-based position in the symbol list; the character id after an import
     // A new object, not the one the layer's record before showed moved on: written as a removal and a new
     // placement even where that record placed the same character. A read file sets it on every placement
     // that is not a move.
     bool placedAnew = false;
-    std::string instanceName;
-    std::optional<MatrixRecord> matrix;                 // none: identity
-    std::optional<ColorTransformRecord> colorTransform; // none: identity
-    std::string clipActionScript;                       // the clip's event handlers as text (import)
-    ActionBytes clipActions;                            // the compiled CLIPACTIONS record (build)
+    std::optional<MatrixRecord> matrix;                // none: identity
+    RareText instanceName;
+    RareOptional<ColorTransformRecord> colorTransform; // none: identity
+    RareText clipActionScript;                         // the clip's event handlers as text (import)
+    ActionBytes clipActions;                           // the compiled CLIPACTIONS record (build)
 };
 
 // A keyframe of a layer; its content holds until the layer's next frame record.
@@ -56,9 +58,9 @@ struct FrameRecord {
     int32_t startFrame = 1;                               // 1-based
     std::vector<std::unique_ptr<PlaceRecord>> placements; // bottom first
     std::unique_ptr<SoundInfo> sound;                     // the sound that starts here, or none
-    std::string label;
-    std::string actionScript; // the frame's ActionScript text (import)
-    ActionBytes actions;      // the frame's compiled actions (build)
+    RareText label;
+    RareText actionScript; // the frame's ActionScript text (import)
+    ActionBytes actions;   // the frame's compiled actions (build)
 };
 
 struct LayerRecord {

@@ -494,7 +494,7 @@ TEST(ParseSWF, ActionTextComesFromTheDecompilerAndIsEmptyWithoutOne) {
         ASSERT_EQ(result, 1);
         const auto& layer = *movie->m_scenes.at(0)->m_layers.at(0);
         EXPECT_EQ(layer.name, "Action Layer");
-        EXPECT_NE(layer.frames.at(0)->actionScript.find("var _local1 = \"x\";"), std::string::npos)
+        EXPECT_NE(layer.frames.at(0)->actionScript.str().find("var _local1 = \"x\";"), std::string::npos)
             << layer.frames.at(0)->actionScript;
     }
     const ActionDecompiler previous = SetActionDecompiler(nullptr);
@@ -544,7 +544,7 @@ TEST(PackSWF2EXE, AProjectorIsThePlayerTheMovieAndItsTrailer) {
         std::vector<std::string> labels;
         for (const auto& layer : m.m_scenes.at(0)->m_layers)
             for (const auto& f : layer->frames)
-                labels.push_back(std::to_string(f->startFrame) + ":" + f->label.substr(0, 3));
+                labels.push_back(std::to_string(f->startFrame) + ":" + f->label.str().substr(0, 3));
         return labels;
     };
     EXPECT_EQ(layersOf(*exeMovie), layersOf(*swfMovie));

@@ -6,6 +6,7 @@
 #include "swf/model/shape.h"
 #include "swf/model/sound.h"
 #include "swf/model/text_field.h"
+#include "swf/model/timeline_records.h"
 #include "swf/model/video.h"
 #include "swf/tags/shape_tags.h"
 
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace SWFMovieData {
@@ -169,6 +171,40 @@ TEST(ActionBytes, CopiesAndMovesKeepWhatEachSideHolds) {
     empty.Assign(nullptr, 5);
     EXPECT_TRUE(empty.Empty());
     EXPECT_EQ(empty.Data(), nullptr);
+}
+
+// A placement's rarely set fields: a copy is its own (changing or dropping one leaves the other), an
+// empty text or a cleared transform reads as unset, and a self-assignment keeps the value.
+TEST(PlaceRecord, RareFieldsCopyDeepAndReadUnsetWhenEmpty) {
+    PlaceRecord record;
+    EXPECT_TRUE(record.instanceName.empty());
+    EXPECT_EQ(record.instanceName, "");
+    EXPECT_FALSE(record.colorTransform.has_value());
+    EXPECT_EQ(record.colorTransform.value_or(ColorTransformRecord{}).redMultiplier, 1.0f);
+
+    record.instanceName = std::string("ball");
+    ColorTransformRecord half;
+    half.alphaMultiplier = 0.5f;
+    record.colorTransform = std::optional<ColorTransformRecord>(half);
+    PlaceRecord copy = record;
+    record.instanceName = "other";
+    record.colorTransform->alphaMultiplier = 0.25f;
+    EXPECT_EQ(copy.instanceName, "ball");
+    ASSERT_TRUE(copy.colorTransform);
+    EXPECT_EQ(copy.colorTransform->alphaMultiplier, 0.5f);
+
+    record = copy;
+    const PlaceRecord& same = record;
+    record = same;
+    EXPECT_EQ(record.instanceName, "ball");
+    EXPECT_EQ(record.colorTransform->alphaMultiplier, 0.5f);
+
+    record.instanceName = "";
+    record.colorTransform = std::optional<ColorTransformRecord>();
+    EXPECT_TRUE(record.instanceName.empty());
+    EXPECT_FALSE(record.colorTransform);
+    EXPECT_EQ(copy.instanceName, "ball");
+    EXPECT_TRUE(copy.colorTransform);
 }
 
 // --- shape bounds

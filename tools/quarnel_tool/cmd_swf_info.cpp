@@ -122,7 +122,7 @@ int Run(const std::vector<std::string>& args) {
             for (const auto& p : record.placements)
                 line += "; " + next->layer->name + ": " + Placement(*p, property);
             if (!record.label.empty())
-                line += "; label \"" + record.label + "\"";
+                line += "; label \"" + record.label.str() + "\"";
             if (record.sound)
                 line += "; sound " + std::to_string(record.sound->soundIndex) +
                         (record.sound->sync == SWFMovieData::SoundInfo::kStream ? " (stream)"

@@ -240,6 +240,13 @@ std::unique_ptr<SWFMovieData::LayerRecord> CMovieBuilder::BuildLayer(CLayer* lay
     record->frameCount = layer->GetFrameCount();
     record->name = layer->m_name;
     const int frameCount = layer->GetFrameCount();
+    // One record a keyframe or tween mark, held until the movie is written: room for just those.
+    size_t records = 0;
+    for (int i = 0; i < frameCount; ++i) {
+        const CFrame& frame = *layer->m_frames[size_t(i)];
+        records += frame.IsKeyframe() || frame.m_tweenMark ? 1 : 0;
+    }
+    record->frames.reserve(records);
     // The last frame before the current one that made a record; kept as the loop goes, so that a long layer
     // costs no search per frame.
     const CFrame* lastRecordFrame = nullptr;
@@ -277,6 +284,7 @@ std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* fra
     if (count == 0) {
         SetStatus(JobPosition() + step, kElementDone);
     } else {
+        record->placements.reserve(size_t(count));
         for (int i = 0; i < count; ++i) {
             // An instance whose element is missing (or of a kind the SWF side has no character for) is
             // left out: the writer refuses a placement without character.

@@ -41,7 +41,7 @@ bool IsSafeClassName(const std::string& name) {
 
 std::string CSwfImporter::ClassNameOf(const SWFMovieData::CMovieClip& clip) {
     if (clip.m_exportName.size() > kPackagesPrefixLength)
-        return clip.m_exportName.substr(kPackagesPrefixLength);
+        return clip.m_exportName.str().substr(kPackagesPrefixLength);
     return {};
 }
 

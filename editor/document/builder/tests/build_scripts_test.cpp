@@ -144,7 +144,7 @@ TEST_F(BuildScriptsTest, AClassThatFailsIsReportedAndGetsNoSprite) {
             classReported |= result == -1 && m.file == (classes / "Broken.as").string() && m.location == nullptr;
     EXPECT_TRUE(classReported);
     for (const auto& symbol : builder.GetResult()->m_property->m_symbols)
-        EXPECT_EQ(symbol->m_exportName.find("__Packages"), std::string::npos);
+        EXPECT_EQ(symbol->m_exportName.str().find("__Packages"), std::string::npos);
 }
 
 TEST_F(BuildScriptsTest, AJobsExtraClassFolderIsSearchedBeforeTheUsersEntriesAndLeavesTheSettingsAlone) {
