@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// What the stroke and fill pane's colour picker computes, with no window needed: the colours of its hue
-// strip, the picture of each hue's square (the pure hue on the left to white on the right, darker downwards),
-// where a given colour lies in the squares, and the painting of a square with its marker (drawn twice in XOR
-// while dragged, so that the second drawing wipes the first).
+// Colour picker arithmetic of the stroke and fill pane, free of any window so that tests can run it.
 namespace Spectrum {
 
 inline constexpr int kSquareWidth = 88;
@@ -16,7 +13,7 @@ inline constexpr int kSquareHeight = 87;
 inline constexpr float kHueStep = 1536.0f / 87.0f;
 inline constexpr uint32_t kMarkerColour = 0xDCDCDC;
 
-// The strip's colours, red through every hue and back to red, packed as 0xBBGGRR words.
+// One colour per step of the hue bar; red sits in each word's low byte.
 std::vector<uint32_t> BuildHueTable(float step);
 // The square of one hue: column x, row y at index y + height * x.
 std::vector<uint32_t> BuildPalette(uint32_t hue, int width = kSquareWidth, int height = kSquareHeight);
