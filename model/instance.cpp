@@ -26,11 +26,7 @@ bool InstanceBox::StoresDefaults() const {
 }
 
 bool InstanceColour::StoresDefaults() const {
-    const InstanceColour d;
-    return m_redMultiply == d.m_redMultiply && m_greenMultiply == d.m_greenMultiply &&
-           m_blueMultiply == d.m_blueMultiply && m_alphaMultiply == d.m_alphaMultiply && m_redAdd == d.m_redAdd &&
-           m_greenAdd == d.m_greenAdd && m_blueAdd == d.m_blueAdd && m_alphaAdd == d.m_alphaAdd &&
-           m_tintAmount == d.m_tintAmount;
+    return *this == InstanceColour();
 }
 
 std::unique_ptr<CInstance> CInstance::Clone() const {

@@ -59,6 +59,7 @@ struct InstanceBox {
 // The terms of an instance's colour transform: multipliers in per cent, added values and the tint amount.
 // Whether they apply is the instance's own flag; most instances keep the neutral terms and no record.
 struct InstanceColour {
+    bool operator==(const InstanceColour&) const = default;
     bool StoresDefaults() const;
 
     int32_t m_redMultiply = 100, m_greenMultiply = 100, m_blueMultiply = 100, m_alphaMultiply = 100;

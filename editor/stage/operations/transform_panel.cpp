@@ -185,60 +185,48 @@ void StretchBox(CInstance& instance, const CContourSet& set, bool xAxis, double 
     DecomposeBoxCorners(xs, ys, LocalWidth(set), LocalHeight(set), instance);
 }
 
-// The colour transform by the panel's kind; whether it changed.
+// Switches the colour transform on with these terms; whether anything changed.
+bool SetColourTerms(CInstance& i, const InstanceColour& wanted) {
+    if (i.m_colourOn == 1 && *i.m_colour == wanted)
+        return false;
+    i.m_colourOn = 1;
+    i.m_colour.Edit() = wanted;
+    return true;
+}
+
+// The colour transform by the panel's kind; whether it changed. Each kind sets its own terms and keeps
+// the others.
 bool ApplyColour(CInstance& i, const TransformPanelValues& v) {
+    InstanceColour wanted = *i.m_colour;
     switch (v.colourKind) {
-    case kPanelColorNone: {
-        const bool identity = i.m_colourOn == 0 && i.m_colour->m_redAdd == 0 && i.m_colour->m_greenAdd == 0 &&
-                              i.m_colour->m_blueAdd == 0 && i.m_colour->m_alphaAdd == 0 &&
-                              i.m_colour->m_redMultiply == 100 && i.m_colour->m_greenMultiply == 100 &&
-                              i.m_colour->m_blueMultiply == 100 && i.m_colour->m_alphaMultiply == 100 &&
-                              i.m_colour->m_tintAmount == 0;
-        if (identity)
+    case kPanelColorNone:
+        if (i.m_colourOn == 0 && i.m_colour->StoresDefaults())
             return false;
         i.m_colourOn = 0;
         i.m_colour.Reset();
         return true;
-    }
     case kPanelColorAlpha:
-        if (i.m_colourOn == 1 && i.m_colour->m_alphaMultiply == v.alphaMultiply)
-            return false;
-        i.m_colourOn = 1;
-        i.m_colour.Edit().m_alphaMultiply = v.alphaMultiply;
-        return true;
-    case kPanelColorTint: {
-        const int32_t tint = 100 - v.redMultiply;
-        if (i.m_colourOn == 1 && i.m_colour->m_redAdd == v.redAdd && i.m_colour->m_greenAdd == v.greenAdd &&
-            i.m_colour->m_blueAdd == v.blueAdd && i.m_colour->m_redMultiply == v.redMultiply &&
-            i.m_colour->m_greenMultiply == v.greenMultiply && i.m_colour->m_blueMultiply == v.blueMultiply &&
-            i.m_colour->m_tintAmount == tint)
-            return false;
-        i.m_colourOn = 1;
-        i.m_colour.Edit().m_redAdd = v.redAdd;
-        i.m_colour.Edit().m_greenAdd = v.greenAdd;
-        i.m_colour.Edit().m_blueAdd = v.blueAdd;
-        i.m_colour.Edit().m_redMultiply = v.redMultiply;
-        i.m_colour.Edit().m_greenMultiply = v.greenMultiply;
-        i.m_colour.Edit().m_blueMultiply = v.blueMultiply;
-        i.m_colour.Edit().m_tintAmount = tint;
-        return true;
-    }
+        wanted.m_alphaMultiply = v.alphaMultiply;
+        return SetColourTerms(i, wanted);
+    case kPanelColorTint:
+        wanted.m_redAdd = v.redAdd;
+        wanted.m_greenAdd = v.greenAdd;
+        wanted.m_blueAdd = v.blueAdd;
+        wanted.m_redMultiply = v.redMultiply;
+        wanted.m_greenMultiply = v.greenMultiply;
+        wanted.m_blueMultiply = v.blueMultiply;
+        wanted.m_tintAmount = 100 - v.redMultiply;
+        return SetColourTerms(i, wanted);
     case kPanelColorAdvanced:
-        if (i.m_colourOn == 1 && i.m_colour->m_redMultiply == v.redMultiply && i.m_colour->m_redAdd == v.redAdd &&
-            i.m_colour->m_greenMultiply == v.greenMultiply && i.m_colour->m_greenAdd == v.greenAdd &&
-            i.m_colour->m_blueMultiply == v.blueMultiply && i.m_colour->m_blueAdd == v.blueAdd &&
-            i.m_colour->m_alphaMultiply == v.alphaMultiply && i.m_colour->m_alphaAdd == v.alphaAdd)
-            return false;
-        i.m_colourOn = 1;
-        i.m_colour.Edit().m_redMultiply = v.redMultiply;
-        i.m_colour.Edit().m_redAdd = v.redAdd;
-        i.m_colour.Edit().m_greenMultiply = v.greenMultiply;
-        i.m_colour.Edit().m_greenAdd = v.greenAdd;
-        i.m_colour.Edit().m_blueMultiply = v.blueMultiply;
-        i.m_colour.Edit().m_blueAdd = v.blueAdd;
-        i.m_colour.Edit().m_alphaMultiply = v.alphaMultiply;
-        i.m_colour.Edit().m_alphaAdd = v.alphaAdd;
-        return true;
+        wanted.m_redMultiply = v.redMultiply;
+        wanted.m_redAdd = v.redAdd;
+        wanted.m_greenMultiply = v.greenMultiply;
+        wanted.m_greenAdd = v.greenAdd;
+        wanted.m_blueMultiply = v.blueMultiply;
+        wanted.m_blueAdd = v.blueAdd;
+        wanted.m_alphaMultiply = v.alphaMultiply;
+        wanted.m_alphaAdd = v.alphaAdd;
+        return SetColourTerms(i, wanted);
     default:
         return false;
     }
