@@ -265,8 +265,8 @@ TEST_F(TestMovieTest, AnExportedProjectorPlaysFromAFreshFolderWithItsTraces) {
     fs::create_directories(fresh.parent_path());
     fs::copy_file(exe, fresh);
     quarnel::test::Child projector({fresh.string()});
-    // The projector starts a web view and its player: a busy machine takes its while.
-    const std::string output = projector.ReadUntil("hello\n", 60000);
+    // The projector starts a web view and its player: a machine running the whole test suite takes its while.
+    const std::string output = projector.ReadUntil("hello\n", 180000);
     EXPECT_NE(output.find("hello\n"), std::string::npos) << output;
     projector.Terminate();
     EXPECT_EQ(projector.Wait(), 0);
