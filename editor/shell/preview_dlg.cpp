@@ -14,6 +14,10 @@ CPreviewDlg* s_preview = nullptr;
 
 // What the player is given to empty it: the name of no file.
 constexpr char kNoMovie[] = "not preview";
+// How long, in ticks of 100 ms, a late full-screen size is watched for after leaving full screen, and how
+// often it is undone at most (a window manager may insist on it).
+constexpr int kRestoreTicks = 50;
+constexpr int kRestoreTries = 3;
 
 } // namespace
 
@@ -32,6 +36,7 @@ CPreviewDlg::CPreviewDlg(wxWindow* parent, const wxSize& stage)
     Bind(wxEVT_SIZE, &CPreviewDlg::OnSize, this);
     Bind(wxEVT_CHAR_HOOK, &CPreviewDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseAndDelete(); });
+    m_restoreTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnRestoreTick(); });
 }
 
 CPreviewDlg::~CPreviewDlg() {
@@ -84,11 +89,37 @@ void CPreviewDlg::SetFullScreen(bool on) {
                                             : unsigned(wxDisplay::GetFromWindow(this)))
                                   .GetGeometry();
         SetSize(screen);
+        m_screenSize = screen.GetSize();
+        m_restoreTimer.Stop();
     } else {
         ShowFullScreen(false);
         SetSize(m_savedRect);
+        m_restoreTicks = kRestoreTicks;
+        m_restoreTries = kRestoreTries;
+        m_nudged = false;
+        m_restoreTimer.Start(100);
     }
     m_fullScreen = on;
+}
+
+// Without a window manager that keeps full screen itself, the toolkit resizes the window to the screen
+// behind its own back, and the X server's answer may come after the window was given its place back; the
+// toolkit then takes that size as given and never asks again for a size it asked for last. So when the
+// screen's size comes back, ask for another size first and for the saved place on the next tick.
+void CPreviewDlg::OnRestoreTick() {
+    if (m_fullScreen || --m_restoreTicks < 0) {
+        m_restoreTimer.Stop();
+        return;
+    }
+    const wxSize size = GetSize();
+    if (size.x >= m_screenSize.x && size.y >= m_screenSize.y && m_restoreTries > 0) {
+        SetSize(wxRect(m_savedRect.GetPosition(), m_savedRect.GetSize() + wxSize(1, 0)));
+        m_nudged = true;
+        --m_restoreTries;
+    } else if (m_nudged) {
+        SetSize(m_savedRect);
+        m_nudged = false;
+    }
 }
 
 void CPreviewDlg::OnSize(wxSizeEvent& event) {

@@ -4,6 +4,7 @@
 #include "editor/library/shockwave_flash.h"
 
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 #include <string>
 
@@ -39,10 +40,18 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnRestoreTick();
 
     bool m_fullScreen = false;
     std::string m_moviePath;
     wxRect m_savedRect;
+    wxSize m_screenSize;
+    // After leaving full screen: ticks left in which a late full-screen size is undone, undoings left, and
+    // whether the last tick asked for the nudged size.
+    wxTimer m_restoreTimer;
+    int m_restoreTicks = 0;
+    int m_restoreTries = 0;
+    bool m_nudged = false;
     CShockwaveflash m_player;
 };
 
