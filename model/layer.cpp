@@ -559,6 +559,14 @@ void RemarkKeyframe(CFrame& f) {
 void CLayer::InsertKeyframe(int n, int mode) {
     if (mode != 0 && mode != 1)
         return;
+    InsertKeyframeUnrefreshed(n, mode);
+    RenumberFrames();
+    RefreshSpans();
+}
+
+void CLayer::InsertKeyframeUnrefreshed(int n, int mode) {
+    if (mode != 0 && mode != 1)
+        return;
     CFrame* f = GetFrame(n);
     if (!f) {
         InsertFrame(n)->m_keyWord = 1;
@@ -581,8 +589,6 @@ void CLayer::InsertKeyframe(int n, int mode) {
                 RemarkKeyframe(*m_frames[static_cast<size_t>(k)]);
         }
     }
-    RenumberFrames();
-    RefreshSpans();
 }
 
 void CLayer::RemoveFrame(int n) {

@@ -97,6 +97,9 @@ public:
     void InitFrames(bool single);
     // A blank keyframe at n; mode 0 keeps tweens as 1, mode 1 marks the new keyframe 2. Renumbers and refills.
     void InsertKeyframe(int n, int mode);
+    // The same without renumbering or refilling, for a caller that makes keyframes one after another and
+    // renumbers and refills once at the end (each refill walks the whole layer).
+    void InsertKeyframeUnrefreshed(int n, int mode);
     void RemoveFrame(int n);
     // Frees frame n and everything after it (n below 1 keeps the first frame); no renumbering.
     void TruncateFrames(int n);

@@ -397,6 +397,11 @@ async function playMovie(browser, port, movie, index) {
             return true;
         };
         for (const e of events) {
+            // A file that arrives only while the clock waits before an event is taken in during the animation
+            // frames just before it (up to two), not after it: a click on a loaded picture must find it there.
+            // Splitting the advance runs the same animation frames.
+            await advanceTo(e.at - Math.min(34, Math.max(0, (e.at - clock) / 2)));
+            await settleLoads();
             await advanceTo(e.at);
             await settleLoads();
             const p = stageToPage(box, meta, e.x, e.y);

@@ -217,12 +217,12 @@ void CSwfImporter::BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& r
         CFrame* frame = layer.GetFrame(n);
         if (n == 1) {
             if (!frame) {
-                layer.InsertKeyframe(1, 1);
+                layer.InsertKeyframeUnrefreshed(1, 1);
                 frame = layer.GetFrame(1);
             }
         } else if (!frame || !frame->IsKeyframe()) {
             // A second record for a frame that is already a keyframe takes that keyframe again.
-            layer.InsertKeyframe(n, 0);
+            layer.InsertKeyframeUnrefreshed(n, 0);
             frame = layer.GetFrame(n);
         }
         if (!frame)
@@ -258,10 +258,10 @@ void CSwfImporter::BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& r
         lastKeyframe = std::max(lastKeyframe, n);
     }
 
-    if (lastKeyframe > 0 && lastKeyframe < record.frameCount) {
+    if (lastKeyframe > 0 && lastKeyframe < record.frameCount)
         layer.InsertFrame(record.frameCount);
-        layer.RenumberFrames();
-    }
+    // Numbered and filled once, not after each keyframe.
+    layer.RenumberFrames();
     // An empty keyframe at the end, how the reader marks the removal of the layer's object, is taken out
     // once all layers are there (BuildLayers), where the timeline keeps its length without it.
     // Every span is filled from its keyframe, tweens recomputed.

@@ -92,6 +92,9 @@ TEST_F(PlayerViewTest, PlaysTheMovieAtTheWindowsSizeAndPassesOnTracesAndCommands
 TEST_F(PlayerViewTest, APathOfNoFileEmptiesTheView) {
     m_view->LoadMovie(RedMovie().string());
     ASSERT_TRUE(guitest::WaitFor([&] { return m_view->MovieWidth() == 200; }, 30000));
+    // Until the movie is painted the view is white already: wait for the red, so that the white below is
+    // the emptied view's.
+    WaitForPicture([](const wxImage& shot) { return IsRed(shot, 200, 100); });
     m_view->LoadMovie("not preview");
     EXPECT_TRUE(m_view->MoviePath().empty());
     WaitForPicture([](const wxImage& shot) { return shot.GetGreen(200, 100) > 200; });
