@@ -453,6 +453,44 @@ TEST(SwfImport, FramesAndInstances) {
     EXPECT_EQ(result.GetFrame(5)->CountInstances(), 0);
 }
 
+// Keyframes after gaps: every frame and every object in it carries its place in the layer, and each span
+// shows its keyframe's object.
+TEST(SwfImport, FramesAfterGapsAreNumberedByPlaceAndShowTheirKeyframesObject) {
+    std::vector<std::unique_ptr<CSymbol>> symbols;
+    symbols.push_back(std::make_unique<CMovieClip>());
+    auto parsed = HandMovie(std::move(symbols));
+    auto layer = std::make_unique<LayerRecord>();
+    layer->frameCount = 8;
+    for (const int32_t n : {1, 4, 6}) {
+        auto f = std::make_unique<FrameRecord>();
+        f->startFrame = n;
+        auto p = std::make_unique<PlaceRecord>();
+        p->symbolIndex = 1;
+        p->placedAnew = true;
+        f->placements.push_back(std::move(p));
+        layer->frames.push_back(std::move(f));
+    }
+    parsed->m_scenes.front()->m_layers.push_back(std::move(layer));
+
+    auto movie = NewMovie();
+    CSwfImporter importer(*movie, nullptr, "");
+    importer.SetSwfMovie(std::move(parsed));
+    ASSERT_NE(importer.Build(), nullptr);
+    const CLayer& result = *movie->m_scenes.front()->m_layers.front();
+    ASSERT_EQ(result.GetFrameCount(), 8);
+    for (int n = 1; n <= 8; ++n) {
+        const CFrame& frame = *result.GetFrame(n);
+        EXPECT_EQ(frame.m_frameNumber, n);
+        EXPECT_EQ(frame.IsKeyframe(), n == 1 || n == 4 || n == 6) << n;
+        ASSERT_EQ(frame.CountInstances(), 1) << n;
+        EXPECT_EQ(frame.FirstInstance()->m_frameNumber, n);
+        const int key = n < 4 ? 1 : n < 6 ? 4 : 6;
+        const CInstance& shown = *result.GetFrame(key)->FirstInstance();
+        if (n != key)
+            EXPECT_EQ(frame.FirstInstance()->m_sourceInstanceId, shown.m_instanceId) << n;
+    }
+}
+
 // What the import does not read again of the parsed movie goes before the build: the tags of its frames and
 // the shapes' definitions, and the file's bytes once no tag that may point into them is left. A placement
 // still finds its shape.
