@@ -137,6 +137,10 @@ void ReleaseReadTags(SWFMovieData::CMovie& swf) {
     };
     for (auto& scene : swf.m_scenes)
         dropFrameTags(*scene);
+    // They point at frame records and placements, which the layers let go of as they are built; the import
+    // reads none of them.
+    std::vector<std::unique_ptr<SWFMovieData::CElementContext>>().swap(swf.m_elementContexts);
+    std::vector<std::unique_ptr<SWFMovieData::CFrameContext>>().swap(swf.m_frameContexts);
     bool onlyShapes = true;
     for (auto& symbol : swf.m_property->m_symbols) {
         if (!symbol)

@@ -486,8 +486,9 @@ TEST(SwfImport, FramesAfterGapsAreNumberedByPlaceAndShowTheirKeyframesObject) {
         EXPECT_EQ(frame.FirstInstance()->m_frameNumber, n);
         const int key = n < 4 ? 1 : n < 6 ? 4 : 6;
         const CInstance& shown = *result.GetFrame(key)->FirstInstance();
-        if (n != key)
+        if (n != key) {
             EXPECT_EQ(frame.FirstInstance()->m_sourceInstanceId, shown.m_instanceId) << n;
+        }
     }
 }
 
@@ -512,6 +513,14 @@ TEST(SwfImport, TheParsedTagsGoOnceTheirContentIsRead) {
         auto layer = Layer(LayerRecord::kNormal);
         auto placement = std::make_unique<PlaceRecord>();
         placement->symbolIndex = 1;
+        placement->instanceName = "named";
+        // What the reader leaves for a named placement and a label: pointers into the frame records.
+        auto named = std::make_unique<CElementContext>();
+        named->m_placeRecord = placement.get();
+        parsed->m_elementContexts.push_back(std::move(named));
+        auto labelled = std::make_unique<CFrameContext>();
+        labelled->m_frameRecord = layer->frames.front().get();
+        parsed->m_frameContexts.push_back(std::move(labelled));
         layer->frames.front()->placements.push_back(std::move(placement));
         scene.m_layers.push_back(std::move(layer));
         const CMovie& read = *parsed;
@@ -527,6 +536,8 @@ TEST(SwfImport, TheParsedTagsGoOnceTheirContentIsRead) {
         EXPECT_EQ(shape.GetKind(), kShape);
         EXPECT_EQ(shape.GetDefinition(), nullptr);
         EXPECT_TRUE(read.m_scenes.front()->m_frameTagContexts.empty());
+        EXPECT_TRUE(read.m_elementContexts.empty());
+        EXPECT_TRUE(read.m_frameContexts.empty());
         if (withClip) {
             EXPECT_TRUE(static_cast<const CMovieClip&>(*read.m_property->m_symbols[1]).m_frameTagContexts.empty());
         }
