@@ -305,7 +305,12 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
             player = null;
             meta = null;
         },
-        stop() { paused = true; if (player) player.pause(); },
+        // Until the movie's first picture is drawn the frame hook above pauses it: a player paused now, once
+        // the movie has loaded, would never draw that picture.
+        stop() {
+            paused = true;
+            if (player && !(firstFrame && firstFrame.player === player)) player.pause();
+        },
         play() { paused = false; if (player) player.play(); },
         scale(mode) { scaleMode = mode; fit(); },
         menu(on) { menu = !!on; },

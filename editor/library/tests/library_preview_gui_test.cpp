@@ -118,6 +118,9 @@ TEST_F(LibraryPreviewGuiTest, AClipWaitsForPlayOnTheChosenBackground) {
     // page runs Stop in its own time, and the paused player's last picture then reaches the screen: the held
     // picture is taken once all of these have happened.
     Preview(loops);
+    // The second clip shows its first frame as the first one did, waiting for Play.
+    EXPECT_TRUE(guitest::WaitFor([&] { return IsRed(StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10)); }))
+        << StagePixel(Shot("second-clip"), 10, 10).GetAsString();
     m_library->PlayStop();
     EXPECT_TRUE(guitest::WaitFor([&] {
         const wxColour shown = StagePixel(guitest::GrabWindow(View()->GetWindow()), 10, 10);
