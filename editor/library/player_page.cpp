@@ -275,6 +275,14 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
     window.addEventListener("contextmenu", (e) => {
         if (!menu) { e.preventDefault(); e.stopImmediatePropagation(); }
     }, true);
+    // The web engine may fail the player itself while it starts (a busy machine has seen its code fault):
+    // the view is told, once a load, and starts the page again.
+    let failedLoad = null;
+    window.addEventListener("error", (e) => {
+        if (!player || meta || failedLoad === player) return;
+        failedLoad = player;
+        send("failed", String(e.message));
+    });
     window.quarnel = {
         load(url, background) {
             this.unload();

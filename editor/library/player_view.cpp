@@ -204,6 +204,7 @@ void CMoviePlayerView::Run(const std::string& script) {
 }
 
 void CMoviePlayerView::LoadMovie(const std::string& path) {
+    m_restarts = 0;
     m_moviePath = path;
     m_stopped = false;
     ++m_load;
@@ -230,11 +231,32 @@ void CMoviePlayerView::PlayMovie() {
 }
 
 void CMoviePlayerView::SetScaleMode(int mode) {
+    m_scaleMode = mode;
     Run("quarnel.scale(" + std::to_string(mode) + ");");
 }
 
 void CMoviePlayerView::SetMenu(bool on) {
+    m_menu = on ? 1 : 0;
     Run(std::string("quarnel.menu(") + (on ? "true" : "false") + ");");
+}
+
+void CMoviePlayerView::Restart() {
+    if (!m_web)
+        return;
+    ++m_restarts;
+    m_ready = false;
+    m_pending.clear();
+    if (m_scaleMode >= 0)
+        SetScaleMode(m_scaleMode);
+    if (m_menu >= 0)
+        SetMenu(m_menu == 1);
+    const bool stopped = m_stopped;
+    const int restarts = m_restarts;
+    LoadMovie(std::string(m_moviePath));
+    m_restarts = restarts;
+    if (stopped)
+        StopMovie();
+    m_web->LoadURL(wxString::FromUTF8(player_page::PageAddress(m_id)));
 }
 
 void CMoviePlayerView::SetBackgroundColour(uint32_t rgb) {
@@ -267,6 +289,10 @@ void CMoviePlayerView::OnMessage(wxWebViewEvent& event) {
     } else if (kind == "fscommand" && fields.size() == 3) {
         if (m_onFSCommand)
             m_onFSCommand(fields[1], fields[2]);
+    } else if (kind == "failed") {
+        // Twice at most for one movie: a movie the player cannot start stays as the player left it.
+        if (m_restarts < 2 && !m_moviePath.empty())
+            Restart();
     } else if (kind == "meta" && fields.size() == 3) {
         m_movieWidth = std::atoi(fields[1].c_str());
         m_movieHeight = std::atoi(fields[2].c_str());

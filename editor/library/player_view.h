@@ -59,6 +59,8 @@ public:
 
 private:
     void Run(const std::string& script);
+    // The page again, with the movie and the settings it had, after the player failed while starting.
+    void Restart();
     void OnMessage(wxWebViewEvent& event);
     void OnDestroy(wxWindowDestroyEvent& event);
     // Leaves the list of live views (the web view is going).
@@ -74,6 +76,9 @@ private:
     uint32_t m_background = 0;
     bool m_hasBackground = false;
     bool m_stopped = false; // stopped since the movie was loaded
+    int m_scaleMode = -1;   // -1 until set
+    int m_menu = -1;
+    int m_restarts = 0; // of the page for the current movie
     int m_movieWidth = 0, m_movieHeight = 0;
     FSCommandHandler m_onFSCommand;
     TraceHandler m_onTrace;

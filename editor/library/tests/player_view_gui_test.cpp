@@ -7,6 +7,7 @@
 #include "tests/support/gui_test.h"
 
 #include <wx/frame.h>
+#include <wx/webview.h>
 
 #include <gmock/gmock.h>
 
@@ -100,6 +101,26 @@ TEST_F(PlayerViewTest, APathOfNoFileEmptiesTheView) {
     WaitForPicture([](const wxImage& shot) { return shot.GetGreen(200, 100) > 200; });
     const wxImage shot = guitest::GrabWindow(m_view->GetWindow());
     EXPECT_GT(shot.GetGreen(200, 100), 200);
+}
+
+// The web engine may fault in the player's own code while it starts: the view starts the page again and
+// plays the movie with the settings it had.
+TEST_F(PlayerViewTest, APlayerThatFailsWhileStartingIsStartedAgainWithTheMovie) {
+    auto* web = dynamic_cast<wxWebView*>(m_view->GetWindow());
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_view->IsPageReady(); }, 30000));
+    m_view->SetScaleMode(3);
+    // A mark of this page, then a fault reported by the page right after the player was made.
+    web->RunScriptAsync("window.firstPage = true;");
+    m_view->LoadMovie(RedMovie().string());
+    web->RunScriptAsync("window.dispatchEvent(new ErrorEvent('error', { message: 'Out of bounds memory access' }));");
+    ASSERT_TRUE(guitest::WaitFor([&] { return m_view->MovieWidth() == 200; }, 30000));
+    wxString mark;
+    ASSERT_TRUE(web->RunScript("String(window.firstPage)", &mark));
+    EXPECT_EQ(mark, "undefined"); // a new page
+    // At its own size, as asked before the fault: the stage in the middle of the page's white.
+    WaitForPicture([](const wxImage& shot) { return IsRed(shot, 200, 100) && shot.GetGreen(20, 20) > 200; });
+    EXPECT_THAT(m_traces, Contains("hello"));
 }
 
 } // namespace
