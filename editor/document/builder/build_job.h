@@ -63,6 +63,8 @@ struct MovieBuildContext {
     // A compiler error means no movie: nothing is written (the developer tool's builds, where a movie
     // lacking a script is a failure). Export Movie writes what compiled.
     bool writeOnlyWithoutErrors = false;
+    // The movie goes once built (the developer tool's rebuild): each shape gives up its outline once encoded.
+    bool releaseBuiltShapes = false;
 };
 
 // The worker: builds the job's movie and writes the file. A written file ends the job with its success

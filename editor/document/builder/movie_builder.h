@@ -44,6 +44,9 @@ struct MovieBuildOptions {
     // The folders the compiler searches, in order: by default the program's own class folder and ".",
     // what a profile without a "Class Path" gives.
     std::vector<std::string> classPath = MakeClassPath({}, SplitClassPathSetting(kClassPathDefault));
+    // Nothing reads the movie after the build: a shape's regions go once it is encoded, so that the movie
+    // and the built movie do not both hold every outline.
+    bool releaseBuiltShapes = false;
 };
 
 // A movie the builder refuses to build: a symbol that contains itself (directly or through others) or

@@ -43,6 +43,8 @@ int CMovieBuilder::SymbolIdForShape(int32_t id, bool create, CSymbolBundle* bund
     // smaller.
     std::unique_ptr<SWFMovieData::CShape> built = BuildShape(shape, bundle);
     PackShape(*built);
+    if (m_options.releaseBuiltShapes && shape == m_movie->FindShape(id))
+        std::vector<CFillRegion>().swap(shape->m_regions);
     const int swfId = AppendSymbol(std::move(built));
     RecordSymbol(ElementKind::Shape, id, swfId);
     return swfId;

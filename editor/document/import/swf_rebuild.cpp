@@ -26,6 +26,7 @@ int RebuildSwfFile(const std::string& input, const std::string& output, const st
     // The class files just written are found first, whatever the user's class path holds.
     MovieBuildContext build = context;
     build.extraClassFolders.insert(build.extraClassFolders.begin(), classFolder);
+    build.releaseBuiltShapes = true; // the imported movie goes with this function
     if (!BuildMovieWithProgress(&movie, output, 0, 0, 0, build)) {
         problem = "the movie was not built into '" + output + "'";
         return 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -212,6 +214,40 @@ TEST_F(MovieBuilderTest, SharedSymbolsAreBuiltOnceAndEmptyScenesStayEmpty) {
     EXPECT_EQ(SceneClip(3).m_name, "Empty");
     EXPECT_TRUE(SceneClip(3).m_layers.empty());
     EXPECT_EQ(builder->TimelineDepth() + builder->LayerDepth() + builder->FrameDepth(), 0u);
+}
+
+// A build whose movie goes afterwards lets each shape's outline go once encoded: the same file, shapes
+// placed many times built once, and no shape left holding its regions.
+TEST_F(MovieBuilderTest, ReleasingBuiltShapesWritesTheSameFile) {
+    TempFolderForTest folder;
+    const int32_t box = RedBox();
+    const int32_t other = fixture.RectShape(5, 5, fixture.SolidFill(Rgb(0, 0, 255)));
+    CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
+    fixture.Place(clip, fixture.Layer(clip)->GetFrame(1), ElementKind::Shape, box, 0, 0);
+    fixture.Place(clip, fixture.Layer(clip)->GetFrame(1), ElementKind::Shape, other, 10, 0);
+    CTimeline* scene = fixture.Scene();
+    fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::Shape, box, 0, 0);
+    fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::MovieClip, clip->m_id, 0, 0);
+    fixture.Extend(fixture.Layer(scene), 3);
+    const auto write = [&](bool release, const char* name) {
+        MovieBuildOptions options;
+        options.releaseBuiltShapes = release;
+        CMovieBuilder built(&fixture.Movie(), nullptr, options);
+        EXPECT_NE(built.BuildMovie(), nullptr);
+        EXPECT_EQ(built.GetResult()->m_property->m_symbols.size(), 3u);
+        const auto path = folder.Path() / name;
+        EXPECT_EQ(built.WriteSwf(path.string()), 1);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string kept = write(false, "kept.swf");
+    for (const auto& shape : fixture.Movie().m_shapes)
+        ASSERT_FALSE(shape->m_regions.empty());
+    const std::string released = write(true, "released.swf");
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(released, kept);
+    for (const auto& shape : fixture.Movie().m_shapes)
+        EXPECT_TRUE(shape->m_regions.empty()) << shape->m_id;
 }
 
 TEST_F(MovieBuilderTest, ExportedItemsThatNothingPlacesAreBuilt) {
