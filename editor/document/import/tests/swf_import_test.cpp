@@ -53,6 +53,29 @@ SwfMoviePtr HandMovie(std::vector<std::unique_ptr<CSymbol>> symbols = {}) {
     return movie;
 }
 
+// A frame record at `frame`, placing symbol `id` anew (none for 0) as the clip "clip" with a load handler.
+std::unique_ptr<FrameRecord> ClipFrame(int32_t frame, int32_t id, const char* label = "") {
+    auto f = std::make_unique<FrameRecord>();
+    f->startFrame = frame;
+    f->label = label;
+    if (id) {
+        auto p = std::make_unique<PlaceRecord>();
+        p->symbolIndex = id;
+        p->placedAnew = true;
+        p->instanceName = "clip";
+        p->clipActionScript = "onClipEvent (load) {\n}\n";
+        f->placements.push_back(std::move(p));
+    }
+    return f;
+}
+
+// Imports the parsed movie into the movie; whether the import built it. The parsed movie goes with it.
+bool ImportInto(CMovieModel& movie, SwfMoviePtr parsed) {
+    CSwfImporter importer(movie, nullptr, "");
+    importer.SetSwfMovie(std::move(parsed));
+    return importer.Build() != nullptr;
+}
+
 std::unique_ptr<LayerRecord> Layer(int32_t flags, int32_t frameCount = 1) {
     auto layer = std::make_unique<LayerRecord>();
     layer->flags = flags;
@@ -409,30 +432,15 @@ TEST(SwfImport, FramesAndInstances) {
     auto parsed = HandMovie(std::move(symbols));
     auto layer = std::make_unique<LayerRecord>();
     layer->frameCount = 9;
-    auto place = [](int32_t frame, int32_t id, const char* label = "") {
-        auto f = std::make_unique<FrameRecord>();
-        f->startFrame = frame;
-        f->label = label;
-        if (id) {
-            auto p = std::make_unique<PlaceRecord>();
-            p->symbolIndex = id;
-            p->instanceName = "clip";
-            p->clipActionScript = "onClipEvent (load) {\n}\n";
-            f->placements.push_back(std::move(p));
-        }
-        return f;
-    };
-    layer->frames.push_back(place(1, 1, "start"));
-    layer->frames.push_back(place(3, 2));  // a gap in the symbol list: dropped
-    layer->frames.push_back(place(4, 99)); // beyond the list: dropped
+    layer->frames.push_back(ClipFrame(1, 1, "start"));
+    layer->frames.push_back(ClipFrame(3, 2));  // a gap in the symbol list: dropped
+    layer->frames.push_back(ClipFrame(4, 99)); // beyond the list: dropped
     layer->frames.back()->tweenKind = FrameRecord::kMotionTween;
-    layer->frames.push_back(place(5, 0)); // the object leaves
+    layer->frames.push_back(ClipFrame(5, 0)); // the object leaves
     parsed->m_scenes.front()->m_layers.push_back(std::move(layer));
 
     auto movie = NewMovie();
-    CSwfImporter importer(*movie, nullptr, "");
-    importer.SetSwfMovie(std::move(parsed));
-    ASSERT_NE(importer.Build(), nullptr);
+    ASSERT_TRUE(ImportInto(*movie, std::move(parsed)));
     const CLayer& result = *movie->m_scenes.front()->m_layers.front();
     // The only layer: without its last frame the movie would end a frame early.
     EXPECT_EQ(result.GetFrameCount(), 9);
@@ -461,21 +469,12 @@ TEST(SwfImport, FramesAfterGapsAreNumberedByPlaceAndShowTheirKeyframesObject) {
     auto parsed = HandMovie(std::move(symbols));
     auto layer = std::make_unique<LayerRecord>();
     layer->frameCount = 8;
-    for (const int32_t n : {1, 4, 6}) {
-        auto f = std::make_unique<FrameRecord>();
-        f->startFrame = n;
-        auto p = std::make_unique<PlaceRecord>();
-        p->symbolIndex = 1;
-        p->placedAnew = true;
-        f->placements.push_back(std::move(p));
-        layer->frames.push_back(std::move(f));
-    }
+    for (const int32_t n : {1, 4, 6})
+        layer->frames.push_back(ClipFrame(n, 1));
     parsed->m_scenes.front()->m_layers.push_back(std::move(layer));
 
     auto movie = NewMovie();
-    CSwfImporter importer(*movie, nullptr, "");
-    importer.SetSwfMovie(std::move(parsed));
-    ASSERT_NE(importer.Build(), nullptr);
+    ASSERT_TRUE(ImportInto(*movie, std::move(parsed)));
     const CLayer& result = *movie->m_scenes.front()->m_layers.front();
     ASSERT_EQ(result.GetFrameCount(), 8);
     for (int n = 1; n <= 8; ++n) {
