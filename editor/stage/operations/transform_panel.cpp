@@ -198,6 +198,15 @@ bool SetColourTerms(CInstance& i, const InstanceColour& wanted) {
 // the others.
 bool ApplyColour(CInstance& i, const TransformPanelValues& v) {
     InstanceColour wanted = *i.m_colour;
+    // The red, green and blue terms, which tint and advanced both take from the panel.
+    const auto takeRgb = [&] {
+        wanted.m_redMultiply = v.redMultiply;
+        wanted.m_greenMultiply = v.greenMultiply;
+        wanted.m_blueMultiply = v.blueMultiply;
+        wanted.m_redAdd = v.redAdd;
+        wanted.m_greenAdd = v.greenAdd;
+        wanted.m_blueAdd = v.blueAdd;
+    };
     switch (v.colourKind) {
     case kPanelColorNone:
         if (i.m_colourOn == 0 && i.m_colour->StoresDefaults())
@@ -209,21 +218,11 @@ bool ApplyColour(CInstance& i, const TransformPanelValues& v) {
         wanted.m_alphaMultiply = v.alphaMultiply;
         return SetColourTerms(i, wanted);
     case kPanelColorTint:
-        wanted.m_redAdd = v.redAdd;
-        wanted.m_greenAdd = v.greenAdd;
-        wanted.m_blueAdd = v.blueAdd;
-        wanted.m_redMultiply = v.redMultiply;
-        wanted.m_greenMultiply = v.greenMultiply;
-        wanted.m_blueMultiply = v.blueMultiply;
+        takeRgb();
         wanted.m_tintAmount = 100 - v.redMultiply;
         return SetColourTerms(i, wanted);
     case kPanelColorAdvanced:
-        wanted.m_redMultiply = v.redMultiply;
-        wanted.m_redAdd = v.redAdd;
-        wanted.m_greenMultiply = v.greenMultiply;
-        wanted.m_greenAdd = v.greenAdd;
-        wanted.m_blueMultiply = v.blueMultiply;
-        wanted.m_blueAdd = v.blueAdd;
+        takeRgb();
         wanted.m_alphaMultiply = v.alphaMultiply;
         wanted.m_alphaAdd = v.alphaAdd;
         return SetColourTerms(i, wanted);
