@@ -35,6 +35,7 @@ int CMovieBuilder::SymbolIdForShape(int32_t id, bool create, CSymbolBundle* bund
     if (!create)
         return 0;
     CShapeElement* shape = m_movie->FindShape(id);
+    const bool movieShape = shape != nullptr; // a bundle's shapes are not the movie's to release
     if (!shape && bundle)
         shape = bundle->FindShape(id);
     if (!shape)
@@ -43,7 +44,7 @@ int CMovieBuilder::SymbolIdForShape(int32_t id, bool create, CSymbolBundle* bund
     // smaller.
     std::unique_ptr<SWFMovieData::CShape> built = BuildShape(shape, bundle);
     PackShape(*built);
-    if (m_options.releaseBuiltShapes && shape == m_movie->FindShape(id))
+    if (m_options.releaseBuiltShapes && movieShape)
         std::vector<CFillRegion>().swap(shape->m_regions);
     const int swfId = AppendSymbol(std::move(built));
     RecordSymbol(ElementKind::Shape, id, swfId);
