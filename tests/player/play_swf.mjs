@@ -140,6 +140,23 @@ function checkSwf(file) {
     }
 }
 
+// Runs in each page before the player: counts the files beside the movie that the page asks for, when it asks;
+// the request reaches our server, and the browser reports it, only some time later.
+function fileCounter() {
+    window.quarnelFilesAsked = 0;
+    const fetch = window.fetch;
+    window.fetch = function countedFetch(input, init) {
+        try {
+            const url = new URL(input instanceof Request ? input.url : String(input), document.baseURI);
+            const name = url.pathname.startsWith(location.pathname) ? url.pathname.slice(location.pathname.length) : '';
+            if (url.origin === location.origin && /^[^/]+$/.test(name) && name !== 'movie.swf') window.quarnelFilesAsked += 1;
+        } catch {
+            // not a URL: the browser's fetch says so
+        }
+        return fetch.call(this, input, init);
+    };
+}
+
 // Runs in each page before the player: window.open and form submission report the page asked for instead of
 // opening it. A GET form's fields make its URL's query, as the browser sends them; a POST keeps its URL.
 function navigationRecorder(mark) {
@@ -232,18 +249,18 @@ function startServer(ruffleDir, movies) {
         } else if ((m = /^\/movie\/(\d+)\/([^/\\]+)$/.exec(url.pathname)) && movies[+m[1]] && !/^\.\.?$/.test(m[2])) {
             // A file the movie loads by a relative name, as a published movie finds the files beside it:
             // only plain names inside the movie's own folder.
+            const movie = movies[+m[1]];
+            movie.filesRequested += 1;
             let name = '';
             try {
                 name = decodeURIComponent(m[2]);
             } catch {
                 // a malformed escape names no file
             }
-            const file = path.join(path.dirname(movies[+m[1]].swf), name);
-            if (!name || path.dirname(file) !== path.dirname(movies[+m[1]].swf)) {
+            const file = path.join(path.dirname(movie.swf), name);
+            if (!name || path.dirname(file) !== path.dirname(movie.swf)) {
                 send(404, 'text/plain', 'not found');
             } else {
-                const movie = movies[+m[1]];
-                movie.filesRequested += 1;
                 movie.filesPending += 1;
                 res.on('close', () => (movie.filesPending -= 1));
                 fs.readFile(file, (err, data) => {
@@ -340,6 +357,7 @@ async function playMovie(browser, port, movie, index) {
         };
         page.on('requestfinished', fileDone);
         page.on('requestfailed', fileDone);
+        await page.addInitScript(fileCounter);
         await page.addInitScript(navigationRecorder, NAVIGATE_MARK);
         const pageUrl = `http://127.0.0.1:${port}/movie/${index}/`;
         await page.goto(pageUrl);
@@ -381,13 +399,15 @@ async function playMovie(browser, port, movie, index) {
         // Files the movie loads arrive in real time while its clock stands still: before each event and at the
         // end, wait for them and let the player take them in.
         const settleLoads = async () => {
-            if (movie.filesRequested === 0) return false;
-            // A load the movie has just asked for may not have reached the server yet.
-            await page.evaluate(() => 0);
+            // A load the movie has just asked for may not have reached the server yet: the page's count says
+            // whether there is one.
+            const asked = await page.evaluate(() => window.quarnelFilesAsked);
+            if (asked === 0 && movie.filesRequested === 0) return false;
             await new Promise((r) => setTimeout(r, FILE_SETTLE_MS));
             await withTimeout(
                 (async () => {
-                    while (movie.filesPending > 0 || filesInFlight > 0) await new Promise((r) => setTimeout(r, 10));
+                    while (movie.filesRequested < asked || movie.filesPending > 0 || filesInFlight > 0)
+                        await new Promise((r) => setTimeout(r, 10));
                 })(),
                 LOAD_TIMEOUT_MS,
                 'a file the movie loads did not arrive',
