@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-// The colour square and hue bar of the colour picker: their colours and marker, computed without a window.
+// The colour picker's pictures and its search for a colour, made apart from any window so that tests can check
+// them.
 namespace Spectrum {
 
 inline constexpr int kSquareWidth = 88;
@@ -13,7 +14,7 @@ inline constexpr int kSquareHeight = 87;
 inline constexpr float kHueStep = 1536.0f / 87.0f;
 inline constexpr uint32_t kMarkerColour = 0xDCDCDC;
 
-// One colour per step of the hue bar, each packed as 0xBBGGRR.
+// The hues the picker offers, red round to red again, as the model stores colours.
 std::vector<uint32_t> BuildHueTable(float step);
 // The square of one hue: column x, row y at index y + height * x.
 std::vector<uint32_t> BuildPalette(uint32_t hue, int width = kSquareWidth, int height = kSquareHeight);
