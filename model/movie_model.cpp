@@ -607,10 +607,12 @@ CLibraryFolder* CMovieModel::MoveFolder(CLibraryFolder* folder, CLibraryFolder* 
         return folder;
     if (!newParent)
         newParent = &m_folderRoot;
-    // A folder cannot move into itself or below itself.
+    // A folder cannot move into itself or below itself, nor where its chain would nest too deeply.
     for (const CLibraryFolder* p = newParent; p; p = p->m_parent)
         if (p == folder)
             return folder;
+    if (newParent->Depth() + folder->Height() > kMaxFolderNesting)
+        return folder;
     auto owned = folder->m_parent->DetachChild(folder);
     folder->m_parentId = newParent == &m_folderRoot ? 0 : newParent->m_id;
     return newParent->AppendChild(std::move(owned));

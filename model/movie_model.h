@@ -123,6 +123,8 @@ public:
     // Library folders.
     std::unique_ptr<CLibraryFolder> NewFolder();
     void AddFolder(std::unique_ptr<CLibraryFolder> folder, CLibraryFolder* parent = nullptr);
+    // Moves the folder under the new parent (the root for null), unless that is the folder itself or
+    // lies below it, or the folder's chain would nest deeper than kMaxFolderNesting there.
     CLibraryFolder* MoveFolder(CLibraryFolder* folder, CLibraryFolder* newParent);
     void DeleteFolder(CLibraryFolder* folder);
     // Depth first, children before later siblings; null gives the first folder, the root is never returned.

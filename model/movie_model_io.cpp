@@ -137,6 +137,9 @@ void CMovieModel::SerializeFolders(CArchive& ar, int schema) {
             parent = read.front();
         }
         previous = parent->AppendChild(std::move(folder));
+        // Refused as soon as a chain passes the limit: the tree so far stays shallow enough to go.
+        if (previous->Depth() > kMaxFolderNesting)
+            throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, FoldersNestedTooDeeplyMessage(*previous));
         read.push_back(previous);
     }
 }

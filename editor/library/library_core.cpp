@@ -494,12 +494,16 @@ void CLibraryCore::NewFolder() {
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return;
-    std::unique_ptr<CLibraryFolder> folder = movie->NewFolder();
     CLibraryFolder* parent = nullptr;
-    if (const CLibraryRow* row = SelectedRow(); row && row->IsFolder()) {
+    if (const CLibraryRow* row = SelectedRow(); row && row->IsFolder())
         parent = FindLibraryFolder(*movie, row->Key().id);
-        MarkFolderOpen(parent);
+    // A project never holds a chain of folders it would refuse to open.
+    if (parent && parent->Depth() >= kMaxFolderNesting) {
+        quarnel::ShowMessage(FoldersNestedTooDeeplyMessage(*parent), quarnel::MessageKind::Warning);
+        return;
     }
+    MarkFolderOpen(parent);
+    std::unique_ptr<CLibraryFolder> folder = movie->NewFolder();
     if (AddLibraryFolder(std::move(folder), parent))
         AddUndoStep(kNewFolderStep);
 }
@@ -877,6 +881,10 @@ bool CLibraryCore::DropOnRow(CLibraryRow* dropRow) {
             // Not into itself or below itself; not where it stands already.
             if (!folder || FolderIsInside(target, folder) || folder->GetParent() == target)
                 continue;
+            if (target->Depth() + folder->Height() > kMaxFolderNesting) {
+                quarnel::ShowMessage(FoldersNestedTooDeeplyMessage(*target), quarnel::MessageKind::Warning);
+                continue;
+            }
             MarkFolderOpen(target);
             MoveLibraryFolder(folder, target);
         } else {

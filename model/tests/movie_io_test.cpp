@@ -328,6 +328,69 @@ TEST_F(MovieTest, FoldersAreRelinkedByTheParentTheyName) {
     }
 }
 
+// A chain of folders each inside the one before, as records (the file a crafted project would hold):
+// loaded up to kMaxFolderNesting deep, refused beyond with a message naming the outermost folder, also
+// for a chain far deeper than a stack could walk.
+TEST_F(MovieTest, FolderChainsDeeperThanTheLimitAreRefused) {
+    CMovieModel source;
+    source.m_folderRoot.m_name = "ROOT";
+    const Bytes stored = StoreMovie(source);
+    Bytes rootAndCount = StoreBytes(source.m_folderRoot);
+    const Bytes zero = Int32s({0});
+    rootAndCount.insert(rootAndCount.end(), zero.begin(), zero.end());
+    const auto at = std::search(stored.begin(), stored.end(), rootAndCount.begin(), rootAndCount.end());
+    ASSERT_NE(at, stored.end());
+    const auto chain = [&](int32_t depth) {
+        Bytes body(stored.begin(), at + static_cast<long>(rootAndCount.size() - 4));
+        const Bytes count = Int32s({depth});
+        body.insert(body.end(), count.begin(), count.end());
+        for (int32_t id = 1; id <= depth; ++id) {
+            CLibraryFolder folder("F" + std::to_string(id), id);
+            folder.m_parentId = id - 1;
+            const Bytes one = StoreBytes(folder);
+            body.insert(body.end(), one.begin(), one.end());
+        }
+        body.insert(body.end(), at + static_cast<long>(rootAndCount.size()), stored.end());
+        return body;
+    };
+    const auto loaded = LoadMovie(chain(int32_t(kMaxFolderNesting)));
+    const CLibraryFolder* deepest = &loaded->m_folderRoot;
+    while (!deepest->GetChildren().empty())
+        deepest = deepest->GetChildren().front().get();
+    EXPECT_EQ(deepest->Depth(), kMaxFolderNesting);
+    EXPECT_EQ(loaded->m_folderRoot.GetChildren().front()->Height(), kMaxFolderNesting);
+    for (int32_t depth : {int32_t(kMaxFolderNesting) + 1, 100000}) {
+        try {
+            LoadMovie(chain(depth));
+            ADD_FAILURE() << depth << " deep was loaded";
+        } catch (const quarnel::ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "archive error: The library folder \"F1\" holds folders nested more than 256 deep.");
+        }
+    }
+}
+
+TEST_F(MovieTest, AFolderMovesNowhereItsChainWouldNestTooDeeply) {
+    CLibraryFolder* deepest = &movie->m_folderRoot;
+    for (size_t k = 1; k < kMaxFolderNesting; ++k) {
+        movie->AddFolder(movie->NewFolder(), deepest == &movie->m_folderRoot ? nullptr : deepest);
+        deepest = deepest->GetChildren().back().get();
+    }
+    auto pair = movie->NewFolder();
+    CLibraryFolder* outer = pair.get();
+    movie->AddFolder(std::move(pair));
+    movie->AddFolder(movie->NewFolder(), outer);
+    auto single = movie->NewFolder();
+    CLibraryFolder* alone = single.get();
+    movie->AddFolder(std::move(single));
+
+    movie->MoveFolder(outer, deepest); // 255 + 2 levels
+    EXPECT_EQ(outer->GetParent(), &movie->m_folderRoot);
+    movie->MoveFolder(alone, deepest); // 255 + 1
+    EXPECT_EQ(alone->GetParent(), deepest);
+    EXPECT_EQ(alone->Depth(), kMaxFolderNesting);
+}
+
 TEST_F(MovieTest, FoldersAreStoredUnderTheParentThatHoldsThem) {
     // A caller that files a folder without setting its parent id still gets the tree back.
     auto a = movie->NewFolder();

@@ -170,6 +170,40 @@ TEST_F(LibraryTest, DropsMoveRowsIntoFoldersAndToTheTopLevel) {
     ExpectUndoAndRedoRestore(*doc, M(), "rows dropped on empty space");
 }
 
+// A chain of folders as deep as a project may hold: its rows open and close at every level, and neither a
+// new folder at its bottom nor a folder dropped there may pass the limit.
+TEST_F(LibraryTest, FoldersAsDeepAsTheLimitTakeNothingDeeper) {
+    std::vector<CLibraryFolder*> chain{AddFolder("Top")};
+    while (chain.size() < kMaxFolderNesting)
+        chain.push_back(AddFolder("F" + std::to_string(chain.size()), chain.back()));
+    CLibraryFolder* loose = AddFolder("Loose");
+    StartHistory();
+    core.Refresh();
+    core.Rows().OpenAll(Row(64, chain.front()->m_id));
+    EXPECT_EQ(core.Rows().GetCount(), int(kMaxFolderNesting) + 1);
+    EXPECT_EQ(Row(64, chain.back()->m_id)->m_indent, int(kMaxFolderNesting));
+    const std::string refusal = "The library folder \"Top\" holds folders nested more than 256 deep.";
+
+    Select({{64, chain.back()->m_id}});
+    core.RunCommand(C::kNewFolder);
+    EXPECT_TRUE(chain.back()->GetChildren().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
+
+    Select({{64, loose->m_id}});
+    core.BeginDrag(Row(64, loose->m_id));
+    EXPECT_FALSE(core.DropOnRow(Row(64, chain.back()->m_id)));
+    EXPECT_EQ(loose->GetParent(), &M().m_folderRoot);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(doc->m_index, 0);
+
+    // One level up both go.
+    core.BeginDrag(Row(64, loose->m_id));
+    EXPECT_TRUE(core.DropOnRow(Row(64, chain[chain.size() - 2]->m_id)));
+    EXPECT_EQ(loose->Depth(), kMaxFolderNesting);
+    core.Rows().CloseRow(Row(64, chain.front()->m_id));
+    EXPECT_EQ(core.Rows().GetCount(), 1);
+}
+
 // A closed folder opened under the pointer rebuilds every row; the drag still knows its rows.
 TEST_F(LibraryTest, DragGoesOnAfterAFolderOpensUnderThePointer) {
     CLibraryFolder* closed = AddFolder("Closed");
