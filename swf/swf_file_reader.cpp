@@ -89,9 +89,11 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     file.reset();
     if (found == kSwfFileNoSwf)
         return -2;
+    if (found == kSwfFileNoMemory)
+        throw std::bad_alloc();
     movie.m_property = std::make_unique<CMovieProperty>();
     CMovieProperty& property = *movie.m_property;
-    if (found == kSwfFileBeyondLimits)
+    if (found == kSwfFileBeyondLimits || found == kSwfFileNoBody)
         movie.m_readProblem = read.problem;
     if (found != kSwfFileRead)
         return -2;
@@ -117,6 +119,8 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
 
     movie.m_fileBytes = std::move(bytes);
     movie.m_fileLength = uint32_t(held);
+    // The pixels and samples the tags make are charged to the file while it is read.
+    const SwfFileBudget fileBudget(read.fileSize);
     auto root = std::make_unique<CMovieClip>();
     const int budget = progress ? std::max(0, progress->GetMax() - progress->GetPos()) / 2 : 0;
     SpriteParseShared shared;

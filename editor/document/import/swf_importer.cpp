@@ -395,6 +395,10 @@ void SwfImportWorker(CSwfImportJob& job) {
             job.PostCancelled();
     } catch (const CWorkCancel&) {
         // The cancel check has told the dialog.
+    } catch (const std::bad_alloc&) {
+        job.m_importer.reset(); // what was made so far goes before the message
+        ShowPathMessage(SwfImportStrings::kOutOfMemory, job.m_path);
+        job.PostCancelled();
     } catch (const std::exception&) {
         // A file the reader cannot cope with (memory for a declared size, a damaged body) is no movie
         // for the user either.

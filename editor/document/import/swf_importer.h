@@ -42,6 +42,8 @@ inline constexpr std::string_view kNotAMovie = "'%s' is not a valid flash movie.
 inline constexpr std::string_view kCannotRead = "Failed to read the file '%s'.";         // 201
 // Why the reader refused a file that holds more than the format can.
 inline constexpr std::string_view kBeyondLimits = "It is refused: %s.";
+// The memory ran out while the file was read or its movie made.
+inline constexpr std::string_view kOutOfMemory = "There is not enough memory to import '%s'.";
 // A class name of the file that would put its class file outside the chosen folder.
 inline constexpr std::string_view kUnsafeClassName =
     "The class '%s' was not saved: its name leads outside the selected folder.";
