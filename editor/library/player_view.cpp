@@ -96,13 +96,17 @@ public:
             static const std::string page = player_page::PageHtml();
             return MakeFile(new wxMemoryInputStream(page.data(), page.size()), address, "index.html");
         }
-        // Only the current load's movie and the files beside it.
+        // Only the current load's movie and the regular files inside its folder.
         if (request->load != view->LoadNumber() || view->MoviePath().empty())
             return nullptr;
-        const std::filesystem::path file = std::filesystem::path(view->MoviePath()).parent_path() / request->file;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
-            return nullptr;
+        std::filesystem::path file = view->MoviePath();
+        if (request->file != file.filename().string()) {
+            const std::optional<std::filesystem::path> inside =
+                player_page::MovieFolderFile(view->MovieFolder(), request->file);
+            if (!inside)
+                return nullptr;
+            file = *inside;
+        }
         auto* stream = new wxFileInputStream(wxString::FromUTF8(file.string()));
         if (!stream->IsOk()) {
             delete stream;
@@ -204,8 +208,14 @@ void CMoviePlayerView::Run(const std::string& script) {
 }
 
 void CMoviePlayerView::LoadMovie(const std::string& path) {
+    std::error_code ec;
+    LoadMovie(path, std::filesystem::absolute(path, ec).parent_path());
+}
+
+void CMoviePlayerView::LoadMovie(const std::string& path, const std::filesystem::path& folder) {
     m_restarts = 0;
     m_moviePath = path;
+    m_movieFolder = folder;
     m_stopped = false;
     ++m_load;
     m_movieWidth = m_movieHeight = 0;
@@ -252,7 +262,7 @@ void CMoviePlayerView::Restart() {
         SetMenu(m_menu == 1);
     const bool stopped = m_stopped;
     const int restarts = m_restarts;
-    LoadMovie(std::string(m_moviePath));
+    LoadMovie(std::string(m_moviePath), std::filesystem::path(m_movieFolder));
     m_restarts = restarts;
     if (stopped)
         StopMovie();
@@ -266,7 +276,7 @@ void CMoviePlayerView::SetBackgroundColour(uint32_t rgb) {
     // so that the colour shows at once.
     if (!m_moviePath.empty()) {
         const bool stopped = m_stopped;
-        LoadMovie(std::string(m_moviePath));
+        LoadMovie(std::string(m_moviePath), std::filesystem::path(m_movieFolder));
         if (stopped)
             StopMovie();
     }
