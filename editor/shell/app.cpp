@@ -193,9 +193,14 @@ int CApp::CheckSingleInstance(const std::vector<std::string>& args) {
     if (!m_instance->Create(kInstanceName, wxString::FromUTF8(folder.string())) || !m_instance->IsAnotherRunning())
         return 1;
     m_instance.reset();
+    // Relative paths are this start's: the running editor gets them absolute, its own folder being another.
     std::vector<HandOverRecord> records;
-    for (const std::string& arg : args)
-        records.push_back({kHandOverPathRecord, arg});
+    for (const std::string& arg : args) {
+        const std::string cleaned = CleanDocumentPath(arg);
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(cleaned, ec);
+        records.push_back({kHandOverPathRecord, ec || cleaned.empty() ? arg : path.string()});
+    }
     HandOverToRunningInstance(folder / kHandOverSocketName, records);
     s_exitCode = 0;
     return 0;
