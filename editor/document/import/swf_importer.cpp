@@ -15,6 +15,7 @@
 #include "swf/model/text_field.h"
 #include "swf/sound/sound_impl.h"
 #include "swf/swf_file_reader.h"
+#include "swf/tags/control_tags.h"
 
 #include <algorithm>
 #include <exception>
@@ -131,8 +132,13 @@ public:
 // movie built from them. The file's bytes go too when no tag that points into them is left: in a movie of
 // shapes alone. Clips, buttons, texts, fonts, sounds and pictures keep their tags, some of which are read
 // again (a sound's stream head, a font's tables, a button's actions point into the bytes).
-void ReleaseReadTags(SWFMovieData::CMovie& swf) {
-    const auto dropFrameTags = [](SWFMovieData::CMovieClip& clip) {
+void ReleaseReadTags(SWFMovieData::CMovie& swf, std::unordered_map<const SWFMovieData::CMovieClip*, int>& shown) {
+    const auto dropFrameTags = [&shown](SWFMovieData::CMovieClip& clip) {
+        // Each frame the clip showed closed one of them with its ShowFrame.
+        shown[&clip] =
+            int(std::count_if(clip.m_frameTagContexts.begin(), clip.m_frameTagContexts.end(), [](const auto& c) {
+                return c->m_closingTag && c->m_closingTag->GetCode() == TagShowFrame::kCode;
+            }));
         std::vector<std::unique_ptr<SWFMovieData::CFrameTagContext>>().swap(clip.m_frameTagContexts);
     };
     for (auto& scene : swf.m_scenes)
@@ -161,6 +167,11 @@ void ReleaseReadTags(SWFMovieData::CMovie& swf) {
 }
 
 } // namespace
+
+int CSwfImporter::ShownFrames(const SWFMovieData::CMovieClip& clip) const {
+    const auto it = m_shownFrames.find(&clip);
+    return it == m_shownFrames.end() ? 0 : it->second;
+}
 
 void SwfMovieDeleter::operator()(SWFMovieData::CMovie* movie) const {
     DeleteMovie(movie);
@@ -279,7 +290,7 @@ CMovieModel* CSwfImporter::Build() {
     m_originX = corner.x - property.m_xOrigin * 0.05;
     m_originY = corner.y - property.m_yOrigin * 0.05;
 
-    ReleaseReadTags(*m_swfMovie);
+    ReleaseReadTags(*m_swfMovie, m_shownFrames);
 
     m_elementCount = SymbolCount();
     m_extraCount = 0;

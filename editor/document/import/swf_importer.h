@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CInstance;
@@ -186,6 +187,9 @@ private:
     int m_unsavedClassFiles = 0;
     // Sound elements made, by character id: they take their parsed sound once the build is done.
     std::vector<int32_t> m_soundIds;
+    // The frames each timeline of the file showed (its ShowFrame tags), kept when its frame tags go.
+    std::unordered_map<const SWFMovieData::CMovieClip*, int> m_shownFrames;
+    int ShownFrames(const SWFMovieData::CMovieClip& clip) const;
 };
 
 // The import job: the target movie, the file and the importer the worker made.

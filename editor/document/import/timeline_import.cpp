@@ -52,6 +52,13 @@ int TrailingRemoval(const CLayer& layer) {
     return 0;
 }
 
+// Frames the file shows with nothing on them still count: the timeline's first layer reaches the last frame
+// the clip showed, so that a movie of empty frames keeps its length.
+void KeepShownFrames(CTimeline& timeline, int shown) {
+    if (!timeline.m_layers.empty() && shown > timeline.GetFrameCount())
+        timeline.m_layers.front()->InsertFrame(shown);
+}
+
 size_t IndexOfLayer(const CTimeline& timeline, const CLayer* layer) {
     for (size_t k = 0; k < timeline.m_layers.size(); ++k)
         if (timeline.m_layers[k].get() == layer)
@@ -78,8 +85,10 @@ void CSwfImporter::BuildScenes() {
 
     const int step = JobMaximum() - JobPosition();
     int n = 0;
-    if (m_swfMovie && !m_swfMovie->m_scenes.empty())
+    if (m_swfMovie && !m_swfMovie->m_scenes.empty()) {
         n = BuildLayers(*m_swfMovie->m_scenes.front(), step);
+        KeepShownFrames(*scene, ShownFrames(*m_swfMovie->m_scenes.front()));
+    }
     // Without layers of its own the scene keeps its first layer, whose id stays taken.
     if (n > 0)
         scene->m_nextLayerId = n + 1;
@@ -102,6 +111,7 @@ CTimeline* CSwfImporter::BuildMovieClip(SWFMovieData::CMovieClip& clip, int32_t 
     const int n = BuildLayers(clip, step);
     if (n > 0)
         timeline->m_nextLayerId = n + 1;
+    KeepShownFrames(*timeline, ShownFrames(clip));
     if (scene)
         m_movie.SetCurrentTimelineRef(scene);
     timeline->m_actionTarget = 0;

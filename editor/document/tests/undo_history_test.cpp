@@ -178,10 +178,13 @@ TEST_F(UndoHistoryTest, TheModifiedMarkFollowsTheSavedPosition) {
 }
 
 TEST_F(UndoHistoryTest, AStepWithoutASnapshotKeepsTheMovie) {
-    // The snapshot folder cannot be made: a file holds its name.
+    // The snapshot folder cannot be made: a file holds its name, and the private folder that would stand in.
     const fs::path aside = m_folders.Root() / "aside";
     fs::rename(m_folders.SnapshotFolder(), aside);
     std::ofstream(m_folders.SnapshotFolder()) << "in the way";
+    const fs::path standIn = m_folders.Root() / "cache" / "Quarnel" / "Temporary";
+    fs::create_directories(standIn.parent_path());
+    std::ofstream(standIn) << "in the way";
     Edit("unsaved");
     ASSERT_EQ(m_messages.Texts().size(), 1u);
     EXPECT_EQ(m_messages.Texts()[0].rfind("The undo snapshot of the movie could not be saved.", 0), 0u);

@@ -5,6 +5,7 @@
 
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
+#include "swf/model/import_contexts.h"
 #include "swf/model/movie.h"
 #include "swf/model/text_field.h"
 #include "swf/swf_file_reader.h"
@@ -12,9 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,52 @@ TEST(SwfRebuild, RemovalsReplacementsAndPositionsComeBackAsTheyWere) {
         EXPECT_EQ(r.originalFrames, c.frames);
         EXPECT_EQ(r.rebuilt, r.original);
         EXPECT_EQ(r.rebuiltFrames, r.originalFrames);
+    }
+}
+
+// Frames with nothing on them are frames all the same: the main timeline and a clip of empty frames keep
+// their lengths.
+TEST(SwfRebuild, EmptyFramesKeepTheirTimelinesLength) {
+    quarnel::RecordingMessageSink messages;
+    TempFolderForTest folder;
+    // Each timeline's frames as the reader closed them with ShowFrame: the main timeline's, then each clip's.
+    const auto shown = [](const fs::path& swf) {
+        SWFMovieData::CMovie* parsed = nullptr;
+        EXPECT_EQ(ParseSWF(&parsed, swf.c_str(), nullptr, 1), 1) << swf;
+        std::unique_ptr<SWFMovieData::CMovie> owned(parsed);
+        std::vector<long> counts;
+        const auto count = [&](const SWFMovieData::CMovieClip& clip) {
+            counts.push_back(
+                std::count_if(clip.m_frameTagContexts.begin(), clip.m_frameTagContexts.end(),
+                              [](const auto& c) { return c->m_closingTag && c->m_closingTag->GetCode() == 1; }));
+        };
+        if (!parsed || parsed->m_scenes.empty())
+            return counts;
+        count(*parsed->m_scenes.front());
+        for (const auto& symbol : parsed->m_property->m_symbols)
+            if (symbol && symbol->GetKind() == SWFMovieData::kMovieClip)
+                count(static_cast<const SWFMovieData::CMovieClip&>(*symbol));
+        return counts;
+    };
+    const Bytes frames5 = Concat({ShowFrame(), ShowFrame(), ShowFrame(), ShowFrame(), ShowFrame()});
+    struct Case {
+        const char* name;
+        Bytes movie;
+        std::vector<long> frames;
+    } cases[] = {
+        {"ten empty frames", Movie(6, 100, 100, 12, 10, {frames5, frames5}), {10}},
+        {"a clip of five empty frames",
+         Movie(6, 100, 100, 12, 2, {DefineSprite(1, 5, {frames5}), PlaceObject2(1, 1), ShowFrame(), ShowFrame()}),
+         {2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path in = Write(folder.Path() / "in.swf", c.movie);
+        const fs::path out = folder.Path() / "out.swf";
+        std::string problem;
+        ASSERT_EQ(RebuildSwfFile(in.string(), out.string(), problem), 1) << problem;
+        EXPECT_EQ(shown(in), c.frames);
+        EXPECT_EQ(shown(out), c.frames);
     }
 }
 
