@@ -3,9 +3,11 @@
 #include "platform/archive.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 class CMovieModel;
 
@@ -45,9 +47,17 @@ int CheckProjectVersion(const std::array<char, 3>& magic, uint8_t major, uint8_t
 
 // The project file in an archive: the header, then the movie's own serialization with kModelSchema.
 void WriteProject(quarnel::Archive& ar, CMovieModel& movie);
+// The largest stage side a SWF file's frame size states (a signed 32-bit number of twips), which an
+// imported movie may have.
+inline constexpr int32_t kMaxStatedStageSide = INT32_MAX / 20;
+// Why the movie's stage or frame rate can be no movie's (a side beyond 0 to kMaxStatedStageSide px, a rate
+// beyond the file's 0 to 255.996 fps or no number); empty when they can.
+std::string MovieSettingsProblem(const CMovieModel& movie);
+
 // The header, its version rule (refused versions show their message, then throw), then the movie body into
 // a fresh movie; the schema read goes to `schema`. Throws the archive's error, also (cause 1, naming the
-// symbol) for symbols nested deeper than kMaxSymbolNesting.
+// symbol) for symbols nested deeper than kMaxSymbolNesting, and for a stage or rate MovieSettingsProblem
+// names.
 std::unique_ptr<CMovieModel> ReadProject(quarnel::Archive& ar, uint16_t& schema);
 // A whole project file outside a document (the developer tool, builds from a path): ReadProject on the
 // file. Throws the archive's or the file's error.

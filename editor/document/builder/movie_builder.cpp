@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -66,6 +67,13 @@ bool SameObject(const CInstance& a, const CInstance& b) {
 // The frame of the layer before this one that gives a record (a keyframe or a tweened frame); null when
 // none does.
 std::unique_ptr<SWFMovieData::CMovieProperty> PropertyOf(const CMovieModel& movie) {
+    // A rate the file cannot hold (no number at all, say) would be written as another one.
+    if (!(movie.m_frameRate >= 0 && movie.m_frameRate <= kMaxSwfFrameRate)) {
+        std::ostringstream message;
+        message << "the frame rate of " << movie.m_frameRate << " fps is beyond what a SWF file holds (0 to "
+                << kMaxSwfFrameRate << " fps)";
+        throw ProjectRangeError(message.str());
+    }
     auto property = std::make_unique<SWFMovieData::CMovieProperty>();
     property->m_compress = uint8_t(movie.m_compress);
     property->m_actionScriptVersion = uint8_t(movie.m_actionScriptVersion);

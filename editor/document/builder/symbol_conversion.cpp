@@ -2,11 +2,14 @@
 #include "editor/document/builder/movie_builder.h"
 
 #include "editor/document/builder/build_job.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "model/stage_corner.h"
 #include "model/symbol_bundle.h"
+#include "platform/image_codec.h"
 #include "swf/bitmap_pixels.h"
 #include "swf/sound/sound_impl.h"
+#include "swf/swf_file_bytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -192,6 +195,22 @@ std::unique_ptr<SWFMovieData::CPicture> CMovieBuilder::BuildPictureSymbol(CBitma
     picture->m_compression = settings.m_mode == CBitmapCompression::Lossless ? SWFMovieData::CPicture::kLossless
                                                                              : SWFMovieData::CPicture::kJpeg;
     picture->m_hasAlpha = element->HasAlpha();
+    // A picture larger than a SWF file shows (its own header says so even where it is too large to decode) is
+    // none the movie could hold: the build says so rather than leave it out.
+    int64_t width = element->GetWidth(), height = element->GetHeight();
+    if (!element->GetImage() && !element->GetImageData().empty()) {
+        try {
+            const quarnel::ImageInfo info = quarnel::ReadImageInfo(element->GetImageData());
+            width = info.width;
+            height = info.height;
+        } catch (const quarnel::ImageError&) {
+        }
+    }
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels)
+        throw ProjectRangeError("the picture \"" + element->m_name + "\" of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " px is beyond what a SWF file holds (" +
+                                std::to_string(kMaxBitmapSide) + " px a side, " + std::to_string(kMaxBitmapPixels) +
+                                " in all)");
     // A picture that does not decode stays without bitmap; the writer leaves it out.
     if (const quarnel::Image* image = element->GetImage(); image && !image->IsEmpty())
         picture->m_image = swfpixels::FromImage(*image, picture->m_hasAlpha);
