@@ -159,9 +159,12 @@ std::filesystem::path TempFolder() {
     std::filesystem::path base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
     const std::filesystem::path folder = base / (std::string(kProductName) + "-" + std::to_string(::geteuid()));
     // A shared /tmp may hold the name made by someone else first: then a private folder of our own serves.
+    // A folder that cannot be made at all (no such place, no room) has no stand-in.
     const std::string problem = PrivateFolderProblem(folder);
     if (problem.empty())
         return folder;
+    if (problem.rfind("cannot be made", 0) == 0)
+        throw PathError("The temporary folder " + Quoted(folder.string()) + " " + problem + ".");
     const std::filesystem::path fallback = FallbackTempFolder();
     if (const std::string other = PrivateFolderProblem(fallback); !other.empty())
         throw PathError("The temporary folder " + Quoted(folder.string()) + " " + problem + ", and the folder " +
