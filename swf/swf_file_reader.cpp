@@ -65,28 +65,10 @@ int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size
     return InflateInto(input, destination, capacity, produced);
 }
 
-extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, int quiet) {
-    if (!out)
-        return -1;
-    *out = new CMovie();
-    CMovie& movie = **out;
-    if (!path)
-        return -1;
-    File file(std::fopen(path, "rb"));
-    if (!file)
-        return -1;
-    SwfFileSource source;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
-        return -2;
-    source.size = uint64_t(std::max(0L, std::ftell(file.get())));
-    source.read = [&file](uint64_t offset, uint8_t* to, size_t n) -> size_t {
-        if (offset > uint64_t(LONG_MAX) || std::fseek(file.get(), long(offset), SEEK_SET) != 0)
-            return 0;
-        return std::fread(to, 1, n, file.get());
-    };
-    SwfFileBytes read;
-    const int found = ReadSwfFileBytes(source, read);
-    file.reset();
+namespace {
+
+// The movie of the bytes the file gave (ReadSwfFileBytes' result `found`), as ParseSWF returns it.
+int ParseRead(CMovie& movie, int found, SwfFileBytes& read, CProgressJob* progress, int quiet) {
     if (found == kSwfFileNoSwf)
         return -2;
     if (found == kSwfFileNoMemory)
@@ -152,4 +134,40 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
         movie.m_rawLength = movie.m_fileLength;
     }
     return 1;
+}
+
+} // namespace
+
+extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, int quiet) {
+    if (!out)
+        return -1;
+    *out = new CMovie();
+    CMovie& movie = **out;
+    if (!path)
+        return -1;
+    File file(std::fopen(path, "rb"));
+    if (!file)
+        return -1;
+    SwfFileSource source;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+        return -2;
+    source.size = uint64_t(std::max(0L, std::ftell(file.get())));
+    source.read = [&file](uint64_t offset, uint8_t* to, size_t n) -> size_t {
+        if (offset > uint64_t(LONG_MAX) || std::fseek(file.get(), long(offset), SEEK_SET) != 0)
+            return 0;
+        return std::fread(to, 1, n, file.get());
+    };
+    SwfFileBytes read;
+    const int found = ReadSwfFileBytes(source, read);
+    file.reset();
+    return ParseRead(movie, found, read, progress, quiet);
+}
+
+int ParseSwfBytes(CMovie** out, const uint8_t* data, size_t size, CProgressJob* progress, int quiet) {
+    if (!out)
+        return -1;
+    *out = new CMovie();
+    SwfFileBytes read;
+    const int found = ReadSwfFileBytes(BufferSource(data, size), read);
+    return ParseRead(**out, found, read, progress, quiet);
 }

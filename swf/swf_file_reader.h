@@ -31,6 +31,10 @@ extern "C" {
 int ParseSWF(SWFMovieData::CMovie** out, const char* path, CProgressJob* progress, int quiet);
 }
 
+// ParseSWF on the bytes of a file already in memory (the reader's fuzz target), which must outlive the call
+// only: the movie keeps a copy. -1 only without `out`.
+int ParseSwfBytes(SWFMovieData::CMovie** out, const uint8_t* data, size_t size, CProgressJob* progress, int quiet);
+
 // Inflates the zlib stream at the file's position into the destination, at most `capacity` bytes; the
 // result is an InflateResult (inflate.h): 1 the stream goes on beyond the capacity, -1 reading the file
 // failed. `produced` tells how many bytes were inflated in every case.
