@@ -242,6 +242,24 @@ TEST_F(HostileInput, WhatAFileMakesInAllIsBoundedByItsSize) {
     }
 }
 
+// A movie the file may make, but not in the memory there is: the reader and the import say so as running out
+// of memory, never as a file that is no movie.
+TEST_F(HostileInput, RunningOutOfMemoryIsReportedAsSuch) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+    const fs::path in = Write("bitmap.swf", Compressed({{Lossless(4095, 4096), 1}, {kShowFrame, 1}, {kEnd, 1}}));
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuild" : "swf-info");
+        const quarnel::test::ToolLimits limits{60, RLIM_INFINITY, rlim_t(96) << 20};
+        const auto run =
+            rebuild ? RunToolMeasured({"rebuild", in, Out()}, limits) : RunToolMeasured({"swf-info", in}, limits);
+        EXPECT_EQ(run.signal, 0) << run.output;
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("not enough memory"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("not a valid flash movie"), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(HostileInput, AHeaderClaimingGigabytesTakesOnlyWhatTheDataHolds) {
     // trace("hi") in the first frame; the length field says 4 GB.
     const Bytes trace = {0x96, 0x04, 0x00, 0x00, 'h', 'i', 0x00, 0x26, 0x00};
