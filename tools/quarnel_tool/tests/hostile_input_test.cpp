@@ -236,8 +236,9 @@ TEST_F(HostileInput, WhatAFileMakesInAllIsBoundedByItsSize) {
             EXPECT_FALSE(fs::exists(Out()));
             EXPECT_EQ(run.signal, 0);
             // One bitmap as large as a SWF file shows is made before the next is refused.
-            if (!kSanitized)
+            if (!kSanitized) {
                 EXPECT_LT(run.peakKiB, 256 * 1024);
+            }
         }
     }
 }
