@@ -93,6 +93,8 @@ private:
     void OnPublish(wxCommandEvent& event);
     void OnSendEmail(wxCommandEvent& event);
 
+    // After any history step: the timeline follows the restored selection and shows it.
+    void FollowHistoryStep();
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
     void OnUndoList(wxCommandEvent& event);

@@ -392,7 +392,8 @@ bool DrawToolBranch::EndShape(StageController& stage) {
     CInstance* made = nullptr;
     if (m_pending) {
         made = CreateDrawnShape(stage);
-        if (m_kind == kDrawPen) {
+        // Every drawn kind lands on a layer of its own, which the layer list and the timeline show at once.
+        if (made) {
             RedrawLayerList();
             RedrawTimeline();
         }

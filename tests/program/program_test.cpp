@@ -1,0 +1,438 @@
+#include "tests/program/program_test.h"
+
+#include "editor/document/untitled_doc.h"
+#include "editor/document/untitled_frame.h"
+#include "editor/library/library_core.h"
+#include "editor/library/library_panel.h"
+#include "editor/panels/layer_view.h"
+#include "editor/panels/timeline_view.h"
+#include "editor/shell/main_frame_tables.h"
+#include "editor/shell/program_parts.h"
+#include "editor/stage/view/stage_renderer.h"
+#include "editor/stage/view/wx_draw_view.h"
+#include "model/current_movie.h"
+#include "model/editor_state.h"
+#include "model/geometry.h"
+#include "model/contour_set.h"
+#include "model/instance.h"
+#include "model/layer.h"
+#include "model/movie_model.h"
+#include "model/tests/model_test_util.h"
+#include "model/timeline.h"
+#include "platform/file_io.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/dialog.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+static CApp& App() {
+    return *static_cast<CApp*>(wxTheApp);
+}
+
+namespace {
+
+// Installed once for the test program, as the program does before it starts.
+void InstallPartsOnce() {
+    static const bool installed = (InstallProgramParts(), true);
+    (void)installed;
+}
+
+// Runs a script in the loop of the next dialog shown (the step that opened it waits inside that loop).
+class DialogWatcher : public wxEventFilter {
+public:
+    explicit DialogWatcher(std::function<void(wxDialog&)>& script) : m_script(script) { wxEvtHandler::AddFilter(this); }
+    ~DialogWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_SHOW || !m_script)
+            return Event_Skip;
+        auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+        if (!dialog || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        auto script = std::move(m_script);
+        m_script = nullptr;
+        dialog->CallAfter([dialog, script] {
+            guitest::WaitFor([&] { return dialog->IsShownOnScreen(); });
+            guitest::Yield(100);
+            script(*dialog);
+            if (dialog->IsModal() && !guitest::WaitFor([&] { return !dialog->IsModal(); }, 5000)) {
+                ADD_FAILURE() << "the dialog \"" << dialog->GetTitle().utf8_string() << "\" stayed open";
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        return Event_Skip;
+    }
+
+private:
+    std::function<void(wxDialog&)>& m_script;
+};
+
+DialogWatcher* s_watcher = nullptr;
+
+bool Differs(const wxImage& shown, int x, int y, uint32_t expected) {
+    const int r = int(expected >> 16 & 0xFF), g = int(expected >> 8 & 0xFF), b = int(expected & 0xFF);
+    return std::abs(shown.GetRed(x, y) - r) > 24 || std::abs(shown.GetGreen(x, y) - g) > 24 ||
+           std::abs(shown.GetBlue(x, y) - b) > 24;
+}
+
+wxImage ImageOf(const quarnel::PixelBuffer& pixels) {
+    wxImage image(pixels.Width(), pixels.Height());
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) {
+            const uint32_t p = pixels.Pixel(x, y);
+            image.SetRGB(x, y, p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+        }
+    return image;
+}
+
+} // namespace
+
+ProgramTest::ProgramTest() {
+    const fs::path root = m_root.Path();
+    for (const char* folder : {"home", "config", "data", "cache", "run", "tmp"})
+        fs::create_directories(root / folder);
+    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    const std::pair<const char*, fs::path> env[] = {
+        {"HOME", root / "home"},           {"XDG_CONFIG_HOME", root / "config"}, {"XDG_DATA_HOME", root / "data"},
+        {"XDG_CACHE_HOME", root / "cache"}, {"XDG_RUNTIME_DIR", root / "run"},  {"TMPDIR", root / "tmp"},
+        {"QUARNEL_PROGRAM_DIR", QUARNEL_PROGRAM_DIR}};
+    for (const auto& [name, value] : env)
+        m_env.push_back(std::make_unique<ScopedEnv>(name, value.string()));
+    std::error_code ignored;
+    fs::remove_all(guitest::OutputFolder(), ignored);
+    if (!s_watcher)
+        s_watcher = new DialogWatcher(m_dialogScript);
+}
+
+ProgramTest::~ProgramTest() {
+    m_dialogScript = nullptr;
+    if (App().GetDocManager())
+        for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
+            doc->Modify(false);
+    App().ExitInstance();
+    if (wxFrame* frame = App().GetMainFrame())
+        frame->Destroy();
+    guitest::Yield(50);
+}
+
+void ProgramTest::Start(const std::vector<std::string>& args, bool wizard) {
+    InstallPartsOnce();
+    if (!wizard)
+        quarnel::WriteFileAtomically(Root() / "config/Dornwick/Quarnel/Templates/Wizard.ini",
+                                     "[Wizard]\nAuto Show Wizard At Startup=0\n");
+    ASSERT_TRUE(App().InitInstance(args));
+    ASSERT_TRUE(guitest::WaitFor([&] { return CMainFrame::Get() && CMainFrame::Get()->IsShownOnScreen(); }));
+    if (wizard)
+        return;
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        CTimeline* timeline = GetCurrentTimeline();
+        return Stage() && timeline && timeline->m_viewSet && !Stage()->Renderer().BackBuffer().IsEmpty();
+    }));
+    Settle();
+}
+
+wxDocVector ProgramTest::Documents() const {
+    return App().GetDocManager()->GetDocumentsVector();
+}
+
+CUntitledFrame* ProgramTest::MovieFrame() const {
+    return CUntitledFrame::GetActive();
+}
+
+CUntitledDoc* ProgramTest::MovieDoc() const {
+    CUntitledFrame* frame = MovieFrame();
+    return frame ? frame->GetUntitledDoc() : nullptr;
+}
+
+CDrawView* ProgramTest::Stage() const {
+    CUntitledFrame* frame = MovieFrame();
+    return frame ? dynamic_cast<CDrawView*>(frame->GetStage()) : nullptr;
+}
+
+CLayerView* ProgramTest::Layers() const {
+    CUntitledFrame* frame = MovieFrame();
+    return frame ? dynamic_cast<CLayerView*>(frame->GetLayerView()) : nullptr;
+}
+
+CTimeLineView* ProgramTest::Timeline() const {
+    CUntitledFrame* frame = MovieFrame();
+    return frame ? dynamic_cast<CTimeLineView*>(frame->GetTimelineView()) : nullptr;
+}
+
+CLibrary* ProgramTest::Library() const {
+    return CMainFrame::PanelOf<CLibrary>(PanelDialogs::kLibrary);
+}
+
+// ---- The user's input ----
+
+void ProgramTest::Click(const wxPoint& screen, int button) {
+    guitest::ClickAt(screen, button);
+    Settle();
+}
+
+void ProgramTest::DoubleClick(const wxPoint& screen) {
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(screen);
+    guitest::Yield(30);
+    simulator.MouseDblClick();
+    Settle();
+}
+
+void ProgramTest::Drag(const wxPoint& from, const wxPoint& to, int modifiers) {
+    wxUIActionSimulator simulator;
+    if (modifiers & wxMOD_CONTROL)
+        simulator.KeyDown(WXK_CONTROL);
+    if (modifiers & wxMOD_SHIFT)
+        simulator.KeyDown(WXK_SHIFT);
+    simulator.MouseMove(from);
+    guitest::Yield(30);
+    simulator.MouseDown();
+    guitest::Yield(30);
+    // In steps, as a hand moves: a jump from press to release reads as a click.
+    for (int step = 1; step <= 12; ++step) {
+        simulator.MouseMove(from + (to - from) * step / 12);
+        guitest::Yield(15);
+    }
+    simulator.MouseUp();
+    guitest::Yield(30);
+    if (modifiers & wxMOD_SHIFT)
+        simulator.KeyUp(WXK_SHIFT);
+    if (modifiers & wxMOD_CONTROL)
+        simulator.KeyUp(WXK_CONTROL);
+    Settle();
+}
+
+void ProgramTest::Key(int keyCode, int modifiers) {
+    guitest::PressKey(keyCode, modifiers);
+    Settle();
+}
+
+void ProgramTest::Type(const std::string& text) {
+    guitest::TypeText(text);
+    Settle();
+}
+
+void ProgramTest::Choose(int commandId) {
+    wxCommandEvent event(wxEVT_MENU, commandId);
+    event.SetEventObject(&Main());
+    Main().GetEventHandler()->ProcessEvent(event);
+    Settle();
+}
+
+void ProgramTest::ToolbarButton(int commandId) {
+    wxAuiToolBar* bar = Main().GetAuiToolBar();
+    ASSERT_NE(bar, nullptr);
+    const wxRect rect = bar->GetToolRect(commandId);
+    ASSERT_FALSE(rect.IsEmpty()) << "no toolbar button " << commandId;
+    Click(bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+}
+
+wxPoint ProgramTest::OnStage(double x, double y) const {
+    const ViewTransform view = GetCurrentTimeline()->GetViewTransform();
+    const double left = view.StageLeft(), top = view.StageTop();
+    return Stage()->ClientToScreen(wxPoint(int(left + x * view.zoom), int(top + y * view.zoom)));
+}
+
+wxPoint ProgramTest::LayerRow(int row) const {
+    CTimelineGrid& grid = GetCurrentTimeline()->GetGrid();
+    const int y = LayerViewCore::kHeaderBand + (row - (grid.m_firstVisibleRow - 1)) * grid.m_rowHeight +
+                  grid.m_rowHeight / 2;
+    return Layers()->ClientToScreen(wxPoint(Layers()->GetClientSize().x / 2, y));
+}
+
+wxPoint ProgramTest::FrameCell(int row, int frame) const {
+    CTimelineGrid& grid = GetCurrentTimeline()->GetGrid();
+    const int x = grid.m_framePaneLeft + (frame - grid.m_firstVisibleFrame) * grid.m_cellWidth + grid.m_cellWidth / 2;
+    const int y = LayerViewCore::kHeaderBand + (row - (grid.m_firstVisibleRow - 1)) * grid.m_rowHeight +
+                  grid.m_rowHeight / 2;
+    return Timeline()->ClientToScreen(wxPoint(x, y));
+}
+
+void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
+    m_dialogScript = std::move(script);
+}
+
+// ---- Checks ----
+
+void ProgramTest::Settle() {
+    guitest::Yield(60);
+    guitest::WaitFor([] { return !wxTheApp->HasPendingEvents(); }, 5000);
+    guitest::Yield(60);
+}
+
+void ProgramTest::ExpectScreenShowsModel(const std::string& step) {
+    Settle();
+    ExpectStageShowsModel(step);
+    ExpectPanelsShowModel(step);
+}
+
+wxImage ProgramTest::Shown(wxWindow* window) {
+    return guitest::GrabScreen(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+}
+
+wxImage ProgramTest::StageShown() const {
+    return Shown(Stage());
+}
+
+void ProgramTest::ExpectShownAsRepainted(wxWindow* window, const std::function<void()>& repaint, const std::string& what,
+                                         const std::string& step) {
+    if (!window || !window->IsShownOnScreen())
+        return;
+    const wxImage before = Shown(window);
+    repaint();
+    window->Update();
+    Settle();
+    const wxImage after = Shown(window);
+    int off = 0;
+    wxRect where;
+    for (int y = 0; y < std::min(before.GetHeight(), after.GetHeight()); ++y)
+        for (int x = 0; x < std::min(before.GetWidth(), after.GetWidth()); ++x)
+            if (before.GetRed(x, y) != after.GetRed(x, y) || before.GetGreen(x, y) != after.GetGreen(x, y) ||
+                before.GetBlue(x, y) != after.GetBlue(x, y)) {
+                ++off;
+                where = where.IsEmpty() ? wxRect(x, y, 1, 1) : where.Union(wxRect(x, y, 1, 1));
+            }
+    if (off > 0) {
+        const std::string name = std::to_string(++m_shot) + "-" + step + "-" + what;
+        const fs::path folder = guitest::OutputFolder();
+        before.SaveFile(wxString::FromUTF8((folder / (name + "-shown.png")).string()), wxBITMAP_TYPE_PNG);
+        after.SaveFile(wxString::FromUTF8((folder / (name + "-repainted.png")).string()), wxBITMAP_TYPE_PNG);
+        ADD_FAILURE() << "after \"" << step << "\" the " << what << " showed " << off
+                      << " pixels other than its full repaint, within (" << where.x << ", " << where.y << ") "
+                      << where.width << " x " << where.height << "; pictures in " << folder.string();
+    }
+}
+
+std::unique_ptr<CMovieModel> ProgramTest::StoredCopy() const {
+    return LoadBytes<CMovieModel>(StoreBytes(*GetCurrentMovie()));
+}
+
+quarnel::PixelBuffer ProgramTest::ModelAtStageView() const {
+    CMovieModel* movie = GetCurrentMovie();
+    CTimeline* live = GetCurrentTimeline();
+    const wxSize size = Stage()->GetClientSize();
+    const ViewTransform view = live->GetViewTransform();
+    const int32_t frame = GetDisplayedFrame();
+    std::unique_ptr<CMovieModel> copy = StoredCopy();
+    CTimeline* timeline = copy->FindTimeline(live->m_id);
+    const uint32_t bg = live->m_kind == TimelineKind::Scene ? uint32_t(movie->m_background) : 0xFFFFFFu;
+    quarnel::PixelBuffer pixels(size.x, size.y, 0xFF000000u | (bg & 0xFF) << 16 | (bg & 0xFF00) | (bg >> 16 & 0xFF));
+    if (!timeline)
+        return pixels;
+    CEditorState& state = GetEditorState();
+    state.SetMovie(copy.get());
+    copy->m_currentTimelineId = timeline->m_id;
+    copy->SetCurrentTimelineRef(timeline);
+    timeline->SetView(view);
+    ShowFrame(frame, false, nullptr);
+    DrawTimelineFrame(*timeline, pixels, view.zoom);
+    state.SetMovie(movie);
+    return pixels;
+}
+
+void ProgramTest::ExpectStageShowsModel(const std::string& step) {
+    CTimeline* timeline = GetCurrentTimeline();
+    ASSERT_NE(timeline, nullptr) << step;
+    ASSERT_NE(Stage(), nullptr) << step;
+    const wxImage shown = StageShown();
+    const quarnel::PixelBuffer expected = ModelAtStageView();
+    const ViewTransform view = timeline->GetViewTransform();
+    const wxSize size = Stage()->GetClientSize();
+    // The drawing area inside the rulers and scroll bars; of a scene, the stage itself.
+    wxRect area(view.border, view.border, size.x - view.border - kStageBarSize, size.y - view.border - kStageBarSize);
+    if (timeline->m_kind == TimelineKind::Scene) {
+        CMovieModel* movie = GetCurrentMovie();
+        area.Intersect(wxRect(view.StageLeft(), view.StageTop(), int(movie->m_stageWidth * view.zoom),
+                              int(movie->m_stageHeight * view.zoom)));
+        // The stage's edge line is the stage view's own.
+        area.Deflate(1);
+    }
+    // The selection's marks and handles lie around the selected objects' boxes; the guides are lines.
+    std::vector<wxRect> marks;
+    if (std::vector<CSelectionItem>* selection = GetCurrentSelection())
+        for (const CSelectionItem& item : *selection)
+            if (const CContourSet* set = item.GetResolvedItem()) {
+                wxRect r;
+                for (int k = 0; k < 4; ++k) {
+                    const wxPoint p(int(view.ToViewX(set->m_values[CContourSet::kModelBoxX + k])),
+                                    int(view.ToViewY(set->m_values[CContourSet::kModelBoxY + k])));
+                    r = k == 0 ? wxRect(p, wxSize(1, 1)) : r.Union(wxRect(p, wxSize(1, 1)));
+                }
+                marks.push_back(r.Inflate(12));
+            }
+    auto inMarks = [&](int x, int y) {
+        return std::any_of(marks.begin(), marks.end(), [&](const wxRect& r) { return r.Contains(x, y); });
+    };
+    int off = 0;
+    wxRect where;
+    wxImage diff = shown.Copy();
+    for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+        for (int x = area.GetLeft(); x <= area.GetRight(); ++x) {
+            if (inMarks(x, y) || !Differs(shown, x, y, expected.Pixel(x, y)))
+                continue;
+            ++off;
+            where = where.IsEmpty() ? wxRect(x, y, 1, 1) : where.Union(wxRect(x, y, 1, 1));
+            diff.SetRGB(x, y, 255, 0, 255);
+        }
+    // A few pixels may differ where antialiased edges fall differently in tiles.
+    if (off > 12) {
+        const std::string name = std::to_string(++m_shot) + "-" + step;
+        const fs::path folder = guitest::OutputFolder();
+        shown.SaveFile(wxString::FromUTF8((folder / (name + "-shown.png")).string()), wxBITMAP_TYPE_PNG);
+        ImageOf(expected).SaveFile(wxString::FromUTF8((folder / (name + "-model.png")).string()), wxBITMAP_TYPE_PNG);
+        diff.SaveFile(wxString::FromUTF8((folder / (name + "-diff.png")).string()), wxBITMAP_TYPE_PNG);
+        ADD_FAILURE() << "after \"" << step << "\" the stage shows " << off << " pixels that are not the model's, within ("
+                      << where.x << ", " << where.y << ") " << where.width << " x " << where.height << "; pictures in "
+                      << folder.string();
+    }
+}
+
+void ProgramTest::ExpectPanelsShowModel(const std::string& step) {
+    CTimeline* timeline = GetCurrentTimeline();
+    ASSERT_NE(timeline, nullptr) << step;
+    // The layer list's rows are the timeline's shown layers, top first, and it marks the current layer.
+    if (Layers()) {
+        CTimelineGrid& grid = timeline->GetGrid();
+        std::vector<int32_t> shownIds, modelIds;
+        for (const CGridRow& row : grid.m_rows)
+            shownIds.push_back(row.m_layerId);
+        for (const auto& layer : timeline->m_layers)
+            if (CTimelineGrid::ShowsRow(*layer))
+                modelIds.push_back(layer->m_id);
+        EXPECT_EQ(shownIds, modelIds) << "after \"" << step << "\" the layer list's rows are not the layers";
+        int32_t length = 0;
+        for (const auto& layer : timeline->m_layers) {
+            int32_t first = 0, last = 0, kind = 0;
+            if (layer->IsDrawingLayer() && layer->m_kind != LayerKind::Effect &&
+                layer->GetBarRange(GetCurrentMovie(), first, last, kind))
+                length = std::max(length, last);
+        }
+        EXPECT_EQ(grid.m_timelineLength, length)
+            << "after \"" << step << "\" the timeline shows another length than the timeline's";
+    }
+    ExpectShownAsRepainted(Layers(), [&] { Layers()->Redraw(); }, "layer list", step);
+    ExpectShownAsRepainted(Timeline(), [&] { Timeline()->Redraw(); }, "timeline", step);
+    // The library's rows are the movie's library items, and point at this movie's items (a history step
+    // replaces the movie, and a row left pointing into the old one crashes at its next click).
+    if (CLibrary* library = Library()) {
+        std::vector<const CInstance*> rows;
+        std::function<void(const std::vector<std::unique_ptr<CLibraryRow>>&)> walk = [&](const auto& list) {
+            for (const auto& row : list) {
+                if (row->m_item && row->m_item->GetSymbol())
+                    rows.push_back(row->m_item->GetSymbol());
+                walk(row->m_children);
+            }
+        };
+        walk(library->Core().Rows().TopRows());
+        std::vector<const CInstance*> items;
+        for (const auto& item : GetCurrentMovie()->m_libraryItems)
+            items.push_back(item.get());
+        std::sort(rows.begin(), rows.end());
+        std::sort(items.begin(), items.end());
+        EXPECT_EQ(rows, items) << "after \"" << step << "\" the library's rows are not the movie's items";
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The whole editor in a window test: the program's own application object, started with the parts the
+// program installs, the built program folder and a new user's own home, settings, data, cache and
+// temporary folders, on the test program's X server. A flow acts only as the user does (pointer, keys,
+// menu items, toolbar buttons) and after each step checks that what the screen shows is the model: the
+// stage's pixels against the model drawn afresh from a stored copy at the stage's view, and the panels
+// against the movie and against their own repaint.
+#include "editor/shell/app.h"
+#include "editor/shell/main_frame.h"
+#include "platform/pixel_buffer.h"
+#include "platform/tests/temp_folder.h"
+#include "tests/support/gui_test.h"
+
+#include <wx/docview.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDrawView;
+class CLayerView;
+class CLibrary;
+class CMovieModel;
+class CTimeLineView;
+class CTimeline;
+class CUntitledDoc;
+class CUntitledFrame;
+class wxDialog;
+
+class ProgramTest : public ::testing::Test {
+public:
+    ProgramTest();
+    ~ProgramTest() override;
+
+    // Starts the program with these command-line arguments; the start-up wizard shows only when asked for,
+    // as for a user who unticked "Show wizard at startup".
+    void Start(const std::vector<std::string>& args = {}, bool wizard = false);
+
+    const std::filesystem::path& Root() const { return m_root.Path(); }
+    CMainFrame& Main() { return *CMainFrame::Get(); }
+    wxDocVector Documents() const;
+    // The active movie document and its views.
+    CUntitledFrame* MovieFrame() const;
+    CUntitledDoc* MovieDoc() const;
+    CDrawView* Stage() const;
+    CLayerView* Layers() const;
+    CTimeLineView* Timeline() const;
+    CLibrary* Library() const;
+
+    // ---- The user's input ----
+    void Click(const wxPoint& screen, int button = wxMOUSE_BTN_LEFT);
+    void DoubleClick(const wxPoint& screen);
+    void Drag(const wxPoint& from, const wxPoint& to, int modifiers = 0);
+    void Key(int keyCode, int modifiers = 0);
+    void Type(const std::string& text);
+    // A menu item of the main window, as chosen from its menu.
+    void Choose(int commandId);
+    // A button of the main window's toolbar, clicked.
+    void ToolbarButton(int commandId);
+    // A stage point, in stage pixels from the stage's top-left corner, on the screen.
+    wxPoint OnStage(double x, double y) const;
+    // The middle of a row of the layer list (0: the top row).
+    wxPoint LayerRow(int row) const;
+    // The middle of a cell of the timeline (layer row from 0 at the top, frame from 1).
+    wxPoint FrameCell(int row, int frame) const;
+
+    // The next dialog that shows runs the script inside its own loop (the step that opens it waits there);
+    // a modal dialog the script leaves open is cancelled, with a failure.
+    void OnNextDialog(std::function<void(wxDialog&)> script);
+
+    // ---- After each step ----
+    // Lets the program finish what the input started (events, idle work, paints) without asking anything
+    // to repaint.
+    void Settle();
+    // Every check below.
+    void ExpectScreenShowsModel(const std::string& step);
+    // The stage as shown against the current timeline's frame drawn afresh from a stored copy of the movie
+    // at the stage's own view (outside the selection's marks and the guides).
+    void ExpectStageShowsModel(const std::string& step);
+    // The layer list, the timeline, the scene list and the library: their rows are the movie's, and what
+    // they show is what they paint when asked to repaint in full.
+    void ExpectPanelsShowModel(const std::string& step);
+
+    // What a window shows now, in its client area (nothing repainted first); the stage's.
+    static wxImage Shown(wxWindow* window);
+    wxImage StageShown() const;
+    // The window shows what it paints when asked to repaint in full.
+    void ExpectShownAsRepainted(wxWindow* window, const std::function<void()>& repaint, const std::string& what,
+                                const std::string& step);
+    // The current frame of the current timeline drawn from a copy of the movie at the stage's view.
+    quarnel::PixelBuffer ModelAtStageView() const;
+    // The movie as stored and read back, as a saved project would be.
+    std::unique_ptr<CMovieModel> StoredCopy() const;
+
+private:
+    TempFolderForTest m_root;
+    std::vector<std::unique_ptr<ScopedEnv>> m_env;
+    std::function<void(wxDialog&)> m_dialogScript;
+    int m_shot = 0;
+};
