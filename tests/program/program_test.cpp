@@ -6,6 +6,7 @@
 #include "editor/library/library_panel.h"
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_view.h"
+#include "editor/shell/command_ids.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/program_parts.h"
 #include "editor/stage/view/stage_renderer.h"
@@ -252,6 +253,29 @@ wxPoint ProgramTest::FrameCell(int row, int frame) const {
     return Timeline()->ClientToScreen(wxPoint(x, y));
 }
 
+void ProgramTest::Step(const std::string& name, const std::function<void()>& action) {
+    action();
+    ExpectScreenShowsModel(name);
+}
+
+void ProgramTest::DrawRectangle(double x0, double y0, double x1, double y1) {
+    ToolbarButton(CommandIds::kToolRectangle);
+    Drag(OnStage(x0, y0), OnStage(x1, y1));
+}
+
+void ProgramTest::DrawOval(double x0, double y0, double x1, double y1) {
+    ToolbarButton(CommandIds::kToolOval);
+    Drag(OnStage(x0, y0), OnStage(x1, y1));
+}
+
+void ProgramFlowTest::RunFlow() {
+    Start();
+    if (HasFatalFailure())
+        return;
+    GetParam().run(*this);
+    guitest::SaveScreenshot(&Main(), "end");
+}
+
 void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
     m_dialogScript = std::move(script);
 }
@@ -436,3 +460,6 @@ void ProgramTest::ExpectPanelsShowModel(const std::string& step) {
         EXPECT_EQ(rows, items) << "after \"" << step << "\" the library's rows are not the movie's items";
     }
 }
+
+// The test program runs the editor's own application object.
+QUARNEL_GUI_TEST_APP(CApp);

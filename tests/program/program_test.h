@@ -71,6 +71,14 @@ public:
     // a modal dialog the script leaves open is cancelled, with a failure.
     void OnNextDialog(std::function<void(wxDialog&)> script);
 
+    // A step of a flow: the user's action, then the screen against the model.
+    void Step(const std::string& name, const std::function<void()>& action);
+    // Drawing with the toolbar's tools, corners in stage pixels.
+    void DrawRectangle(double x0, double y0, double x1, double y1);
+    void DrawOval(double x0, double y0, double x1, double y1);
+    void Undo() { Key('Z', wxMOD_CONTROL); }
+    void Redo() { Key('Y', wxMOD_CONTROL); }
+
     // ---- After each step ----
     // Lets the program finish what the input started (events, idle work, paints) without asking anything
     // to repaint.
@@ -101,3 +109,23 @@ private:
     std::function<void(wxDialog&)> m_dialogScript;
     int m_shot = 0;
 };
+
+// A flow of a table of flows: a name (a test name's characters) and what the user does, step by step.
+struct ProgramFlow {
+    const char* name;
+    std::function<void(ProgramTest&)> run;
+};
+
+// A table of flows as one parameterized test each, the program started afresh for each:
+//     class MyFlows : public ProgramFlowTest {};
+//     const ProgramFlow kMyFlows[] = {{"Name", [](ProgramTest& t) { t.Step(...); }}};
+//     QUARNEL_PROGRAM_FLOWS(MyFlows, kMyFlows);
+class ProgramFlowTest : public ProgramTest, public ::testing::WithParamInterface<ProgramFlow> {
+public:
+    void RunFlow();
+};
+
+#define QUARNEL_PROGRAM_FLOWS(Suite, table)                                                                          \
+    TEST_P(Suite, TheScreenShowsTheModelAfterEveryStep) { RunFlow(); }                                              \
+    INSTANTIATE_TEST_SUITE_P(Flows, Suite, ::testing::ValuesIn(table),                                                \
+                             [](const ::testing::TestParamInfo<ProgramFlow>& info) { return std::string(info.param.name); })
