@@ -3,7 +3,9 @@
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/library/library_core.h"
+#include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
+#include "editor/panels/scene_pane.h"
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/shell/command_ids.h"
@@ -23,6 +25,7 @@
 #include "platform/file_io.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/statusbr.h>
 #include <wx/dialog.h>
 #include <wx/uiaction.h>
 
@@ -276,6 +279,24 @@ void ProgramFlowTest::RunFlow() {
     guitest::SaveScreenshot(&Main(), "end");
 }
 
+wxPoint ProgramTest::LibraryRow(int row) const {
+    CLibraryListCtrl* list = Library()->GetList();
+    return list->GetBody()->ClientToScreen(list->RowOrigin(row) + wxPoint(40, list->RowHeight() / 2));
+}
+
+wxPoint ProgramTest::SceneThumbnail(int index) const {
+    CScene* scenes = CMainFrame::PanelOf<CScene>(PanelDialogs::kScene);
+    const wxRect rect = scenes->GetList()->GetItemRect(index);
+    return scenes->GetList()->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 3));
+}
+
+void ProgramTest::ClickButton(wxDialog& dialog, int id) {
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no button " << id << " in \"" << dialog.GetTitle().utf8_string() << "\"";
+    guitest::Click(button);
+    guitest::Yield(50);
+}
+
 void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
     m_dialogScript = std::move(script);
 }
@@ -362,8 +383,17 @@ void ProgramTest::ExpectStageShowsModel(const std::string& step) {
     CTimeline* timeline = GetCurrentTimeline();
     ASSERT_NE(timeline, nullptr) << step;
     ASSERT_NE(Stage(), nullptr) << step;
+    // The pointer leaves the stage first: what it hovers over shows a tip of its own.
+    if (wxStatusBar* bar = Main().GetStatusBar()) {
+        wxUIActionSimulator().MouseMove(bar->GetScreenRect().GetBottomRight() - wxPoint(40, 4));
+        Settle();
+    }
     const wxImage shown = StageShown();
-    const quarnel::PixelBuffer expected = ModelAtStageView();
+    quarnel::PixelBuffer expected = ModelAtStageView();
+    // A text being typed is the editor's until it ends: the stage shows it over the frame as the editor draws it.
+    const bool editing = Stage()->HasTextEditor();
+    if (editing)
+        Stage()->TextEditing().DrawInto(expected);
     const ViewTransform view = timeline->GetViewTransform();
     const wxSize size = Stage()->GetClientSize();
     // The drawing area inside the rulers and scroll bars; of a scene, the stage itself.
@@ -403,7 +433,8 @@ void ProgramTest::ExpectStageShowsModel(const std::string& step) {
             diff.SetRGB(x, y, 255, 0, 255);
         }
     // A few pixels may differ where antialiased edges fall differently in tiles.
-    if (off > 12) {
+    // The caret blinks between the look and the editor's drawing.
+    if (off > (editing ? 40 : 12)) {
         const std::string name = std::to_string(++m_shot) + "-" + step;
         const fs::path folder = guitest::OutputFolder();
         shown.SaveFile(wxString::FromUTF8((folder / (name + "-shown.png")).string()), wxBITMAP_TYPE_PNG);

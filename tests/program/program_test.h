@@ -67,6 +67,12 @@ public:
     // The middle of a cell of the timeline (layer row from 0 at the top, frame from 1).
     wxPoint FrameCell(int row, int frame) const;
 
+    // The middle of a shown row of the Library panel (0: the top row), of a scene's thumbnail in the Scene pane.
+    wxPoint LibraryRow(int row) const;
+    wxPoint SceneThumbnail(int index) const;
+    // A dialog's button (wxID_OK, wxID_CANCEL, ...), clicked.
+    void ClickButton(wxDialog& dialog, int id);
+
     // The next dialog that shows runs the script inside its own loop (the step that opens it waits there);
     // a modal dialog the script leaves open is cancelled, with a failure.
     void OnNextDialog(std::function<void(wxDialog&)> script);

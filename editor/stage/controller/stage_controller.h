@@ -84,6 +84,8 @@ struct OverlayShape {
     bool dotted = false;
     bool filled = false;
     uint32_t brush = 0;
+
+    bool operator==(const OverlayShape&) const = default;
 };
 
 // A tool's share of the press, move and release pipelines. The controller owns the drag state, the
