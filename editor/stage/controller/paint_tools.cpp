@@ -237,7 +237,7 @@ bool FillTransformBranch::PickFillForTransform(int32_t x, int32_t y) {
         const int px = static_cast<int>(std::floor(double(x))), py = static_cast<int>(std::floor(double(y)));
         for (const auto& contour : set->Contours()) {
             const int32_t kind = contour->m_fillStyle.m_type;
-            if (!contour->m_hasRegion || !contour->m_region.Contains(px, py) || contour->m_edges.empty() ||
+            if (!contour->HasRegion() || !contour->FilledRegion().Contains(px, py) || contour->m_edges.empty() ||
                 (kind != FillType::LinearGradient && kind != FillType::RadialGradient && kind != FillType::Bitmap))
                 continue;
             const CEdge& edge = contour->m_edges.front();
