@@ -34,8 +34,7 @@ namespace Texts {
 constexpr char kExportMovieTitle[] = "Export Movie";                           // 1128
 constexpr char kExportProjectorTitle[] = "Export Projector";                   // 187
 constexpr char kSwfFilter[] = "Flash Movie(*.swf)|*.swf||";                    // 188
-// A projector is a program of the system: no extension of its own.
-constexpr char kProjectorFilter[] = "Flash Projector(*)|*||";                  // 189
+constexpr char kProjectorFilter[] = "Flash Projector(*)|*||";                  // 189 (a program: no extension)
 constexpr char kOpenFlashMovieTitle[] = "Open Flash Movie";                    // 190
 constexpr char kPublishTitle[] = "Publish";                                    // 181
 constexpr char kPageFilter[] = "All formats(*.htm;*.html)|*.htm;*.html||";     // 182

@@ -36,8 +36,8 @@ std::string RunForOutput(const std::string& command, int& status) {
 std::string PlayPage(const fs::path& folder, const std::string& page, const fs::path& shots, const std::string& ways,
                      int& status) {
     const std::string command = std::string("node '") + QUARNEL_SOURCE_DIR + "/editor/document/tests/play_page.mjs' '" +
-                                QUARNEL_BINARY_DIR + "/player/node_modules' '" + folder.string() + "' '" + page + "' '" +
-                                shots.string() + "' " + ways + " 2>&1";
+                                QUARNEL_BINARY_DIR + "/player/node_modules' '" + folder.string() + "' '" + page +
+                                "' '" + shots.string() + "' " + ways + " 2>&1";
     return RunForOutput(command, status);
 }
 
