@@ -19,6 +19,7 @@
 
 #include <array>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -141,9 +142,10 @@ TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTh
 TEST_F(TestMovieTest, WithoutAProgramForSwfFilesF12AsksAndYesPlaysItInOurPlayer) {
     const fs::path project = SaveProject();
     // The editor's own entry opens SWF files to edit them: no player either.
+    bool opened = false;
     for (const std::string answer : {"", "quarnel.desktop"}) {
         InstallDesktopStubs(answer);
-        if (Documents().empty())
+        if (!std::exchange(opened, true))
             Open(project);
         fs::remove(Log());
         quarnel::RecordingMessageSink messages;
