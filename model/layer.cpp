@@ -228,8 +228,9 @@ bool CLayer::GetBarRange(const CMovieModel* movie, int32_t& first, int32_t& last
 }
 
 uint8_t CLayer::GetContentKind() {
-    if (m_contentKind >= kContentShape && m_contentKind <= kContentSound)
-        return m_contentKind;
+    // Read from the content each time: what a layer holds changes (a shape converted to a symbol keeps its
+    // layer), and the stored byte would go on naming what it held first. Without content the stored kind
+    // stands.
     for (const auto& f : m_frames) {
         const CInstance* first = f->FirstInstance();
         if (!first)
@@ -265,7 +266,7 @@ uint8_t CLayer::GetContentKind() {
             return kind;
         }
     }
-    return kContentUnknown;
+    return m_contentKind >= kContentShape && m_contentKind <= kContentSound ? m_contentKind : uint8_t(kContentUnknown);
 }
 
 CLayer* CLayer::NextLayer() const {

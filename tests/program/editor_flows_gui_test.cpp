@@ -1,5 +1,11 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
 #include "editor/shell/command_ids.h"
+#include "editor/panels/stroke_fill_core.h"
+#include "editor/panels/stroke_fill_pane.h"
+#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette.h"
+#include "editor/shell/main_frame.h"
+#include "editor/shell/main_frame_tables.h"
 #include "model/current_movie.h"
 #include "model/frame.h"
 #include "model/instance.h"
@@ -116,9 +122,55 @@ const ProgramFlow kEditorFlows[] = {
              EXPECT_EQ(ShownInstances(), 2);
          });
      }},
+    {"FillChangeUndoneAndRedone",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("select", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             t.Click(t.OnStage(60, 60));
+         });
+         t.Step("the Shape tab", [&] { t.Click(t.BottomTab(MainFramePanes::kShape)); });
+         CShape* pane = CMainFrame::PanelOf<CShape>(PanelDialogs::kStrokeFill);
+         ASSERT_NE(pane, nullptr);
+         ASSERT_TRUE(pane->IsShownOnScreen()) << "the stroke and fill pane shows for a selected shape";
+         // The swatch opens the palette; a cell of it is the new colour.
+         auto pick = [&](const ShapePane::Rect& swatch, uint32_t colorref) {
+             t.Click(pane->ClientToScreen(wxPoint(swatch.x + swatch.width - 14, swatch.y + swatch.height / 2)));
+             CColorPalatteDLG* palette = nullptr;
+             guitest::WaitFor(
+                 [&] {
+                     for (wxWindow* w : wxTopLevelWindows)
+                         if (auto* p = dynamic_cast<CColorPalatteDLG*>(w); p && p->IsShownOnScreen())
+                             palette = p;
+                     return palette != nullptr;
+                 },
+                 3000);
+             ASSERT_NE(palette, nullptr) << "the palette opened";
+             for (const ColorPalette::SwatchCell& cell : ColorPalette::SwatchTable())
+                 if (cell.colour == colorref) {
+                     t.Click(palette->ClientToScreen(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+                     return;
+                 }
+             ADD_FAILURE() << "no such swatch";
+         };
+         t.Step("fill red", [&] {
+             pick(ShapePane::kFillSwatchRect, 0x0000FF);
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
+         });
+         t.Step("undo fill", [&] {
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0x0000FFu);
+         });
+         t.Step("redo fill", [&] {
+             t.Redo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
+         });
+     }},
 };
 
 QUARNEL_PROGRAM_FLOWS(EditorFlows, kEditorFlows);
 
 } // namespace
+
 

@@ -9,6 +9,7 @@
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/program_parts.h"
 #include "editor/stage/view/stage_renderer.h"
@@ -290,6 +291,12 @@ wxPoint ProgramTest::SceneThumbnail(int index) const {
     return scenes->GetList()->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 3));
 }
 
+wxPoint ProgramTest::BottomTab(int paneId) const {
+    CPaneTabStrip* strip = CMainFrame::Get()->GetBottomArea()->GetStrip();
+    const wxRect rect = strip->GetTabRect(paneId);
+    return strip->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+}
+
 void ProgramTest::ClickButton(wxDialog& dialog, int id) {
     wxWindow* button = dialog.FindWindow(id);
     ASSERT_NE(button, nullptr) << "no button " << id << " in \"" << dialog.GetTitle().utf8_string() << "\"";
@@ -321,6 +328,12 @@ wxImage ProgramTest::Shown(wxWindow* window) {
 
 wxImage ProgramTest::StageShown() const {
     return Shown(Stage());
+}
+
+uint32_t ProgramTest::StageColourAt(double x, double y) const {
+    const wxImage shown = StageShown();
+    const wxPoint p = Stage()->ScreenToClient(OnStage(x, y));
+    return uint32_t(shown.GetRed(p.x, p.y)) << 16 | uint32_t(shown.GetGreen(p.x, p.y)) << 8 | shown.GetBlue(p.x, p.y);
 }
 
 void ProgramTest::ExpectShownAsRepainted(wxWindow* window, const std::function<void()>& repaint, const std::string& what,

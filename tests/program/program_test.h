@@ -70,6 +70,8 @@ public:
     // The middle of a shown row of the Library panel (0: the top row), of a scene's thumbnail in the Scene pane.
     wxPoint LibraryRow(int row) const;
     wxPoint SceneThumbnail(int index) const;
+    // The middle of the bottom area's tab of a pane (MainFramePanes ids).
+    wxPoint BottomTab(int paneId) const;
     // A dialog's button (wxID_OK, wxID_CANCEL, ...), clicked.
     void ClickButton(wxDialog& dialog, int id);
 
@@ -101,6 +103,8 @@ public:
     // What a window shows now, in its client area (nothing repainted first); the stage's.
     static wxImage Shown(wxWindow* window);
     wxImage StageShown() const;
+    // The colour the stage shows at a stage point (stage pixels from its top-left corner), as 0xRRGGBB.
+    uint32_t StageColourAt(double x, double y) const;
     // The window shows what it paints when asked to repaint in full.
     void ExpectShownAsRepainted(wxWindow* window, const std::function<void()>& repaint, const std::string& what,
                                 const std::string& step);
