@@ -32,6 +32,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -297,6 +302,27 @@ wxPoint ProgramTest::BottomTab(int paneId) const {
     return strip->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
 }
 
+int ProgramTest::SecondStart(const std::vector<std::string>& args, int timeoutMs) {
+    std::vector<std::string> argv = {(fs::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    pid_t pid;
+    if (::posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+        return -2;
+    int status = 0;
+    const bool ended = guitest::WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+    Settle();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
 void ProgramTest::ClickButton(wxDialog& dialog, int id) {
     wxWindow* button = dialog.FindWindow(id);
     ASSERT_NE(button, nullptr) << "no button " << id << " in \"" << dialog.GetTitle().utf8_string() << "\"";
@@ -318,6 +344,11 @@ void ProgramTest::Settle() {
 
 void ProgramTest::ExpectScreenShowsModel(const std::string& step) {
     Settle();
+    // No document open: no stage and no panel shows a movie.
+    if (!GetCurrentMovie()) {
+        EXPECT_EQ(Stage(), nullptr) << "after \"" << step << "\" a stage stays without a movie";
+        return;
+    }
     ExpectStageShowsModel(step);
     ExpectPanelsShowModel(step);
 }
@@ -481,6 +512,21 @@ void ProgramTest::ExpectPanelsShowModel(const std::string& step) {
         }
         EXPECT_EQ(grid.m_timelineLength, length)
             << "after \"" << step << "\" the timeline shows another length than the timeline's";
+    }
+    // The scene list names the movie's scenes in order and marks the current one.
+    if (CScene* scenes = CMainFrame::PanelOf<CScene>(PanelDialogs::kScene); scenes && scenes->IsShownOnScreen()) {
+        std::vector<std::string> shown, model;
+        for (int i = 0; i < scenes->GetList()->GetItemCount(); ++i)
+            shown.push_back(scenes->GetList()->GetItemText(i));
+        int current = -1;
+        CMovieModel* movie = GetCurrentMovie();
+        for (size_t i = 0; i < movie->m_scenes.size(); ++i) {
+            model.push_back(movie->m_scenes[i]->m_name);
+            if (!movie->GetEditPath().empty() && movie->GetEditPath().front() == movie->m_scenes[i].get())
+                current = int(i);
+        }
+        EXPECT_EQ(shown, model) << "after \"" << step << "\" the scene list names other scenes";
+        EXPECT_EQ(scenes->GetList()->GetCurrentItem(), current) << "after \"" << step << "\" the scene list marks another scene";
     }
     ExpectShownAsRepainted(Layers(), [&] { Layers()->Redraw(); }, "layer list", step);
     ExpectShownAsRepainted(Timeline(), [&] { Timeline()->Redraw(); }, "timeline", step);

@@ -72,6 +72,9 @@ public:
     wxPoint SceneThumbnail(int index) const;
     // The middle of the bottom area's tab of a pane (MainFramePanes ids).
     wxPoint BottomTab(int paneId) const;
+    // The program started a second time with these arguments, as the desktop starts it for a file, while
+    // this editor's loop runs; its exit code, or -1 when it did not end in time.
+    int SecondStart(const std::vector<std::string>& args, int timeoutMs = 60000);
     // A dialog's button (wxID_OK, wxID_CANCEL, ...), clicked.
     void ClickButton(wxDialog& dialog, int id);
 
