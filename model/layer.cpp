@@ -227,6 +227,13 @@ bool CLayer::GetBarRange(const CMovieModel* movie, int32_t& first, int32_t& last
     return true;
 }
 
+int32_t CLayer::LastFrameNumber() const {
+    int32_t last = 0;
+    for (const auto& frame : m_frames)
+        last = std::max(last, frame->m_frameNumber);
+    return last;
+}
+
 uint8_t CLayer::GetContentKind() {
     // Read from the content each time: what a layer holds changes (a shape converted to a symbol keeps its
     // layer), and the stored byte would go on naming what it held first. Without content the stored kind

@@ -46,6 +46,8 @@ public:
     // Frame n (1-based), null outside the layer.
     CFrame* GetFrame(int n) const;
     int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
+    // The number of the layer's last frame; 0 without frames.
+    int32_t LastFrameNumber() const;
     CFrame* GetFirstFilledFrame() const;
     // The head instance of the first frame that holds one.
     CInstance* GetFirstElement() const;

@@ -17,6 +17,7 @@
 #include "model/timeline.h"
 #include "model/timeline_kind.h"
 #include "tests/program/program_test.h"
+#include "editor/panels/timeline_view.h"
 
 #include <wx/dialog.h>
 
@@ -250,6 +251,16 @@ const ProgramFlow kEditorFlows[] = {
              t.Click(t.OnStage(300, 150));
              t.Undo();
              EXPECT_EQ(GetCurrentTimeline()->m_name, "Scene 1");
+         });
+     }},
+    {"AFrameChosenInTheTimeline",
+     [](ProgramTest& t) {
+         t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("frame 8 of its row", [&] {
+             t.Click(t.FrameCell(0, 8));
+             EXPECT_EQ(GetDisplayedFrame(), 8);
+             EXPECT_EQ(GetCurrentTimeline()->GetGrid().m_timelineLength, 1);
          });
      }},
 };

@@ -18,6 +18,8 @@
 #include "model/editor_state.h"
 #include "model/geometry.h"
 #include "model/contour_set.h"
+#include "model/effect_entry.h"
+#include "model/frame.h"
 #include "model/instance.h"
 #include "model/layer.h"
 #include "model/movie_model.h"
@@ -504,12 +506,14 @@ void ProgramTest::ExpectPanelsShowModel(const std::string& step) {
                 modelIds.push_back(layer->m_id);
         EXPECT_EQ(shownIds, modelIds) << "after \"" << step << "\" the layer list's rows are not the layers";
         int32_t length = 0;
-        for (const auto& layer : timeline->m_layers) {
-            int32_t first = 0, last = 0, kind = 0;
-            if (layer->IsDrawingLayer() && layer->m_kind != LayerKind::Effect &&
-                layer->GetBarRange(GetCurrentMovie(), first, last, kind))
-                length = std::max(length, last);
-        }
+        for (const auto& layer : timeline->m_layers)
+            if (layer->IsDrawingLayer() && layer->m_kind != LayerKind::Effect) {
+                for (const auto& frame : layer->m_frames)
+                    length = std::max(length, frame->m_frameNumber);
+                for (const EffectEntry& effect : layer->GetFirstElement() ? layer->GetFirstElement()->m_effects
+                                                                           : std::vector<EffectEntry>{})
+                    length = std::max(length, effect.m_endFrame);
+            }
         EXPECT_EQ(grid.m_timelineLength, length)
             << "after \"" << step << "\" the timeline shows another length than the timeline's";
     }
