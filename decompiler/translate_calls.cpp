@@ -60,6 +60,20 @@ std::string SlashPathAsDots(std::string_view path) {
     return IsPath(out) ? out : "";
 }
 
+// A text with an opening parenthesis outside its string literals.
+bool HoldsCall(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                i += text[i] == '\\';
+        } else if (c == '(') {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // Argument lists: popped one by one in source order (the last argument was pushed first). A count that
@@ -164,8 +178,13 @@ void CDecompiler::TranslateCall(uint8_t code) {
     case action::NewMethod: {
         std::string callee;
         uint32_t n = 0;
-        if (PopCallee(callee, n))
+        if (PopCallee(callee, n)) {
+            // `new` takes the callee up to its first argument list: a callee that holds a call goes in
+            // parentheses, so that `new (f().C)()` does not read as `(new f()).C()`.
+            if (HoldsCall(callee) && !IsWrapped(callee))
+                callee = "(" + callee + ")";
             PushExpr({"new " + callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewMethod result");
+        }
         return;
     }
     case action::InitArray: {

@@ -43,6 +43,11 @@ bool IsQuotedString(std::string_view text) {
     return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
+// A variable's own name, which GetVariable and SetVariable look up as the name reads: no path.
+bool IsVariableName(std::string_view name) {
+    return IsIdentifier(name) && !IsKeyword(name);
+}
+
 // A name `var` may declare.
 bool IsLocalName(std::string_view name) {
     return IsIdentifier(name) && !IsKeyword(name) && !IsValueWord(name);
@@ -122,10 +127,12 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             inner = name.text.substr(1, name.text.size() - 2);
             if (inner == "/:$version")
                 value = {"getVersion()", kPrecPrimary};
-            else if ((IsPath(inner) && inner != "undefined") || inner == "this" || inner == "super")
+            else if ((IsVariableName(inner) && inner != "undefined") || inner == "this" || inner == "super")
                 value = {inner, kPrecPrimary};
         }
-        if (value.text.empty()) // a computed name, or one no identifier can spell
+        // A computed name, one no identifier can spell, or a path given as one name ("a.b", "/a:b"),
+        // which the player looks up as a path, not as members.
+        if (value.text.empty())
             value = {"eval(" + Operand(name, kPrecAssign) + ")", kPrecPrimary};
         PushExpr(value, kGetVariableResult);
         return;
@@ -139,15 +146,15 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         Expr nameExpr;
         PopExpr(nameExpr);
         std::string n = UnquoteSimple(nameExpr.text);
-        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsPath(n) && !IsValueWord(n);
+        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsVariableName(n) && !IsValueWord(n);
         if (m_bForInPending && (m_bEnumerate || m_bEnumerate2) && plainName) {
             CompleteForInHeader(n);
             return;
         }
-        if (StoresUsedValue(n, v, IsQuotedString(nameExpr.text) && IsPath(n)))
+        if (StoresUsedValue(n, v, IsQuotedString(nameExpr.text) && IsVariableName(n)))
             return;
         if (!plainName) {
-            // set() takes any name: a computed one, or one no identifier can spell.
+            // set() takes any name: a computed one, one no identifier can spell, or a path given as one.
             m_statement = "set(" + Operand(nameExpr, kPrecAssign) + "," + Value(v) + ")";
             return;
         }

@@ -103,7 +103,14 @@ TEST(StructureTest, OperatorsKeepTheirMeaning) {
         // In later movies the Flash 4 operators are written with their operands made numbers, as they are.
         {"old numeric sum of other values", TraceOf({S("a"), V("b"), O(op::Add)}),
          "trace (Number(\"a\") + Number(b));\r\n"},
-        {"old less", TraceOf({V("a"), I(2), O(op::Less)}), "trace (Number(a)<2);\r\n"},
+        // The old < gives false where < gives undefined (NaN), the old == finds NaN equal to nothing.
+        {"old less", TraceOf({V("a"), I(2), O(op::Less)}), "trace (Number(a)<2 == true);\r\n"},
+        {"old equality with a number", TraceOf({V("a"), I(2), O(op::Equals)}), "trace (2==Number(a));\r\n"},
+        {"old equality of other values", TraceOf({V("a"), S("x"), O(op::Equals)}),
+         "trace ((function (a, b) { return a == b && !isNaN(a); })(Number(\"x\"), Number(a)));\r\n"},
+        // Digits with a leading zero stay a string: a literal would read as octal.
+        {"old sum of a leading zero", TraceOf({S("010"), V("x"), O(op::Add)}), "trace (Number(\"010\") + Number(x));\r\n"},
+        {"old sum of a leading zero in SWF 4", TraceOf({S("010"), V("x"), O(op::Add)}), "trace (\"010\" + x);\r\n", 4},
         {"string concatenation", TraceOf({V("a"), V("b"), O(op::Add2), V("c"), O(op::StringAdd)}),
          "trace (a + b add c);\r\n"},
         // Outside class code a call of a class may be compiled as a call: the cast is written out.
@@ -124,7 +131,9 @@ TEST(StructureTest, OperatorsKeepTheirMeaning) {
 
 TEST(StructureTest, VariablesPropertiesAndMembers) {
     const Case cases[] = {
-        {"path", TraceOf({V("_root.clip.x")}), "trace (_root.clip.x);\r\n"},
+        // A path given to GetVariable as one name is looked up as a path, which eval() does again.
+        {"path", TraceOf({V("_root.clip.x")}), "trace (eval(\"_root.clip.x\"));\r\n"},
+        {"path stored", Frame({S("_root.clip.x"), I(1), O(op::SetVariable)}), "set(\"_root.clip.x\",1);\r\n"},
         {"name no identifier spells", TraceOf({V("my var")}), "trace (eval(\"my var\"));\r\n"},
         {"slash path", TraceOf({V("/clip:x")}), "trace (eval(\"/clip:x\"));\r\n"},
         {"version", TraceOf({V("/:$version")}), "trace (getVersion());\r\n"},
@@ -184,8 +193,10 @@ TEST(StructureTest, CallsAndObjects) {
         {"the object itself called", TraceOf({I(0), V("f"), Push({PUndefined()}), O(op::CallMethod)}),
          "trace (f());\r\n"},
         {"new", TraceOf({I(2), I(1), I(2), S("Date"), O(op::NewObject)}), "trace (new Date(1,2));\r\n"},
-        {"new of a package class", TraceOf({I(0), V("flash.geom"), S("Point"), O(op::NewMethod)}),
+        {"new of a package class", TraceOf({I(0), V("flash"), S("geom"), O(op::GetMember), S("Point"), O(op::NewMethod)}),
          "trace (new flash.geom.Point());\r\n"},
+        {"new of a class a call gives", TraceOf({I(0), I(0), S("f"), O(op::CallFunction), S("C"), O(op::NewMethod)}),
+         "trace (new (f().C)());\r\n"},
         {"new of a constructor value", TraceOf({I(0), V("C"), S(""), O(op::NewMethod)}), "trace (new C());\r\n"},
         {"empty array", TraceOf({I(0), O(op::InitArray)}), "trace ([]);\r\n"},
         {"array in source order", TraceOf({I(2), I(1), I(2), O(op::InitArray)}), "trace ([1,2]);\r\n"},
@@ -318,7 +329,8 @@ TEST(StructureTest, Conditions) {
          "if (a<b) {\r\n\ttrace (\"less\");\r\n}\r\n"},
         {"if, old equality taken when unequal",
          Asm().R(V("a")).R(V("b")).Op(op::Equals).If("end").R(TraceS("differ")).Label("end").Frame(),
-         "if (Number(b)!=Number(a)) {\r\n\ttrace (\"differ\");\r\n}\r\n"},
+         "if (!(function (a, b) { return a == b && !isNaN(a); })(Number(b), Number(a))) {\r\n\ttrace "
+         "(\"differ\");\r\n}\r\n"},
         {"if and else",
          Asm().R(V("x")).Op(op::Not).If("else").R(TraceS("a")).Jump("end").Label("else").R(TraceS("b")).Label("end")
              .R(TraceS("c")).Frame(),
