@@ -263,6 +263,26 @@ void CDecompiler::PushExpr(Expr&& e, std::string_view kind) {
     m_kindStack.Push(kind);
 }
 
+void CDecompiler::PushCall(Expr&& e, std::string_view kind) {
+    PushExpr(std::move(e), kind);
+    if (!m_bTrial)
+        m_exprStack.MarkTop(m_out.GetLength(), m_nIndent);
+}
+
+void CDecompiler::WriteLeftoverCalls() {
+    std::vector<CExprStack::Marked> calls = m_exprStack.TakeMarked();
+    // From the last, so that the places of the earlier ones stay where they are.
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        if (it->text.empty() || !m_state.Spend(it->text.size()))
+            continue;
+        const uint32_t at = std::min(it->at, m_out.GetLength());
+        const std::string after(m_out.Text().substr(at));
+        m_out.SetLength(at);
+        m_out.Write(std::string(static_cast<size_t>(std::max(it->indent, 0)), '\t') + it->text + ";\r\n");
+        m_out.Write(after);
+    }
+}
+
 void CDecompiler::CopyStackTo(CDecompiler& child) const {
     child.m_exprStack.CopyFrom(m_exprStack, m_state.Spend(m_exprStack.TextBytes()) ? nullptr : "undefined");
     child.m_kindStack.CopyFrom(m_kindStack);
@@ -336,8 +356,11 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
 void CDecompiler::AdoptChild(CDecompiler& child, uint32_t length, bool appendOut) {
     m_bJumpEmitted = m_bJumpEmitted || child.m_bJumpEmitted;
     m_bExtends = m_bExtends || child.m_bExtends;
-    if (appendOut)
+    if (appendOut) {
+        // The child's stack ends with it: what it leaves is taken by no one.
+        child.WriteLeftoverCalls();
         m_out.Write(child.Text());
+    }
     if (KeepsListing())
         m_listing.Write(child.Listing());
     m_code.Seek(static_cast<int32_t>(std::min<uint32_t>(length, 0x7FFFFFFF)), 1);

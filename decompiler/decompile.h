@@ -222,6 +222,11 @@ public:
     bool DropValue();
     void PushExpr(const Expr& e, std::string_view kind);
     void PushExpr(Expr&& e, std::string_view kind);
+    // A call's value, pushed: should nothing take it from the stack before the pass ends, the call is
+    // written as a statement where it was made (WriteLeftoverCalls).
+    void PushCall(Expr&& e, std::string_view kind);
+    // The calls made in this pass whose values nothing took: statements in their places.
+    void WriteLeftoverCalls();
     // A child's stack starts as a copy of this pass's stack (its cost counts against the text budget).
     void CopyStackTo(CDecompiler& child) const;
     bool PopExpr(Expr& out);
@@ -348,6 +353,9 @@ public:
     // SetVariable of a value that stays on the stack (an assignment or update used as a value): the copy
     // becomes that expression, and there is no statement.
     bool StoresUsedValue(const std::string& name, const Expr& value, bool plainName);
+    // An update of `target` while the stack's top still holds its value read before: that value becomes
+    // the postfix update, and there is no statement.
+    bool TakesOldValue(const std::string& target);
     void TranslateMember(uint8_t code);
     void TranslateCall(uint8_t code);
     void TranslateMovieControl(uint8_t code);

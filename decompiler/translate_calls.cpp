@@ -135,7 +135,7 @@ void CDecompiler::TranslateCall(uint8_t code) {
             const std::string dotted = UnquoteString(name.text, literal) ? SlashPathAsDots(literal) : "";
             f = dotted.empty() ? "eval(" + name.text + ")" : dotted;
         }
-        PushExpr({f + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallFunction result");
+        PushCall({f + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallFunction result");
         return;
     }
     case action::CallMethod: {
@@ -159,7 +159,7 @@ void CDecompiler::TranslateCall(uint8_t code) {
             PushExpr({"super." + callee.substr(13) + " = " + PopArguments(1), kPrecAssign}, "ActionCallMethod result");
             return;
         }
-        PushExpr({callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
+        PushCall({callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
         return;
     }
     case action::NewObject: {
@@ -172,7 +172,7 @@ void CDecompiler::TranslateCall(uint8_t code) {
         std::string k = UnquoteSimple(name.text);
         if (!IsPath(k))
             k = "(eval(" + name.text + "))";
-        PushExpr({"new " + k + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewObject result");
+        PushCall({"new " + k + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewObject result");
         return;
     }
     case action::NewMethod: {
@@ -183,7 +183,7 @@ void CDecompiler::TranslateCall(uint8_t code) {
             // parentheses, so that `new (f().C)()` does not read as `(new f()).C()`.
             if (HoldsCall(callee) && !IsWrapped(callee))
                 callee = "(" + callee + ")";
-            PushExpr({"new " + callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewMethod result");
+            PushCall({"new " + callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewMethod result");
         }
         return;
     }

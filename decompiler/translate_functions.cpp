@@ -56,6 +56,7 @@ void CDecompiler::EmitFunctionBody(uint32_t length, bool copyStack, int kind, co
         child->m_epilogue.Start(length, before);
     RunChild(*child, length, kind == 0);
     if (kind != 0) {
+        child->WriteLeftoverCalls();
         const std::string body(child->Text());
         const std::string text = body.empty() ? header + "{}" : header + "{\r\n" + body + Tabs(m_nIndent) + "}";
         PushExpr({text, kPrecPostfix}, kFunctionKind);

@@ -53,6 +53,25 @@ bool IsLocalName(std::string_view name) {
     return IsIdentifier(name) && !IsKeyword(name) && !IsValueWord(name);
 }
 
+// The type of a typed catch clause from the cast its test made: T(x), or as the cast is written outside
+// class code, (x instanceof T ? x : null); a type looked up as a path, eval("a.B"), is that path. Empty
+// when no type can be named.
+std::string CatchType(const std::string& cast) {
+    std::string type;
+    const size_t word = cast.find(" instanceof ");
+    if (cast.starts_with("(") && word != std::string::npos) {
+        const size_t end = cast.find(" ?", word);
+        if (end != std::string::npos)
+            type = cast.substr(word + 12, end - word - 12);
+    } else if (!TextBefore(cast, '(', type)) {
+        type.clear();
+    }
+    std::string inner;
+    if (type.starts_with("eval(") && type.ends_with(")") && UnquoteString(type.substr(5, type.size() - 6), inner))
+        type = inner;
+    return IsPath(type) ? type : std::string();
+}
+
 // A text for a comment: its line ends as blanks.
 std::string OneLine(std::string text) {
     for (char& c : text)
@@ -85,6 +104,21 @@ bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bo
     }
     PopExpr(below);
     PushExpr(used, stepsName ? "ActionDecrement result" : "ActionStoreRegister result");
+    return true;
+}
+
+bool CDecompiler::TakesOldValue(const std::string& target) {
+    // The value read before the update, still on the stack: `f(i++)` as compilers write it without a
+    // copy (read i; i = i + 1; call), where the text "i" would read the new value.
+    const std::string_view kind = TopKind();
+    if (m_exprStack.IsEmpty() || (kind != kGetVariableResult && kind != kGetMemberResult))
+        return false;
+    Expr top;
+    m_exprStack.PeekExpr(top.text, top.prec);
+    if (top.text != target)
+        return false;
+    PopExpr(top);
+    PushExpr({target + (m_incrementOp == '+' ? "++" : "--"), kPrecPostfix}, "ActionDecrement result");
     return true;
 }
 
@@ -159,7 +193,8 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             return;
         }
         if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && m_incrementOperand == n) {
-            m_statement = n + (m_incrementOp == '+' ? "++" : "--");
+            if (!TakesOldValue(n))
+                m_statement = n + (m_incrementOp == '+' ? "++" : "--");
             return;
         }
         // After ActionStoreRegister too (a chain `a = b = v`): the register keeps its own name, so each
@@ -240,8 +275,8 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             // The variable of a catch clause whose value the try action left in a register.
             std::string header = n;
             if (HistoryBack(3) == action::If) {
-                std::string type;
-                if (TextBefore(v.text, '(', type))
+                const std::string type = CatchType(v.text);
+                if (!type.empty())
                     header += ":" + type;
             }
             OpenCatchClause(header);
@@ -377,7 +412,8 @@ void CDecompiler::TranslateMember(uint8_t code) {
         }
         if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) &&
             m_incrementOperand == target) {
-            m_statement = target + (m_incrementOp == '+' ? "++" : "--");
+            if (!TakesOldValue(target))
+                m_statement = target + (m_incrementOp == '+' ? "++" : "--");
             return;
         }
         m_statement = target + "=" + Value(v);

@@ -336,6 +336,8 @@ void CDecompiler::TranslatePop() {
 void CDecompiler::TranslatePushDuplicate() {
     ListActionName(action::PushDuplicate);
     Expr top;
+    // A value taken twice is used: a call whose copy is left is no statement of its own.
+    m_exprStack.UnmarkTop();
     if (m_exprStack.PeekExpr(top.text, top.prec))
         PushExpr(std::move(top), "ActionPushDuplicate result");
 }

@@ -312,6 +312,20 @@ private:
         return Next();
     }
 
+    // The word operators of Flash 4 (add, and, eq ...) read as operators only between two values: a
+    // function or a class member may have one as its name, as members after "." and keys may.
+    static bool IsWordOperator(Tok t) { return t >= Tok::KwAdd && t <= Tok::KwGe; }
+    bool CheckDefinedName(size_t ahead = 0) const {
+        const Tok t = Peek(ahead).kind;
+        return t == Tok::Identifier || IsWordOperator(t);
+    }
+    std::string ExpectDefinedName() {
+        if (!CheckDefinedName())
+            FailAtNext(msg::kIdentifierExpected);
+        const Token& t = Next();
+        return t.kind == Tok::Identifier ? t.value : std::string(Spelling(t.kind));
+    }
+
     // A statement ends at ';', or without one before '}', at the end of the script or at a line break.
     void EndStatement() {
         if (Accept(Tok::Semicolon))
@@ -543,13 +557,12 @@ private:
                 Fail(t, msg::kInterfaceVariable);
             Next();
             do {
-                const Token& name = ExpectIdentifier();
                 ClassMember m;
                 m.kind = ClassMember::Kind::Variable;
                 m.isStatic = proto.isStatic;
                 m.access = proto.access;
                 m.pos = proto.pos;
-                m.name = name.value;
+                m.name = ExpectDefinedName();
                 if (Accept(Tok::Colon))
                     m.type = ParseType();
                 if (Accept(Tok::Assign)) {
@@ -567,10 +580,10 @@ private:
             m.isStatic = proto.isStatic;
             m.access = proto.access;
             m.pos = proto.pos;
-            if ((IsWord(Peek(), "get") || IsWord(Peek(), "set")) && Peek(1).kind == Tok::Identifier)
+            if ((IsWord(Peek(), "get") || IsWord(Peek(), "set")) && CheckDefinedName(1))
                 m.accessor = Next().value == "get" ? Accessor::Getter : Accessor::Setter;
-            const Token name = ExpectIdentifier();
-            fn->name = name.value;
+            const Token name = Peek();
+            fn->name = ExpectDefinedName();
             ParseFunctionRest(*fn, decl.intrinsic, decl.isInterface);
             if (m.accessor == Accessor::Getter && !fn->params.empty())
                 Fail(name, msg::kGetterParams);
@@ -723,7 +736,7 @@ private:
     StmtPtr ParseFunctionDeclaration() {
         auto fn = Make<Function>();
         fn->pos = PosOf(Next());
-        fn->name = ExpectIdentifier().value;
+        fn->name = ExpectDefinedName();
         ParseFunctionRest(*fn, false, false);
         auto stmt = Make<FunctionStmt>(fn->pos, std::move(fn));
         SetDepth(*stmt, stmt->function->depth);
