@@ -145,15 +145,16 @@ public:
     void CloseDueBlocks();
 
     // --- Output --------------------------------------------------------------------------------------
+    // A value that no source can give (a register the function does not have, a property chosen by a
+    // value ...), described by `what`: the text carries it through the expressions built on it, and a
+    // line that holds one is written as a comment that says so.
+    static std::string NoSourceForm(std::string_view what);
     void EmitLine(std::string_view first, std::string_view second); // m_nIndent tabs, then both texts
     void EmitStatement(std::string_view text);                      // EmitLine(text, "\r\n"), empties m_statement
     void EmitRaw(std::string_view text);                            // no indentation
     void ListActionName(uint8_t code);                              // name + "\r\n" to the listing
     bool KeepsListing() const { return m_state.m_bListing && !m_bTrial; }
-    void ListText(std::string_view text) {
-        if (KeepsListing() && m_state.Spend(text.size()))
-            m_listing.Write(text);
-    }
+    void ListText(std::string_view text);
     // The record line of the listing: "//" and the record's bytes in hexadecimal.
     void TraceRecord(uint32_t recordStart, uint8_t code, uint32_t length);
 
@@ -256,6 +257,15 @@ public:
     int32_t m_nJumpContext = 1; // switch state: 1 none open / jump outside the cases, 2 inside, 3 before the front case
     int32_t m_bLoopOpen = 0;    // in-loop flag: a loop body is being decompiled
     bool m_bRegisterFunction = false; // inside a DefineFunction2 body: registers named from m_registers
+    // The DefineFunction2 around this pass: its register count and flags (preloads and suppressions).
+    uint32_t m_nRegisterCount = 256;
+    uint16_t m_nFunctionFlags = 0;
+    // Set by TranslateDefineFunction2 for the body EmitFunctionBody makes next.
+    uint32_t m_nNextRegisterCount = 256;
+    uint16_t m_nNextFunctionFlags = 0;
+    // A register that this pass's code cannot have: beyond a DefineFunction2's count, or beyond the four
+    // of other code. Its text then says so (NoSourceForm), else it is empty.
+    std::string MissingRegister(uint32_t reg) const;
     bool m_bInFunction = false;       // inside any function body (DefineFunction)
     bool m_bEnumerate = false;
     bool m_bEnumerate2 = false;
@@ -356,6 +366,8 @@ public:
     // An update of `target` while the stack's top still holds its value read before: that value becomes
     // the postfix update, and there is no statement.
     bool TakesOldValue(const std::string& target);
+    // this, arguments or super, read by name in a DefineFunction2 that preloads or suppresses it.
+    bool IsHiddenByFunction(const std::string& name) const;
     void TranslateMember(uint8_t code);
     void TranslateCall(uint8_t code);
     void TranslateMovieControl(uint8_t code);

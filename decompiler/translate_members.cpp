@@ -107,6 +107,13 @@ bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bo
     return true;
 }
 
+bool CDecompiler::IsHiddenByFunction(const std::string& name) const {
+    // Read by name where the DefineFunction2 preloads it or leaves it out: the name then finds the
+    // enclosing code's, while a source naming it always gets the function's own.
+    const uint16_t bits = name == "this" ? 0x0003 : name == "arguments" ? 0x000C : name == "super" ? 0x0030 : 0;
+    return m_bRegisterFunction && (m_nFunctionFlags & bits) != 0;
+}
+
 bool CDecompiler::TakesOldValue(const std::string& target) {
     // The value read before the update, still on the stack: `f(i++)` as compilers write it without a
     // copy (read i; i = i + 1; call), where the text "i" would read the new value.
@@ -161,6 +168,10 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             inner = name.text.substr(1, name.text.size() - 2);
             if (inner == "/:$version")
                 value = {"getVersion()", kPrecPrimary};
+            else if (IsHiddenByFunction(inner))
+                value = {NoSourceForm(inner + " looked up by name, which this function keeps in a register or "
+                                              "not at all"),
+                         kPrecPrimary};
             else if ((IsVariableName(inner) && inner != "undefined") || inner == "this" || inner == "super")
                 value = {inner, kPrecPrimary};
         }
@@ -212,10 +223,12 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         if (p.empty()) {
             // No source names a property by a value; a number that names none gives undefined.
             if (!IsNumeric(UnquoteSimple(index.text)))
-                EmitLine("// getProperty(" + OneLine(target.text) + ", " + OneLine(index.text) +
-                             "): the property is chosen by a value, which no source can say; undefined stands for it",
-                         "\r\n");
-            PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
+                PushExpr({NoSourceForm("getProperty(" + OneLine(target.text) + ", " + OneLine(index.text) +
+                                       "), the property chosen by a value"),
+                          kPrecPrimary},
+                         "ActionGetProperty result");
+            else
+                PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
         } else if (IsEmptyText(target.text))
             PushExpr({p, kPrecPrimary}, "ActionGetProperty result");
         else
@@ -376,6 +389,13 @@ void CDecompiler::TranslateMember(uint8_t code) {
                         compact += c;
                 if (isStatic && n == "prototype" && compact == "newObject()")
                     return;
+                // Or the prototype made an instance of the superclass, by its constructor.
+                if (isStatic && n == "prototype" && compact.starts_with("new") && compact.ends_with("()") &&
+                    IsPath(StripGlobal(v.text.substr(4, v.text.size() - 6)))) {
+                    m_state.s_strExtendsHeader = header + " extends " + StripGlobal(v.text.substr(4, v.text.size() - 6));
+                    m_bExtends = true;
+                    return;
+                }
                 if (StripGlobal(o) == header + ".prototype" && !header.empty()) {
                     if (n == "__proto__" && compact.ends_with(".prototype")) {
                         m_state.s_strExtendsHeader =
