@@ -50,10 +50,11 @@ bool LevelOf(const std::string& target, std::string& level) {
     return true;
 }
 
-// A frame given as a string of digits (as SWF 4 pushes numbers) is that number; a label stays quoted.
+// A frame given as a string of digits (as SWF 4 pushes numbers) is that number; a label stays quoted, and
+// so do digits with a leading zero, which a literal would give as octal.
 std::string FrameText(const Expr& frame) {
     const std::string inner = UnquoteSimple(frame.text);
-    if (inner != frame.text && !inner.empty() && IsNumeric(inner))
+    if (inner != frame.text && !inner.empty() && IsNumeric(inner) && !(inner.size() > 1 && inner[0] == '0'))
         return inner;
     return Argument(frame);
 }
@@ -149,10 +150,12 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
         uint16_t bias = 0;
         if (flags & 0x02)
             ReadU16(bias);
-        m_statement = std::string(flags & 0x01 ? "gotoAndPlay(" : "gotoAndStop(") + FrameText(frame);
+        // A scene bias counts the frame, number or label, from the scene's first frame: the scene is given
+        // by that frame's number, as no name of it is known here (a sum would turn a label into another).
+        m_statement = std::string(flags & 0x01 ? "gotoAndPlay(" : "gotoAndStop(");
         if (bias != 0)
-            m_statement += "+" + IntToText(bias);
-        m_statement += ")";
+            m_statement += IntToText(bias + 1u) + ",";
+        m_statement += FrameText(frame) + ")";
         return;
     }
     case action::GetURL: {

@@ -167,6 +167,8 @@ private:
     // --- global functions (emitter_globals.cpp); true when the call was one
     bool GlobalCall(const std::string& name, const CallExpr& c, bool want);
     void Goto(const CallExpr& c, bool play);
+    // The frame on the stack, counted from main-timeline frame base + 1 when base is above 0.
+    void GotoFrame2(bool play, int base);
     void GotoFrameNumber(double frame, int base, bool play, SourcePos pos);
     void Scene(bool next, SourcePos pos);
     void Trace(const CallExpr& c);

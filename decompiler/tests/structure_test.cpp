@@ -226,7 +226,7 @@ TEST(StructureTest, TimelineAndMovieControl) {
         {"computed frame", Frame({V("f"), GotoFrame2(1)}), "gotoAndPlay(f);\r\n"},
         {"frame label string stays quoted", Frame({S("intro"), GotoFrame2(0)}), "gotoAndStop(\"intro\");\r\n"},
         {"frame number string", Frame({S("5"), GotoFrame2(0)}), "gotoAndStop(5);\r\n"},
-        {"scene bias", Frame({I(5), GotoFrame2(3, 10)}), "gotoAndPlay(5+10);\r\n"},
+        {"scene bias", Frame({I(5), GotoFrame2(3, 10)}), "gotoAndPlay(11,5);\r\n"},
         {"get url", Frame({GetURL("page.html", "_blank")}), "getURL(\"page.html\",\"_blank\");\r\n"},
         {"load movie into a level", Frame({GetURL("a.swf", "_level1")}), "loadMovieNum(\"a.swf\",1);\r\n"},
         {"fscommand", Frame({GetURL("FSCommand:quit", "")}), "fscommand(\"quit\");\r\n"},
