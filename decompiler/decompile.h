@@ -368,6 +368,8 @@ public:
     bool TakesOldValue(const std::string& target);
     // this, arguments or super, read by name in a DefineFunction2 that preloads or suppresses it.
     bool IsHiddenByFunction(const std::string& name) const;
+    // A path given as one name ("o.b") whose first part names a register variable of the DefineFunction2.
+    bool PathStartsAtRegister(const std::string& path) const;
     void TranslateMember(uint8_t code);
     void TranslateCall(uint8_t code);
     void TranslateMovieControl(uint8_t code);

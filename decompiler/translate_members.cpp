@@ -107,6 +107,17 @@ bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bo
     return true;
 }
 
+bool CDecompiler::PathStartsAtRegister(const std::string& path) const {
+    // The player looks a path up by name, past the registers of a DefineFunction2, while eval() and set()
+    // make the compiler keep the function's variables by name.
+    if (!m_bRegisterFunction)
+        return false;
+    const size_t end = path.find_first_of(".:/");
+    const std::string first = path.substr(0, end);
+    return end != std::string::npos && !first.empty() && m_registers.Contains(first) && first != "_root" &&
+           first != "_parent" && first != "_global" && first != "this";
+}
+
 bool CDecompiler::IsHiddenByFunction(const std::string& name) const {
     // Read by name where the DefineFunction2 preloads it or leaves it out: the name then finds the
     // enclosing code's, while a source naming it always gets the function's own.
@@ -178,7 +189,10 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         // A computed name, one no identifier can spell, or a path given as one name ("a.b", "/a:b"),
         // which the player looks up as a path, not as members.
         if (value.text.empty())
-            value = {"eval(" + Operand(name, kPrecAssign) + ")", kPrecPrimary};
+            value = PathStartsAtRegister(inner) ? Expr{NoSourceForm("eval(" + name.text + "), a path past the "
+                                                                    "function's own variable of that name"),
+                                                       kPrecPrimary}
+                                                : Expr{"eval(" + Operand(name, kPrecAssign) + ")", kPrecPrimary};
         PushExpr(value, kGetVariableResult);
         return;
     }
@@ -201,6 +215,8 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         if (!plainName) {
             // set() takes any name: a computed one, one no identifier can spell, or a path given as one.
             m_statement = "set(" + Operand(nameExpr, kPrecAssign) + "," + Value(v) + ")";
+            if (literal && PathStartsAtRegister(n))
+                m_statement = NoSourceForm(m_statement + ", a path past the function's own variable of that name");
             return;
         }
         if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && m_incrementOperand == n) {

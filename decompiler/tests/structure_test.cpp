@@ -650,6 +650,58 @@ TEST(StructureTest, TypedCatchAndReturnsOfSwf6Functions) {
     Check(cases);
 }
 
+// What no source can give comes back as a comment that says so, never as code that means something else:
+// a register beyond a function's count or beyond the four of other code, `this` read by name where the
+// function keeps it in a register or not at all, a property chosen by a value, a path past a register
+// variable of the function.
+TEST(StructureTest, ValuesNoSourceCanGiveComeBackAsComments) {
+    const char* kLeftOut = "// left out, no source can say it: ";
+    const Case cases[] = {
+        {"register beyond the function's count",
+         Frame({DefineFunction2("f", 2, 0, {}, Cat({Push({PRegister(3)}), O(op::Trace)}))}),
+         "function f() {\r\n\t// left out, no source can say it: trace (<register 3, beyond the function's 2>);\r\n};\r\n"},
+        {"register beyond the four outside functions", Frame({I(7), StoreRegister(5), O(0x17)}),
+         "// left out, no source can say it: <register 5, beyond the four outside functions> = 7;\r\n"},
+        {"this by name where the function suppresses it",
+         Frame({DefineFunction2("f", 1, 0x0002, {}, Cat({V("this"), O(op::Trace)}))}),
+         "function f() {\r\n\t// left out, no source can say it: trace (<this looked up by name, which this function "
+         "keeps in a register or not at all>);\r\n};\r\n"},
+        {"property chosen by a value", TraceOf({S(""), V("i"), O(op::GetProperty)}),
+         "// left out, no source can say it: trace (<getProperty(\"\", i), the property chosen by a value>);\r\n"},
+        {"path past a register variable",
+         Frame({DefineFunction2("f", 2, 0, {{1, "o"}}, Cat({V("o.b"), O(op::Trace)}))}),
+         "function f(o) {\r\n\t// left out, no source can say it: trace (<eval(\"o.b\"), a path past the function's "
+         "own variable of that name>);\r\n};\r\n"},
+    };
+    Check(cases);
+    // The marks a value with no source form carries cannot come from a string.
+    EXPECT_EQ(Raw(TraceOf({S("a\x01" "b\x02")})), "trace (\"a\\x01b\\x02\");\r\n");
+    for (const auto& c : cases)
+        EXPECT_NE(Raw(c.block, c.version).find(kLeftOut), std::string::npos) << c.name;
+}
+
+// An interface guarded the way other compilers write it (the guard's end drops a value with ActionPop)
+// keeps the interfaces it extends; a typed catch keeps a type looked up as a path.
+TEST(StructureTest, InterfaceExtendsAndCatchTypesOfOtherCompilers) {
+    const Bytes guard = Asm()
+                            .R(V("_global")).P({PString("I2")}).Op(op::GetMember).Op(op::Not).Op(op::Not).If("end")
+                            .R(V("_global")).P({PString("I2")}).R(DefineFunction("", {}, {})).Op(op::SetMember)
+                            .R(V("_global")).P({PString("I1")}).Op(op::GetMember).P({PInt(1)}).R(V("_global"))
+                            .P({PString("I2")}).Op(op::GetMember).Op(op::ImplementsOp)
+                            .Label("end").Op(0x17).Frame();
+    EXPECT_EQ(Raw(guard), "interface I2 extends I1{}\r\n");
+    const Bytes clause = Asm()
+                             .R(V("pkg.Err")).P({PRegister(1)}).Op(op::CastOp).Op(op::PushDuplicate).P({PNull()})
+                             .Op(op::Equals2).If("other")
+                             .R(S("e")).Op(op::StackSwap).Op(op::DefineLocal)
+                             .R(V("e")).Op(op::Trace).Jump("end")
+                             .Label("other").P({PRegister(1)}).Op(op::Throw)
+                             .Label("end").Build();
+    const std::string text =
+        Raw(Frame({Try(0x05, std::string(1, '\1'), Asm().R(TraceS("try")).Jump("out").Build(), clause, {})}));
+    EXPECT_NE(text.find("catch(e:pkg.Err)"), std::string::npos) << text;
+}
+
 TEST(StructureTest, TextThatDoublesStaysWithinItsBudget) {
     // Each PushDuplicate, Add2 doubles the value's text: 48 of them would ask for petabytes.
     Bytes block = S("abcdefgh");
