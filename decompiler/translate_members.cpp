@@ -72,14 +72,6 @@ std::string CatchType(const std::string& cast) {
     return IsPath(type) ? type : std::string();
 }
 
-// A text for a comment: its line ends as blanks.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-
 } // namespace
 
 bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bool plainName) {

@@ -380,9 +380,20 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
         PopExpr(constrain);
         int32_t l = 0;
         int32_t c = 0;
-        ParseInt(UnquoteSimple(lock.text), l);
-        ParseInt(UnquoteSimple(constrain.text), c);
-        m_statement = "startDrag (" + Argument(t) + (l != 0 ? ",true" : ",false");
+        // The lock flag goes in as it is, a value too; whether a rectangle follows is the source's to say,
+        // so a flag that is a value has no source form.
+        const auto literal = [](const std::string& text, int32_t& value) {
+            if (text == "true" || text == "false") {
+                value = text == "true";
+                return true;
+            }
+            const std::string_view digits = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+            return !digits.empty() && IsNumeric(digits) && ParseInt(text, value);
+        };
+        const std::string lockText = UnquoteSimple(lock.text);
+        const bool lockLiteral = literal(lockText, l);
+        const bool constrainLiteral = literal(UnquoteSimple(constrain.text), c);
+        m_statement = "startDrag (" + Argument(t) + "," + (!lockLiteral ? Argument(lock) : l != 0 ? "true" : "false");
         if (c != 0 && StackCount() >= 4) {
             Expr y2, x2, y1, x1;
             PopExpr(y2);
@@ -392,6 +403,8 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
             m_statement += "," + Argument(x1) + "," + Argument(y1) + "," + Argument(x2) + "," + Argument(y2);
         }
         m_statement += ")";
+        if (!constrainLiteral)
+            m_statement = NoSourceForm(m_statement + ", whose rectangle " + OneLine(constrain.text) + " decides on");
         return;
     }
     default:

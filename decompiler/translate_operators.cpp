@@ -194,7 +194,8 @@ void CDecompiler::TranslateOperator(uint8_t code) {
             } else if (literal) {
                 PushExpr(Binary(a, "==", b, kPrecEquality), kind);
             } else {
-                PushExpr({"(function (a, b) { return a == b && !isNaN(a); })(" + Argument(a) + ", " + Argument(b) +
+                // Arguments are taken last first: the right operand is still made a number first.
+                PushExpr({"(function (a, b) { return a == b && !isNaN(a); })(" + Argument(b) + ", " + Argument(a) +
                               ")",
                           kPrecPrimary},
                          kind);

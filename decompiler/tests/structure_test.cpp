@@ -107,7 +107,7 @@ TEST(StructureTest, OperatorsKeepTheirMeaning) {
         {"old less", TraceOf({V("a"), I(2), O(op::Less)}), "trace (Number(a)<2 == true);\r\n"},
         {"old equality with a number", TraceOf({V("a"), I(2), O(op::Equals)}), "trace (2==Number(a));\r\n"},
         {"old equality of other values", TraceOf({V("a"), S("x"), O(op::Equals)}),
-         "trace ((function (a, b) { return a == b && !isNaN(a); })(Number(\"x\"), Number(a)));\r\n"},
+         "trace ((function (a, b) { return a == b && !isNaN(a); })(Number(a), Number(\"x\")));\r\n"},
         // Digits with a leading zero stay a string: a literal would read as octal.
         {"old sum of a leading zero", TraceOf({S("010"), V("x"), O(op::Add)}), "trace (Number(\"010\") + Number(x));\r\n"},
         {"old sum of a leading zero in SWF 4", TraceOf({S("010"), V("x"), O(op::Add)}), "trace (\"010\" + x);\r\n", 4},
@@ -259,6 +259,7 @@ TEST(StructureTest, TimelineAndMovieControl) {
         {"remove movie clip", Frame({V("mc"), O(op::RemoveSprite)}), "removeMovieClip (mc);\r\n"},
         {"constrained drag", Frame({I(0), I(0), I(100), I(50), I(1), I(1), V("mc"), O(op::StartDrag)}),
          "startDrag (mc,true,0,0,100,50);\r\n"},
+        {"drag locked by a value", Frame({I(0), V("lock"), V("mc"), O(op::StartDrag)}), "startDrag (mc,lock);\r\n"},
     };
     Check(cases);
 }
@@ -329,7 +330,7 @@ TEST(StructureTest, Conditions) {
          "if (a<b) {\r\n\ttrace (\"less\");\r\n}\r\n"},
         {"if, old equality taken when unequal",
          Asm().R(V("a")).R(V("b")).Op(op::Equals).If("end").R(TraceS("differ")).Label("end").Frame(),
-         "if (!(function (a, b) { return a == b && !isNaN(a); })(Number(b), Number(a))) {\r\n\ttrace "
+         "if (!(function (a, b) { return a == b && !isNaN(a); })(Number(a), Number(b))) {\r\n\ttrace "
          "(\"differ\");\r\n}\r\n"},
         {"if and else",
          Asm().R(V("x")).Op(op::Not).If("else").R(TraceS("a")).Jump("end").Label("else").R(TraceS("b")).Label("end")
@@ -672,6 +673,8 @@ TEST(StructureTest, ValuesNoSourceCanGiveComeBackAsComments) {
          Frame({DefineFunction2("f", 2, 0, {{1, "o"}}, Cat({V("o.b"), O(op::Trace)}))}),
          "function f(o) {\r\n\t// left out, no source can say it: trace (<eval(\"o.b\"), a path past the function's "
          "own variable of that name>);\r\n};\r\n"},
+        {"drag whose rectangle a value decides on", Frame({V("c"), I(0), V("mc"), O(op::StartDrag)}),
+         "// left out, no source can say it: <startDrag (mc,false), whose rectangle c decides on>;\r\n"},
     };
     Check(cases);
     // The marks a value with no source form carries cannot come from a string.
