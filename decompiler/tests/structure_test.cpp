@@ -693,16 +693,19 @@ TEST(StructureTest, InterfaceExtendsAndCatchTypesOfOtherCompilers) {
                             .P({PString("I2")}).Op(op::GetMember).Op(op::ImplementsOp)
                             .Label("end").Op(0x17).Frame();
     EXPECT_EQ(Raw(guard), "interface I2 extends I1{}\r\n");
-    const Bytes clause = Asm()
-                             .R(V("pkg.Err")).P({PRegister(1)}).Op(op::CastOp).Op(op::PushDuplicate).P({PNull()})
-                             .Op(op::Equals2).If("other")
-                             .R(S("e")).Op(op::StackSwap).Op(op::DefineLocal)
-                             .R(V("e")).Op(op::Trace).Jump("end")
-                             .Label("other").P({PRegister(1)}).Op(op::Throw)
-                             .Label("end").Build();
-    const std::string text =
-        Raw(Frame({Try(0x05, std::string(1, '\1'), Asm().R(TraceS("try")).Jump("out").Build(), clause, {})}));
-    EXPECT_NE(text.find("catch(e:pkg.Err)"), std::string::npos) << text;
+    // A type looked up as a path, and the conversions, whose cast is written out elsewhere.
+    for (const char* type : {"pkg.Err", "String"}) {
+        const Bytes clause = Asm()
+                                 .R(V(type)).P({PRegister(1)}).Op(op::CastOp).Op(op::PushDuplicate).P({PNull()})
+                                 .Op(op::Equals2).If("other")
+                                 .R(S("e")).Op(op::StackSwap).Op(op::DefineLocal)
+                                 .R(V("e")).Op(op::Trace).Jump("end")
+                                 .Label("other").P({PRegister(1)}).Op(op::Throw)
+                                 .Label("end").Build();
+        const std::string text =
+            Raw(Frame({Try(0x05, std::string(1, '\1'), Asm().R(TraceS("try")).Jump("out").Build(), clause, {})}));
+        EXPECT_NE(text.find("catch(e:" + std::string(type) + ")"), std::string::npos) << text;
+    }
 }
 
 TEST(StructureTest, TextThatDoublesStaysWithinItsBudget) {
