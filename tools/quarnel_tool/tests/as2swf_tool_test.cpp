@@ -8,6 +8,15 @@
 
 #include <filesystem>
 
+// The sanitizer build's shadow memory and redzones would count against a bound of memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARNEL_MEMORY_UNBOUNDED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARNEL_MEMORY_UNBOUNDED 1
+#endif
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,7 +73,9 @@ TEST(As2SwfTool, TheScriptIsParsedOnceByTheCompiler) {
     quarnel::WriteFileAtomically(dir.File("big.as"), script);
     const auto big = quarnel::test::RunToolMeasured({"as2swf", dir.File("big.as").string(), dir.File("big.swf").string()});
     EXPECT_EQ(big.exitCode, 0) << big.output.substr(0, 400);
+#ifndef QUARNEL_MEMORY_UNBOUNDED
     EXPECT_LT(double(big.peakKiB) * 1024, 12.0 * double(script.size()));
+#endif
 }
 
 TEST(AsCheckTool, ClassesAndIncludesAreFoundAsTheyAreForAMovie) {
