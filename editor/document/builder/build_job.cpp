@@ -117,6 +117,7 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
     job.m_writeOnlyWithoutErrors = context.writeOnlyWithoutErrors;
     job.m_options.documentPath = context.documentPath;
     job.m_options.releaseBuiltShapes = context.releaseBuiltShapes;
+    job.m_options.scriptsAsActionScript1 = context.scriptsAsActionScript1;
     job.m_options.classPath = MakeClassPath(
         context.extraClassFolders, context.classPathEntries ? *context.classPathEntries : ReadClassPathSetting());
     const bool ok = runDialog(BuildJobStrings::kTitleId, job,

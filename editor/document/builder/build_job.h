@@ -65,6 +65,8 @@ struct MovieBuildContext {
     bool writeOnlyWithoutErrors = false;
     // The movie goes once built (the developer tool's rebuild): each shape gives up its outline once encoded.
     bool releaseBuiltShapes = false;
+    // The scripts are compiled as ActionScript 1 (MovieBuildOptions::scriptsAsActionScript1).
+    bool scriptsAsActionScript1 = false;
 };
 
 // The worker: builds the job's movie and writes the file. A written file ends the job with its success

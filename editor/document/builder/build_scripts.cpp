@@ -38,6 +38,7 @@ void CMovieBuilder::CreateCompiler() {
     m_compiler =
         std::make_unique<SWFCompiler>(m_movie->m_swfVersion, m_movie->m_actionScriptVersion, m_options.omitTrace,
                                       m_options.testBuild, m_options.documentPath.c_str());
+    m_compiler->CompileScriptsAsActionScript1(m_options.scriptsAsActionScript1);
     m_classPath = ::InitCompilerCallbacks(*m_compiler, m_movie, m_options.classPath);
 }
 

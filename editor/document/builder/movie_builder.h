@@ -47,6 +47,9 @@ struct MovieBuildOptions {
     // Nothing reads the movie after the build: a shape's regions go once it is encoded, so that the movie
     // and the built movie do not both hold every outline.
     bool releaseBuiltShapes = false;
+    // Frame, button and clip scripts are compiled as ActionScript 1, without the type checks (the
+    // decompiled scripts of an imported movie); classes keep every check.
+    bool scriptsAsActionScript1 = false;
 };
 
 // A movie the builder refuses to build: a symbol that contains itself (directly or through others) or
