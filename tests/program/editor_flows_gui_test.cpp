@@ -55,6 +55,8 @@ const ProgramFlow kEditorFlows[] = {
              t.Key(WXK_F8);
              EXPECT_EQ(GetCurrentMovie()->m_libraryItems.size(), 1u);
              EXPECT_EQ(ShownInstances(), 1);
+             // The layer row and the Instance tab name what the layer holds now.
+             EXPECT_NE(GetCurrentTimeline()->m_layers.front()->GetContentKind(), kContentShape);
          });
          t.Step("its library row", [&] { t.Click(t.LibraryRow(0)); });
          t.Step("undo on the stage", [&] {
