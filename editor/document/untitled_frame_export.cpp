@@ -78,9 +78,13 @@ bool HasDefaultSwfPlayer() {
 } // namespace
 
 std::string CUntitledFrame::GetDocumentPath() const {
-    // A new document carries its title as its file name until it is saved.
+    // A new document carries its title as its file name until it is saved; one a template built has the
+    // folder it wrote the movie's files into (a full path) before anything is saved there.
     CUntitledDoc* doc = GetUntitledDoc();
-    return doc && doc->GetDocumentSaved() ? doc->GetFilename().utf8_string() : std::string();
+    if (!doc)
+        return {};
+    const std::string file = doc->GetFilename().utf8_string();
+    return doc->GetDocumentSaved() || std::filesystem::path(file).is_absolute() ? file : std::string();
 }
 
 void CUntitledFrame::PrepareBuildCopy(CMovieModel* copy) {

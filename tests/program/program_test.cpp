@@ -11,6 +11,7 @@
 #include "editor/shell/command_ids.h"
 #include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame_tables.h"
+#include "editor/shell/preview_dlg.h"
 #include "editor/shell/program_parts.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/wx_draw_view.h"
@@ -30,6 +31,8 @@
 #include <wx/aui/auibar.h>
 #include <wx/statusbr.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -85,6 +88,34 @@ private:
 
 DialogWatcher* s_watcher = nullptr;
 
+// Answers each message box before it shows, from the queue or with its Cancel, No or OK, and keeps it.
+class MessageAnswers : public wxModalDialogHook {
+public:
+    MessageAnswers(std::deque<int>& answers, std::vector<ProgramTest::ShownMessage>& shown)
+        : m_answers(answers), m_shown(shown) {
+        Register();
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        m_shown.push_back({box->GetMessage().utf8_string(), box->GetCaption().utf8_string(), box->GetParent()});
+        if (!m_answers.empty()) {
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        }
+        const long style = box->GetMessageDialogStyle();
+        return style & wxCANCEL ? wxID_CANCEL : style & wxYES_NO ? wxID_NO : wxID_OK;
+    }
+
+private:
+    std::deque<int>& m_answers;
+    std::vector<ProgramTest::ShownMessage>& m_shown;
+};
+
 bool Differs(const wxImage& shown, int x, int y, uint32_t expected) {
     const int r = int(expected >> 16 & 0xFF), g = int(expected >> 8 & 0xFF), b = int(expected & 0xFF);
     return std::abs(shown.GetRed(x, y) - r) > 24 || std::abs(shown.GetGreen(x, y) - g) > 24 ||
@@ -118,6 +149,7 @@ ProgramTest::ProgramTest() {
     fs::remove_all(guitest::OutputFolder(), ignored);
     if (!s_watcher)
         s_watcher = new DialogWatcher(m_dialogScript);
+    m_messageHook = std::make_unique<MessageAnswers>(m_messageAnswers, m_messages);
 }
 
 ProgramTest::~ProgramTest() {
@@ -336,6 +368,34 @@ void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
     m_dialogScript = std::move(script);
 }
 
+void ProgramTest::AnswerNextMessage(int answer) {
+    m_messageAnswers.push_back(answer);
+}
+
+std::vector<ProgramTest::ShownMessage> ProgramTest::TakeMessages() {
+    return std::exchange(m_messages, {});
+}
+
+wxImage ProgramTest::PreviewPicture(const std::function<bool(const wxImage&)>& shows, const std::string& name,
+                                    int timeoutMs) {
+    if (!guitest::WaitFor([] { return GetPreviewWindow() && GetPreviewWindow()->IsShownOnScreen(); }))
+        return {};
+    wxImage picture;
+    guitest::WaitFor(
+        [&] {
+            CPreviewDlg* preview = GetPreviewWindow();
+            wxWindow* player = preview ? preview->GetPlayer().GetWindow() : nullptr;
+            if (!player)
+                return false;
+            picture = Shown(player);
+            return picture.IsOk() && shows(picture);
+        },
+        timeoutMs);
+    if (picture.IsOk())
+        picture.SaveFile(wxString::FromUTF8((guitest::OutputFolder() / (name + ".png")).string()), wxBITMAP_TYPE_PNG);
+    return picture;
+}
+
 // ---- Checks ----
 
 void ProgramTest::Settle() {
@@ -499,8 +559,11 @@ void ProgramTest::ExpectPanelsShowModel(const std::string& step) {
     if (Layers()) {
         CTimelineGrid& grid = timeline->GetGrid();
         std::vector<int32_t> shownIds, modelIds;
+        // The grid keeps a row for every layer and lays out those that show (an action layer does not); a
+        // row of no layer stays in, as the stale row it is.
         for (const CGridRow& row : grid.m_rows)
-            shownIds.push_back(row.m_layerId);
+            if (const CLayer* layer = timeline->FindLayer(row.m_layerId); !layer || CTimelineGrid::ShowsRow(*layer))
+                shownIds.push_back(row.m_layerId);
         for (const auto& layer : timeline->m_layers)
             if (CTimelineGrid::ShowsRow(*layer))
                 modelIds.push_back(layer->m_id);

@@ -15,8 +15,10 @@
 #include <wx/docview.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ class CTimeline;
 class CUntitledDoc;
 class CUntitledFrame;
 class wxDialog;
+class wxModalDialogHook;
 
 class ProgramTest : public ::testing::Test {
 public:
@@ -82,6 +85,24 @@ public:
     // a modal dialog the script leaves open is cancelled, with a failure.
     void OnNextDialog(std::function<void(wxDialog&)> script);
 
+    // A message box the program showed: its text, caption and the window it belongs to.
+    struct ShownMessage {
+        std::string text;
+        std::string caption;
+        wxWindow* owner;
+    };
+    // Message boxes are answered in the user's place and never shown: with the answers queued here in turn
+    // (wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO), else with Cancel, No or OK, the first of them the box has.
+    void AnswerNextMessage(int answer);
+    // The message boxes shown since the last call, in order.
+    std::vector<ShownMessage> TakeMessages();
+
+    // The Test Movie preview's picture (its player's window) once `shows` holds for it, or as it is when the
+    // timeout has passed (the player starts and draws in its own time); saved as a screenshot of that name.
+    // Empty when no preview opened.
+    wxImage PreviewPicture(const std::function<bool(const wxImage&)>& shows, const std::string& name,
+                           int timeoutMs = 30000);
+
     // A step of a flow: the user's action, then the screen against the model.
     void Step(const std::string& name, const std::function<void()>& action);
     // Drawing with the toolbar's tools, corners in stage pixels.
@@ -120,6 +141,9 @@ private:
     TempFolderForTest m_root;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
     std::function<void(wxDialog&)> m_dialogScript;
+    std::deque<int> m_messageAnswers;
+    std::vector<ShownMessage> m_messages;
+    std::unique_ptr<wxModalDialogHook> m_messageHook;
     int m_shot = 0;
 };
 
@@ -128,6 +152,11 @@ struct ProgramFlow {
     const char* name;
     std::function<void(ProgramTest&)> run;
 };
+
+// A flow's name where a test's parameter is printed.
+inline void PrintTo(const ProgramFlow& flow, std::ostream* out) {
+    *out << flow.name;
+}
 
 // A table of flows as one parameterized test each, the program started afresh for each:
 //     class MyFlows : public ProgramFlowTest {};
