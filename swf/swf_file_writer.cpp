@@ -109,6 +109,13 @@ void AddExports(CMovieProperty& property, CCharacterBuilder& builder, SwfFileCon
         if (symbol && !symbol->IsExported() && !symbol->m_exportName.empty() && symbol->m_exportName.str()[0] == '1')
             add(i, *symbol);
     }
+    // A clip with init actions runs them once it is in the file, placed or not.
+    for (size_t i = 1; i <= property.m_symbols.size(); ++i) {
+        CSymbol* symbol = property.m_symbols[i - 1].get();
+        if (symbol && symbol->GetKind() == kMovieClip && !builder.IsDefined(i) &&
+            static_cast<CMovieClip&>(*symbol).m_initAction.Length() > 0)
+            builder.DefineCharacter(i, context.pieces);
+    }
     if (exports.m_entries.empty())
         return;
     exports.Build(property.m_version);

@@ -23,6 +23,7 @@ class CTimeline;
 
 namespace SWFMovieData {
 class CBtn;
+class FontRecord;
 class CPicture;
 class CShape;
 class CSound;
@@ -52,6 +53,9 @@ inline constexpr std::string_view kBuildButton = "Build button %d";
 inline constexpr std::string_view kBuildText = "Build text";
 inline constexpr std::string_view kBuildImage = "Build image(%s).\n";
 inline constexpr std::string_view kBuildSound = "Build sound(%s).\n";
+// A movie whose symbols and shapes need more ids than a movie of the editor has.
+inline constexpr std::string_view kTooManySymbols =
+    "'%s' has %d symbols and shapes, more than the %d a movie of the editor holds, so it is not opened.";
 } // namespace SwfImportStrings
 
 // Frees a parsed movie inside the SWF library.
@@ -91,11 +95,17 @@ public:
     // clips or buttons place themselves (directly or through others) is refused with message 200 and null.
     CMovieModel* Build();
     void BuildLibrary();
+    // The shape elements the shapes will make, one for each fill and line their edges use.
+    int32_t CountShapeElements() const;
+    // False (after the message) when the movie would take more ids than the limit leaves.
+    bool WithinIdLimit(int64_t ids) const;
 
     // Timelines, layers, frames and instances.
     void BuildScenes();
     CTimeline* BuildMovieClip(SWFMovieData::CMovieClip& clip, int32_t id, int step);
     int BuildLayers(SWFMovieData::CMovieClip& clip, int step);
+    // A timeline the file gave more frames than its layers fill (empty frames at its end) keeps them all.
+    void KeepFrameCount(CTimeline& timeline, int32_t frames);
     void BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& record, int32_t layerId, int per);
     std::unique_ptr<CInstance> CreateInstance(const SWFMovieData::FrameRecord& record, int32_t layerId,
                                               int32_t frameNumber);
@@ -136,6 +146,9 @@ public:
     int ApplyClassRegistration(CInstance& item, CTimeline& timeline);
     bool HasClassClips() const;
     void SetClassFolder(const std::string& folder) { m_classFolder = folder; }
+    // Refuse (message kTooManySymbols, Build gives null) a movie whose symbols and shapes leave the movie
+    // fewer than two ids below the limit for its scene and the symbol its scenes are merged into; 0: any.
+    void SetIdLimit(int32_t limit) { m_idLimit = limit; }
     const std::string& GetClassFolder() const { return m_classFolder; }
     // Writes every class file; returns how many were written. Each one that was not (after its message)
     // counts in UnsavedClassFiles.
@@ -150,6 +163,8 @@ public:
     // Pictures, sounds and buttons.
     void BuildImage(const SWFMovieData::CPicture& picture, int32_t id, int step);
     void BuildSound(SWFMovieData::CSound& sound, int32_t id, int step);
+    // Keeps a font that carries its layout with the movie (m_embeddedFonts).
+    void KeepFont(const SWFMovieData::FontRecord& font);
     void BuildButton(const SWFMovieData::CBtn& button, int32_t id, int step);
 
     // Progress on the job (none without one).
@@ -182,6 +197,7 @@ private:
     int32_t m_elementCount = 0; // the symbol count, then one more for every shape element made
     int32_t m_extraCount = 0;   // the shape elements made
     int m_unsavedClassFiles = 0;
+    int32_t m_idLimit = 0;
     // Sound elements made, by character id: they take their parsed sound once the build is done.
     std::vector<int32_t> m_soundIds;
 };
@@ -194,6 +210,7 @@ public:
 
     CMovieModel& m_movie;
     std::string m_path;
+    int32_t m_idLimit = 0; // CSwfImporter::SetIdLimit
     std::unique_ptr<CSwfImporter> m_importer;
 };
 
@@ -212,7 +229,8 @@ std::optional<std::string> AskFolderPrompt(const std::string& baseFolder);
 // folder chosen or a class file not written (the caller closes the document then). The classes whose files
 // were not written (each after its message) count in `unsavedClasses` when given.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
-                        const ProgressJobRunner& runDialog, int* unsavedClasses = nullptr);
-// The same with the installed folder prompt, as opening a file in the editor does.
+                        const ProgressJobRunner& runDialog, int* unsavedClasses = nullptr, int32_t idLimit = 0);
+// The same with the installed folder prompt, as opening a file in the editor does: a movie the editor
+// cannot hold (more symbols and shapes than kSceneLimit leaves room for) is refused before it is built.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog);
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path);
