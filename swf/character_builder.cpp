@@ -203,6 +203,7 @@ void CopyWithBitmapIds(const CShape& shape, const CCharacterBuilder& builder, CS
     copy.m_fillStyles = shape.m_fillStyles;
     copy.m_styleSets = shape.m_styleSets;
     copy.m_points = shape.m_points;
+    copy.m_bounds = shape.m_bounds;
     for (FillStyleRecord& fill : copy.m_fillStyles)
         if (IsBitmapFill(fill))
             fill.bitmap = builder.CharacterIdOf(fill.bitmap);

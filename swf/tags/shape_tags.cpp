@@ -8,7 +8,10 @@
 
 int CShapeTagBase::Build(const SWFMovieData::CShape& shape) {
     const int version = ShapeVersion();
-    shape.ComputeBounds(m_shapeBounds);
+    if (shape.m_bounds)
+        m_shapeBounds = *shape.m_bounds;
+    else
+        shape.ComputeBounds(m_shapeBounds);
     bool fits = true;
     auto body = WriteToScratch(EstimateShapeSize(shape), [&](BitStream& s) {
         s.WriteUI16(m_characterId);

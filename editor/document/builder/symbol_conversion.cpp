@@ -183,6 +183,11 @@ std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildMergedShape(const std:
         if (m_options.releaseBuiltShapes && m_movie->FindShape(shape->m_id) == shape)
             std::vector<CFillRegion>().swap(shape->m_regions);
     }
+    // Bounds that reach half a stroke beyond the edges, where the player draws it and where a movie the
+    // shape came from had them: scripts measure a shape by its bounds.
+    BoundsRecord bounds;
+    merged->ComputeBounds(bounds, true);
+    merged->m_bounds = bounds;
     PackShape(*merged);
     return merged;
 }
