@@ -30,18 +30,6 @@ void ShowPathMessage(std::string_view pattern, const std::string& path) {
                          quarnel::MessageButtons::Ok);
 }
 
-// A library item of the movie for the character: item id and element id are the character id.
-CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
-    auto item = std::make_unique<CInstance>();
-    CInstance* raw = item.get();
-    movie.AssignSymbolName(std::move(item));
-    raw->m_instanceId = id;
-    raw->m_refs.clear();
-    raw->m_refs.emplace_back(kindIndex, id);
-    raw->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
-    return raw;
-}
-
 // Most symbols export nothing: only those that do get a linkage record.
 void ParseLinkage(CInstance& item, const std::string& exportName) {
     item.m_linkage.Edit().ParseFrom(exportName);
@@ -165,6 +153,18 @@ void ReleaseReadTags(SWFMovieData::CMovie& swf) {
 }
 
 } // namespace
+
+// A library item of the movie for the character: item id and element id are the character id.
+CInstance* CSwfImporter::AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
+    auto item = std::make_unique<CInstance>();
+    CInstance* raw = item.get();
+    movie.AssignSymbolName(std::move(item));
+    raw->m_instanceId = id;
+    raw->m_refs.clear();
+    raw->m_refs.emplace_back(kindIndex, id);
+    raw->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
+    return raw;
+}
 
 void SwfMovieDeleter::operator()(SWFMovieData::CMovie* movie) const {
     DeleteMovie(movie);
@@ -290,6 +290,7 @@ CMovieModel* CSwfImporter::Build() {
     m_originY = corner.y - property.m_yOrigin * 0.05;
 
     ReleaseReadTags(*m_swfMovie);
+    CountPlacements();
 
     m_elementCount = SymbolCount();
     m_extraCount = 0;
@@ -334,6 +335,36 @@ CMovieModel* CSwfImporter::Build() {
     m_movie.m_imageIdCounter = m_elementCount;
     m_movie.m_soundIdCounter = m_elementCount;
     return &m_movie;
+}
+
+void CSwfImporter::CountPlacements() {
+    m_placements.assign(size_t(SymbolCount()) + 1, 0);
+    const auto count = [&](int32_t id, bool alone) {
+        if (id >= 1 && id <= SymbolCount())
+            m_placements[size_t(id)] = alone && m_placements[size_t(id)] == 0 ? 1 : 2;
+    };
+    const auto timeline = [&](const SWFMovieData::CMovieClip& clip) {
+        for (const auto& layer : clip.m_layers)
+            for (const auto& frame : layer->frames)
+                for (const auto& placement : frame->placements)
+                    if (placement)
+                        count(placement->symbolIndex, placement->instanceName.empty());
+    };
+    for (const auto& scene : m_swfMovie->m_scenes)
+        timeline(*scene);
+    for (int32_t id = 1; id <= SymbolCount(); ++id) {
+        const SWFMovieData::CSymbol* symbol = SymbolAt(id);
+        if (!symbol)
+            continue;
+        if (symbol->GetKind() == SWFMovieData::kMovieClip)
+            timeline(static_cast<const SWFMovieData::CMovieClip&>(*symbol));
+        else if (symbol->GetKind() == SWFMovieData::kButton)
+            for (const auto& record : static_cast<const SWFMovieData::CBtn&>(*symbol).m_records)
+                count(record.characterId, false);
+        // An exported shape is a library item scripts attach.
+        if (!symbol->m_exportName.empty())
+            count(id, false);
+    }
 }
 
 int32_t CSwfImporter::CountShapeElements() const {
@@ -381,7 +412,6 @@ void CSwfImporter::BuildLibrary() {
             continue;
         switch (symbol->GetKind()) {
         case SWFMovieData::kShape:
-            AddLibraryItem(m_movie, ElementKind::Graphic, id);
             BuildShapeSymbol(static_cast<const SWFMovieData::CShape&>(*symbol), id, share);
             // Only a parsed shape's kind is asked again (by the placements): the shape goes, so that the
             // parsed movie does not hold every shape beside the movie built from it.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CInstance;
@@ -118,8 +119,24 @@ public:
     // The colour transform of a placement or a button record onto the instance.
     static void ApplyColorTransform(CInstance& instance, const ColorTransformRecord& transform);
 
+    // A library item of the movie for the character: item id and element id are the character id.
+    static CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id);
+
     // Shapes and styles (shape_import.cpp).
+    // The shape's elements with their styles: in a graphic symbol with its library item, one layer a style
+    // section; or, for a shape of one element that one placement shows (PlacedOnce), the element alone,
+    // which that placement shows itself (ShapeElementOf).
     void BuildShapeSymbol(const SWFMovieData::CShape& shape, int32_t id, int step);
+    // Whether one frame record of the movie places the character (without a name), and no button does.
+    bool PlacedOnce(int32_t id) const {
+        return id >= 0 && size_t(id) < m_placements.size() && m_placements[size_t(id)] == 1;
+    }
+    // The shape element a shape's placement shows in place of a graphic; 0 when it has a graphic.
+    int32_t ShapeElementOf(int32_t id) const {
+        return id >= 0 && size_t(id) < m_shapeElementOf.size() ? m_shapeElementOf[size_t(id)] : 0;
+    }
+    // Counts the placements of each character (PlacedOnce).
+    void CountPlacements();
     // The shape elements of one style section, from the point record at `index` on; `index` is left
     // after the section.
     std::vector<std::unique_ptr<CShapeElement>> BuildShapeGroup(const SWFMovieData::CShape& shape, size_t& index);
@@ -198,6 +215,10 @@ private:
     int32_t m_extraCount = 0;   // the shape elements made
     int m_unsavedClassFiles = 0;
     int32_t m_idLimit = 0;
+    std::vector<uint8_t> m_placements;    // by character id: 0 none, 1 one placement, 2 more or named
+    std::vector<int32_t> m_shapeElementOf; // by character id
+    // The movie's styles made for the file's shapes, by their records.
+    std::unordered_map<std::string, int32_t> m_fillStyleIds, m_lineStyleIds;
     // Sound elements made, by character id: they take their parsed sound once the build is done.
     std::vector<int32_t> m_soundIds;
 };

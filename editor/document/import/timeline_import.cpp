@@ -341,12 +341,17 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     auto instance = std::make_unique<CInstance>();
     instance->m_layerId = layerId;
     instance->m_frameNumber = frameNumber;
-    instance->m_refs.emplace_back(kindIndex, id);
+    if (kindIndex == ElementKind::Shape) {
+        instance->m_refs.emplace_back(kindIndex, ShapeElementOf(id));
+        instance->InvalidateContours();
+    } else {
+        instance->m_refs.emplace_back(kindIndex, id);
+        instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
+    }
     // Its own id, not the character's: one character may be placed many times, and which keyframes show
     // one object is told by the source ids (BuildFrames).
     instance->m_instanceId = NewObjectId(&m_movie);
     instance->SetInstanceName(placement.instanceName);
-    instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
     if (!script.empty())
         instance->m_instanceScript = script;
     instance->m_originX = 2000.0 - m_movie.m_stageWidth / 2;
@@ -363,6 +368,8 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
 int32_t CSwfImporter::PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const {
     switch (symbol.GetKind()) {
     case SWFMovieData::kShape:
+        if (ShapeElementOf(id))
+            return ElementKind::Shape;
         return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? ElementKind::Graphic : 0;
     case SWFMovieData::kMovieClip:
         return ElementKind::MovieClip;
