@@ -30,6 +30,7 @@ std::unique_ptr<CShapeElement> CShapeElement::Clone() const {
     copy->m_name = m_name;
     copy->m_linkage = m_linkage;
     copy->m_compoundMark = m_compoundMark;
+    copy->m_declaredBounds = m_declaredBounds;
     copy->m_regions.reserve(m_regions.size());
     for (const auto& r : m_regions)
         copy->m_regions.push_back(r.Clone());
@@ -127,6 +128,17 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
     SerializeChain(ar, schema, m_regions, CFillRegion::kLeastStoredBytes);
     if (ar.IsLoading())
         m_flattened = false;
+    if (ar.IsLoading())
+        m_declaredBounds.Reset();
+    if (schema < 2 || (ar.IsLoading() && GetOldFormatFlag()))
+        return;
+    m_declaredBounds.Serialize(
+        ar,
+        [](CArchive& a, DeclaredBounds& b) {
+            for (int32_t* v : {&b.xMin, &b.xMax, &b.yMin, &b.yMax})
+                a.Field(*v);
+        },
+        [](const DeclaredBounds& b) { return b.StoresDefaults(); });
 }
 
 CShapeElement* NewShapeFromBitmap(const CBitmapElement* image, CMovieModel* movie) {

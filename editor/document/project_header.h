@@ -21,7 +21,7 @@ struct ProjectHeader {
     static constexpr uint8_t kMajor = 1;
     static constexpr uint8_t kMinor = 0;
     // Build 7 goes with schema 1 (text runs with their opacity, texts with their tab stops), build 8 with
-    // schema 2 (the fonts, layer depths and sound linkage an imported SWF keeps), so that a program that
+    // schema 2 (the fonts, layer depths, shape bounds and sound linkage an imported SWF keeps), so that a program that
     // knows only an earlier build and schema refuses the file instead of misreading it.
     static constexpr uint8_t kBuild = 8;
 

@@ -130,7 +130,7 @@ TEST_F(MovieBodyTest, ACloneStoresWhatItsSourceStoresButTheSessionState) {
 }
 
 // What a movie imported from a SWF keeps of the file (a layer's depth and script order, a sound's export
-// name, the file's fonts) is stored from schema 2 on, and comes back in a clone and a load; a body of an
+// name, a shape's declared bounds, the file's fonts) is stored from schema 2 on, and comes back in a clone and a load; a body of an
 // earlier schema has none of it and still loads as it did.
 TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
     const auto store = [](CMovieModel& movie, int schema) {
@@ -144,6 +144,7 @@ TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
     layer.m_swfDepth = 7;
     layer.m_scriptsLast = true;
     fixture->m_sounds.front()->m_linkage.Set(CLinkage::Export, "drum", "", "", 1);
+    fixture->m_shapes.front()->m_declaredBounds = DeclaredBounds{-10, 210, -20, 220};
     auto font = std::make_unique<CEmbeddedFont>();
     font->m_name = "Kept";
     font->m_style = 2;
@@ -155,6 +156,8 @@ TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
         EXPECT_EQ(kept.m_swfDepth, 7);
         EXPECT_TRUE(kept.m_scriptsLast);
         EXPECT_EQ(movie->m_sounds.front()->m_linkage.m_identifier, "drum");
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds->xMax, 210);
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds->yMin, -20);
         const CEmbeddedFont* found = movie->FindEmbeddedFont("KEPT", 2);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->TagCode(), 48);
@@ -168,6 +171,7 @@ TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
     EXPECT_EQ(loaded->m_movieClips.front()->m_layers.front()->m_swfDepth, 0);
     EXPECT_FALSE(loaded->m_movieClips.front()->m_layers.front()->m_scriptsLast);
     EXPECT_EQ(loaded->m_sounds.front()->m_linkage.m_type, CLinkage::None);
+    EXPECT_FALSE(loaded->m_shapes.front()->m_declaredBounds.IsMade());
     EXPECT_TRUE(loaded->m_embeddedFonts.empty());
     EXPECT_EQ(store(*loaded, 1), older);
 }

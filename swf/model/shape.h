@@ -91,7 +91,7 @@ public:
     std::vector<FillStyleRecord> m_fillStyles;
     std::vector<StyleSetRecord> m_styleSets;
     std::vector<ShapePoint> m_points;
-    // The ShapeBounds to write; none: ComputeBounds.
+    // The ShapeBounds to write (a read shape's are those its file declared); none: ComputeBounds.
     std::optional<BoundsRecord> m_bounds;
     // The definition's body encoded ahead of writing (PackShape), its character id left zero for the
     // writer; the points and styles are gone then. Null otherwise.

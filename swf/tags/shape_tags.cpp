@@ -59,6 +59,8 @@ int CShapeTagBase::Parse(SWFMovieData::CShape& shape) {
         s.ReadUI8();
     }
     const int result = s.Failed() ? 0 : ReadShapeWithStyle(s, shape, ShapeVersion());
+    // Written again as the file declared them: players measure a shape by its bounds.
+    shape.m_bounds = m_shapeBounds;
     AttachTo(shape);
     return result;
 }

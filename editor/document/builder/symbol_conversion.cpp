@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -162,8 +163,21 @@ std::vector<CShapeElement*> CMovieBuilder::PlainShapesOf(const CTimeline& graphi
 std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildMergedShape(const std::vector<CShapeElement*>& shapes,
                                                                      CSymbolBundle* bundle) {
     auto merged = std::make_unique<SWFMovieData::CShape>();
+    // The parts' own bounds (those their file declared) while every part has them.
+    std::optional<BoundsRecord> declared;
+    bool allDeclared = true;
     for (CShapeElement* shape : shapes) {
         std::unique_ptr<SWFMovieData::CShape> part = BuildShape(shape, bundle);
+        if (!part->m_bounds) {
+            allDeclared = false;
+        } else if (!declared) {
+            declared = part->m_bounds;
+        } else {
+            declared->xMin = std::min(declared->xMin, part->m_bounds->xMin);
+            declared->xMax = std::max(declared->xMax, part->m_bounds->xMax);
+            declared->yMin = std::min(declared->yMin, part->m_bounds->yMin);
+            declared->yMax = std::max(declared->yMax, part->m_bounds->yMax);
+        }
         const auto fills = uint16_t(merged->m_fillStyles.size()), lines = uint16_t(merged->m_lineStyles.size());
         const auto sets = uint16_t(merged->m_styleSets.size());
         merged->m_fillStyles.insert(merged->m_fillStyles.end(), part->m_fillStyles.begin(), part->m_fillStyles.end());
@@ -184,10 +198,10 @@ std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildMergedShape(const std:
             std::vector<CFillRegion>().swap(shape->m_regions);
     }
     // Bounds that reach half a stroke beyond the edges, where the player draws it and where a movie the
-    // shape came from had them: scripts measure a shape by its bounds.
+    // shape came from had them (its own, when it brought them): scripts measure a shape by its bounds.
     BoundsRecord bounds;
     merged->ComputeBounds(bounds, true);
-    merged->m_bounds = bounds;
+    merged->m_bounds = allDeclared && declared ? *declared : bounds;
     PackShape(*merged);
     return merged;
 }

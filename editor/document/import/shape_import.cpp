@@ -162,6 +162,9 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
         m_elementCount += 1;
         m_extraCount += 1;
         e.m_id = m_elementCount;
+        if (shape.m_bounds)
+            e.m_declaredBounds = DeclaredBounds{shape.m_bounds->xMin, shape.m_bounds->xMax, shape.m_bounds->yMin,
+                                                shape.m_bounds->yMax};
         return m_elementCount;
     };
 
