@@ -129,16 +129,11 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
     if (ar.IsLoading())
         m_flattened = false;
     if (ar.IsLoading())
-        m_declaredBounds.Reset();
+        m_declaredBounds = {};
     if (schema < 2 || (ar.IsLoading() && GetOldFormatFlag()))
         return;
-    m_declaredBounds.Serialize(
-        ar,
-        [](CArchive& a, DeclaredBounds& b) {
-            for (int32_t* v : {&b.xMin, &b.xMax, &b.yMin, &b.yMax})
-                a.Field(*v);
-        },
-        [](const DeclaredBounds& b) { return b.StoresDefaults(); });
+    for (int32_t* v : {&m_declaredBounds.xMin, &m_declaredBounds.xMax, &m_declaredBounds.yMin, &m_declaredBounds.yMax})
+        ar.Field(*v);
 }
 
 CShapeElement* NewShapeFromBitmap(const CBitmapElement* image, CMovieModel* movie) {

@@ -71,9 +71,9 @@ public:
     OnDemand<std::string> m_name; // made only for a name that is not empty
     OnDemand<CLinkage> m_linkage;
     std::vector<CFillRegion> m_regions;
-    // The bounds the file of an imported shape declared, which players measure it by; none for a drawn
+    // The bounds the file of an imported shape declared, which players measure it by; all 0 for a drawn
     // shape, whose bounds the builder works out.
-    OnDemand<DeclaredBounds> m_declaredBounds;
+    DeclaredBounds m_declaredBounds;
 };
 
 // A rectangle filled with the image, stretched, centred on the origin, added to the movie with a new bitmap

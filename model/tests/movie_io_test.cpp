@@ -156,8 +156,8 @@ TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
         EXPECT_EQ(kept.m_swfDepth, 7);
         EXPECT_TRUE(kept.m_scriptsLast);
         EXPECT_EQ(movie->m_sounds.front()->m_linkage.m_identifier, "drum");
-        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds->xMax, 210);
-        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds->yMin, -20);
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds.xMax, 210);
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds.yMin, -20);
         const CEmbeddedFont* found = movie->FindEmbeddedFont("KEPT", 2);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->TagCode(), 48);
@@ -171,7 +171,7 @@ TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
     EXPECT_EQ(loaded->m_movieClips.front()->m_layers.front()->m_swfDepth, 0);
     EXPECT_FALSE(loaded->m_movieClips.front()->m_layers.front()->m_scriptsLast);
     EXPECT_EQ(loaded->m_sounds.front()->m_linkage.m_type, CLinkage::None);
-    EXPECT_FALSE(loaded->m_shapes.front()->m_declaredBounds.IsMade());
+    EXPECT_TRUE(loaded->m_shapes.front()->m_declaredBounds.StoresDefaults());
     EXPECT_TRUE(loaded->m_embeddedFonts.empty());
     EXPECT_EQ(store(*loaded, 1), older);
 }

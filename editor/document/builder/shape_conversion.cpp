@@ -111,8 +111,8 @@ std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildShape(CShapeElement* s
         ApplyLinkage(*out, *item->m_linkage);
     // An imported shape keeps the bounds its file declared, which scripts measure it by, while its
     // outline has not grown or shrunk beyond them by more than its stroke (then it was edited since).
-    if (!shape->m_declaredBounds->StoresDefaults()) {
-        const DeclaredBounds& d = *shape->m_declaredBounds;
+    if (!shape->m_declaredBounds.StoresDefaults()) {
+        const DeclaredBounds& d = shape->m_declaredBounds;
         BoundsRecord box;
         out->ComputeBounds(box, true);
         int32_t stroke = 0;
