@@ -23,7 +23,7 @@ public:
     // string name; int32 style; int32 tag code; uint32 n; n bytes of the body.
     void Serialize(CArchive& ar, int schema) override;
 
-    std::string m_name; // the font's name, compared ignoring case
+    std::string m_name;  // the font's name, compared ignoring case
     uint8_t m_style = 0; // bit 0 bold, bit 1 italic
 
 private:

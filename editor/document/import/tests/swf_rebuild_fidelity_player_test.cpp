@@ -140,69 +140,96 @@ std::vector<Case> Cases() {
     cases.push_back({"a frame's script that opens the frame runs before the clip it places",
                      Movie(6, 100, 100, 12, 1,
                            {TracingClip(1, "child"), DoAction(TraceText("parent")), PlaceObject2(1, 1), ShowFrame()}),
-                     1, {"parent", "child"}});
+                     1,
+                     {"parent", "child"}});
     cases.push_back({"a frame's script after its placements runs after the clip's",
                      Movie(6, 100, 100, 12, 1,
                            {TracingClip(1, "child"), PlaceObject2(1, 1), DoAction(TraceText("parent")), ShowFrame()}),
-                     1, {"child", "parent"}});
-    cases.push_back({"clips keep the depths they were placed at",
-                     Movie(6, 100, 100, 12, 1,
-                           {DefineSprite(1, 1, {ShowFrame()}), PlaceNamed(5, 1, "c"), PlaceNamed(20, 1, "d"),
-                            DoAction(Join({CallNoArguments("c", "getDepth"), Trace(),
-                                           CallNoArguments("d", "getDepth"), Trace()})),
-                            ShowFrame()}),
-                     1, {"-16379", "-16364"}});
+                     1,
+                     {"child", "parent"}});
+    cases.push_back(
+        {"clips keep the depths they were placed at",
+         Movie(6, 100, 100, 12, 1,
+               {DefineSprite(1, 1, {ShowFrame()}), PlaceNamed(5, 1, "c"), PlaceNamed(20, 1, "d"),
+                DoAction(Join({CallNoArguments("c", "getDepth"), Trace(), CallNoArguments("d", "getDepth"), Trace()})),
+                ShowFrame()}),
+         1,
+         {"-16379", "-16364"}});
     // The player gives a shape's name its parent clip, as it has no object of its own.
     cases.push_back({"a named shape stays a shape, no clip of its own",
                      Movie(6, 100, 100, 12, 1,
                            {BoxShape(1, 200, 200, 0xFF0000), PlaceNamed(1, 1, "s"), DoAction(TraceMember("_root", "s")),
                             ShowFrame()}),
-                     1, {"_level0"}});
+                     1,
+                     {"_level0"}});
     // A sprite around the shape would be an instance at its depth; the bounds reach half the stroke out.
-    cases.push_back({"a stroked shape stays one shape, as wide as its stroke reaches",
-                     Movie(6, 100, 100, 12, 1,
-                           {BoxShape(1, 200, 200, 0xFF0000, 40, 0x000000), PlaceObject2(1, 1, 100, 100),
-                            DoAction(Join({PushNumber(-16383), PushNumber(1), PushString("_root"), GetVariable(),
-                                           PushString("getInstanceAtDepth"), CallMethod(), Trace(),
-                                           GetProperty("", 8), Trace()})),
-                            ShowFrame()}),
-                     1, {"undefined", "12"}});
+    cases.push_back(
+        {"a stroked shape stays one shape, as wide as its stroke reaches",
+         Movie(6, 100, 100, 12, 1,
+               {BoxShape(1, 200, 200, 0xFF0000, 40, 0x000000), PlaceObject2(1, 1, 100, 100),
+                DoAction(Join({PushNumber(-16383), PushNumber(1), PushString("_root"), GetVariable(),
+                               PushString("getInstanceAtDepth"), CallMethod(), Trace(), GetProperty("", 8), Trace()})),
+                ShowFrame()}),
+         1,
+         {"undefined", "12"}});
     cases.push_back({"a clip keeps the empty frames at its end",
                      Movie(6, 100, 100, 12, 1,
                            {DefineSprite(1, 5, {ShowFrame(), ShowFrame(), ShowFrame(), ShowFrame(), ShowFrame()}),
                             PlaceNamed(1, 1, "c"), DoAction(Join({GetProperty("c", 5), Trace()})), ShowFrame()}),
-                     1, {"5"}});
+                     1,
+                     {"5"}});
     cases.push_back({"the main timeline keeps frames that hold nothing",
-                     Movie(6, 100, 100, 12, 3, {DoAction(Join({GetProperty("", 5), Trace()})), ShowFrame(), ShowFrame(),
-                                                ShowFrame()}),
-                     1, {"3"}});
+                     Movie(6, 100, 100, 12, 3,
+                           {DoAction(Join({GetProperty("", 5), Trace()})), ShowFrame(), ShowFrame(), ShowFrame()}),
+                     1,
+                     {"3"}});
     cases.push_back({"a clip whose actions no ShowFrame closes still runs them",
                      Movie(6, 100, 100, 12, 1,
                            {DefineSprite(1, 1, {DoAction(TraceText("in clip"))}), PlaceObject2(1, 1), ShowFrame()}),
-                     1, {"in clip"}});
+                     1,
+                     {"in clip"}});
     cases.push_back({"the init actions of a clip nothing places run",
                      Movie(6, 100, 100, 12, 1,
                            {DefineSprite(1, 1, {ShowFrame()}), DoInitAction(1, TraceText("init")),
                             DoAction(TraceText("frame")), ShowFrame()}),
-                     1, {"init", "frame"}});
-    cases.push_back({"a clip moved, turned and grown each frame takes the same places", TurningMovie(), 8,
-                     {"5", "2.5", "6.85", "3.15", "8.7", "3.8", "10.55", "4.45", "12.4", "5.1", "14.25", "5.75",
-                      "16.1", "6.4", "17.95", "7.05"}});
+                     1,
+                     {"init", "frame"}});
+    cases.push_back({"a clip moved, turned and grown each frame takes the same places",
+                     TurningMovie(),
+                     8,
+                     {"5", "2.5", "6.85", "3.15", "8.7", "3.8", "10.55", "4.45", "12.4", "5.1", "14.25", "5.75", "16.1",
+                      "6.4", "17.95", "7.05"}});
     cases.push_back({"an edit text measures its characters with the font the movie embeds",
                      Movie(6, 100, 100, 12, 1,
                            {TwoGlyphFont(1, "KeptFace"), EditText(2, 1, 400, "ab"), PlaceNamed(1, 2, "t"),
                             DoAction(TraceMember("t", "textWidth")), ShowFrame()}),
-                     1, {"30"}});
+                     1,
+                     {"30"}});
     cases.push_back({"a sound exported for scripts attaches",
                      Movie(6, 100, 100, 12, 1,
                            {Sound(1), ExportAssets(1, "snd"),
-                            DoAction(Join({PushString("s"), PushNumber(0), PushString("Sound"), NewObject(),
-                                           SetVariable(), PushString("snd"), PushNumber(1), PushString("s"),
-                                           GetVariable(), PushString("attachSound"), CallMethod(), {0x17},
-                                           PushString("s"), GetVariable(), PushString("duration"), GetMember(),
-                                           PushNumber(0), {0x67}, Trace()})),
+                            DoAction(Join({PushString("s"),
+                                           PushNumber(0),
+                                           PushString("Sound"),
+                                           NewObject(),
+                                           SetVariable(),
+                                           PushString("snd"),
+                                           PushNumber(1),
+                                           PushString("s"),
+                                           GetVariable(),
+                                           PushString("attachSound"),
+                                           CallMethod(),
+                                           {0x17},
+                                           PushString("s"),
+                                           GetVariable(),
+                                           PushString("duration"),
+                                           GetMember(),
+                                           PushNumber(0),
+                                           {0x67},
+                                           Trace()})),
                             ShowFrame()}),
-                     1, {"true"}});
+                     1,
+                     {"true"}});
     return cases;
 }
 
