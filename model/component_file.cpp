@@ -69,7 +69,7 @@ void CTransferBase::Serialize(CArchive& ar) {
     WriteModelFileHeader(ar);
 }
 
-// offset 0, 3 bytes: magic "QNC" (no terminator); 3: byte major 1; 4: byte minor 0; 5: byte build 7;
+// offset 0, 3 bytes: magic "QNC" (no terminator); 3: byte major 1; 4: byte minor 0; 5: byte build 8;
 // 6: uint16 schema kModelSchema, with which the body is then written; 8: uint64 reserved 0.
 void CTransferBase::WriteModelFileHeader(CArchive& ar) {
     if (ar.IsStoring()) {

@@ -29,9 +29,10 @@ public:
 
     // The magics of the component formats: this system's, and the two older ones that are still read.
     static constexpr char kMagic[4] = "QNC";
-    // Build 7 goes with schema 1 (text runs with their opacity, texts with their tab stops), so that a
-    // reader that knows only build 6 and schema 0 refuses the file instead of misreading it.
-    static constexpr uint8_t kMajor = 1, kMinor = 0, kBuild = 7;
+    // Build 7 goes with schema 1 (text runs with their opacity, texts with their tab stops), build 8 with
+    // schema 2 (layer depths, script order, shape bounds and sound linkage kept from an imported SWF), so that a reader
+    // that knows only an earlier build and schema refuses the file instead of misreading it.
+    static constexpr uint8_t kMajor = 1, kMinor = 0, kBuild = 8;
 
     explicit CTransferBase(CMovieModel* movie) : m_movie(movie) {}
     virtual ~CTransferBase() = 0;

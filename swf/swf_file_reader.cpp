@@ -66,6 +66,10 @@ int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size
 }
 
 extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, int quiet) {
+    return ParseSwfFile(out, path, progress, quiet, quiet);
+}
+
+int ParseSwfFile(CMovie** out, const char* path, CProgressJob* progress, int quiet, int32_t mode) {
     if (!out)
         return -1;
     *out = new CMovie();
@@ -123,7 +127,7 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     bool ended = false;
     try {
         ended =
-            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, quiet);
+            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, mode);
     } catch (const SwfLimitError& e) {
         // The tags read so far may point into the timeline: the movie keeps it.
         movie.m_supersededSymbols.push_back(std::move(root));

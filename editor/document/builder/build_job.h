@@ -21,6 +21,8 @@ inline constexpr std::string_view kWriteFailed = "The movie could not be written
 inline constexpr std::string_view kContainsItself = "The symbol \"%s\" contains itself, so the movie cannot be built.";
 inline constexpr std::string_view kNestedTooDeeply =
     "The symbol \"%s\" is nested more than %d symbols deep, so the movie cannot be built.";
+inline constexpr std::string_view kTooManyCharacters =
+    "The movie needs %d characters, more than the 65535 a SWF file holds, so it cannot be built.";
 } // namespace BuildJobStrings
 
 // Where a build job's compiler reports go (the compiler information panel); empty: nowhere.
