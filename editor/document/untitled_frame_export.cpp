@@ -73,11 +73,6 @@ std::string CUntitledFrame::GetDocumentPath() const {
     return doc && doc->GetDocumentSaved() ? doc->GetFilename().utf8_string() : std::string();
 }
 
-void CUntitledFrame::PrepareBuildCopy(CMovieModel* copy) {
-    if (copy)
-        ::PrepareBuildCopy(*copy);
-}
-
 std::string CUntitledFrame::GetTestMovieFileName() const {
     return ::GetTestMovieFileName(GetDocumentPath());
 }
@@ -90,11 +85,10 @@ bool CUntitledFrame::BuildMovieFile(CMovieModel* movie, const std::string& path,
     if (!movie)
         return false;
     std::unique_ptr<CMovieModel> copy = movie->Clone();
-    PrepareBuildCopy(copy.get());
     // The compiler's reports go where the shell sends every build's.
     MovieBuildContext context;
     context.documentPath = GetDocumentPath();
-    return BuildMovieWithProgress(copy.get(), path, 0, testFlag, GetOmitTrace(), context);
+    return BuildMovieCopy(*copy, path, testFlag, GetOmitTrace(), context);
 }
 
 void CUntitledFrame::PrepareForBuild(bool clearSelection) {

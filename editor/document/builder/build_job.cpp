@@ -1,6 +1,7 @@
 #include "editor/document/builder/build_job.h"
 
 #include "editor/document/builder/movie_builder.h"
+#include "editor/document/test_movie.h"
 #include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"
 #include "editor/document/swf_mapping/text_mapping.h"
@@ -122,6 +123,12 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
     const bool ok = runDialog(BuildJobStrings::kTitleId, job,
                               [](CProgressJob& j) { BuildMovieWorker(static_cast<CMovieBuildJob&>(j)); });
     return ok && job.m_writeResult == 1;
+}
+
+bool BuildMovieCopy(CMovieModel& copy, const std::string& outputPath, int testFlag, int omitTrace,
+                    const MovieBuildContext& context, const ProgressJobRunner& runDialog) {
+    PrepareBuildCopy(copy);
+    return BuildMovieWithProgress(&copy, outputPath, 0, testFlag, omitTrace, context, runDialog);
 }
 
 ElementExtentFunction SetElementExtentFunction(ElementExtentFunction function) {
