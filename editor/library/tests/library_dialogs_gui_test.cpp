@@ -124,7 +124,8 @@ TEST(LibraryDialogs, PropertiesShowOnlyTheItemsOwnGroupsWithoutOverlaps) {
             guitest::SaveScreenshot(&dialog, picture ? "picture" : "sound");
             for (int id : picture ? std::vector<int>(std::begin(kSoundOnly), std::end(kSoundOnly))
                                   : std::vector<int>(std::begin(kPictureOnly), std::end(kPictureOnly)))
-                EXPECT_FALSE(dialog.Control(id)->IsShownOnScreen()) << id;
+                // A PNG picture shows "Use quality of document publish settings" among its own settings.
+                EXPECT_EQ(dialog.Control(id)->IsShownOnScreen(), picture && id == kPublishSettings) << id;
             std::vector<wxWindow*> shown;
             std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
                 for (wxWindow* child : window->GetChildren()) {
