@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -40,18 +42,26 @@ uint64_t Fnv1a(std::string_view text, uint64_t hash = 1469598103934665603ull) {
 }
 
 // The picture scaled to w x h by averaging the pixels each target pixel covers, over white (straight alpha
-// in, opaque out).
+// in, opaque out). The spans of the columns are worked out once; each target row then sums its source rows.
 void DrawScaledOnWhite(const quarnel::Image& picture, quarnel::Image& cell, const GalleryThumbPlacement& p) {
     const int sw = picture.Width(), sh = picture.Height();
+    std::vector<int> columnStart(size_t(p.width) + 1);
+    for (int tx = 0; tx <= p.width; ++tx)
+        columnStart[size_t(tx)] = int(int64_t(tx) * sw / p.width);
+    struct Sum {
+        uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+    };
+    std::vector<Sum> sums(size_t(p.width));
     for (int ty = 0; ty < p.height; ++ty) {
         const int y0 = int(int64_t(ty) * sh / p.height);
         const int y1 = std::max(y0 + 1, int(int64_t(ty + 1) * sh / p.height));
-        for (int tx = 0; tx < p.width; ++tx) {
-            const int x0 = int(int64_t(tx) * sw / p.width);
-            const int x1 = std::max(x0 + 1, int(int64_t(tx + 1) * sw / p.width));
-            uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
-            for (int y = y0; y < y1; ++y) {
-                const uint32_t* row = picture.Row(y);
+        std::fill(sums.begin(), sums.end(), Sum{});
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* row = picture.Row(y);
+            for (int tx = 0; tx < p.width; ++tx) {
+                const int x0 = columnStart[size_t(tx)];
+                const int x1 = std::max(x0 + 1, columnStart[size_t(tx) + 1]);
+                uint32_t r = 0, g = 0, b = 0, a = 0;
                 for (int x = x0; x < x1; ++x) {
                     const uint32_t px = row[x];
                     const uint32_t alpha = px >> 24;
@@ -59,14 +69,18 @@ void DrawScaledOnWhite(const quarnel::Image& picture, quarnel::Image& cell, cons
                     g += (px >> 8 & 0xFF) * alpha;
                     b += (px & 0xFF) * alpha;
                     a += alpha;
-                    ++n;
                 }
+                Sum& s = sums[size_t(tx)];
+                s.r += r, s.g += g, s.b += b, s.a += a, s.n += uint64_t(x1 - x0);
             }
+        }
+        for (int tx = 0; tx < p.width; ++tx) {
+            const Sum& s = sums[size_t(tx)];
             // Premultiplied sums over white: colour + (1 - alpha) * 255.
             const auto channel = [&](uint64_t sum) {
-                return uint32_t((sum + (n * 255 - a) * 255 + n * 255 / 2) / (n * 255));
+                return uint32_t((sum + (s.n * 255 - s.a) * 255 + s.n * 255 / 2) / (s.n * 255));
             };
-            cell.SetPixel(p.x + tx, p.y + ty, 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b));
+            cell.SetPixel(p.x + tx, p.y + ty, 0xFF000000u | channel(s.r) << 16 | channel(s.g) << 8 | channel(s.b));
         }
     }
 }
@@ -153,13 +167,25 @@ void GalleryThumbnailCache::Keep(const fs::path& picture, const GalleryThumbnail
         PutInt(bytes, v);
     const std::vector<uint32_t>& pixels = thumbnail.cell.Pixels();
     bytes.append(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4);
-    try {
-        std::error_code ec;
-        fs::create_directories(m_folder, ec);
-        quarnel::WriteFileAtomically(*file, bytes);
-    } catch (const std::exception&) {
-        // Only the next opening is slower.
+    // Renamed into place once written, so that a thumbnail is read whole or not at all; a cache needs no
+    // flush to the disk (a file lost in a crash is made again, a short one is as none). A cache that
+    // cannot be written only makes the next opening slower.
+    std::error_code ec;
+    fs::create_directories(m_folder, ec);
+    std::ostringstream suffix;
+    suffix << ".tmp" << std::this_thread::get_id();
+    fs::path temp = *file;
+    temp += suffix.str();
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out)
+            ec = std::make_error_code(std::errc::io_error);
     }
+    if (!ec)
+        fs::rename(temp, *file, ec);
+    if (ec)
+        fs::remove(temp, ec);
 }
 
 std::optional<GalleryThumbnail> GalleryThumbnailCache::Get(const fs::path& picture, int cellWidth,
