@@ -3,6 +3,7 @@
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/library/library_core.h"
+#include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_view.h"
@@ -278,6 +279,26 @@ void ProgramFlowTest::RunFlow() {
 
 void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
     m_dialogScript = std::move(script);
+}
+
+wxPoint ProgramTest::Middle(const wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+}
+
+wxPoint ProgramTest::LibraryRow(const std::string& name) const {
+    CLibrary* library = Library();
+    if (!library)
+        return {};
+    const std::vector<CLibraryRow*>& shown = library->Core().Rows().Shown();
+    for (size_t index = 0; index < shown.size(); ++index)
+        if (shown[index]->m_item && shown[index]->m_item->m_text == name) {
+            CLibraryListCtrl* list = library->GetList();
+            const wxPoint origin = list->RowOrigin(int(index));
+            return list->GetBody()->ClientToScreen(origin + wxPoint(40, list->RowHeight() / 2));
+        }
+    ADD_FAILURE() << "no library row \"" << name << "\"";
+    return {};
 }
 
 // ---- Checks ----

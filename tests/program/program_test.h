@@ -70,6 +70,9 @@ public:
     // The next dialog that shows runs the script inside its own loop (the step that opens it waits there);
     // a modal dialog the script leaves open is cancelled, with a failure.
     void OnNextDialog(std::function<void(wxDialog&)> script);
+    // The middle of a window on the screen; the middle of a library row of that name (the first one).
+    static wxPoint Middle(const wxWindow* window);
+    wxPoint LibraryRow(const std::string& name) const;
 
     // A step of a flow: the user's action, then the screen against the model.
     void Step(const std::string& name, const std::function<void()>& action);
