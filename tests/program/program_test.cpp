@@ -45,18 +45,20 @@ void InstallPartsOnce() {
 }
 
 // Runs a script in the loop of the next dialog shown (the step that opened it waits inside that loop).
+// One watcher for the test program, told of each test's script in turn (a test's own goes with it).
 class DialogWatcher : public wxEventFilter {
 public:
-    explicit DialogWatcher(std::function<void(wxDialog&)>& script) : m_script(script) { wxEvtHandler::AddFilter(this); }
+    DialogWatcher() { wxEvtHandler::AddFilter(this); }
     ~DialogWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    void Watch(std::function<void(wxDialog&)>* script) { m_script = script; }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_SHOW || !m_script)
+        if (event.GetEventType() != wxEVT_SHOW || !m_script || !*m_script)
             return Event_Skip;
         auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
         if (!dialog || !static_cast<wxShowEvent&>(event).IsShown())
             return Event_Skip;
-        auto script = std::move(m_script);
-        m_script = nullptr;
+        auto script = std::move(*m_script);
+        *m_script = nullptr;
         dialog->CallAfter([dialog, script] {
             guitest::WaitFor([&] { return dialog->IsShownOnScreen(); });
             guitest::Yield(100);
@@ -70,7 +72,7 @@ public:
     }
 
 private:
-    std::function<void(wxDialog&)>& m_script;
+    std::function<void(wxDialog&)>* m_script = nullptr;
 };
 
 DialogWatcher* s_watcher = nullptr;
@@ -107,11 +109,13 @@ ProgramTest::ProgramTest() {
     std::error_code ignored;
     fs::remove_all(guitest::OutputFolder(), ignored);
     if (!s_watcher)
-        s_watcher = new DialogWatcher(m_dialogScript);
+        s_watcher = new DialogWatcher;
+    s_watcher->Watch(&m_dialogScript);
 }
 
 ProgramTest::~ProgramTest() {
     m_dialogScript = nullptr;
+    s_watcher->Watch(nullptr);
     if (App().GetDocManager())
         for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
             doc->Modify(false);
@@ -270,6 +274,8 @@ void ProgramTest::DrawOval(double x0, double y0, double x1, double y1) {
 }
 
 void ProgramFlowTest::RunFlow() {
+    if (GetParam().before)
+        GetParam().before(*this);
     Start();
     if (HasFatalFailure())
         return;

@@ -113,10 +113,12 @@ private:
     int m_shot = 0;
 };
 
-// A flow of a table of flows: a name (a test name's characters) and what the user does, step by step.
+// A flow of a table of flows: a name (a test name's characters) and what the user does, step by step;
+// and what lies on disk before the program starts (files in the user's folders), when anything.
 struct ProgramFlow {
     const char* name;
     std::function<void(ProgramTest&)> run;
+    std::function<void(ProgramTest&)> before = {};
 };
 
 // A table of flows as one parameterized test each, the program started afresh for each:
