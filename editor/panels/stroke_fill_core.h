@@ -168,6 +168,7 @@ public:
     void ApplyCurrentStyle();
     // The fill colour the fill swatch shows: when it differs from the one shown, the swatch repaints.
     void ShowStyleInSwatch(uint32_t colour);
+    std::optional<uint32_t> SwatchColour() const { return m_swatchColour; }
     int ApplyToEditShape();
     int ApplyStyleToShape(CShapeElement& shape);
     // The pane edits that shape directly until ResetShapeBinding; the page hears of its style changes.

@@ -21,6 +21,7 @@
 #include "editor/shell/preview_dlg.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "model/current_movie.h"
+#include "model/editor_state.h"
 #include "model/frame.h"
 #include "model/instance.h"
 #include "model/layer.h"
@@ -426,6 +427,21 @@ const ProgramFlow kLibraryFlows[] = {
          EXPECT_NEAR(shape->m_positionX - x, 30, 2);
          EXPECT_EQ(LastStep(t), "Move");
          t.Step("undo", [&] { t.Choose(kUndo); });
+     }},
+
+    // The tools panel's keys: L and S show the polygon's and the star's options (the main frame keeps which),
+    // K takes the Paint Bucket.
+    {"ToolKeysShowTheShapeOptionsAndTakeTheBucket",
+     [](ProgramTest& t) {
+         t.Step("polygon options", [&] {
+             t.Click(t.OnStage(20, 20));
+             t.Key('L');
+         });
+         EXPECT_EQ(t.Main().GetShapeOptionMode(), 3);
+         t.Step("star options", [&] { t.Key('S'); });
+         EXPECT_EQ(t.Main().GetShapeOptionMode(), 4);
+         t.Step("paint bucket", [&] { t.Key('K'); });
+         EXPECT_EQ(GetEditorState().m_tool, 32) << "the Paint Bucket";
      }},
 };
 
