@@ -6,8 +6,8 @@
 #include "platform/message_sink.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 

@@ -362,8 +362,10 @@ void CItemTransfer::Serialize(CArchive& ar) {
         if (!linkage.StoresDefaults())
             linkages.push_back({{kindIndex, id}, linkage});
     };
-    for (const auto& [kindIndex, map] : {std::pair{ElementKind::Text, &m_texts}, {ElementKind::Graphic, &m_graphics},
-                                         {ElementKind::Group, &m_groups}, {ElementKind::Button, &m_buttons},
+    for (const auto& [kindIndex, map] : {std::pair{ElementKind::Text, &m_texts},
+                                         {ElementKind::Graphic, &m_graphics},
+                                         {ElementKind::Group, &m_groups},
+                                         {ElementKind::Button, &m_buttons},
                                          {ElementKind::MovieClip, &m_movieClips}})
         for (const auto& [id, same] : *map)
             if (const CInstance* item = movie.FindLibraryItemOf(kindIndex, id))

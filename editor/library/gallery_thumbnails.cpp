@@ -125,15 +125,14 @@ std::optional<fs::path> GalleryThumbnailCache::FileFor(const fs::path& picture, 
         return std::nullopt;
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
     const std::string key = fs::absolute(picture, ec).string() + '\n' + std::to_string(size) + '\n' +
-                            std::to_string(ticks) + '\n' + std::to_string(cellWidth) + 'x' +
-                            std::to_string(cellHeight);
+                            std::to_string(ticks) + '\n' + std::to_string(cellWidth) + 'x' + std::to_string(cellHeight);
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.thumb", static_cast<unsigned long long>(Fnv1a(key)));
     return m_folder / name;
 }
 
 std::optional<GalleryThumbnail> GalleryThumbnailCache::Find(const fs::path& picture, int cellWidth,
-                                                           int cellHeight) const {
+                                                            int cellHeight) const {
     const std::optional<fs::path> file = FileFor(picture, cellWidth, cellHeight);
     std::error_code ec;
     if (!file || !fs::is_regular_file(*file, ec))
@@ -189,7 +188,7 @@ void GalleryThumbnailCache::Keep(const fs::path& picture, const GalleryThumbnail
 }
 
 std::optional<GalleryThumbnail> GalleryThumbnailCache::Get(const fs::path& picture, int cellWidth,
-                                                          int cellHeight) const {
+                                                           int cellHeight) const {
     if (std::optional<GalleryThumbnail> kept = Find(picture, cellWidth, cellHeight))
         return kept;
     std::optional<GalleryThumbnail> made = MakeGalleryThumbnail(picture, cellWidth, cellHeight);

@@ -18,12 +18,12 @@
 #include "platform/message_sink.h"
 #include "platform/text.h"
 
-#include <wx/wupdlock.h>
 #include <wx/artprov.h>
 #include <wx/filedlg.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/statline.h>
+#include <wx/wupdlock.h>
 
 namespace fs = std::filesystem;
 

@@ -169,7 +169,8 @@ void CBottomArea::OnIdle(wxIdleEvent& event) {
     // The focus gone to another window of the frame closes the area; a dialog over it (Find opened from
     // a pane, a colour popup) keeps it open, so that what the dialog acts on stays in view.
     const wxWindow* focus = wxWindow::FindFocus();
-    if (focus && !IsWindowWithin(this, focus) && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == wxGetTopLevelParent(this))
+    if (focus && !IsWindowWithin(this, focus) &&
+        wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == wxGetTopLevelParent(this))
         Collapse();
 }
 

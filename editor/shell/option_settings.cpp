@@ -70,7 +70,8 @@ void SetLoadResourcesOption(int value) {
 }
 
 std::string GetLegacyCodePageOption() {
-    const std::string stored = quarnel::Settings().GetProfileString(quarnel::kOptionSection, OptionKeys::kLegacyCodePage);
+    const std::string stored =
+        quarnel::Settings().GetProfileString(quarnel::kOptionSection, OptionKeys::kLegacyCodePage);
     return stored.find_first_not_of(" \t") == std::string::npos ? std::string(OptionKeys::kDefaultLegacyCodePage)
-                                                                 : stored;
+                                                                : stored;
 }

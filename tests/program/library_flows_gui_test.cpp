@@ -2,8 +2,8 @@
 // dialogs show the item's own controls, a compiler message leads to its handler's line, script files keep
 // their line ending and code page, the previews work whatever opened first, and the gallery fills as its
 // thumbnails come.
-#include "editor/document/untitled_doc.h"
 #include "editor/document/history_step.h"
+#include "editor/document/untitled_doc.h"
 #include "editor/library/image_list_ctr.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
@@ -11,8 +11,8 @@
 #include "editor/library/resource_dlg.h"
 #include "editor/script/action_panel.h"
 #include "editor/script/as_edit.h"
-#include "editor/script/compiler_inf_panel.h"
 #include "editor/script/as_view.h"
+#include "editor/script/compiler_inf_panel.h"
 #include "editor/script/script_doc.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/dock_pane.h"
@@ -34,9 +34,9 @@
 #include <wx/button.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
-#include <wx/textctrl.h>
 
 #include <cstdio>
 #include <fstream>
@@ -105,7 +105,6 @@ void LibraryCommand(ProgramTest& t, const std::string& row, int command) {
     list->GetEventHandler()->ProcessEvent(event);
     t.Settle();
 }
-
 
 // A WAV file of a short tone: 16-bit mono at 11025 Hz.
 void WriteWav(const fs::path& path) {
@@ -224,9 +223,7 @@ const ProgramFlow kLibraryFlows[] = {
          EXPECT_EQ(Item(t, "Hero")->m_linkage->m_type, CLinkage::None);
          t.Step("redo linkage", [&] { t.Choose(kRedo); });
          EXPECT_EQ(Item(t, "Hero")->m_linkage->m_className, "Hero");
-         t.Step("duplicate", [&] {
-             LibraryCommand(t, "Hero", CLibraryCore::kDuplicate);
-         });
+         t.Step("duplicate", [&] { LibraryCommand(t, "Hero", CLibraryCore::kDuplicate); });
          ASSERT_NE(Item(t, "Hero copy"), nullptr);
          EXPECT_EQ(Item(t, "Hero copy")->m_linkage->m_type, CLinkage::None);
          EXPECT_EQ(Item(t, "Hero")->m_linkage->m_identifier, "hero_id");
@@ -270,8 +267,8 @@ const ProgramFlow kLibraryFlows[] = {
          t.Step("double-click the message", [&] {
              t.Main().ShowOutputPane(0);
              const wxRect row = list->GetItemRect(list->RowToItem(0), list->GetColumn(0));
-             t.DoubleClick(list->GetMainWindow()->ClientToScreen(row.GetPosition() +
-                                                                 wxSize(row.width / 2, row.height / 2)));
+             t.DoubleClick(
+                 list->GetMainWindow()->ClientToScreen(row.GetPosition() + wxSize(row.width / 2, row.height / 2)));
          });
          ASSERT_EQ(GetCurrentSelection()->size(), 1u) << "the instance that holds the handler";
          EXPECT_EQ(actions->SelectedKey(), "release");
@@ -396,13 +393,16 @@ const ProgramFlow kLibraryFlows[] = {
          // The box is wider than tall in a view whose shape differs: the space beside it is the background.
          wxWindow* window = view->GetWindow();
          const wxSize size = window->GetClientSize();
-         ASSERT_TRUE(guitest::WaitFor([&] {
-             const wxImage shot = guitest::GrabWindow(window);
-             const auto white = [&](int x, int y) {
-                 return shot.GetRed(x, y) > 230 && shot.GetGreen(x, y) > 230 && shot.GetBlue(x, y) > 230;
-             };
-             return white(1, 1) && white(size.x - 2, size.y - 2) && white(size.x / 2, 1) && white(1, size.y / 2);
-         }, 20000)) << "the preview's corners are its background";
+         ASSERT_TRUE(guitest::WaitFor(
+             [&] {
+                 const wxImage shot = guitest::GrabWindow(window);
+                 const auto white = [&](int x, int y) {
+                     return shot.GetRed(x, y) > 230 && shot.GetGreen(x, y) > 230 && shot.GetBlue(x, y) > 230;
+                 };
+                 return white(1, 1) && white(size.x - 2, size.y - 2) && white(size.x / 2, 1) && white(1, size.y / 2);
+             },
+             20000))
+             << "the preview's corners are its background";
          guitest::SaveScreenshot(window, "library-preview");
      }},
 

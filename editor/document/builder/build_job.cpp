@@ -1,10 +1,10 @@
 #include "editor/document/builder/build_job.h"
 
 #include "editor/document/builder/movie_builder.h"
-#include "editor/document/test_movie.h"
 #include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"
 #include "editor/document/swf_mapping/text_mapping.h"
+#include "editor/document/test_movie.h"
 #include "model/instance_extent.h"
 #include "model/movie_model.h"
 #include "model/stage_corner.h"

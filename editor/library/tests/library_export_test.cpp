@@ -120,7 +120,8 @@ TEST_F(LibraryExportTest, TheDialogIsSetUpByKind) {
         std::string_view filter;
         const char* name;
     } cases[] = {
-        {4, clip, Kind::kComponent, LibraryExportStrings::kComponentTitle, LibraryExportStrings::kComponentFilter, "Logo"},
+        {4, clip, Kind::kComponent, LibraryExportStrings::kComponentTitle, LibraryExportStrings::kComponentFilter,
+         "Logo"},
         {6, picture, Kind::kPicture, LibraryExportStrings::kPictureTitle, LibraryExportStrings::kPictureFilter,
          "photo.png"},
         {5, sound, Kind::kWave, LibraryExportStrings::kWaveTitle, LibraryExportStrings::kWaveFilter, "beat.v2.wav"},

@@ -108,8 +108,8 @@ TEST(EventScripts, AScriptLineLeadsToItsEventAndCodeLine) {
         bool found;
         const char* key;
         int codeLine;
-    } cases[] = {{1, false, "", 0}, {2, true, "release", 1}, {4, true, "release", 1}, {5, true, "release", 2},
-                 {6, true, "release", 3}, {7, true, "press", 1}, {8, false, "", 0}, {99, false, "", 0}};
+    } cases[] = {{1, false, "", 0},       {2, true, "release", 1}, {4, true, "release", 1}, {5, true, "release", 2},
+                 {6, true, "release", 3}, {7, true, "press", 1},   {8, false, "", 0},       {99, false, "", 0}};
     for (const auto& c : cases) {
         std::string key;
         int codeLine = 0;

@@ -50,8 +50,8 @@ TEST(ScriptFileTest, AnEditedLegacyFileIsSavedInItsCodePage) {
 
 // Each file keeps its own line ending: its first line break's.
 TEST(ScriptFileTest, TheLineEndingIsTheFirstLineBreaks) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a;\r\nb;\n", "\r\n"}, {"a;\nb;\r\n", "\n"}, {"a;\rb;", "\r"}, {"a;", "\n"}, {"a;\r", "\r"}, {"", "\n"}};
+    const std::pair<const char*, const char*> cases[] = {{"a;\r\nb;\n", "\r\n"}, {"a;\nb;\r\n", "\n"}, {"a;\rb;", "\r"},
+                                                         {"a;", "\n"},           {"a;\r", "\r"},       {"", "\n"}};
     for (const auto& [text, ending] : cases)
         EXPECT_EQ(LineEndingOf(text), ending) << text;
 }

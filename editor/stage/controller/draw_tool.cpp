@@ -499,8 +499,9 @@ CInstance* DrawToolBranch::CreateDrawnShape(StageController& stage) {
         CInstance* target = MotionPathTarget();
         // The target and its new path are selected together, and the target's layer runs on to the end of
         // its effects, the path's among them.
-        if (target && SelectElements({target->m_layerId, placed->m_layerId}, {target->m_frameNumber, placed->m_frameNumber},
-                                     {target->m_instanceId, placed->m_instanceId})) {
+        if (target &&
+            SelectElements({target->m_layerId, placed->m_layerId}, {target->m_frameNumber, placed->m_frameNumber},
+                           {target->m_instanceId, placed->m_instanceId})) {
             stage.Surface().BeginEditOperation(kMotionPathOperation);
             if (CTimeline* timeline = GetCurrentTimeline())
                 ExtendLayerToEffect(timeline->FindLayer(target->m_layerId), target);

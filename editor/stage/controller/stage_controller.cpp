@@ -383,8 +383,8 @@ bool StageController::LayerPermits() const {
 }
 
 bool StageController::RunsTransformDrag() const {
-    return IsTransformTool() || (m_tool == kToolReshape && (m_dragState == kPressedInBox || m_dragState == kMoving ||
-                                                            m_dragState == kBand));
+    return IsTransformTool() ||
+           (m_tool == kToolReshape && (m_dragState == kPressedInBox || m_dragState == kMoving || m_dragState == kBand));
 }
 
 void StageController::BeginDrag(const StagePointer& p) {
