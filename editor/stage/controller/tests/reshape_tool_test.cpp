@@ -107,7 +107,6 @@ TEST_F(ReshapeToolTest, EscapeAndSmallDrag) {
     EXPECT_EQ(document.m_ids, std::vector<int>{196});
 }
 
-// The edge parameter and the bend stay finite where their formulas divide by nothing.
 // Off the outlines the Reshape tool moves a shape by its body, as the Transform tool does (one step), and
 // a press on nothing starts a band that selects what it holds.
 TEST_F(ReshapeToolTest, TheBodyMovesTheShapeAndEmptySpaceStartsABand) {
@@ -117,6 +116,17 @@ TEST_F(ReshapeToolTest, TheBodyMovesTheShapeAndEmptySpaceStartsABand) {
                                            render_fixture::AddRect(M(), 40, 40, fill, 0)->m_id, 100, 75);
     const int32_t boxId = box->m_instanceId;
     const double x = box->m_positionX, y = box->m_positionY;
+    Settle();
+    Press(128, 103);
+    EXPECT_EQ(stage.GetDragState(), StageController::kBand);
+    MoveTo(120, 100);
+    MoveTo(70, 45);
+    Up(70, 45);
+    const std::vector<int32_t> selected = SelectedIds();
+    EXPECT_NE(std::find(selected.begin(), selected.end(), boxId), selected.end());
+    EXPECT_EQ(stage.GetDragState(), StageController::kIdle);
+    EXPECT_TRUE(document.m_ids.empty());
+
     Settle();
     Press(100, 75);
     EXPECT_EQ(stage.GetDragState(), StageController::kPressedInBox);
@@ -130,20 +140,11 @@ TEST_F(ReshapeToolTest, TheBodyMovesTheShapeAndEmptySpaceStartsABand) {
     EXPECT_DOUBLE_EQ(box->m_positionY, y + 5);
     EXPECT_EQ(document.m_ids, std::vector<int>{205});
     InvalidateCurrentContours();
+    // Undo and redo load the movie again: the scene and the layer above are gone from here on.
     ExpectUndoAndRedoRestore(document, M(), "reshape move");
-
-    Settle();
-    Press(128, 103);
-    EXPECT_EQ(stage.GetDragState(), StageController::kBand);
-    MoveTo(120, 100);
-    MoveTo(70, 45);
-    Up(70, 45);
-    const std::vector<int32_t> selected = SelectedIds();
-    EXPECT_NE(std::find(selected.begin(), selected.end(), boxId), selected.end());
-    EXPECT_EQ(stage.GetDragState(), StageController::kIdle);
-    EXPECT_TRUE(document.m_ids.empty());
 }
 
+// The edge parameter and the bend stay finite where their formulas divide by nothing.
 TEST(ReshapeGeometry, ParameterAndBendStayFinite) {
     struct Case {
         const char* what;
