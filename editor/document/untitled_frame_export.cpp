@@ -87,11 +87,6 @@ std::string CUntitledFrame::GetDocumentPath() const {
     return doc->GetDocumentSaved() || std::filesystem::path(file).is_absolute() ? file : std::string();
 }
 
-void CUntitledFrame::PrepareBuildCopy(CMovieModel* copy) {
-    if (copy)
-        ::PrepareBuildCopy(*copy);
-}
-
 std::string CUntitledFrame::GetTestMovieFileName() const {
     return ::GetTestMovieFileName(GetDocumentPath());
 }
@@ -104,11 +99,10 @@ bool CUntitledFrame::BuildMovieFile(CMovieModel* movie, const std::string& path,
     if (!movie)
         return false;
     std::unique_ptr<CMovieModel> copy = movie->Clone();
-    PrepareBuildCopy(copy.get());
     // The compiler's reports go where the shell sends every build's.
     MovieBuildContext context;
     context.documentPath = GetDocumentPath();
-    return BuildMovieWithProgress(copy.get(), path, 0, testFlag, GetOmitTrace(), context);
+    return BuildMovieCopy(*copy, path, testFlag, GetOmitTrace(), context);
 }
 
 void CUntitledFrame::PrepareForBuild(bool clearSelection) {

@@ -181,6 +181,32 @@ TEST_F(ComponentFileTest, ImportingTwiceGivesTwoCopiesAndTheTargetStoresAndLoads
     EXPECT_EQ(movie_fixture::StoreMovie(*movie_fixture::LoadMovie(stored)), stored);
 }
 
+// A symbol's linkage (its library item's, which no record holds) comes back with the symbol; a file
+// without any is the format as it always was. An identifier the movie already gives an item (the same
+// component read twice) is not given to a second one.
+TEST_F(ComponentFileTest, ALinkageComesBackWithItsSymbolAndNeverTwice) {
+    const Bytes plain = ComponentBytes(*source, ElementKind::MovieClip, ids.fixture.clip);
+    source->FindLibraryItemOf(ElementKind::MovieClip, ids.fixture.clip)
+        ->m_linkage.Edit()
+        .Set(CLinkage::Export, "hero_id", "", "Hero", 1);
+    const Bytes linked = ComponentBytes(*source, ElementKind::MovieClip, ids.fixture.clip);
+    ASSERT_GT(linked.size(), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), linked.begin())) << "the linkage follows the groups";
+
+    int32_t first = 0, second = 0, third = 0;
+    ASSERT_EQ(Load(*target, linked, nullptr, &first), 1);
+    const CLinkage& read = *target->FindLibraryItemOf(ElementKind::MovieClip, first)->m_linkage;
+    EXPECT_EQ(read.m_type, CLinkage::Export);
+    EXPECT_EQ(read.m_identifier, "hero_id");
+    EXPECT_EQ(read.m_className, "Hero");
+    EXPECT_EQ(read.m_exportInFirstFrame, 1);
+    ASSERT_EQ(Load(*target, linked, nullptr, &second), 1);
+    EXPECT_TRUE(target->FindLibraryItemOf(ElementKind::MovieClip, second)->m_linkage->StoresDefaults());
+    ASSERT_EQ(Load(*target, plain, nullptr, &third), 1);
+    EXPECT_TRUE(target->FindLibraryItemOf(ElementKind::MovieClip, third)->m_linkage->StoresDefaults());
+    EXPECT_EQ(movie_fixture::CheckMovieConsistency(*target), "");
+}
+
 // Each reference kind follows its item: a tiled bitmap fill keeps its sign, a frame sound its options, and
 // a shape component (no library item, no name) gives the shape's new id.
 TEST_F(ComponentFileTest, ReferencesFollowTheirItems) {

@@ -15,10 +15,10 @@
 #include "editor/shell/program_parts.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/wx_draw_view.h"
+#include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/geometry.h"
-#include "model/contour_set.h"
 #include "model/effect_entry.h"
 #include "model/frame.h"
 #include "model/instance.h"
@@ -58,18 +58,20 @@ void InstallPartsOnce() {
 }
 
 // Runs a script in the loop of the next dialog shown (the step that opened it waits inside that loop).
+// One watcher for the test program, told of each test's script in turn (a test's own goes with it).
 class DialogWatcher : public wxEventFilter {
 public:
-    explicit DialogWatcher(std::function<void(wxDialog&)>& script) : m_script(script) { wxEvtHandler::AddFilter(this); }
+    DialogWatcher() { wxEvtHandler::AddFilter(this); }
     ~DialogWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    void Watch(std::function<void(wxDialog&)>* script) { m_script = script; }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_SHOW || !m_script)
+        if (event.GetEventType() != wxEVT_SHOW || !m_script || !*m_script)
             return Event_Skip;
         auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
         if (!dialog || !static_cast<wxShowEvent&>(event).IsShown())
             return Event_Skip;
-        auto script = std::move(m_script);
-        m_script = nullptr;
+        auto script = std::move(*m_script);
+        *m_script = nullptr;
         dialog->CallAfter([dialog, script] {
             guitest::WaitFor([&] { return dialog->IsShownOnScreen(); });
             guitest::Yield(100);
@@ -83,7 +85,7 @@ public:
     }
 
 private:
-    std::function<void(wxDialog&)>& m_script;
+    std::function<void(wxDialog&)>* m_script = nullptr;
 };
 
 DialogWatcher* s_watcher = nullptr;
@@ -148,12 +150,14 @@ ProgramTest::ProgramTest() {
     std::error_code ignored;
     fs::remove_all(guitest::OutputFolder(), ignored);
     if (!s_watcher)
-        s_watcher = new DialogWatcher(m_dialogScript);
+        s_watcher = new DialogWatcher;
+    s_watcher->Watch(&m_dialogScript);
     m_messageHook = std::make_unique<MessageAnswers>(m_messageAnswers, m_messages);
 }
 
 ProgramTest::~ProgramTest() {
     m_dialogScript = nullptr;
+    s_watcher->Watch(nullptr);
     if (App().GetDocManager())
         for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
             doc->Modify(false);
@@ -312,6 +316,8 @@ void ProgramTest::DrawOval(double x0, double y0, double x1, double y1) {
 }
 
 void ProgramFlowTest::RunFlow() {
+    if (GetParam().before)
+        GetParam().before(*this);
     Start();
     if (HasFatalFailure())
         return;
@@ -394,6 +400,26 @@ wxImage ProgramTest::PreviewPicture(const std::function<bool(const wxImage&)>& s
     if (picture.IsOk())
         picture.SaveFile(wxString::FromUTF8((guitest::OutputFolder() / (name + ".png")).string()), wxBITMAP_TYPE_PNG);
     return picture;
+}
+
+wxPoint ProgramTest::Middle(const wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+}
+
+wxPoint ProgramTest::LibraryRow(const std::string& name) const {
+    CLibrary* library = Library();
+    if (!library)
+        return {};
+    const std::vector<CLibraryRow*>& shown = library->Core().Rows().Shown();
+    for (size_t index = 0; index < shown.size(); ++index)
+        if (shown[index]->m_item && shown[index]->m_item->m_text == name) {
+            CLibraryListCtrl* list = library->GetList();
+            const wxPoint origin = list->RowOrigin(int(index));
+            return list->GetBody()->ClientToScreen(origin + wxPoint(40, list->RowHeight() / 2));
+        }
+    ADD_FAILURE() << "no library row \"" << name << "\"";
+    return {};
 }
 
 // ---- Checks ----

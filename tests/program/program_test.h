@@ -84,6 +84,9 @@ public:
     // The next dialog that shows runs the script inside its own loop (the step that opens it waits there);
     // a modal dialog the script leaves open is cancelled, with a failure.
     void OnNextDialog(std::function<void(wxDialog&)> script);
+    // The middle of a window on the screen; the middle of a library row of that name (the first one).
+    static wxPoint Middle(const wxWindow* window);
+    wxPoint LibraryRow(const std::string& name) const;
 
     // A message box the program showed: its text, caption and the window it belongs to.
     struct ShownMessage {
@@ -147,10 +150,12 @@ private:
     int m_shot = 0;
 };
 
-// A flow of a table of flows: a name (a test name's characters) and what the user does, step by step.
+// A flow of a table of flows: a name (a test name's characters) and what the user does, step by step;
+// and what lies on disk before the program starts (files in the user's folders), when anything.
 struct ProgramFlow {
     const char* name;
     std::function<void(ProgramTest&)> run;
+    std::function<void(ProgramTest&)> before = {};
 };
 
 // A flow's name where a test's parameter is printed.
