@@ -67,8 +67,8 @@ int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size
 
 namespace {
 
-// The movie of the bytes the file gave (ReadSwfFileBytes' result `found`), as ParseSWF returns it.
-int ParseRead(CMovie& movie, int found, SwfFileBytes& read, CProgressJob* progress, int quiet) {
+// The movie of the bytes the file gave (ReadSwfFileBytes' result `found`), as ParseSwfFile returns it.
+int ParseRead(CMovie& movie, int found, SwfFileBytes& read, CProgressJob* progress, int quiet, int32_t mode) {
     if (found == kSwfFileNoSwf)
         return -2;
     if (found == kSwfFileNoMemory)
@@ -109,7 +109,7 @@ int ParseRead(CMovie& movie, int found, SwfFileBytes& read, CProgressJob* progre
     bool ended = false;
     try {
         ended =
-            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, quiet);
+            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, mode);
     } catch (const SwfLimitError& e) {
         // The tags read so far may point into the timeline: the movie keeps it.
         movie.m_supersededSymbols.push_back(std::move(root));
@@ -139,6 +139,10 @@ int ParseRead(CMovie& movie, int found, SwfFileBytes& read, CProgressJob* progre
 } // namespace
 
 extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, int quiet) {
+    return ParseSwfFile(out, path, progress, quiet, quiet);
+}
+
+int ParseSwfFile(CMovie** out, const char* path, CProgressJob* progress, int quiet, int32_t mode) {
     if (!out)
         return -1;
     *out = new CMovie();
@@ -160,7 +164,7 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
     SwfFileBytes read;
     const int found = ReadSwfFileBytes(source, read);
     file.reset();
-    return ParseRead(movie, found, read, progress, quiet);
+    return ParseRead(movie, found, read, progress, quiet, mode);
 }
 
 int ParseSwfBytes(CMovie** out, const uint8_t* data, size_t size, CProgressJob* progress, int quiet) {
@@ -169,5 +173,5 @@ int ParseSwfBytes(CMovie** out, const uint8_t* data, size_t size, CProgressJob* 
     *out = new CMovie();
     SwfFileBytes read;
     const int found = ReadSwfFileBytes(BufferSource(data, size), read);
-    return ParseRead(**out, found, read, progress, quiet);
+    return ParseRead(**out, found, read, progress, quiet, quiet);
 }

@@ -419,9 +419,17 @@ void CUntitledFrame::OnUndo(wxCommandEvent&) {
         stage->EndEditOperation();
     if (GetMovie() && GetMovie()->m_lockCurrentTool)
         SelectTool(tool, subTool, true, true);
-    // The grid follows the restored selection; the movie stays as the step stored it.
-    const KeepTimelinePosition restored;
-    GetEditingServices().SyncTimelineToSelection();
+    FollowHistoryStep();
+}
+
+void CUntitledFrame::FollowHistoryStep() {
+    {
+        // The grid follows the restored selection; the movie stays as the step stored it.
+        const KeepTimelinePosition restored;
+        GetEditingServices().SyncTimelineToSelection();
+    }
+    RedrawLayerList();
+    RedrawTimeline();
 }
 
 void CUntitledFrame::OnRedo(wxCommandEvent&) {
@@ -436,8 +444,7 @@ void CUntitledFrame::OnRedo(wxCommandEvent&) {
     RedoHistoryStep(ops, steps);
     if (stage)
         stage->EndEditOperation();
-    const KeepTimelinePosition restored;
-    GetEditingServices().SyncTimelineToSelection();
+    FollowHistoryStep();
 }
 
 void CUntitledFrame::OnUndoList(wxCommandEvent& event) {
@@ -445,6 +452,7 @@ void CUntitledFrame::OnUndoList(wxCommandEvent& event) {
         const int committed = GetDocumentShell().EndTextEditing(*doc) ? 1 : 0;
         CMovieDocumentOps ops(*doc);
         UndoHistoryStep(ops, event.GetId() - kUndoListFirst + 1 + committed);
+        FollowHistoryStep();
     }
 }
 
@@ -453,6 +461,7 @@ void CUntitledFrame::OnRedoList(wxCommandEvent& event) {
         const int committed = GetDocumentShell().EndTextEditing(*doc) ? 1 : 0;
         CMovieDocumentOps ops(*doc);
         RedoHistoryStep(ops, event.GetId() - kRedoListFirst + 1 + committed);
+        FollowHistoryStep();
     }
 }
 

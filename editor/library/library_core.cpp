@@ -587,6 +587,7 @@ void CLibraryCore::Duplicate() {
             auto copy = CloneBitmapElement(*source);
             copy->m_id = movie->m_imageIdCounter;
             copy->m_name = name.name;
+            copy->m_linkage = CLinkage();
             InsertAfter(movie->m_images, name.after, std::move(copy));
         } else if (key.kindIndex == ElementKind::Sound) {
             const CSoundElement* source = movie->FindSound(key.id);
@@ -596,6 +597,7 @@ void CLibraryCore::Duplicate() {
             auto copy = source->Clone();
             copy->m_id = movie->m_soundIdCounter;
             copy->m_name = name.name;
+            copy->m_linkage = CLinkage();
             InsertAfter(movie->m_sounds, name.after, std::move(copy));
         } else if (key.kindIndex != kFolderKind) {
             const CInstance* source = movie->FindLibraryItem(key.id);
@@ -607,6 +609,9 @@ void CLibraryCore::Duplicate() {
             const DuplicateName name = NameForDuplicate(names, PositionOf(movie->m_libraryItems, source));
             auto copy = source->Clone();
             copy->m_libraryName = name.name;
+            // The copy is another symbol: an identifier or class it shared would name two items, which
+            // the Linkage dialog itself refuses.
+            copy->m_linkage.Reset();
             if (!CopySymbolContent(*movie, *copy))
                 continue;
             copy->m_instanceId = ++movie->m_symbolCounter;
@@ -830,9 +835,16 @@ void CLibraryCore::Linkage() {
     const CLibraryRow* row = SelectedRow();
     if (!movie || !row)
         return;
-    if (CLinkage* linkage = FieldsOf(*movie, row->Key()).linkage)
+    bool changed = false;
+    if (CLinkage* linkage = FieldsOf(*movie, row->Key()).linkage) {
+        const CLinkage before = *linkage;
         m_windows.RunLinkage(*movie, *linkage);
+        changed = !(*linkage == before);
+    }
     RefreshLibraryPanel();
+    // The dialog edits the movie's own linkage: a change is the document's like any other.
+    if (changed)
+        AddUndoStep(kLinkageStep);
 }
 
 void CLibraryCore::Properties() {

@@ -240,7 +240,7 @@ ruffle-player { display: block; }</style>
     }
 })();
 window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splashScreen: false, logLevel: "info",
-    publicPath: "/ruffle/", polyfills: false, contextMenu: "on", allowScriptAccess: true, letterbox: "on" } };
+    publicPath: "/ruffle/", polyfills: false, contextMenu: "on", allowScriptAccess: true, letterbox: "off" } };
 </script>
 <script src="/ruffle/ruffle.js"></script>
 </head><body><div id="stage"></div><script>

@@ -95,6 +95,10 @@ int32_t CStageConvertOps::GroupSelection(int kind, const std::string& name, doub
 }
 
 CInstance* CStageConvertOps::PlaceElementInCurrentFrame(int32_t itemId, double x, double y) {
+    // A selection over several layers leaves no current layer: the symbol then goes on a layer of its own
+    // above the selection, as a group does.
+    if (!GetCurrentLayer())
+        return ::PlaceItemAboveSelection(itemId, x, y);
     return ::PlaceElementInCurrentFrame(itemId, x, y, false);
 }
 
@@ -252,7 +256,9 @@ bool CConvertToSymbolPane::Accept() {
         double x = 0.0, y = 0.0;
         const int32_t itemId = m_ops.GroupSelection(kind, name, x, y);
         CInstance* placed = m_ops.PlaceElementInCurrentFrame(itemId, x, y);
-        m_ops.DeleteSelectedElements();
+        // The selection goes only once its symbol stands in its place.
+        if (placed)
+            m_ops.DeleteSelectedElements();
         m_ops.RedrawTimeline();
         if (placed)
             m_ops.SetSelection(placed->m_layerId, placed->m_frameNumber, placed->m_instanceId);

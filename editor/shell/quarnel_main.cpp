@@ -1,19 +1,9 @@
-#include "editor/library/library_panel.h"
-#include "editor/library/replace_symbol_pane.h"
-#include "editor/library/resource_dlg.h"
 #include "editor/shell/app.h"
-#include "editor/shell/content_replacement_host.h"
-#include "editor/stage/tools/wx_graphics_tool_dlg.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/shell/program_parts.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CApp);
 
 int main(int argc, char** argv) {
-    InstallStageView();
-    InstallLibraryPanel();
-    InstallReplaceSymbolDialog();
-    InstallResourceGallery();
-    InstallContentReplacementHost();
-    InstallToolsPanel();
+    InstallProgramParts();
     return CApp::ProcessExitCode(wxEntry(argc, argv));
 }

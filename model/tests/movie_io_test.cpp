@@ -129,6 +129,53 @@ TEST_F(MovieBodyTest, ACloneStoresWhatItsSourceStoresButTheSessionState) {
     EXPECT_EQ(StoreMovie(*fixture), bytes);
 }
 
+// What a movie imported from a SWF keeps of the file (a layer's depth and script order, a sound's export
+// name, a shape's declared bounds, the file's fonts) is stored from schema 2 on, and comes back in a clone and a load; a body of an
+// earlier schema has none of it and still loads as it did.
+TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
+    const auto store = [](CMovieModel& movie, int schema) {
+        Bytes out;
+        CArchive ar(CArchive::Mode::Store, out);
+        movie.Serialize(ar, schema);
+        ar.Close();
+        return out;
+    };
+    CLayer& layer = *fixture->m_movieClips.front()->m_layers.front();
+    layer.m_swfDepth = 7;
+    layer.m_scriptsLast = true;
+    fixture->m_sounds.front()->m_linkage.Set(CLinkage::Export, "drum", "", "", 1);
+    fixture->m_shapes.front()->m_declaredBounds = DeclaredBounds{-10, 210, -20, 220};
+    auto font = std::make_unique<CEmbeddedFont>();
+    font->m_name = "Kept";
+    font->m_style = 2;
+    font->SetBody(48, {1, 2, 3});
+    fixture->m_embeddedFonts.push_back(std::move(font));
+
+    for (const auto& movie : {fixture->Clone(), LoadMovie(store(*fixture, kModelSchema), kModelSchema)}) {
+        const CLayer& kept = *movie->m_movieClips.front()->m_layers.front();
+        EXPECT_EQ(kept.m_swfDepth, 7);
+        EXPECT_TRUE(kept.m_scriptsLast);
+        EXPECT_EQ(movie->m_sounds.front()->m_linkage.m_identifier, "drum");
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds.xMax, 210);
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds.yMin, -20);
+        const CEmbeddedFont* found = movie->FindEmbeddedFont("KEPT", 2);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->TagCode(), 48);
+        EXPECT_EQ(found->Body(), (Bytes{1, 2, 3}));
+        EXPECT_EQ(movie->FindEmbeddedFont("Kept", 0), nullptr);
+        EXPECT_EQ(store(*movie, kModelSchema), store(*fixture, kModelSchema));
+    }
+    // Schema 1 stores the body it always did; loaded, it keeps nothing of the file.
+    const Bytes older = store(*fixture, 1);
+    auto loaded = LoadMovie(older, 1);
+    EXPECT_EQ(loaded->m_movieClips.front()->m_layers.front()->m_swfDepth, 0);
+    EXPECT_FALSE(loaded->m_movieClips.front()->m_layers.front()->m_scriptsLast);
+    EXPECT_EQ(loaded->m_sounds.front()->m_linkage.m_type, CLinkage::None);
+    EXPECT_TRUE(loaded->m_shapes.front()->m_declaredBounds.StoresDefaults());
+    EXPECT_TRUE(loaded->m_embeddedFonts.empty());
+    EXPECT_EQ(store(*loaded, 1), older);
+}
+
 TEST_F(MovieBodyTest, ABodyCutShortFailsAndLeavesNoMovie) {
     for (size_t cut = 0; cut < bytes.size(); cut += 10) {
         SCOPED_TRACE(cut);

@@ -42,6 +42,8 @@ int RedrawTimeline() {
     ITimelineView* timeline = GetActiveViews().timeline;
     if (!timeline)
         return 0;
+    // The grid's extent follows the layers at every repaint, whichever change lengthened or shortened them.
+    UpdateTimelineLength();
     timeline->Redraw();
     return 1;
 }
@@ -58,8 +60,10 @@ void RedrawAllViews() {
 }
 
 void RefreshTimelineScroll() {
-    if (ITimelineView* timeline = GetActiveViews().timeline)
+    if (ITimelineView* timeline = GetActiveViews().timeline) {
+        UpdateTimelineLength();
         timeline->Refresh();
+    }
 }
 
 bool DrawCurrentTimeline(const DrawTarget& target) {

@@ -64,11 +64,10 @@ void RefreshMovieProperties() {
 void RefreshAfterHistoryStep() {
     if (!GetActiveViews().timeline)
         return;
-    RefreshTimelineScroll();
-    RedrawLayerList();
-    RedrawTimeline();
-    RepaintStageAfresh();
     RefreshScenePanel();
+    // The library's rows and the explorer's tree point into the movie the step replaced.
+    RefreshLibraryPanel();
+    RefreshMovieExplorer();
     IEditingSeams& seams = GetEditingSeams();
     seams.RefreshShapePane();
     // The panels follow the restored selection, but the movie stays as the step stored it: the Actions
@@ -82,7 +81,12 @@ void RefreshAfterHistoryStep() {
         timeline->m_actionTarget = target;
         timeline->m_selection = selection;
     }
+    // The rows show the restored current layer and selection, the bars their count.
+    RedrawLayerList();
+    RefreshTimelineScroll();
     RefreshMovieProperties();
+    // Last, so that it draws the restored selection.
+    RepaintStageAfresh();
 }
 
 } // namespace
@@ -281,6 +285,8 @@ void RefreshAllViews() {
     IEditingSeams& seams = GetEditingSeams();
     seams.ShowSelectionStyleInShapePane();
     RefreshScenePanel();
+    RefreshLibraryPanel();
+    RefreshMovieExplorer();
     seams.RefreshShapePane();
     seams.ShowDefaultStylesInShapePane();
 }

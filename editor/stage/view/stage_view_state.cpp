@@ -48,8 +48,12 @@ StageViewState::PaintStep StageViewState::BeginPaint() {
     if (m_viewFitted && (!timeline || timeline->m_viewSet))
         return PaintStep::Render;
     m_viewFitted = true;
+    // A timeline that gets its view now is repainted by the tool re-selection that fitting asks for; one
+    // that kept its view (the stage was only told to fit again, as after a history step) gets no such
+    // repaint, so this paint renders it.
+    const bool given = timeline && !IsStageViewSet();
     FitView(timeline && timeline->m_kind != TimelineKind::Scene);
-    return PaintStep::Fitted;
+    return given ? PaintStep::Fitted : PaintStep::Render;
 }
 
 void StageViewState::Render(StageRenderer& renderer) {

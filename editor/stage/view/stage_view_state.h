@@ -59,7 +59,7 @@ public:
     // What a paint does.
     enum class PaintStep {
         Present, // only shows the back buffer with its overlays
-        Fitted,  // the view was fitted; nothing drawn, the tool re-selection repaints
+        Fitted,  // the view was given now; nothing drawn, the tool re-selection repaints
         Render,  // renders the back buffer anew
     };
     PaintStep BeginPaint();

@@ -328,12 +328,41 @@ TEST(BuildJob, APreviewFillsItsStageWithTheInstance) {
         h = 9;
     });
     const auto path = folder.Path() / "measured.swf";
-    ASSERT_EQ(BuildEffectPreview(&fixture.Movie(), &clipInstance, path.string()), 1);
+    ASSERT_EQ(BuildSymbolPreviewSwf(&fixture.Movie(), &clipInstance, path.string()), 1);
     SetElementExtentFunction(previous);
     SWFMovieData::CMovie* read = nullptr;
     ASSERT_EQ(ParseSWF(&read, path.string().c_str(), nullptr, 0), 1);
     std::unique_ptr<SWFMovieData::CMovie> owned(read);
     EXPECT_EQ(read->m_property->m_width, 140);
+}
+
+// An effect's preview is the movie's stage with the object where it stands there, so that its motion in
+// from the stage's edges shows; on a symbol's timeline, the object's own box.
+TEST(BuildJob, AnEffectPreviewIsTheStageWithTheObjectInPlace) {
+    TempFolderForTest folder;
+    FixtureMovie fixture{300, 200};
+    const int32_t box = fixture.RectShape(30, 20, fixture.SolidFill(Rgb(0, 0, 255)));
+    CInstance* placed = fixture.Place(fixture.Scene(), FixtureMovie::Layer(fixture.Scene())->GetFrame(1),
+                                      ElementKind::Shape, box, 250, 40);
+    fixture.Movie().SetCurrentTimelineRef(fixture.Scene());
+    const auto path = folder.Path() / "effect.swf";
+    ASSERT_EQ(BuildEffectPreview(&fixture.Movie(), placed, path.string()), 1);
+    SWFMovieData::CMovie* read = nullptr;
+    ASSERT_EQ(ParseSWF(&read, path.string().c_str(), nullptr, 0), 1);
+    std::unique_ptr<SWFMovieData::CMovie> owned(read);
+    EXPECT_EQ(read->m_property->m_width, 300 * 20);
+    EXPECT_EQ(read->m_property->m_height, 200 * 20);
+    const auto& placement = *read->m_scenes.at(0)->m_layers.at(0)->frames.at(0)->placements.at(0);
+    EXPECT_EQ(placement.matrix->translateX, 250 * 20.0f);
+    EXPECT_EQ(placement.matrix->translateY, 40 * 20.0f);
+
+    CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
+    fixture.Movie().SetCurrentTimelineRef(clip);
+    ASSERT_EQ(BuildEffectPreview(&fixture.Movie(), placed, path.string()), 1);
+    SWFMovieData::CMovie* inSymbol = nullptr;
+    ASSERT_EQ(ParseSWF(&inSymbol, path.string().c_str(), nullptr, 0), 1);
+    std::unique_ptr<SWFMovieData::CMovie> ownedToo(inSymbol);
+    EXPECT_EQ(inSymbol->m_property->m_width, 30 * 20);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -188,6 +189,38 @@ TEST(SwfRebuild, AnHtmlTextKeepsItsParagraphLayoutAndTabStops) {
     EXPECT_NE(html.find(R"(<textformat leftmargin="5" rightmargin="0" indent="3" leading="4" tabstops="40,80">)"),
               std::string::npos)
         << html;
+}
+
+// What a rebuilt file holds, by the SWF library's symbol kinds.
+std::map<int32_t, int> SymbolKinds(const fs::path& swf) {
+    SWFMovieData::CMovie* parsed = nullptr;
+    EXPECT_EQ(ParseSWF(&parsed, swf.c_str(), nullptr, 1), 1) << swf;
+    std::unique_ptr<SWFMovieData::CMovie> owned(parsed);
+    std::map<int32_t, int> kinds;
+    if (parsed && parsed->m_property)
+        for (const auto& symbol : parsed->m_property->m_symbols)
+            if (symbol)
+                ++kinds[symbol->GetKind()];
+    return kinds;
+}
+
+// A shape of a fill stroked along its outline is one shape again, placed as it was: no sprite, no second
+// shape for the line, so the file keeps its size; a shape placed twice stays one shape too.
+TEST(SwfRebuild, StrokedShapesComeBackAsOneShapeEach) {
+    quarnel::RecordingMessageSink messages;
+    TempFolderForTest folder;
+    const fs::path in =
+        Write(folder.Path() / "shapes.swf",
+              Movie(6, 100, 100, 12, 2,
+                    {BoxShape(1, 200, 200, 0xFF0000, 40, 0x000000), BoxShape(2, 100, 300, 0x00FF00, 20, 0x0000FF),
+                     BoxShape(3, 50, 50, 0x0000FF), PlaceObject2(1, 1, 100, 100), PlaceObject2(2, 2, 400, 100),
+                     PlaceObject2(3, 3, 700, 100), PlaceObject2(4, 3, 900, 100), ShowFrame(), ShowFrame()}));
+    const fs::path out = folder.Path() / "shapes-rebuilt.swf";
+    std::string problem;
+    ASSERT_EQ(RebuildSwfFile(in.string(), out.string(), problem), 1) << problem;
+    EXPECT_EQ(SymbolKinds(out), (std::map<int32_t, int>{{SWFMovieData::kShape, 3}}));
+    EXPECT_EQ(Timeline(out), Timeline(in));
+    EXPECT_LT(fs::file_size(out), fs::file_size(in) * 3 / 2);
 }
 
 } // namespace

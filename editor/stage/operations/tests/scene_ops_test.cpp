@@ -189,12 +189,16 @@ TEST_F(SceneOpsTest, UndoAndRedoRestoreSnapshotsAndRefresh) {
 
     EXPECT_EQ(UndoHistoryStep(document, 2), 1);
     EXPECT_EQ(StoredMovieBytes(M()), document.m_snapshots[0]);
-    const CallLog refresh{"timeline.Refresh",          "layers.Redraw",
-                          "timeline.Redraw",           "stage.ClearViewFitted",
+    // The library too, whose rows point into the replaced movie; the layer list and the timeline once the
+    // selection is restored, and the stage last, so that it draws that selection.
+    const CallLog refresh{"scenes.RefreshList",        "library.SetMovie",
+                          "explorer.SaveExpanded",     "explorer.Rebuild",
+                          "explorer.RestoreExpanded",  "seams.RefreshShapePane",
+                          "seams.UpdatePanelsForSelection 0 3",
+                          "layers.Redraw",             "timeline.Refresh",
+                          "properties.UpdateFromMovie", "stage.ClearViewFitted",
                           "stage.SetDisplayStale",     "stage.SetRepaintMode 3",
-                          "stage.RedrawNow",           "scenes.RefreshList",
-                          "seams.RefreshShapePane",    "seams.UpdatePanelsForSelection 0 3",
-                          "properties.UpdateFromMovie"};
+                          "stage.RedrawNow"};
     EXPECT_EQ(TakeLog(), refresh);
     EXPECT_EQ(RedoHistoryStep(document, 1), 1);
     EXPECT_EQ(StoredMovieBytes(M()), document.m_snapshots[1]);
@@ -213,7 +217,8 @@ TEST_F(SceneOpsTest, RefreshAllViewsInOrder) {
     EXPECT_EQ(TakeLog(),
               (CallLog{"timeline.Refresh", "stage.ClearViewFitted", "stage.SetDisplayStale", "stage.SetRepaintMode 3",
                        "stage.RedrawNow", "layers.Redraw", "timeline.Redraw", "seams.ShowSelectionStyleInShapePane",
-                       "scenes.RefreshList", "seams.RefreshShapePane", "seams.ShowDefaultStylesInShapePane"}));
+                       "scenes.RefreshList", "library.SetMovie", "explorer.SaveExpanded", "explorer.Rebuild",
+                       "explorer.RestoreExpanded", "seams.RefreshShapePane", "seams.ShowDefaultStylesInShapePane"}));
     GetEditorState().SetMovie(nullptr);
     SetActiveViews({});
     RefreshAllViews();

@@ -66,6 +66,23 @@ TEST_F(StageViewTest, ATimelineWithoutAViewIsFittedAgainAfterTheViewWasFittedFor
     EXPECT_TRUE(symbol->m_viewSet);
 }
 
+TEST_F(StageViewTest, AFitAskedForATimelineThatKeptItsViewRendersInThatPaint) {
+    StageViewState state(window);
+    StageRenderer renderer;
+    state.BeginPaint();
+    state.RequestRender();
+    state.SetDisplayStale();
+    ASSERT_EQ(state.BeginPaint(), Step::Render);
+    state.Render(renderer);
+    // As after a history step: the stage is told to fit again, and no tool re-selection follows.
+    const int restores = window.restores;
+    state.ClearViewFitted();
+    state.RequestRender();
+    state.SetDisplayStale();
+    EXPECT_EQ(state.BeginPaint(), Step::Render);
+    EXPECT_EQ(window.restores, restores);
+}
+
 TEST_F(StageViewTest, FitViewCentresThePasteboardAndTheStageOrTheRegistrationPoint) {
     struct Case {
         bool symbol;
@@ -276,8 +293,7 @@ TEST_F(StageViewTest, ARenderTakesTheRulerWidthOfTheTimelineItShows) {
     StageViewState state(window);
     StageRenderer renderer;
     SetStageView(1725, 1800, 1600, 1700, 1.0, 0); // a scene saved with its rulers hidden
-    ASSERT_EQ(state.BeginPaint(), Step::Fitted); // the view is kept
-    state.RequestRender();
+    // The view is kept, and no tool re-selection repaints: the first paint renders.
     ASSERT_EQ(state.BeginPaint(), Step::Render);
     state.Render(renderer);
     EXPECT_EQ(state.RulerSize(), 0);
