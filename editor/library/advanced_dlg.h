@@ -4,7 +4,7 @@
 // 464), and the command that runs it: OK commits the pages' live changes as one undo step, anything else
 // reverts them.
 #include "editor/library/content_replacement.h"
-#include "editor/library/shockwave_flash.h"
+#include "editor/player_control/shockwave_flash.h"
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>

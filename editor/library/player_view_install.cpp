@@ -1,4 +1,4 @@
-#include "editor/library/player_view.h"
+#include "editor/playback/player_view.h"
 
 // In the editor, not in the player view's own library: the factory belongs to the previews' shared seam,
 // which the projector launcher does not link.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/library/fscommand.h"
-#include "editor/library/shockwave_flash.h"
+#include "editor/playback/fscommand.h"
+#include "editor/player_control/shockwave_flash.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/library/shockwave_flash.h"
+#include "editor/player_control/shockwave_flash.h"
 
 #include <wx/panel.h>
 

@@ -7,7 +7,7 @@
 #include "editor/library/image_list_ctr.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
-#include "editor/library/player_view.h"
+#include "editor/playback/player_view.h"
 #include "editor/library/resource_dlg.h"
 #include "editor/script/action_panel.h"
 #include "editor/script/as_edit.h"

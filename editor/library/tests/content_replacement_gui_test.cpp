@@ -2,10 +2,10 @@
 // shape replacement or the last removed sound change, a replaced shape in the page's real preview, OK's one
 // undo step, and Replace Symbol's rows, previews, Replace and Cancel.
 #include "editor/library/advanced_dlg.h"
-#include "editor/library/player_view.h"
+#include "editor/playback/player_view.h"
 #include "editor/library/replace_symbol_pane.h"
 #include "editor/library/tests/content_fixture.h"
-#include "editor/shell/web_view_language.h"
+#include "editor/playback/web_view_language.h"
 #include "editor/stage/operations/tests/ops_fakes.h"
 #include "model/undo_history.h"
 #include "platform/message_sink.h"

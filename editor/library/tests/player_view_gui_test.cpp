@@ -1,7 +1,7 @@
 // The movie player view under Xvfb: a web view that serves the staged player and a movie through its own
 // scheme, shows the movie at the window's size and hands its traces and FSCommands to the host.
-#include "editor/library/player_view.h"
-#include "editor/shell/web_view_language.h"
+#include "editor/playback/player_view.h"
+#include "editor/playback/web_view_language.h"
 #include "platform/image.h"
 #include "platform/image_codec.h"
 #include "platform/tests/temp_folder.h"

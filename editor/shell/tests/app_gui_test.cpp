@@ -4,7 +4,7 @@
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/splash_screen.h"
 #include "editor/shell/tests/app_test_support.h"
-#include "editor/shell/web_view_language.h"
+#include "editor/playback/web_view_language.h"
 #include "model/movie_model.h"
 #include "platform/archive.h"
 #include "platform/file_io.h"

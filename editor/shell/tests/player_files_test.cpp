@@ -1,6 +1,6 @@
 #include "editor/shell/player_files.h"
 #include "editor/shell/tests/shell_test_support.h"
-#include "editor/shell/web_view_language.h"
+#include "editor/playback/web_view_language.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // and clicking tree items.
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/effect_wizard_host.h"
-#include "editor/library/player_view.h"
-#include "editor/shell/web_view_language.h"
+#include "editor/playback/player_view.h"
+#include "editor/playback/web_view_language.h"
 #include "editor/stage/operations/current_objects.h"
 #include "model/instance.h"
 #include "tests/support/gui_test.h"

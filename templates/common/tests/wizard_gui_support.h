@@ -2,7 +2,7 @@
 
 // For the template plug-ins' gui tests: the plug-in's wizard found by its caption once it shows (in whichever
 // modal loop runs by then), its controls by id, and plain panels in place of the template wizard's previews.
-#include "editor/library/shockwave_flash.h"
+#include "editor/player_control/shockwave_flash.h"
 #include "tests/support/gui_test.h"
 
 #include <gtest/gtest.h>

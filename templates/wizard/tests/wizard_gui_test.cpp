@@ -2,7 +2,7 @@
 // test, its run protocol with the stand-in template plug-in, and New from Template in the editor. The
 // previews play in a stand-in player view that paints itself orange and notes what it was told to load.
 #include "editor/document/untitled_doc.h"
-#include "editor/library/shockwave_flash.h"
+#include "editor/player_control/shockwave_flash.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/movie_model.h"

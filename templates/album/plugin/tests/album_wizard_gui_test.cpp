@@ -9,7 +9,7 @@
 
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/untitled_doc.h"
-#include "editor/library/shockwave_flash.h"
+#include "editor/player_control/shockwave_flash.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/frame.h"

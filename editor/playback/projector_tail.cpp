@@ -1,4 +1,4 @@
-#include "editor/library/projector_tail.h"
+#include "editor/playback/projector_tail.h"
 
 #include <zlib.h>
 

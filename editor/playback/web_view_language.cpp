@@ -1,4 +1,4 @@
-#include "editor/shell/web_view_language.h"
+#include "editor/playback/web_view_language.h"
 
 #include <clocale>
 #include <dlfcn.h>

@@ -1,5 +1,5 @@
 // The movie behind a projector's player and a SWF file's stage size, as the projector launcher reads them.
-#include "editor/library/projector_tail.h"
+#include "editor/playback/projector_tail.h"
 
 #include "platform/tests/temp_folder.h"
 #include "tests/player/tests/swf_bytes.h"

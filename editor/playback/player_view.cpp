@@ -1,6 +1,6 @@
-#include "editor/library/player_view.h"
+#include "editor/playback/player_view.h"
 
-#include "editor/library/player_page.h"
+#include "editor/playback/player_page.h"
 
 #include <wx/filesys.h>
 #include <wx/mstream.h>

@@ -4,10 +4,10 @@
 // plays the SWF file named on its command line, which loads what lies beside it.
 // Traces go to standard output; fscommand "quit" ends it. It carries the player's files inside itself,
 // so a projector plays from any folder.
-#include "editor/library/fscommand.h"
-#include "editor/library/player_view.h"
-#include "editor/library/projector_tail.h"
-#include "editor/shell/web_view_language.h"
+#include "editor/playback/fscommand.h"
+#include "editor/playback/player_view.h"
+#include "editor/playback/projector_tail.h"
+#include "editor/playback/web_view_language.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

@@ -1,5 +1,5 @@
 // The FSCommands of a previewed movie.
-#include "editor/library/fscommand.h"
+#include "editor/playback/fscommand.h"
 
 #include <gtest/gtest.h>
 

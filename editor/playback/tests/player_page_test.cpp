@@ -1,5 +1,5 @@
 // What the player view's scheme serves and what its page reports.
-#include "editor/library/player_page.h"
+#include "editor/playback/player_page.h"
 
 #include "platform/tests/temp_folder.h"
 

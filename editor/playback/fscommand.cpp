@@ -1,4 +1,4 @@
-#include "editor/library/fscommand.h"
+#include "editor/playback/fscommand.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "editor/library/player_page.h"
+#include "editor/playback/player_page.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "editor/library/shockwave_flash.h"
+#include "editor/player_control/shockwave_flash.h"
 
 #include <utility>
 
