@@ -9,7 +9,7 @@
 #include "editor/document/untitled_view.h"
 #include "editor/playback/player_view.h"
 #include "editor/script/action_menu.h"
-#include "editor/script/script_doc.h"
+#include "editor/script/windows/script_doc.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/control_undo.h"
 #include "editor/shell/document_router.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/script/editor_script_windows.h"
+#include "editor/script/windows/editor_script_windows.h"
 #include "editor/shell/shared_dialogs.h"
 #include "editor/shell/shell_document_services.h"
 #include "editor/shell/startup_sequence.h"

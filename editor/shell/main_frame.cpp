@@ -1,8 +1,8 @@
 #include "editor/shell/main_frame.h"
 
 #include "editor/document/untitled_frame.h"
-#include "editor/script/as_view.h"
-#include "editor/script/compiler_inf_panel.h"
+#include "editor/script/windows/as_view.h"
+#include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/shell/app.h"
 #include "editor/shell/child_frame.h"
 #include "editor/shell/shared_dialogs.h"

@@ -13,8 +13,8 @@
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/panels/transform_pane.h"
-#include "editor/script/action_panel.h"
-#include "editor/script/compiler_inf_panel.h"
+#include "editor/script/windows/action_panel.h"
+#include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/output_panel.h"
 

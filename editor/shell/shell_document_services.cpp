@@ -2,7 +2,7 @@
 
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
-#include "editor/script/compiler_inf_panel.h"
+#include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/shell/dlg_missing_fonts.h"

@@ -1,8 +1,8 @@
-#include "editor/script/script_frame.h"
+#include "editor/script/windows/script_frame.h"
 
-#include "editor/script/action_menu_popup.h"
-#include "editor/script/as_edit.h"
-#include "editor/script/as_view.h"
+#include "editor/script/windows/action_menu_popup.h"
+#include "editor/script/windows/as_edit.h"
+#include "editor/script/windows/as_view.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/shell_menus.h"

@@ -1,7 +1,7 @@
-#include "editor/script/script_doc.h"
+#include "editor/script/windows/script_doc.h"
 
 #include "editor/document/document_strings.h"
-#include "editor/script/as_view.h"
+#include "editor/script/windows/as_view.h"
 #include "editor/script/script_file.h"
 #include "editor/shell/main_frame.h"
 #include "platform/file_io.h"

@@ -1,14 +1,14 @@
-#include "editor/script/as_view.h"
+#include "editor/script/windows/as_view.h"
 
 #include "editor/script/script_file.h"
 
 #include "compiler/infs_mgr.h"
-#include "editor/script/as_edit.h"
+#include "editor/script/windows/as_edit.h"
 #include "editor/script/script_check.h"
 #include "editor/script/script_compile_unit.h"
-#include "editor/script/script_doc.h"
+#include "editor/script/windows/script_doc.h"
 #include "editor/script/script_format.h"
-#include "editor/script/script_frame.h"
+#include "editor/script/windows/script_frame.h"
 #include "editor/script/script_strings.h"
 #include "editor/script/script_text_routines.h"
 #include "editor/shell/command_ids.h"

@@ -1,12 +1,12 @@
 // An ActionScript file in its script frame under Xvfb: the comment commands on the real control, the
 // member list's word, the syntax check with its rows in the compiler information panel, the undo
 // drop-down, Auto Format, activation and saving.
-#include "editor/script/as_view.h"
+#include "editor/script/windows/as_view.h"
 
-#include "editor/script/as_edit.h"
-#include "editor/script/compiler_inf_panel.h"
-#include "editor/script/script_doc.h"
-#include "editor/script/script_frame.h"
+#include "editor/script/windows/as_edit.h"
+#include "editor/script/windows/compiler_inf_panel.h"
+#include "editor/script/windows/script_doc.h"
+#include "editor/script/windows/script_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/panel_seams.h"

@@ -1,4 +1,4 @@
-#include "editor/script/editor_script_windows.h"
+#include "editor/script/windows/editor_script_windows.h"
 
 #include "editor/shell/app.h"
 #include "editor/shell/main_frame.h"

@@ -1,4 +1,4 @@
-#include "editor/script/compiler_inf_panel.h"
+#include "editor/script/windows/compiler_inf_panel.h"
 
 #include "editor/script/script_strings.h"
 #include "editor/shell/command_ids.h"

@@ -2,7 +2,7 @@
 
 #include "editor/panels/controls/event_list_box.h"
 #include "editor/panels/controls/resize_pane.h"
-#include "editor/script/as_edit.h"
+#include "editor/script/windows/as_edit.h"
 #include "editor/script/event_scripts.h"
 #include "editor/script/script_windows.h"
 #include "editor/shell/panel_seams.h"

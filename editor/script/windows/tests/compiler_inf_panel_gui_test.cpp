@@ -3,7 +3,7 @@
 #include "editor/document/builder/build_messages.h"
 #include "editor/document/progress_job_runner.h"
 #include "editor/document/untitled_doc.h"
-#include "editor/script/compiler_inf_panel.h"
+#include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/script/script_check.h"
 #include "editor/script/script_windows.h"
 #include "editor/shell/command_ids.h"

@@ -1,10 +1,10 @@
 // The Actions panel in the main frame under Xvfb, on a button placed on the stage: typed code becomes the
 // button's handler at once, the document is marked and one undo step closes the run, undo in the editor
 // reaches the script, and a check lists its errors in the output panel.
-#include "editor/script/action_panel.h"
+#include "editor/script/windows/action_panel.h"
 
 #include "editor/script/action_menu.h"
-#include "editor/script/action_menu_popup.h"
+#include "editor/script/windows/action_menu_popup.h"
 
 #include "editor/document/untitled_doc.h"
 #include "editor/shell/output_panel.h"

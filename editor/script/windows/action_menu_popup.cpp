@@ -1,4 +1,4 @@
-#include "editor/script/action_menu_popup.h"
+#include "editor/script/windows/action_menu_popup.h"
 
 #include "editor/script/action_menu.h"
 

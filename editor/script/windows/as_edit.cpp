@@ -1,4 +1,4 @@
-#include "editor/script/as_edit.h"
+#include "editor/script/windows/as_edit.h"
 
 #include "editor/script/script_strings.h"
 #include "editor/script/script_text_routines.h"

@@ -1,4 +1,4 @@
-#include "editor/script/action_panel.h"
+#include "editor/script/windows/action_panel.h"
 
 #include "compiler/infs_mgr.h"
 #include "editor/document/untitled_doc.h"
