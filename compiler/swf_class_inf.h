@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compiler/bin_code.h"
-#include "compiler/infs_mgr.h"
+#include "compiler/compiler_messages.h"
 
 #include <string>
 

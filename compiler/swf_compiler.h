@@ -2,7 +2,7 @@
 
 #include "compiler/bin_code.h"
 #include "compiler/code_type.h"
-#include "compiler/infs_mgr.h"
+#include "compiler/compiler_messages.h"
 #include "compiler/swf_class_inf.h"
 
 #include <cstddef>

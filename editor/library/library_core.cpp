@@ -1,6 +1,6 @@
 #include "editor/library/library_core.h"
 
-#include "editor/document/usage_lists.h"
+#include "editor/library/usage_lists.h"
 #include "editor/library/library_strings.h"
 #include "editor/library/string_table.h"
 #include "editor/stage/operations/current_objects.h"

@@ -4,12 +4,12 @@
 
 #include <wx/app.h>
 
-#include "editor/document/usage_lists.h"
+#include "editor/library/usage_lists.h"
 #include "editor/library/image_ctr.h"
 #include "editor/library/library_export.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/sound_player.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/registered_messages.h"
 #include "editor/stage/operations/active_views.h"

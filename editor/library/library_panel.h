@@ -4,7 +4,7 @@
 #include "editor/library/library_import.h"
 #include "editor/library/library_preview.h"
 #include "editor/player_control/shockwave_flash.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/main_frame_panes.h"
 

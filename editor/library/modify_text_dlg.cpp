@@ -4,7 +4,7 @@
 #include "editor/panels/controls/font_combo.h"
 #include "editor/panels/controls/number_edit.h"
 #include "editor/panels/controls/slider_static.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/registered_messages.h"
 
 #include <wx/button.h>

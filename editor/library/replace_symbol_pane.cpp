@@ -1,7 +1,7 @@
 #include "editor/library/replace_symbol_pane.h"
 
 #include "editor/document/builder/build_job.h"
-#include "editor/document/usage_lists.h"
+#include "editor/library/usage_lists.h"
 #include "editor/library/content_replacement.h"
 #include "editor/library/library_preview.h"
 #include "editor/stage/operations/redraw.h"

@@ -1,6 +1,6 @@
 #include "editor/panels/layer_view.h"
 
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_pictures.h"
 #include "editor/panels/timeline_view.h"

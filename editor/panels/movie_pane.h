@@ -2,7 +2,7 @@
 
 #include "editor/panels/movie_pane_core.h"
 #include "editor/panels/controls/property_pane_window.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/main_frame_panes.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/panels/controls/resize_pane.h"
 #include "editor/panels/stroke_fill_core.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/image_grid_ctrl.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/operations/main_frame_panes.h"

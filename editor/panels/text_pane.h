@@ -2,7 +2,7 @@
 
 #include "editor/panels/controls/resize_pane.h"
 #include "editor/panels/text_pane_core.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/panel_seams.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "editor/panels/timeline_buttons.h"
 
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/library/string_table.h"
 #include "editor/panels/panel_strings.h"
 #include "editor/shell/command_ids.h"

@@ -1,6 +1,6 @@
 #include "editor/panels/timeline_view.h"
 
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/pixel_bitmap.h"
 #include "editor/panels/controls/scroll_event_code.h"
 #include "editor/panels/timeline_pictures.h"

@@ -2,7 +2,7 @@
 
 #include "editor/panels/controls/resize_pane.h"
 #include "editor/panels/transform_pane_core.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/panel_seams.h"
 #include "editor/stage/text/text_pane.h"
 

@@ -1,6 +1,6 @@
 #include "editor/script/event_scripts.h"
 
-#include "compiler/infs_mgr.h"
+#include "compiler/compiler_messages.h"
 #include "editor/script/script_check.h"
 #include "editor/script/script_compile_unit.h"
 #include "editor/script/script_strings.h"

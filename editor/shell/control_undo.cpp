@@ -1,8 +1,8 @@
 #include "editor/shell/control_undo.h"
 
 #include "editor/document/history_step.h"
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/shell_menus.h"

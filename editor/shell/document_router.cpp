@@ -3,7 +3,7 @@
 #include "editor/document/font_substituter.h"
 #include "editor/document/path_utils.h"
 #include "editor/document/shortcut.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "model/movie_model.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "editor/shell/editing_services.h"
 
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "editor/shell/main_frame.h"
 
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/script/windows/as_view.h"
 #include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/shell/app.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/progress_event_sink.h"
+#include "editor/shell/progress_event_sink.h"
 
 #include <wx/dialog.h>
 

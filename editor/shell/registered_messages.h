@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/progress_event_sink.h"
+#include "editor/shell/progress_event_sink.h"
 #include "editor/panels/controls/number_edit_event.h"
 
 #include <wx/event.h>

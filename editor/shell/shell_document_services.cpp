@@ -1,11 +1,11 @@
 #include "editor/shell/shell_document_services.h"
 
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/panel_seams.h"
-#include "editor/shell/dlg_missing_fonts.h"
+#include "editor/shell/missing_fonts_dialog.h"
 #include "editor/shell/progress_dlg.h"
 
 #include <wx/app.h>

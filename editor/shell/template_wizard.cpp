@@ -2,7 +2,7 @@
 
 #include "editor/document/document_shell.h"
 #include "editor/document/text_layout.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/document_router.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/stage/operations/current_objects.h"

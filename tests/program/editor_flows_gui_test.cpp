@@ -1,11 +1,11 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
 #include "editor/shell/command_ids.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/panels/scene_properties_pane.h"
 #include "editor/panels/scene_properties_pane_core.h"
 #include "editor/panels/stroke_fill_core.h"
 #include "editor/panels/stroke_fill_pane.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/color_palette.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"

@@ -3,7 +3,7 @@
 // their line ending and code page, the previews work whatever opened first, and the gallery fills as its
 // thumbnails come.
 #include "editor/document/history_step.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/library/image_list_ctr.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"

@@ -1,7 +1,7 @@
 #include "tests/program/program_test.h"
 
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/library/library_core.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"

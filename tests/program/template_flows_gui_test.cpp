@@ -2,7 +2,7 @@
 // of each wizard's checks refused on the way, its message box over the wizard), the new movie shown by
 // every view and the library, played by Test Movie with its photos (inside the movie or beside it) and its
 // look, and closed only after the question whether to save it.
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/preview_dlg.h"
 #include "platform/image_codec.h"

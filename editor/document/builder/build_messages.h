@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compiler/infs_mgr.h"
+#include "compiler/compiler_messages.h"
 #include "editor/script/script_compile_unit.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/document/tests/document_test_folders.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 

@@ -1,8 +1,8 @@
 // The Library panel in the editor under Xvfb: rows dragged onto the stage and onto a folder, a folder
 // opened by double click, and the tree's lines and boxes as the screen shows them.
 #include "chronotip/chronotip.h"
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/library/library_core.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"

@@ -1,8 +1,8 @@
 // The resource gallery in the editor under Xvfb: its pane over fixture categories, a picture placed by a
 // double-click at the stage's centre and by a drag at the drop point, each one undo step.
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/library/image_list_ctr.h"
 #include "editor/library/library_panel.h"
 #include "editor/library/resource_dlg.h"

@@ -1,7 +1,7 @@
 // The movie explorer and the Layout pane as real windows under Xvfb, over a new movie: Find by Enter and
 // by the button, the filter pop-up's boxes rebuilding the tree, and a Layout button recording its step.
 // The program's application comes from the folder's timeline window test.
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/panels/layout_pane.h"
 #include "editor/panels/movie_explorer.h"
 #include "editor/shell/tests/app_test_support.h"

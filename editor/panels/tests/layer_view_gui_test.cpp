@@ -1,8 +1,8 @@
 // The layer list in a movie document frame under Xvfb: eye and lock clicks, the header's eye with the
 // selection set aside and brought back, rows dragged with the drop line, the button bar's Remove and the
 // Sound Information command. The program's application comes from the folder's timeline window test.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/layer_list_seams.h"
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_buttons.h"

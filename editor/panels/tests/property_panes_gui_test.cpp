@@ -4,8 +4,8 @@
 // step; a symbol instance clicked on the stage shows the instance pane beside its Transform page;
 // screenshots of the panes. The program's application comes from the folder's timeline window test.
 #include "chronotip/chronotip.h"
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/frame_pane.h"
 #include "editor/panels/instance_pane.h"
 #include "editor/panels/movie_pane.h"

@@ -2,7 +2,7 @@
 // stage draws: a click makes a scene current, a drag reorders the scenes in one undo step, Add and Delete.
 // The program's application comes from the folder's timeline window test.
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/panels/scene_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"

@@ -4,7 +4,7 @@
 // step give the movie back byte for byte; screenshots checked at the hue rows, the marker, the no-stroke
 // diagonal and the radial swatch.
 #include "chronotip/chronotip.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/panels/stroke_fill_pane.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"

@@ -4,8 +4,8 @@
 // size on every run, a size beyond the box's range is refused, a colour picked in the palette colours the
 // text, and the pane's look for Static and for HTML with Editable on. The program's application comes from
 // the folder's timeline window test.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/color_button.h"
 #include "editor/panels/controls/number_edit.h"
 #include "editor/panels/text_pane.h"

@@ -1,7 +1,7 @@
 // The timeline view and its button bar in a movie document frame under Xvfb: spans dragged with the
 // pointer, the wheel, the button bar's masks and effects, and the Timeline options applied at once.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/shell/command_ids.h"

@@ -3,8 +3,8 @@
 // becomes the clip's colour transform, each colour transform kind shows its controls (with a screenshot),
 // and the Set Symbol Size dialog takes Enter as OK. The program's application comes from the folder's
 // timeline window test.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/color_button.h"
 #include "editor/panels/controls/number_edit.h"
 #include "editor/panels/transform_pane.h"

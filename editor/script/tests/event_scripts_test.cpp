@@ -3,7 +3,7 @@
 // hold on the object's script.
 #include "editor/script/event_scripts.h"
 
-#include "compiler/infs_mgr.h"
+#include "compiler/compiler_messages.h"
 #include "editor/script/script_check.h"
 #include "model/movie_model.h"
 #include "platform/tests/temp_folder.h"

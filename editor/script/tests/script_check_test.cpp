@@ -1,7 +1,7 @@
 // A syntax check with its own compiler: the callbacks get no movie, and each caller's versions count.
 #include "editor/script/script_check.h"
 
-#include "compiler/infs_mgr.h"
+#include "compiler/compiler_messages.h"
 #include "editor/script/script_compile_unit.h"
 #include "model/movie_model.h"
 #include "platform/tests/temp_folder.h"

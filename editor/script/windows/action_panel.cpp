@@ -1,7 +1,7 @@
 #include "editor/script/windows/action_panel.h"
 
-#include "compiler/infs_mgr.h"
-#include "editor/document/untitled_doc.h"
+#include "compiler/compiler_messages.h"
+#include "editor/frames/movie_document.h"
 #include "editor/script/action_menu.h"
 #include "editor/script/script_check.h"
 #include "editor/script/script_strings.h"

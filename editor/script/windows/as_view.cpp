@@ -2,7 +2,7 @@
 
 #include "editor/script/script_file.h"
 
-#include "compiler/infs_mgr.h"
+#include "compiler/compiler_messages.h"
 #include "editor/script/windows/as_edit.h"
 #include "editor/script/script_check.h"
 #include "editor/script/script_compile_unit.h"

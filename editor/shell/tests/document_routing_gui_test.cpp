@@ -1,5 +1,5 @@
 // Every way a file reaches the editor, through the application's routing, with the main frame up.
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/shell_strings.h"

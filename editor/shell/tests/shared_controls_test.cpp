@@ -4,11 +4,11 @@
 // missing-fonts rows.
 #include "editor/document/document_history.h"
 #include "editor/document/font_substituter.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/color_palette.h"
 #include "editor/shell/control_undo.h"
 #include "editor/shell/convert_to_symbol_pane.h"
-#include "editor/shell/dlg_missing_fonts.h"
+#include "editor/shell/missing_fonts_dialog.h"
 #include "editor/shell/embed_font_pane.h"
 #include "editor/shell/image_grid_ctrl.h"
 #include "editor/shell/shared_dialogs.h"

@@ -1,11 +1,11 @@
 // The shared dialogs and controls under Xvfb, driven by simulated input: the colour palette popup, the
 // Convert to Symbol, Embed Font, Select Folder and missing-fonts dialogs, and the instances list.
 #include "editor/document/font_substituter.h"
-#include "editor/document/usage_lists.h"
+#include "editor/library/usage_lists.h"
 #include "editor/panels/controls/font_combo.h"
-#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/convert_to_symbol_pane.h"
-#include "editor/shell/dlg_missing_fonts.h"
+#include "editor/shell/missing_fonts_dialog.h"
 #include "editor/shell/embed_font_pane.h"
 #include "editor/shell/image_grid_ctrl.h"
 #include "editor/shell/registered_messages.h"

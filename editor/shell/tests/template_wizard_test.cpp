@@ -1,7 +1,7 @@
 // The template wizard's run with a stand-in plug-in (tests/wizard_plugin): documents without windows.
 #include "editor/document/document_shell.h"
 #include "editor/document/tests/document_test_support.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/template_wizard.h"
 #include "model/editor_state.h"

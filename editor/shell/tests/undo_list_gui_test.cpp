@@ -1,7 +1,7 @@
 // The Undo and Redo lists of the toolbar inside the editor: built from the active movie's history when
 // the drop-down opens, and undoing several steps at once.
 #include "editor/document/tests/document_test_folders.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/current_movie.h"

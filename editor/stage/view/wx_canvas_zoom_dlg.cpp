@@ -1,6 +1,6 @@
 #include "editor/stage/view/wx_canvas_zoom_dlg.h"
 
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/tools.h"

@@ -1,6 +1,6 @@
 #include "editor/stage/view/wx_draw_view.h"
 
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/scroll_event_code.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/editing_services.h"

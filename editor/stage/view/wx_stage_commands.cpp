@@ -2,8 +2,8 @@
 
 #include "editor/stage/operations/panel_sync.h"
 
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/timeline_buttons_core.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/convert_to_symbol_pane.h"

@@ -1,7 +1,7 @@
 // The template wizard Wizard.so under an X server of its own: its sheet on two template folders made by the
 // test, its run protocol with the stand-in template plug-in, and New from Template in the editor. The
 // previews play in a stand-in player view that paints itself orange and notes what it was told to load.
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/player_control/shockwave_flash.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/tests/app_test_support.h"

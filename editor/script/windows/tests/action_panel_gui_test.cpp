@@ -6,7 +6,7 @@
 #include "editor/script/action_menu.h"
 #include "editor/script/windows/action_menu_popup.h"
 
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/output_panel.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/current_movie.h"

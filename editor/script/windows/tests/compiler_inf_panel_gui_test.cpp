@@ -2,7 +2,7 @@
 // leading back to the script, the list's menu (columns, copy, clear) and a build's reports arriving as events.
 #include "editor/document/builder/build_messages.h"
 #include "editor/document/progress_job_runner.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/script/script_check.h"
 #include "editor/script/script_windows.h"

@@ -2,8 +2,8 @@
 // border with rulers, a guide and the grid as the screen shows them; a symbol's white area; the rulers
 // hidden; the zoom box's buttons, a line scroll on the real bar and Ctrl+Enter; the Grid dialog's OK and
 // Cancel.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/number_edit.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/panel_registry.h"

@@ -1,7 +1,7 @@
 // A project of two scenes opened in the real stage under Xvfb: its activation draws a thumbnail of each
 // scene, and closing the document takes the files away.
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/stage/view/wx_draw_view.h"

@@ -3,8 +3,8 @@
 // rules, a right-click on empty stage keeps the selection, a right-click between the clicks of a two-click
 // Draw gesture opens nothing and the gesture still finishes, Ctrl+C and Ctrl+V paste a centred copy, and
 // do nothing while the focus is in another pane.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/stage/controller/stage_controller.h"

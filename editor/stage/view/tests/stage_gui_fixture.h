@@ -3,8 +3,8 @@
 // The program's stage and tools panel in a document frame under Xvfb, driven by the simulated mouse: the
 // window point of a stage point, presses, moves and releases that wait for the stage to see them, and
 // grabs of what the screen shows.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/stage/operations/current_objects.h"

@@ -9,7 +9,7 @@
 #include "templates/lumiroll/tests/lumiroll_fixture.h"
 
 #include "editor/document/builder/movie_builder.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/movie_model.h"

@@ -7,7 +7,7 @@
 #include "templates/common/tests/wizard_gui_support.h"
 
 #include "editor/document/builder/movie_builder.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "model/editor_state.h"

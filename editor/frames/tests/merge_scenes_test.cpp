@@ -1,4 +1,4 @@
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 
 #include "editor/document/document_shell.h"
 #include "editor/document/tests/document_test_support.h"

@@ -1,9 +1,9 @@
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 
 #include "editor/document/document_shell.h"
 #include "editor/document/project_header.h"
 #include "editor/document/tests/document_test_support.h"
-#include "editor/document/untitled_view.h"
+#include "editor/frames/movie_view.h"
 #include "model/current_movie.h"
 #include "platform/message_sink.h"
 

@@ -1,11 +1,11 @@
-// The movie document frame's test, export, preview, publishing and e-mail commands.
+// CUntitledFrame's test, export, preview, publishing and e-mail commands (the movie document frame's).
 #include "editor/document/builder/build_job.h"
 #include "editor/document/path_utils.h"
 #include "editor/document/program_launcher.h"
 #include "editor/document/publish_page.h"
 #include "editor/document/test_movie.h"
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/main_frame.h"

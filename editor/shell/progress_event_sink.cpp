@@ -1,4 +1,4 @@
-#include "editor/document/progress_event_sink.h"
+#include "editor/shell/progress_event_sink.h"
 
 wxDEFINE_EVENT(EVT_PROGRESS_STATES_CHANGED, wxThreadEvent);
 wxDEFINE_EVENT(EVT_PROGRESS_WORK_CANCELED, wxThreadEvent);

@@ -1,8 +1,8 @@
 // The movie document frame under Xvfb, inside the editor's main frame: its timeline area and splitter, its
 // undo and redo, the keys that are its own only while its views have the focus, its grid switches and
 // activation.
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/ctrl_splitter_wnd.h"
 #include "editor/shell/panel_registry.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// CUntitledDoc: the movie document.
+
 #include "editor/document/document_history.h"
 #include "model/undo_history.h"
 #include "platform/archive.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// CDlgMissingFonts: the missing-fonts dialog.
+
 #include <wx/dialog.h>
 
 #include <string>

@@ -1,8 +1,9 @@
-#include "editor/document/untitled_view.h"
+// CUntitledView: the movie document's view.
+#include "editor/frames/movie_view.h"
 
 #include "editor/document/document_strings.h"
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/main_frame.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CUntitledView, wxView);

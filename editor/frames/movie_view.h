@@ -1,5 +1,7 @@
 #pragma once
 
+// CUntitledView: the movie document's view.
+
 #include <wx/docview.h>
 
 class wxDocManager;

@@ -1,4 +1,4 @@
-#include "editor/document/progress_event_sink.h"
+#include "editor/shell/progress_event_sink.h"
 
 #include "editor/document/tests/document_test_support.h"
 

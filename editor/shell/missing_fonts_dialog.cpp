@@ -1,4 +1,5 @@
-#include "editor/shell/dlg_missing_fonts.h"
+// CDlgMissingFonts: the missing-fonts dialog.
+#include "editor/shell/missing_fonts_dialog.h"
 
 #include "editor/document/font_substituter.h"
 #include "editor/panels/controls/font_combo.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// CUntitledFrame: the movie document's frame.
+
 #include "editor/shell/child_frame.h"
 #include "editor/shell/option_targets.h"
 
@@ -58,7 +60,7 @@ public:
     std::string m_lastExportPath;
     int m_lastExportKind = 0; // 0 none yet, 1 SWF, 2 projector
 
-    // Test Movie, the exports, the previews, Publish and the e-mail (untitled_frame_export.cpp).
+    // Test Movie, the exports, the previews, Publish and the e-mail (movie_frame_export.cpp).
     bool TestMovie();
     // Clones the movie, prepares and builds the copy into the file; whether the build finished.
     bool BuildMovieFile(CMovieModel* movie, const std::string& path, int testFlag);

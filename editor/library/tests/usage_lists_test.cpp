@@ -1,5 +1,5 @@
 // The rows of the usage lists: the places' timeline, layer, frame and instance, and the graphics' names.
-#include "editor/document/usage_lists.h"
+#include "editor/library/usage_lists.h"
 #include "model/layer.h"
 #include "model/movie_model.h"
 #include "model/timeline.h"

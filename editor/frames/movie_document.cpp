@@ -1,4 +1,5 @@
-#include "editor/document/untitled_doc.h"
+// CUntitledDoc: the movie document.
+#include "editor/frames/movie_document.h"
 
 #include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"

@@ -1,4 +1,4 @@
-#include "editor/document/usage_lists.h"
+#include "editor/library/usage_lists.h"
 
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"

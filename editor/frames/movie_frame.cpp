@@ -1,7 +1,8 @@
-#include "editor/document/untitled_frame.h"
+// CUntitledFrame: the movie document's frame.
+#include "editor/frames/movie_frame.h"
 
 #include "editor/document/document_shell.h"
-#include "editor/document/untitled_doc.h"
+#include "editor/frames/movie_document.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/ctrl_splitter_wnd.h"
 #include "editor/shell/editing_services.h"

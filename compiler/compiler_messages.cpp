@@ -1,4 +1,5 @@
-#include "compiler/infs_mgr.h"
+// InfsMgr and CompilationInf: the compiler's messages.
+#include "compiler/compiler_messages.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// CColorPalatteDLG: the colour palette popup.
+
 #include "editor/shell/color_palette.h"
 
 #include <wx/dialog.h>

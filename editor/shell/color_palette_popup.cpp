@@ -1,4 +1,5 @@
-#include "editor/shell/color_palatte_dlg.h"
+// CColorPalatteDLG: the colour palette popup.
+#include "editor/shell/color_palette_popup.h"
 
 #include "editor/shell/registered_messages.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// InfsMgr and CompilationInf: the compiler's messages.
+
 #include <memory>
 #include <string>
 #include <vector>

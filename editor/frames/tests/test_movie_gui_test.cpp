@@ -1,8 +1,8 @@
 // Test Movie, the default-player preview and the e-mail under Xvfb, in the editor with a saved project.
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/path_utils.h"
-#include "editor/document/untitled_doc.h"
-#include "editor/document/untitled_frame.h"
+#include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/output_panel.h"
 #include "editor/shell/preview_dlg.h"
