@@ -4,7 +4,7 @@
 #include "editor/library/library_strings.h"
 #include "editor/panels/controls/pixel_bitmap.h"
 #include "editor/stage/operations/active_views.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "platform/pixel_format.h"
 
 #include <wx/dcclient.h>

@@ -13,7 +13,7 @@
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/registered_messages.h"
 #include "editor/stage/operations/active_views.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "editor/library/library_strings.h"
 #include "editor/library/linkage_pane.h"
 #include "editor/library/new_symbol.h"

@@ -14,7 +14,7 @@
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/view/scene_thumbnails.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
 

@@ -8,7 +8,7 @@
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/stage/operations/active_views.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/shell/main_frame_tables.h"
 #include "editor/stage/operations/active_views.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 
 #include <wx/sizer.h>
 #include <wx/statline.h>

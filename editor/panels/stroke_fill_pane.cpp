@@ -12,7 +12,7 @@
 #include "editor/stage/operations/picture_factory.h"
 #include "editor/stage/operations/style_ops.h"
 #include "editor/stage/operations/tools.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/bitmap_element.h"
 #include "model/current_movie.h"
 #include "model/instance.h"

@@ -6,7 +6,7 @@
 #include "editor/panels/controls/number_edit.h"
 #include "editor/panels/controls/slider_static.h"
 #include "editor/shell/main_frame_tables.h"
-#include "editor/stage/view/wx_stage_commands.h"
+#include "editor/stage/windows/wx_stage_commands.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

@@ -19,7 +19,7 @@
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/preview_dlg.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/frame.h"

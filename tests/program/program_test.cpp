@@ -14,7 +14,7 @@
 #include "editor/shell/preview_dlg.h"
 #include "editor/shell/program_parts.h"
 #include "editor/stage/view/stage_renderer.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"

@@ -20,7 +20,7 @@
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/shape_factory.h"
 #include "model/stage_corner.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 #include "model/sound_element.h"

@@ -7,7 +7,7 @@
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 #include "model/timeline.h"

@@ -14,7 +14,7 @@
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/stage/operations/text_editing_hooks.h"
 #include "editor/stage/text/text_editor.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
 #include "model/movie_model.h"

@@ -11,7 +11,7 @@
 #include "editor/shell/color_palette.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "model/current_movie.h"
 #include "model/geometry.h"
 #include "model/instance.h"

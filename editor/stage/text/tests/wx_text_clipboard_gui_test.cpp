@@ -1,5 +1,5 @@
 // The editor's copy and paste through the system clipboard (wxClipboard on the X server of the test).
-#include "editor/stage/text/wx_text_clipboard.h"
+#include "editor/stage/windows/wx_text_clipboard.h"
 
 #include "editor/stage/text/tests/text_test_support.h"
 #include "tests/support/gui_test.h"

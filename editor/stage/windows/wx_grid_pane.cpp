@@ -1,4 +1,4 @@
-#include "editor/stage/view/wx_grid_pane.h"
+#include "editor/stage/windows/wx_grid_pane.h"
 
 #include "editor/panels/controls/color_button.h"
 #include "editor/panels/controls/number_edit.h"

@@ -5,7 +5,7 @@
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/panel_sync.h"
 #include "editor/stage/operations/transform_panel.h"
-#include "editor/stage/text/wx_text_clipboard.h"
+#include "editor/stage/windows/wx_text_clipboard.h"
 #include "editor/stage/view/scene_thumbnails.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/stage_text_editing.h"

@@ -1,4 +1,4 @@
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 
 #include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/scroll_event_code.h"
@@ -16,9 +16,9 @@
 #include "editor/stage/operations/text_editing_hooks.h"
 #include "editor/stage/operations/tools.h"
 #include "editor/stage/view/grid_pane_rules.h"
-#include "editor/stage/view/wx_canvas_zoom_dlg.h"
-#include "editor/stage/view/wx_grid_pane.h"
-#include "editor/stage/view/wx_stage_commands.h"
+#include "editor/stage/windows/wx_canvas_zoom_dlg.h"
+#include "editor/stage/windows/wx_grid_pane.h"
+#include "editor/stage/windows/wx_stage_commands.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"

@@ -1,4 +1,4 @@
-#include "editor/stage/view/wx_stage_commands.h"
+#include "editor/stage/windows/wx_stage_commands.h"
 
 #include "editor/stage/operations/panel_sync.h"
 
@@ -15,7 +15,7 @@
 #include "editor/stage/operations/arrange_ops.h"
 #include "editor/stage/operations/stage_strings.h"
 #include "editor/stage/operations/tools.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 
 #include <wx/menu.h>
 

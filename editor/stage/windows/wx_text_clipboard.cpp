@@ -1,4 +1,4 @@
-#include "editor/stage/text/wx_text_clipboard.h"
+#include "editor/stage/windows/wx_text_clipboard.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>

@@ -1,10 +1,10 @@
-#include "editor/stage/view/wx_canvas_zoom_dlg.h"
+#include "editor/stage/windows/wx_canvas_zoom_dlg.h"
 
 #include "editor/frames/movie_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/tools.h"
-#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/windows/wx_draw_view.h"
 #include "editor/stage/view/zoom_steps.h"
 
 #include <wx/dcbuffer.h>

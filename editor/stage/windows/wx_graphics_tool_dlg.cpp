@@ -1,4 +1,4 @@
-#include "editor/stage/tools/wx_graphics_tool_dlg.h"
+#include "editor/stage/windows/wx_graphics_tool_dlg.h"
 
 #include "editor/document/document_shell.h"
 #include "editor/panels/controls/number_edit.h"
