@@ -1,5 +1,5 @@
 #include "compiler/tests/test_movie.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 
 #include "swf/bit_stream.h"
 #include "swf/record_codecs.h"

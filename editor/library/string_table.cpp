@@ -1,7 +1,7 @@
 #include "editor/library/string_table.h"
 
 #include "editor/library/library_strings.h"
-#include "editor/panels/controls/control_strings.h"
+#include "editor/control_kit/control_strings.h"
 #include "editor/panels/panel_strings.h"
 #include "editor/shell/shell_strings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/library/table_text_format.h"
+#include "editor/control_kit/table_text_format.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "editor/panels/frame_pane.h"
 
 #include "editor/library/string_table.h"
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 #include "editor/panels/panel_strings.h"
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/shell_strings.h"

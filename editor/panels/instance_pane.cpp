@@ -1,7 +1,7 @@
 #include "editor/panels/instance_pane.h"
 
 #include "editor/library/library_panel.h"
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/stage/operations/active_views.h"

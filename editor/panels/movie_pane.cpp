@@ -2,7 +2,7 @@
 
 #include "editor/library/play_sound_dlg.h"
 #include "editor/panels/controls/color_button.h"
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/stage/operations/active_views.h"
 #include "model/current_movie.h"

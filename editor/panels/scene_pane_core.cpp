@@ -1,6 +1,6 @@
 #include "editor/panels/scene_pane_core.h"
 
-#include "editor/library/table_text_format.h"
+#include "editor/control_kit/table_text_format.h"
 #include "editor/panels/panel_strings.h"
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/scene_ops.h"

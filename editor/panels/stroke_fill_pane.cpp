@@ -1,9 +1,9 @@
 #include "editor/panels/stroke_fill_pane.h"
 
-#include "editor/panels/controls/number_edit.h"
-#include "editor/panels/controls/number_edit_event.h"
+#include "editor/control_kit/number_edit.h"
+#include "editor/control_kit/number_edit_event.h"
 #include "editor/panels/controls/pixel_bitmap.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/slider_static.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/stage/operations/active_views.h"

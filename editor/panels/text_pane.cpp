@@ -2,8 +2,8 @@
 
 #include "editor/panels/controls/color_button.h"
 #include "editor/panels/controls/font_combo.h"
-#include "editor/panels/controls/number_edit.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/number_edit.h"
+#include "editor/control_kit/slider_static.h"
 #include "editor/shell/embed_font_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "platform/text.h"

@@ -11,7 +11,7 @@
 #include "model/instance.h"
 #include "model/text_run.h"
 #include "model/timeline_kind.h"
-#include "editor/panels/controls/number_edit_core.h"
+#include "editor/control_kit/number_edit_core.h"
 #include "platform/text.h"
 
 namespace TextPane {

@@ -3,8 +3,8 @@
 #include "editor/library/advanced_dlg.h"
 
 #include "editor/panels/controls/color_button.h"
-#include "editor/panels/controls/number_edit.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/number_edit.h"
+#include "editor/control_kit/slider_static.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/stage/windows/wx_stage_commands.h"
 

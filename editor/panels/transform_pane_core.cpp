@@ -1,6 +1,6 @@
 #include "editor/panels/transform_pane_core.h"
 
-#include "editor/panels/controls/number_edit_core.h"
+#include "editor/control_kit/number_edit_core.h"
 #include "platform/message_sink.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "compiler/swf_compiler.h"
 #include "editor/document/builder/compiler_callbacks.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 #include "editor/script/script_compile_unit.h"
 #include "model/movie_model.h"
 

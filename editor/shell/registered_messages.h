@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/shell/progress_event_sink.h"
-#include "editor/panels/controls/number_edit_event.h"
+#include "editor/control_kit/number_edit_event.h"
 
 #include <wx/event.h>
 

@@ -1,7 +1,7 @@
 #include "effects/wizard/effect_option_sheet.h"
 
-#include "editor/panels/controls/number_edit.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/number_edit.h"
+#include "editor/control_kit/slider_static.h"
 #include "effects/wizard/glintcraft_pictures.h"
 #include "effects/wizard/glintcraft_strings.h"
 #include "model/effect_inf.h"

@@ -4,7 +4,7 @@
 // script's own folder) and go into the movie as the init actions of "__Packages." sprites, as in a movie
 // the editor builds.
 #include "compiler/swf_compiler.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "swf/bit_stream.h"

@@ -5,7 +5,7 @@
 #include "compiler/syntax/parser.h"
 #include "compiler/syntax/source_file.h"
 #include "compiler/syntax/tree_dump.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 #include "tools/quarnel_tool/compiler_messages.h"
 #include "tools/quarnel_tool/script_folders.h"
 #include "tools/quarnel_tool/tool_command.h"

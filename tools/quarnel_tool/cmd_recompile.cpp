@@ -5,7 +5,7 @@
 // temporary class path, queued with LoadClass, and taken from the class walk by their "__Packages." name.
 #include "compiler/swf_compiler.h"
 #include "decompiler/scriptlens.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text.h"

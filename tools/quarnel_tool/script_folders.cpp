@@ -2,7 +2,7 @@
 
 #include "compiler/syntax/parser.h"
 #include "compiler/syntax/source_file.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 
 namespace quarnel::tool {
 

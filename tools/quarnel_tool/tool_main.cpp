@@ -1,6 +1,6 @@
 #include "tools/quarnel_tool/tool_command.h"
 
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Edit Text under Xvfb in the editor: a value changed with the mouse comes back in the result, the text cut
 // at its line break.
 #include "editor/library/modify_text_dlg.h"
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"

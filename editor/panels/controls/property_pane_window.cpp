@@ -1,7 +1,7 @@
 #include "editor/panels/controls/property_pane_window.h"
 
-#include "editor/panels/controls/number_edit.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/number_edit.h"
+#include "editor/control_kit/slider_static.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/panels/controls/property_controls.h"
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 #include "editor/panels/controls/resize_pane.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/slider_static.h"
 
 #include <map>
 #include <memory>

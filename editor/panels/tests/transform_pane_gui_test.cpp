@@ -6,7 +6,7 @@
 #include "editor/frames/movie_document.h"
 #include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/color_button.h"
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 #include "editor/panels/transform_pane.h"
 #include "editor/shell/color_palette.h"
 #include "editor/shell/panel_registry.h"

@@ -1,4 +1,4 @@
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 #include "editor/shell/option_page_values.h"
 #include "editor/shell/option_settings.h"
 #include "editor/shell/option_targets.h"

@@ -1,8 +1,8 @@
 #include "editor/stage/windows/wx_graphics_tool_dlg.h"
 
 #include "editor/document/document_shell.h"
-#include "editor/panels/controls/number_edit.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/number_edit.h"
+#include "editor/control_kit/slider_static.h"
 #include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"

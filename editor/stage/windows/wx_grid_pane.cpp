@@ -1,8 +1,8 @@
 #include "editor/stage/windows/wx_grid_pane.h"
 
 #include "editor/panels/controls/color_button.h"
-#include "editor/panels/controls/number_edit.h"
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/number_edit.h"
+#include "editor/control_kit/slider_static.h"
 #include "editor/shell/registered_messages.h"
 
 #include <wx/button.h>

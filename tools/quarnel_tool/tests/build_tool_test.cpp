@@ -1,7 +1,7 @@
 // quarnel-tool build reads the user's settings only when asked to: a class on the user's class path is
 // found with --user-settings and not without.
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 #include "platform/settings.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/support/tool_run.h"

@@ -4,7 +4,7 @@
 #include "compiler/swf_compiler.h"
 #include "swf/action_block_walker.h"
 #include "decompiler/scriptlens.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 #include "tests/support/tool_run.h"
 
 #include <gtest/gtest.h>

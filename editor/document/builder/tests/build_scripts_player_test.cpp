@@ -1,7 +1,7 @@
 // Scripts built into movies and run in the real player.
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 
 #include "platform/settings.h"
 #include "platform/tests/temp_folder.h"

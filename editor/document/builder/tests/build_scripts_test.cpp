@@ -2,7 +2,7 @@
 #include "editor/document/builder/build_messages.h"
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 
 #include "platform/settings.h"
 #include "platform/tests/temp_folder.h"

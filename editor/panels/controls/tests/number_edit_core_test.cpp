@@ -1,4 +1,4 @@
-#include "editor/panels/controls/number_edit_core.h"
+#include "editor/control_kit/number_edit_core.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/panels/controls/slider_track.h"
+#include "editor/control_kit/slider_track.h"
 
 #include <gtest/gtest.h>
 

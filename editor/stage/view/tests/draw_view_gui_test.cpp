@@ -4,7 +4,7 @@
 // Cancel.
 #include "editor/frames/movie_document.h"
 #include "editor/frames/movie_frame.h"
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/tests/app_test_support.h"

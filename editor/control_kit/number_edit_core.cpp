@@ -1,7 +1,7 @@
-#include "editor/panels/controls/number_edit_core.h"
+#include "editor/control_kit/number_edit_core.h"
 
-#include "editor/library/table_text_format.h"
-#include "editor/panels/controls/control_strings.h"
+#include "editor/control_kit/table_text_format.h"
+#include "editor/control_kit/control_strings.h"
 #include "platform/numbers.h"
 #include "platform/regex.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/panels/controls/number_edit_core.h"
-#include "editor/panels/controls/number_edit_event.h"
+#include "editor/control_kit/number_edit_core.h"
+#include "editor/control_kit/number_edit_event.h"
 
 #include <wx/popupwin.h>
 #include <wx/textctrl.h>

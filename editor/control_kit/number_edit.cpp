@@ -1,6 +1,6 @@
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 
-#include "editor/panels/controls/control_strings.h"
+#include "editor/control_kit/control_strings.h"
 #include "platform/message_sink.h"
 
 #include <wx/dcbuffer.h>

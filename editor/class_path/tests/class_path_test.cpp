@@ -1,4 +1,4 @@
-#include "editor/document/class_path.h"
+#include "editor/class_path/class_path.h"
 
 #include "platform/settings.h"
 #include "platform/tests/temp_folder.h"

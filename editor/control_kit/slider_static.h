@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/panels/controls/slider_track.h"
+#include "editor/control_kit/slider_track.h"
 
 #include <wx/bitmap.h>
 #include <wx/window.h>

@@ -1,4 +1,4 @@
-#include "editor/panels/controls/control_strings.h"
+#include "editor/control_kit/control_strings.h"
 
 #include <utility>
 

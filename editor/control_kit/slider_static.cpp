@@ -1,6 +1,6 @@
-#include "editor/panels/controls/slider_static.h"
+#include "editor/control_kit/slider_static.h"
 
-#include "editor/panels/controls/number_edit.h"
+#include "editor/control_kit/number_edit.h"
 
 #include <wx/dcbuffer.h>
 

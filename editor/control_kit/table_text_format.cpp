@@ -1,4 +1,4 @@
-#include "editor/library/table_text_format.h"
+#include "editor/control_kit/table_text_format.h"
 
 #include "platform/numbers.h"
 
