@@ -11,6 +11,14 @@ constexpr int Cmd(int resourceId) {
            : resourceId >= 32512 ? resourceId - 32512 + 20000
                                  : resourceId;
 }
+// The resource number a command id stands for: the inverse of Cmd (ids outside its ranges are their own).
+constexpr int ResourceIdOf(int commandId) {
+    return commandId >= 26000 && commandId < 32768   ? commandId - 26000 + 57344
+           : commandId >= 20000 && commandId < 26000 ? commandId - 20000 + 32512
+                                                     : commandId;
+}
+// The highest id wx takes for a menu item or a tool.
+inline constexpr int kHighestCommandId = 32766;
 
 // Application: documents.
 inline constexpr int kNew = Cmd(57600);

@@ -9,6 +9,7 @@
 #include "editor/shell/command_ids.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/program_parts.h"
+#include "editor/stage/operations/tools.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "model/current_movie.h"
@@ -24,6 +25,8 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -74,6 +77,71 @@ private:
 
 DialogWatcher* s_watcher = nullptr;
 
+// Runs a script on the next popup menu when it opens (inside the popup's own loop), and keeps the item the
+// desktop highlighted last.
+class PopupWatcher : public wxEventFilter {
+public:
+    explicit PopupWatcher(std::function<void(wxMenu&)>& script) : m_script(script) { wxEvtHandler::AddFilter(this); }
+    ~PopupWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT)
+            m_highlighted = event.GetId();
+        if (event.GetEventType() != wxEVT_MENU_OPEN || !m_script)
+            return Event_Skip;
+        wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+        // A popup's own menu; a menu of a menu bar or a submenu opening inside the popup is none.
+        if (!menu || menu->GetMenuBar() || menu->GetParent())
+            return Event_Skip;
+        auto script = std::move(m_script);
+        m_script = nullptr;
+        m_highlighted = 0;
+        wxTheApp->CallAfter([menu, script] { script(*menu); });
+        return Event_Skip;
+    }
+    int Highlighted() const { return m_highlighted; }
+
+private:
+    std::function<void(wxMenu&)>& m_script;
+    int m_highlighted = 0;
+};
+
+PopupWatcher* s_popupWatcher = nullptr;
+
+// The ids of the items from the menu's top to the item: each submenu's item, then the item itself.
+bool PathToItem(wxMenu& menu, int id, std::vector<int>& path) {
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        if (item->IsSubMenu()) {
+            path.push_back(item->GetId());
+            if (PathToItem(*item->GetSubMenu(), id, path))
+                return true;
+            path.pop_back();
+        } else if (item->GetId() == id) {
+            path.push_back(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks the open popup with the keys to the item on the path, as the desktop highlights each, and presses
+// Enter; false when an item of the path never came.
+bool ChooseWithKeys(const std::vector<int>& path) {
+    // The pointer away from the popup, so that only the keys move the highlight.
+    wxUIActionSimulator().MouseMove(0, 0);
+    guitest::Yield(50);
+    for (size_t level = 0; level < path.size(); ++level) {
+        for (int tries = 0; tries < 64 && s_popupWatcher->Highlighted() != path[level]; ++tries)
+            guitest::PressKey(WXK_DOWN);
+        if (s_popupWatcher->Highlighted() != path[level])
+            return false;
+        if (level + 1 < path.size())
+            guitest::PressKey(WXK_RIGHT); // the submenu opens with its first item highlighted
+    }
+    guitest::PressKey(WXK_RETURN);
+    return true;
+}
 bool Differs(const wxImage& shown, int x, int y, uint32_t expected) {
     const int r = int(expected >> 16 & 0xFF), g = int(expected >> 8 & 0xFF), b = int(expected & 0xFF);
     return std::abs(shown.GetRed(x, y) - r) > 24 || std::abs(shown.GetGreen(x, y) - g) > 24 ||
@@ -107,10 +175,15 @@ ProgramTest::ProgramTest() {
     fs::remove_all(guitest::OutputFolder(), ignored);
     if (!s_watcher)
         s_watcher = new DialogWatcher(m_dialogScript);
+    if (!s_popupWatcher)
+        s_popupWatcher = new PopupWatcher(m_popupScript);
 }
 
 ProgramTest::~ProgramTest() {
     m_dialogScript = nullptr;
+    m_popupScript = nullptr;
+    // A text being typed goes into its movie first: nothing may change a document after this.
+    EndTextEditing();
     if (App().GetDocManager())
         for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
             doc->Modify(false);
@@ -278,6 +351,94 @@ void ProgramFlowTest::RunFlow() {
 
 void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
     m_dialogScript = std::move(script);
+}
+
+// ---- Menus ----
+
+const ShownMenuItem* FindMenuItem(const ShownMenu& menu, const std::string& label) {
+    for (const ShownMenuItem& item : menu) {
+        if (item.label == label)
+            return &item;
+        if (const ShownMenuItem* inner = FindMenuItem(item.submenu, label))
+            return inner;
+    }
+    return nullptr;
+}
+
+ShownMenu ProgramTest::ReadMenu(wxMenu& menu) {
+    ShownMenu shown;
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        ShownMenuItem entry;
+        entry.id = item->GetId();
+        entry.separator = item->IsSeparator();
+        entry.label = item->GetItemLabel().utf8_string();
+        entry.enabled = item->IsEnabled();
+        entry.checked = item->IsCheckable() && item->IsChecked();
+        if (item->IsSubMenu())
+            entry.submenu = ReadMenu(*item->GetSubMenu());
+        shown.push_back(std::move(entry));
+    }
+    return shown;
+}
+
+void ProgramTest::ExpectMenuSound(const ShownMenu& menu, const std::string& what) {
+    EXPECT_FALSE(menu.empty()) << what << " has no items";
+    for (const ShownMenuItem& item : menu) {
+        if (item.separator)
+            continue;
+        EXPECT_FALSE(item.label.empty()) << what << ": an item without a label, id " << item.id;
+        if (!item.submenu.empty()) {
+            ExpectMenuSound(item.submenu, what + " > " + item.label);
+            continue;
+        }
+        EXPECT_TRUE(item.id > 0 && item.id <= CommandIds::kHighestCommandId)
+            << what << ": \"" << item.label << "\" has the id " << item.id << ", which wx does not take";
+    }
+}
+
+std::optional<ShownMenu> ProgramTest::Popup(const std::function<void()>& open, int choose) {
+    std::optional<ShownMenu> shown;
+    bool closed = false;
+    m_popupScript = [&](wxMenu& menu) {
+        shown = ReadMenu(menu);
+        guitest::Yield(150); // the popup takes the keyboard as it maps
+        std::vector<int> path;
+        if (choose && !PathToItem(menu, choose, path))
+            ADD_FAILURE() << "the popup has no item " << choose << " to choose";
+        if (path.empty() || !ChooseWithKeys(path)) {
+            if (!path.empty())
+                ADD_FAILURE() << "the keys did not reach the popup's item " << choose;
+            for (int level = 0; level < 3; ++level)
+                guitest::PressKey(WXK_ESCAPE);
+        }
+        closed = true;
+    };
+    open();
+    guitest::WaitFor([&] { return closed || !m_popupScript; }, 5000);
+    m_popupScript = nullptr;
+    Settle();
+    if (shown)
+        ExpectMenuSound(*shown, "a popup menu");
+    return shown;
+}
+
+std::vector<std::pair<std::string, ShownMenu>> ProgramTest::OpenMenuBar(wxFrame& frame) {
+    std::vector<std::pair<std::string, ShownMenu>> menus;
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!bar)
+        return menus;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxMenu* menu = bar->GetMenu(i);
+        // As the frame does when the menu opens.
+        wxMenuEvent opening(wxEVT_MENU_OPEN, 0, menu);
+        opening.SetEventObject(menu);
+        frame.GetEventHandler()->ProcessEvent(opening);
+        menu->UpdateUI(&frame);
+        const std::string title = wxStripMenuCodes(bar->GetMenuLabel(i)).utf8_string();
+        menus.emplace_back(title, ReadMenu(*menu));
+        ExpectMenuSound(menus.back().second, "the menu " + title);
+    }
+    return menus;
 }
 
 // ---- Checks ----

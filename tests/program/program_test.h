@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ class CTimeline;
 class CUntitledDoc;
 class CUntitledFrame;
 class wxDialog;
+class wxFrame;
+class wxMenu;
+
+// A menu as it showed: each item with its wx id, label (mnemonic and shortcut included), state and submenu.
+struct ShownMenuItem {
+    int id = 0;
+    std::string label;
+    bool separator = false;
+    bool enabled = false;
+    bool checked = false;
+    std::vector<ShownMenuItem> submenu;
+};
+using ShownMenu = std::vector<ShownMenuItem>;
+// The item of that label in the menu or its submenus; null when none.
+const ShownMenuItem* FindMenuItem(const ShownMenu& menu, const std::string& label);
 
 class ProgramTest : public ::testing::Test {
 public:
@@ -66,6 +82,17 @@ public:
     wxPoint LayerRow(int row) const;
     // The middle of a cell of the timeline (layer row from 0 at the top, frame from 1).
     wxPoint FrameCell(int row, int frame) const;
+
+    // ---- Menus ----
+    // The popup menu the action opens (a context menu, a toolbar button's list), read as it shows and closed
+    // again with Escape; or, with a command id, that item chosen with the arrow keys and Enter as a user
+    // does. Nothing when no popup opened. Every popup read is checked with ExpectMenuSound.
+    std::optional<ShownMenu> Popup(const std::function<void()>& open, int choose = 0);
+    // Each menu of the window's menu bar opened as the window opens it (its items updated), and read.
+    std::vector<std::pair<std::string, ShownMenu>> OpenMenuBar(wxFrame& frame);
+    // Every item has an id that wx takes for a menu item and a label.
+    static void ExpectMenuSound(const ShownMenu& menu, const std::string& what);
+    static ShownMenu ReadMenu(wxMenu& menu);
 
     // The next dialog that shows runs the script inside its own loop (the step that opens it waits there);
     // a modal dialog the script leaves open is cancelled, with a failure.
@@ -107,6 +134,7 @@ private:
     TempFolderForTest m_root;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
     std::function<void(wxDialog&)> m_dialogScript;
+    std::function<void(wxMenu&)> m_popupScript;
     int m_shot = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "editor/document/untitled_frame.h"
 #include "editor/panels/controls/scroll_event_code.h"
-#include "editor/shell/command_ids.h"
+#include "editor/shell/command_menu.h"
 #include "editor/shell/editing_services.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/option_targets.h"
@@ -785,15 +785,15 @@ int32_t CDrawView::TextHost::ScrollBarHeight() const {
 
 int CDrawView::TextHost::TrackTextMenu(int32_t x, int32_t y, bool cut, bool copy, bool paste, bool deleteEnabled) {
     wxMenu menu;
-    menu.Append(StageTextCommand::kCut, "Cut")->Enable(cut);
-    menu.Append(StageTextCommand::kCopy, "Copy")->Enable(copy);
-    menu.Append(StageTextCommand::kPaste, "Paste")->Enable(paste);
-    menu.Append(StageTextCommand::kDelete, "Delete")->Enable(deleteEnabled);
+    AppendCommand(menu, StageTextCommand::kCut, "Cut")->Enable(cut);
+    AppendCommand(menu, StageTextCommand::kCopy, "Copy")->Enable(copy);
+    AppendCommand(menu, StageTextCommand::kPaste, "Paste")->Enable(paste);
+    AppendCommand(menu, StageTextCommand::kDelete, "Delete")->Enable(deleteEnabled);
     // The menu's own focus changes do not end the editing.
     m_view.m_inTextMenu = true;
     const int chosen = m_view.GetPopupMenuSelectionFromUser(menu, wxPoint(x, y));
     m_view.m_inTextMenu = false;
-    return chosen == wxID_NONE ? 0 : chosen;
+    return chosen == wxID_NONE ? 0 : CommandIds::ResourceIdOf(chosen);
 }
 
 void CDrawView::TextHost::PressTransformUnlessLocked() {

@@ -1,0 +1,164 @@
+// The shell around the stage in use: every menu and list, the panes from the View menu, the splitters,
+// the shortcuts the menus show, the dialogs' places and the starts of a second editor.
+#include "editor/library/image_list_ctr.h"
+#include "editor/library/library_list_ctrl.h"
+#include "editor/library/library_panel.h"
+#include "editor/library/resource_dlg.h"
+#include "editor/panels/scene_pane.h"
+#include "editor/shell/command_ids.h"
+#include "editor/shell/main_frame_tables.h"
+#include "editor/shell/shared_dialogs.h"
+#include "editor/shell/output_panel.h"
+#include "editor/shell/tab_client_wnd.h"
+#include "editor/stage/operations/stage_commands.h"
+#include "model/current_movie.h"
+#include "model/movie_model.h"
+#include "tests/program/program_test.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+using namespace CommandIds;
+
+class ShellFlows : public ProgramFlowTest {};
+
+// A click on the arrow of a toolbar button with a list.
+void ToolbarArrow(ProgramTest& t, int id) {
+    wxAuiToolBar* bar = t.Main().GetAuiToolBar();
+    const wxRect rect = bar->GetToolRect(id);
+    t.Click(bar->ClientToScreen(wxPoint(rect.GetRight() - 4, rect.y + rect.height / 2)));
+}
+
+wxPoint Middle(wxWindow* window, const wxRect& rect) {
+    return window->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+}
+
+template <class Panel> Panel* PanelOf(int dialog) {
+    return dynamic_cast<Panel*>(CMainFrame::Get()->FindPanel(dialog));
+}
+
+// The dialog's OK button pressed with the pointer.
+void PressOk(wxDialog& dialog) {
+    if (wxWindow* ok = dialog.FindWindow(wxID_OK))
+        guitest::Click(ok);
+}
+
+// Each menu, popup and toolbar list of the program opened as a user opens it: none may raise a wx check,
+// and every item has an id wx takes and a label.
+void OpenEveryMenu(ProgramTest& t) {
+    t.Step("the movie window's menus", [&] {
+        const auto menus = t.OpenMenuBar(t.Main());
+        EXPECT_EQ(menus.size(), 7u);
+    });
+    t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+    t.Step("draw", [&] { t.DrawRectangle(40, 40, 160, 120); });
+    t.Step("select it", [&] {
+        t.ToolbarButton(kToolTransform);
+        t.Click(t.OnStage(100, 80));
+    });
+    for (int id : {kNew, kUndo, kToolRectangle, kPreview, kExport})
+        t.Step("toolbar list " + std::to_string(id), [&] { EXPECT_TRUE(t.Popup([&] { ToolbarArrow(t, id); })) << id; });
+    t.Step("the stage's menu", [&] {
+        const auto menu = t.Popup([&] { t.Click(t.OnStage(100, 80), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "Gr&oup"));
+    });
+    t.Step("convert to a symbol", [&] {
+        t.Click(t.OnStage(100, 80));
+        t.OnNextDialog([](wxDialog& dialog) { PressOk(dialog); });
+        t.Key(WXK_F8);
+    });
+    t.Step("a category of the gallery", [&] {
+        auto* gallery = PanelOf<CResourceDlg>(PanelDialogs::kResourceGallery);
+        ASSERT_TRUE(gallery);
+        t.OnNextDialog([](wxDialog& dialog) {
+            guitest::FocusOn(static_cast<CAddNewCategory&>(dialog).GetEdit());
+            guitest::TypeText("Shapes");
+            PressOk(dialog);
+        });
+        wxWindow* add = gallery->GetButton(CResourceDlg::kAdd);
+        t.Click(Middle(add, add->GetClientRect()));
+    });
+    t.Step("save it as a resource", [&] {
+        t.Popup([&] { t.Click(t.OnStage(100, 80), wxMOUSE_BTN_RIGHT); }, StageCommand::kFirstCategory);
+    });
+    t.Step("the gallery's menu", [&] {
+        auto* gallery = PanelOf<CResourceDlg>(PanelDialogs::kResourceGallery);
+        ASSERT_TRUE(gallery);
+        wxTreeCtrl* tree = gallery->GetTree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId category = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        ASSERT_TRUE(category.IsOk());
+        wxRect place;
+        tree->GetBoundingRect(category, place, true);
+        t.Click(Middle(tree, place));
+        ASSERT_GT(gallery->GetList()->GetItemCount(), 0);
+        wxRect rect;
+        gallery->GetList()->GetItemRect(0, rect, wxLIST_RECT_ICON);
+        const auto menu = t.Popup([&] { t.Click(Middle(gallery->GetList()->Body(), rect), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "&Add to Scene"));
+    });
+    t.Step("the layer list's menu", [&] {
+        const auto menu = t.Popup([&] { t.Click(t.LayerRow(0), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "Move &Up"));
+    });
+    t.Step("the timeline's menu", [&] {
+        t.Click(t.FrameCell(0, 1));
+        EXPECT_TRUE(t.Popup([&] { t.Click(t.FrameCell(0, 1), wxMOUSE_BTN_RIGHT); }));
+    });
+    t.Step("the timeline's widths", [&] {
+        wxWindow* timeline = reinterpret_cast<wxWindow*>(t.Timeline());
+        const wxSize size = timeline->GetClientSize();
+        const auto menu = t.Popup([&] { t.Click(timeline->ClientToScreen(wxPoint(size.x - 8, 10))); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "&Wide"));
+    });
+    t.Step("the scene pane's menu", [&] {
+        auto* scenes = PanelOf<CScene>(PanelDialogs::kScene);
+        ASSERT_TRUE(scenes);
+        CListCtrlEx* list = scenes->GetList();
+        const auto menu = t.Popup([&] { t.Click(Middle(list, list->GetItemRect(0)), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "&Insert Scene"));
+    });
+    t.Step("the library's menu", [&] {
+        CLibraryListCtrl* list = t.Library()->GetList();
+        ASSERT_GT(t.Library()->Core().Rows().GetCount(), 0);
+        const wxPoint row = list->GetBody()->ClientToScreen(list->RowOrigin(0) + wxPoint(30, list->RowHeight() / 2));
+        const auto menu = t.Popup([&] { t.Click(row, wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "&New Symbol..."));
+        EXPECT_TRUE(FindMenuItem(*menu, "&Graphic"));
+    });
+    t.Step("the document tab's menu", [&] {
+        CTabClientWnd* tabs = t.Main().GetTabClient();
+        const wxRect tab = tabs->GetTabRect(0);
+        const auto menu = t.Popup([&] { t.Click(Middle(tabs, tab), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "&Close"));
+    });
+    // A text being typed is not in the movie until it is committed.
+    t.ToolbarButton(kToolText);
+    t.Click(t.OnStage(220, 200));
+    t.Type("abc");
+    {
+        const auto menu = t.Popup([&] { t.Click(t.OnStage(224, 206), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "Paste"));
+    }
+
+}
+
+const ProgramFlow kShellFlows[] = {
+    {"EveryMenuAndList", OpenEveryMenu},
+};
+
+QUARNEL_PROGRAM_FLOWS(ShellFlows, kShellFlows);
+
+} // namespace
