@@ -74,7 +74,7 @@ CUntitledFrame::CUntitledFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFram
         m_history->UseMenu(m_fileMenu);
         m_history->AddFilesToMenu(m_fileMenu);
     }
-    SetAcceleratorTable(ShellMenus::ToolKeyAccelerators());
+    SetAcceleratorTable(ShellMenus::MovieFrameAccelerators(*GetMenuBar()));
     CreateClient();
     BindCommands();
 }

@@ -324,7 +324,10 @@ wxDocument* CApp::OpenSwfAsDocument(const std::string& path) {
     auto* doc = dynamic_cast<CUntitledDoc*>(NewMovieDocument());
     if (!doc)
         return nullptr;
-    doc->SetTitle(wxString::FromUTF8("~" + GetFileBaseName(path)));
+    // The name as the title and as the name Save As offers; the frame's tab follows it.
+    const wxString name = wxString::FromUTF8("~" + GetFileBaseName(path));
+    doc->SetTitle(name);
+    doc->SetFilename(name, true);
     if (!ImportSwfToDocument(*doc->GetMovie(), path)) {
         doc->Modify(false);
         m_docManager->CloseDocument(doc, true);
@@ -653,7 +656,7 @@ int CApp::RunStartupWizard() {
 }
 
 void CApp::DestroyActionMenu() {
-    // The Actions panel's snippet menu comes with the panel.
+    ::DestroyActionMenu();
 }
 
 void CApp::DestroyPreviewWindow() {

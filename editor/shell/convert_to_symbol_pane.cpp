@@ -95,6 +95,11 @@ int32_t CStageConvertOps::GroupSelection(int kind, const std::string& name, doub
 }
 
 CInstance* CStageConvertOps::PlaceElementInCurrentFrame(int32_t itemId, double x, double y) {
+    // A selection over several layers (Select All) leaves no current layer: the new instance goes to the
+    // layer of the first selected item.
+    if (!GetCurrentLayer())
+        if (const CSelectionItem* first = GetSelection())
+            SetCurrentLayer(first->m_layerId);
     return ::PlaceElementInCurrentFrame(itemId, x, y, false);
 }
 
@@ -162,7 +167,10 @@ CConvertToSymbolPane::CConvertToSymbolPane(wxWindow* parent, IConvertToSymbolOps
     option->Add(m_wrap, 0, wxALL, 4);
     sizer->Add(option, 0, wxEXPAND | wxALL, 8);
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    // Enter in the name field presses OK.
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Ca&ncel"));
     buttons->Realize();
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
@@ -252,7 +260,9 @@ bool CConvertToSymbolPane::Accept() {
         double x = 0.0, y = 0.0;
         const int32_t itemId = m_ops.GroupSelection(kind, name, x, y);
         CInstance* placed = m_ops.PlaceElementInCurrentFrame(itemId, x, y);
-        m_ops.DeleteSelectedElements();
+        // The selected elements go only for the instance that replaces them.
+        if (placed)
+            m_ops.DeleteSelectedElements();
         m_ops.RedrawTimeline();
         if (placed)
             m_ops.SetSelection(placed->m_layerId, placed->m_frameNumber, placed->m_instanceId);

@@ -1,6 +1,7 @@
 #include "editor/shell/main_frame.h"
 
 #include "editor/document/untitled_frame.h"
+#include "editor/script/as_edit.h"
 #include "editor/script/as_view.h"
 #include "editor/script/compiler_inf_panel.h"
 #include "editor/shell/app.h"
@@ -825,7 +826,8 @@ IDesignOptionTarget* CMainFrame::GetActiveMovieFrame() {
     return ActiveMovieFrame();
 }
 
-// The script views take the options when they come; the Actions panel's editor follows them now.
+// The script views take the options when they come and follow a change at once, as the Actions panel's
+// editor does.
 void CMainFrame::EnableAutoListMembers(int enable) {
     if (wxDocManager* manager = wxDocManager::GetDocumentManager())
         for (wxDocument* doc : manager->GetDocumentsVector())
@@ -836,6 +838,12 @@ void CMainFrame::EnableAutoListMembers(int enable) {
 }
 
 void CMainFrame::ShowLineNumbers(int show) {
+    // Every open script view follows at once, then the Actions panel's editor.
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager())
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            if (auto* view = dynamic_cast<CASView*>(doc->GetFirstView()))
+                if (CASEdit* edit = view->GetEditCtrl())
+                    edit->ShowLineNumbers(show != 0);
     if (auto* actions = PanelAs<IActionPanel>(FindPanel(PanelDialogs::kActions)))
         actions->ShowLineNumbers(show);
 }

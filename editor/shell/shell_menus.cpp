@@ -6,6 +6,9 @@
 
 #include <wx/menu.h>
 
+#include <cctype>
+#include <memory>
+
 namespace ShellMenus {
 
 namespace {
@@ -274,10 +277,29 @@ const std::vector<ToolKey>& ToolKeys() {
     return kKeys;
 }
 
-wxAcceleratorTable ToolKeyAccelerators() {
+namespace {
+
+void AddLetterShortcuts(const wxMenu& menu, std::vector<wxAcceleratorEntry>& entries) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            AddLetterShortcuts(*item->GetSubMenu(), entries);
+            continue;
+        }
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && (accel->GetFlags() & ~wxACCEL_SHIFT) == 0 && accel->GetKeyCode() < 128 &&
+            std::isalnum(accel->GetKeyCode()))
+            entries.emplace_back(accel->GetFlags(), accel->GetKeyCode(), item->GetId());
+    }
+}
+
+} // namespace
+
+wxAcceleratorTable MovieFrameAccelerators(const wxMenuBar& bar) {
     std::vector<wxAcceleratorEntry> entries;
     for (const ToolKey& key : ToolKeys())
         entries.emplace_back(wxACCEL_NORMAL, key.key, key.command);
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i)
+        AddLetterShortcuts(*bar.GetMenu(i), entries);
     return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 

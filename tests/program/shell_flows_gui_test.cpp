@@ -6,16 +6,26 @@
 #include "editor/library/resource_dlg.h"
 #include "editor/panels/scene_pane.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/convert_to_symbol_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/shared_dialogs.h"
 #include "editor/shell/output_panel.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/stage/operations/stage_commands.h"
 #include "model/current_movie.h"
+#include "model/instance.h"
+#include "model/layer.h"
+#include "model/timeline.h"
 #include "model/movie_model.h"
+#include "platform/file_io.h"
+#include "platform/tests/temp_folder.h"
 #include "tests/program/program_test.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/treectrl.h>
@@ -155,8 +165,65 @@ void OpenEveryMenu(ProgramTest& t) {
 
 }
 
+// The keys the menus and the stage's table show do what their items do.
+void PressTheShortcuts(ProgramTest& t) {
+    // The mail program is one of the test's own, which notes what it was given.
+    const std::filesystem::path bin = t.Root() / "bin";
+    std::filesystem::create_directories(bin);
+    quarnel::WriteFileAtomically(bin / "xdg-email", "#!/bin/sh\necho \"$@\" > \"$HOME/mail.txt\"\n");
+    std::filesystem::permissions(bin / "xdg-email", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+
+    t.Step("draw two", [&] {
+        t.DrawRectangle(40, 40, 120, 100);
+        t.DrawOval(200, 60, 300, 140);
+    });
+    t.Step("Ctrl+A selects all", [&] {
+        t.ToolbarButton(kToolTransform);
+        t.Click(t.OnStage(150, 250));
+        ASSERT_TRUE(GetCurrentSelection());
+        EXPECT_TRUE(GetCurrentSelection()->empty());
+        t.Key('A', wxMOD_CONTROL);
+        EXPECT_EQ(GetCurrentSelection()->size(), 2u);
+    });
+    t.Step("Enter in Convert to Symbol's name presses OK", [&] {
+        bool closed = false;
+        t.OnNextDialog([&](wxDialog& dialog) {
+            auto& pane = static_cast<CConvertToSymbolPane&>(dialog);
+            guitest::FocusOn(pane.GetNameEdit());
+            pane.GetNameEdit()->SelectAll();
+            guitest::TypeText("Pair");
+            guitest::PressKey(WXK_RETURN);
+            closed = guitest::WaitFor([&] { return !dialog.IsModal(); }, 5000);
+        });
+        t.Key(WXK_F8);
+        EXPECT_TRUE(closed);
+        // The two shapes became one instance of the new symbol, selected.
+        ASSERT_EQ(GetCurrentSelection()->size(), 1u);
+        EXPECT_EQ(GetCurrentSelection()->front().GetInstance()->FirstElementId(),
+                  GetCurrentMovie()->m_libraryItems.back()->FirstElementId());
+        EXPECT_TRUE(std::any_of(GetCurrentMovie()->m_libraryItems.begin(), GetCurrentMovie()->m_libraryItems.end(),
+                                [](const auto& item) { return item->m_libraryName == "Pair"; }));
+    });
+    t.Step("Shift+M sends the movie by mail", [&] {
+        t.ToolbarButton(kToolTransform);
+        t.Click(t.OnStage(150, 280));
+        t.Key('M', wxMOD_SHIFT);
+        EXPECT_TRUE(guitest::WaitFor([&] { return std::filesystem::exists(t.Root() / "home/mail.txt"); }));
+        EXPECT_NE(quarnel::ReadWholeFile(t.Root() / "home/mail.txt").find("--attach"), std::string::npos);
+    });
+    // A capital M typed into a text on the stage is a letter of the text.
+    std::filesystem::remove(t.Root() / "home/mail.txt");
+    t.ToolbarButton(kToolText);
+    t.Click(t.OnStage(60, 200));
+    t.Type("aMa");
+    guitest::Yield(500);
+    EXPECT_FALSE(std::filesystem::exists(t.Root() / "home/mail.txt"));
+}
+
 const ProgramFlow kShellFlows[] = {
     {"EveryMenuAndList", OpenEveryMenu},
+    {"ShortcutsTheMenusShow", PressTheShortcuts},
 };
 
 QUARNEL_PROGRAM_FLOWS(ShellFlows, kShellFlows);
