@@ -5,6 +5,8 @@
 #include "editor/library/library_panel.h"
 #include "editor/library/resource_dlg.h"
 #include "editor/panels/scene_pane.h"
+#include "editor/panels/timeline_buttons.h"
+#include "editor/document/untitled_frame.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/convert_to_symbol_pane.h"
 #include "editor/shell/main_frame_tables.h"
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/treectrl.h>
 
 namespace {
@@ -221,7 +224,44 @@ void PressTheShortcuts(ProgramTest& t) {
     EXPECT_FALSE(std::filesystem::exists(t.Root() / "home/mail.txt"));
 }
 
+// Ctrl+S saves after the effect wizard, opened from the timeline's Add Effects button, has come and gone.
+void SaveAfterTheEffectWizard(ProgramTest& t) {
+    t.Step("draw and select", [&] {
+        t.DrawRectangle(40, 40, 120, 100);
+        t.ToolbarButton(kToolTransform);
+        t.Click(t.OnStage(80, 70));
+    });
+    t.Step("the effect wizard from Add Effects", [&] {
+        wxWindow* add = t.MovieFrame()->FindWindow(CTMBTNDlg::kAddEffects);
+        ASSERT_TRUE(add && add->IsEnabled());
+        const auto press = [&] { t.Click(Middle(add, add->GetClientRect())); };
+        const auto menu = t.Popup(press);
+        ASSERT_TRUE(menu);
+        ASSERT_FALSE(menu->empty());
+        bool shown = false;
+        t.OnNextDialog([&](wxDialog& dialog) {
+            shown = true;
+            if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL))
+                guitest::Click(cancel);
+        });
+        // The list's last item, "Select...", opens the wizard.
+        t.Popup(press, menu->back().id);
+        EXPECT_TRUE(shown);
+    });
+    t.Step("Ctrl+S", [&] {
+        bool saveDialog = false;
+        t.OnNextDialog([&](wxDialog& dialog) {
+            auto* files = wxDynamicCast(&dialog, wxFileDialog);
+            saveDialog = files && files->HasFlag(wxFD_SAVE);
+            dialog.EndModal(wxID_CANCEL);
+        });
+        t.Key('S', wxMOD_CONTROL);
+        EXPECT_TRUE(saveDialog);
+    });
+}
+
 const ProgramFlow kShellFlows[] = {
+    {"SaveAfterTheEffectWizard", SaveAfterTheEffectWizard},
     {"EveryMenuAndList", OpenEveryMenu},
     {"ShortcutsTheMenusShow", PressTheShortcuts},
 };
