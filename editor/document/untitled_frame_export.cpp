@@ -123,6 +123,7 @@ void CUntitledFrame::OnExportMovie(wxCommandEvent&) {
     PrepareForBuild(true);
     CUntitledDoc* doc = GetUntitledDoc();
     FileChooserRequest request{Texts::kExportMovieTitle, Texts::kSwfFilter};
+    request.folder = DocumentStartFolder(GetDocumentPath());
     request.defaultName = ExportDefaultName(doc ? doc->GetUserReadableName().utf8_string() : "",
                                             !GetDocumentPath().empty());
     request.defaultExtension = ".swf";
@@ -159,6 +160,7 @@ void CUntitledFrame::OnExportProjector(wxCommandEvent&) {
     PrepareForBuild(true);
     CUntitledDoc* doc = GetUntitledDoc();
     FileChooserRequest request{Texts::kExportProjectorTitle, Texts::kProjectorFilter};
+    request.folder = DocumentStartFolder(GetDocumentPath());
     request.defaultName = ExportDefaultName(doc ? doc->GetUserReadableName().utf8_string() : "",
                                             !GetDocumentPath().empty());
     request.defaultExtension = ".exe";
@@ -179,10 +181,13 @@ void CUntitledFrame::OnFastExport(wxCommandEvent&) {
 }
 
 void CUntitledFrame::OnProjectorFromSwf(wxCommandEvent&) {
-    const std::vector<std::string> chosen = ChooseFilesToOpen(this, {Texts::kOpenFlashMovieTitle, Texts::kSwfFilter});
+    FileChooserRequest open{Texts::kOpenFlashMovieTitle, Texts::kSwfFilter};
+    open.folder = DocumentStartFolder(GetDocumentPath());
+    const std::vector<std::string> chosen = ChooseFilesToOpen(this, open);
     if (chosen.empty())
         return;
     FileChooserRequest request{Texts::kExportProjectorTitle, Texts::kProjectorFilter};
+    request.folder = open.folder;
     request.defaultName = ChangeExtension(GetFileNameOf(chosen.front()), "exe");
     request.defaultExtension = ".exe";
     const std::string exe = ChooseFileToSave(this, request);
@@ -253,6 +258,7 @@ bool CUntitledFrame::GetPublishFileNames(std::string& swf, std::string& html) {
         return true;
     }
     FileChooserRequest request{Texts::kPublishTitle, Texts::kPageFilter};
+    request.folder = DocumentStartFolder(path);
     request.defaultExtension = ".html";
     const std::string chosen = ChooseFileToSave(this, request);
     if (chosen.empty())

@@ -36,6 +36,9 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/modalhook.h>
 #include <wx/docview.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
@@ -111,6 +114,34 @@ wxDocument* CreateWithTemplate(wxDocManager& manager, wxDocTemplate& tmpl, const
     return doc;
 }
 
+// Every modal dialog shows centred on its owner's window (the main window when it has none), on that
+// window's display; the desktop's own placement is left out, which may put a dialog anywhere.
+class CDialogPlacement : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        // A dialog of the desktop's own (a message box) has no window before it runs; it places itself.
+        if (!dialog || !dialog->GetHandle())
+            return wxID_NONE;
+        wxWindow* owner = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : CMainFrame::Get();
+        if (!owner || owner == dialog || !owner->IsShown())
+            return wxID_NONE;
+        const wxRect outer = owner->GetScreenRect();
+        // The desktop shows a dialog no smaller than its content asks, which may be more than it was sized.
+        wxSize size = dialog->GetSize();
+        size.IncTo(dialog->GetBestSize());
+        wxPoint at(outer.x + (outer.width - size.x) / 2, outer.y + (outer.height - size.y) / 2);
+        const int display = wxDisplay::GetFromWindow(owner);
+        if (display != wxNOT_FOUND) {
+            const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+            at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+            at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+        }
+        dialog->Move(at);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 CApp::TemplateFactory& ScriptTemplateFactory() {
     static CApp::TemplateFactory factory;
     return factory;
@@ -128,9 +159,12 @@ CApp::CApp() {
     m_previousShell = SetDocumentShell(&m_documentServices);
     m_previousFolderPrompt = SetFolderPrompt(&m_folderPrompt);
     InstallUndoListControls();
+    m_dialogPlacement = std::make_unique<CDialogPlacement>();
+    m_dialogPlacement->Register();
 }
 
 CApp::~CApp() {
+    m_dialogPlacement->Unregister();
     StopHandOverServer();
     m_docManager.reset();
     SetFolderPrompt(m_previousFolderPrompt);
@@ -151,6 +185,7 @@ bool CApp::OnInit() {
 int CApp::OnExit() {
     return ExitInstance();
 }
+
 
 bool CApp::InitInstance(const std::vector<std::string>& args) {
     m_arguments = args;
@@ -435,8 +470,12 @@ void CApp::OnNewFromTemplate(wxCommandEvent&) {
 
 void CApp::OnOpen(wxCommandEvent& event) {
     const bool swf = event.GetId() == CommandIds::kDecompileSwf;
-    const std::vector<std::string> files = ChooseFilesToOpen(
-        GetMainFrame(), {{}, std::string(swf ? ShellStrings::kSwfFilter : ShellStrings::kProjectFilter), true});
+    // The folder of the active document's file, else the user's documents folder.
+    wxDocument* active = m_docManager ? m_docManager->GetCurrentDocument() : nullptr;
+    FileChooserRequest request{{}, std::string(swf ? ShellStrings::kSwfFilter : ShellStrings::kProjectFilter), true};
+    request.folder =
+        DocumentStartFolder(active && active->GetDocumentSaved() ? active->GetFilename().utf8_string() : std::string());
+    const std::vector<std::string> files = ChooseFilesToOpen(GetMainFrame(), request);
     if (files.empty())
         return;
     {

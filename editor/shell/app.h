@@ -8,6 +8,7 @@
 #include "editor/stage/text/text_engine_layout.h"
 
 #include <wx/app.h>
+#include <wx/modalhook.h>
 
 #include <atomic>
 #include <functional>
@@ -25,6 +26,7 @@ class wxDocManager;
 class wxDocTemplate;
 class wxDocument;
 class wxFrame;
+class wxModalDialogHook;
 class wxSingleInstanceChecker;
 
 // The editor's application object: starts the program as a single instance with its splash screen, owns
@@ -131,6 +133,7 @@ private:
     void DestroyMainFrame();
 
     std::vector<std::string> m_arguments;
+    std::unique_ptr<wxModalDialogHook> m_dialogPlacement;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     std::unique_ptr<CHandOverServer> m_handOver;
     std::atomic<bool> m_handOverStopping{false};

@@ -260,12 +260,75 @@ void SaveAfterTheEffectWizard(ProgramTest& t) {
     });
 }
 
+// The folder a file dialog of the command starts in (empty when none showed); the dialog is cancelled.
+std::string StartFolderOf(ProgramTest& t, int command) {
+    std::string folder;
+    t.OnNextDialog([&](wxDialog& dialog) {
+        if (auto* files = wxDynamicCast(&dialog, wxFileDialog))
+            folder = files->GetDirectory().utf8_string();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    t.Choose(command);
+    return folder;
+}
+
+// Export, Publish and Open start in the project's folder, in the user's documents folder for an untitled
+// movie.
+void StartFileDialogsInTheProjectFolder(ProgramTest& t) {
+    const std::filesystem::path documents = t.Root() / "home/Documents";
+    std::filesystem::create_directories(documents);
+    quarnel::WriteFileAtomically(t.Root() / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n");
+    for (int command : {kExportMovie, kExportProjector, kPublish, kOpen})
+        t.Step("untitled " + std::to_string(command),
+               [&] { EXPECT_EQ(StartFolderOf(t, command), documents.string()) << command; });
+    const std::filesystem::path project = t.Root() / "work/project one/Movie.qnp";
+    std::filesystem::create_directories(project.parent_path());
+    t.Step("saved", [&] {
+        t.OnNextDialog([&](wxDialog& dialog) {
+            auto* files = wxDynamicCast(&dialog, wxFileDialog);
+            ASSERT_TRUE(files);
+            files->SetPath(wxString::FromUTF8(project.string()));
+            guitest::Yield(200);
+            dialog.EndModal(wxID_OK);
+        });
+        t.Key('S', wxMOD_CONTROL);
+        ASSERT_TRUE(std::filesystem::exists(project));
+    });
+    for (int command : {kExportMovie, kExportProjector, kOpen})
+        t.Step("saved " + std::to_string(command),
+               [&] { EXPECT_EQ(StartFolderOf(t, command), project.parent_path().string()) << command; });
+}
+
 const ProgramFlow kShellFlows[] = {
+    {"FileDialogsStartInTheProjectFolder", StartFileDialogsInTheProjectFolder},
     {"SaveAfterTheEffectWizard", SaveAfterTheEffectWizard},
     {"EveryMenuAndList", OpenEveryMenu},
     {"ShortcutsTheMenusShow", PressTheShortcuts},
 };
 
 QUARNEL_PROGRAM_FLOWS(ShellFlows, kShellFlows);
+
+} // namespace
+
+namespace {
+
+class ShellStarts : public ProgramTest {};
+
+// The start-up wizard shows centred on the main window.
+TEST_F(ShellStarts, TheStartUpWizardShowsCentredOnTheMainWindow) {
+    wxRect sheet, main;
+    OnNextDialog([&](wxDialog& dialog) {
+        sheet = dialog.GetScreenRect();
+        main = Main().GetScreenRect();
+        guitest::SaveScreenshot(&Main(), "wizard");
+        dialog.EndModal(wxID_CANCEL);
+    });
+    Start({}, true);
+    ASSERT_FALSE(sheet.IsEmpty());
+    const wxPoint centre = sheet.GetPosition() + sheet.GetSize() / 2;
+    const wxPoint mainCentre = main.GetPosition() + main.GetSize() / 2;
+    EXPECT_LE(std::abs(centre.x - mainCentre.x), 8);
+    EXPECT_LE(std::abs(centre.y - mainCentre.y), 8);
+}
 
 } // namespace
