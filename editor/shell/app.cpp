@@ -114,13 +114,16 @@ wxDocument* CreateWithTemplate(wxDocManager& manager, wxDocTemplate& tmpl, const
     return doc;
 }
 
-// Every modal dialog shows centred on its owner's window (the main window when it has none), on that
-// window's display; the desktop's own placement is left out, which may put a dialog anywhere.
+// Every modal dialog that its opener did not place shows centred on its owner's window (the main window
+// when it has none), on that window's display; the desktop's own placement may put it anywhere.
 class CDialogPlacement : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dialog) override {
         // A dialog of the desktop's own (a message box) has no window before it runs; it places itself.
         if (!dialog || !dialog->GetHandle())
+            return wxID_NONE;
+        // A dialog its opener placed (a popup at its button) stays there.
+        if (dialog->GetPosition() != wxPoint(0, 0))
             return wxID_NONE;
         wxWindow* owner = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : CMainFrame::Get();
         if (!owner || owner == dialog || !owner->IsShown())

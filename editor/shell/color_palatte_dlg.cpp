@@ -143,7 +143,13 @@ wxSize CColorPalatteDLG::PopupClientSize() {
 }
 
 CColorPalatteDLG::CColorPalatteDLG(wxWindow* parent) : m_parent(parent) {
+    // The main window's; a modal dialog's own when it opens from one, since the desktop gives the input to
+    // that dialog's windows alone while it runs.
     wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (auto* dialog = wxDynamicCast(parent ? wxGetTopLevelParent(parent) : nullptr, wxDialog); dialog && dialog->IsModal()) {
+        owner = dialog;
+        m_modalOwner = true;
+    }
     if (!owner)
         owner = parent;
     Create(owner, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
@@ -201,6 +207,18 @@ void CColorPalatteDLG::Open(int kind, int noColourFlag, const wxPoint& screenPoi
 }
 
 bool CColorPalatteDLG::Show(bool show) {
+    if (m_modalOwner && show && !m_inModalRun && !IsShown()) {
+        m_inModalRun = true;
+        ShowModal();
+        m_inModalRun = false;
+        return true;
+    }
+    if (!show && IsModal()) {
+        if (HasCapture())
+            ReleaseMouse();
+        EndModal(wxID_OK);
+        return true;
+    }
     const bool changed = wxDialog::Show(show);
     if (show) {
         Raise();

@@ -1,6 +1,7 @@
 // The shell around the stage in use: every menu and list, the panes from the View menu, the splitters,
 // the shortcuts the menus show, the dialogs' places and the starts of a second editor.
 #include "editor/library/image_list_ctr.h"
+#include "editor/panels/controls/color_button.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
 #include "editor/library/resource_dlg.h"
@@ -8,12 +9,16 @@
 #include "editor/panels/timeline_buttons.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette.h"
 #include "editor/shell/convert_to_symbol_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/shared_dialogs.h"
 #include "editor/shell/output_panel.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/stage/operations/stage_commands.h"
+#include "editor/stage/view/wx_grid_pane.h"
+#include "model/editor_state.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
 #include "model/layer.h"
@@ -299,7 +304,39 @@ void StartFileDialogsInTheProjectFolder(ProgramTest& t) {
                [&] { EXPECT_EQ(StartFolderOf(t, command), project.parent_path().string()) << command; });
 }
 
+// The grid dialog's colour button opens the palette, whose colour the dialog takes.
+void PickTheGridColourFromThePalette(ProgramTest& t) {
+    t.Step("the grid's colour from the palette", [&] {
+        bool paletteShown = false;
+        uint32_t taken = 0;
+        t.OnNextDialog([&](wxDialog& dialog) {
+            auto& grid = static_cast<CGridPane&>(dialog);
+            t.OnNextDialog([&](wxDialog& shown) {
+                auto* palette = dynamic_cast<CColorPalatteDLG*>(&shown);
+                paletteShown = palette != nullptr;
+                if (!palette)
+                    return;
+                // The red swatch clicked.
+                const auto& cells = ColorPalette::SwatchTable();
+                const auto red =
+                    std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.colour == 0x0000FFu; });
+                ASSERT_NE(red, cells.end());
+                guitest::ClickAt(
+                    palette->ClientToScreen(wxPoint((red->left + red->right) / 2, (red->top + red->bottom) / 2)));
+            });
+            guitest::Click(grid.GetColourButton());
+            taken = grid.GetValues().colour;
+            guitest::Click(grid.FindWindow(wxID_OK));
+        });
+        t.Choose(kEditGrid);
+        EXPECT_TRUE(paletteShown);
+        EXPECT_EQ(taken, 0x0000FFu);
+        EXPECT_EQ(GetEditorState().m_gridColour, 0x0000FFu);
+    });
+}
+
 const ProgramFlow kShellFlows[] = {
+    {"GridColourFromThePalette", PickTheGridColourFromThePalette},
     {"FileDialogsStartInTheProjectFolder", StartFileDialogsInTheProjectFolder},
     {"SaveAfterTheEffectWizard", SaveAfterTheEffectWizard},
     {"EveryMenuAndList", OpenEveryMenu},
