@@ -335,7 +335,61 @@ void PickTheGridColourFromThePalette(ProgramTest& t) {
     });
 }
 
+// The caption the Undo button's list shows first: the step the last command recorded.
+std::string LastUndoCaption(ProgramTest& t) {
+    const auto menu = t.Popup([&] { ToolbarArrow(t, kUndo); });
+    return menu && !menu->empty() ? menu->front().label : std::string();
+}
+
+// Each command's undo step is named for that command in the Undo list.
+void NameEachUndoStep(ProgramTest& t) {
+    const auto stageMenu = [&](int command) {
+        t.Popup([&] { t.Click(t.OnStage(80, 70), wxMOUSE_BTN_RIGHT); }, Cmd(command));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"draw", [&] { t.DrawRectangle(40, 40, 120, 100); }, "Draw"},
+        {"scale by a handle",
+         [&] {
+             t.ToolbarButton(kToolTransform);
+             t.Click(t.OnStage(80, 70));
+             t.Drag(t.OnStage(120, 100), t.OnStage(150, 130));
+         },
+         "Transform"},
+        {"align", [&] { t.Choose(kAlignLeft); }, "Transform"},
+        {"a second shape", [&] { t.DrawOval(180, 40, 260, 100); }, "Draw"},
+        {"group",
+         [&] {
+             t.ToolbarButton(kToolTransform);
+             t.Click(t.OnStage(150, 250));
+             t.Key('A', wxMOD_CONTROL);
+             stageMenu(StageCommand::kGroup);
+         },
+         "Group"},
+        {"ungroup", [&] { stageMenu(StageCommand::kUngroup); }, "Ungroup"},
+        {"group again", [&] { stageMenu(StageCommand::kGroup); }, "Group"},
+        {"break apart", [&] { stageMenu(StageCommand::kBreakApart); }, "Ungroup"},
+        {"convert to symbol",
+         [&] {
+             t.OnNextDialog([](wxDialog& dialog) { PressOk(dialog); });
+             t.Key(WXK_F8);
+         },
+         "Convert to Symbol"},
+    };
+    // The captions alone: what the panels show after grouping is the business of another flow.
+    for (const Case& c : cases) {
+        c.act();
+        t.Settle();
+        EXPECT_EQ(LastUndoCaption(t), c.caption) << c.name;
+    }
+}
+
 const ProgramFlow kShellFlows[] = {
+    {"UndoStepsNameTheirCommands", NameEachUndoStep},
     {"GridColourFromThePalette", PickTheGridColourFromThePalette},
     {"FileDialogsStartInTheProjectFolder", StartFileDialogsInTheProjectFolder},
     {"SaveAfterTheEffectWizard", SaveAfterTheEffectWizard},
