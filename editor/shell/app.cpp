@@ -571,6 +571,10 @@ void CApp::OnDrawingTool(wxCommandEvent& event) {
 
 void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
     const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
+    // The mark follows the tool in use, chosen here, on the tools panel, by a key or by the stage itself.
+    int32_t kind = 0, subTool = 0, radius = 0, sides = 0, points = 0;
+    GetToolSettings(kind, subTool, radius, sides, points);
+    m_currentTool = ToolbarToolValue(kind, subTool);
     IToolButtons* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
     const ToolButtonState state =
         DrawingToolButtonState(*tool, tools && tools->IsToolButtonEnabled(tool->twinButton), m_currentTool);

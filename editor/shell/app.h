@@ -82,7 +82,7 @@ public:
 
     // Set by New Project; the framework's New acts only while it is 1.
     int m_newProjectFlag = 1;
-    // The drawing tool last chosen on the main toolbar, 0 before any.
+    // The toolbar button of the tool in use (the drawing tools' current-tool value), 0 for none.
     int m_currentTool = 0;
 
 private:

@@ -54,6 +54,10 @@ inline constexpr int kToolText = Cmd(33305);
 inline constexpr int kCustomize = Cmd(35001);
 inline constexpr int kToggleScene = Cmd(32858);
 inline constexpr int kToggleResource = Cmd(33289);
+// The View menu's items of the panels docked in panes of their own.
+inline constexpr int kToggleTools = Cmd(33400);
+inline constexpr int kToggleMovieExplorer = Cmd(33401);
+inline constexpr int kToggleLayout = Cmd(33402);
 inline constexpr int kHelp = Cmd(33039);
 inline constexpr int kHidePanels = Cmd(33056);
 inline constexpr int kWebPage = Cmd(33228);

@@ -158,6 +158,7 @@ bool CMainFrame::CreateParts() {
         Panel(dialog);
     AddCompilerPane();
     AddLibraryPane();
+    AddPanelPanes();
 
     ReadRunLayouts();
     EnablePanels(0);
@@ -175,6 +176,13 @@ bool CMainFrame::CreateParts() {
     Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, CommandIds::kToggleResource);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, CommandIds::kToggleScene);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, CommandIds::kToggleResource);
+    for (const PanelPane& pane : PanelPanes()) {
+        Bind(wxEVT_MENU, &CMainFrame::OnTogglePanelPane, this, pane.command);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, dialog = pane.panelDialog](wxUpdateUIEvent& event) { event.Check(IsPanelPaneShown(dialog)); },
+            pane.command);
+    }
     Bind(wxEVT_MENU, &CMainFrame::OnHidePanels, this, CommandIds::kHidePanels);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateHidePanels, this, CommandIds::kHidePanels);
     Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, CommandIds::kHelp);
@@ -307,6 +315,27 @@ void CMainFrame::AddLibraryPane() {
     m_manager.AddPane(panel, info);
 }
 
+void CMainFrame::AddPanelPanes() {
+    for (const PanelPane& pane : PanelPanes()) {
+        wxWindow* panel = FindPanel(pane.panelDialog);
+        if (!panel)
+            continue;
+        wxAuiPaneInfo info;
+        info.Name(std::string(pane.name))
+            .Caption(Text(PanelTitle(pane.panelDialog)))
+            .Direction(pane.area == Area::Left ? wxAUI_DOCK_LEFT : wxAUI_DOCK_RIGHT)
+            .Layer(pane.layer)
+            .Position(pane.position)
+            .BestSize(pane.size.width, pane.size.height)
+            .MinSize(60, 60)
+            .CloseButton(false)
+            .Floatable(false)
+            .Movable(false)
+            .Show(pane.shownAtStart);
+        m_manager.AddPane(panel, info);
+    }
+}
+
 void CMainFrame::SetBottomHeight(int height) {
     // A dock keeps the size it was once given; the area is docked afresh to take the new one.
     wxAuiPaneInfo info = m_manager.GetPane(m_bottom);
@@ -339,6 +368,10 @@ std::string CMainFrame::CaptureLayout(const std::string& name) {
         return m_manager.SavePaneInfo(m_manager.GetPane(m_leftPane)).utf8_string();
     if (name == kRightLayoutName)
         return m_manager.SavePaneInfo(m_manager.GetPane(m_rightPane)).utf8_string();
+    for (const PanelPane& pane : PanelPanes())
+        if (name == std::string(pane.name) + "Layout")
+            if (wxWindow* panel = FindPanel(pane.panelDialog))
+                return m_manager.SavePaneInfo(m_manager.GetPane(panel)).utf8_string();
     if (name == kBottomLayoutName) {
         std::string layout = m_manager.SavePaneInfo(m_manager.GetPane(m_bottom)).utf8_string();
         layout += ";tabs=";
@@ -356,6 +389,10 @@ void CMainFrame::SaveLayouts() {
     quarnel::Settings settings;
     for (const char* name : {kCommandBarsName, kLeftLayoutName, kRightLayoutName, kBottomLayoutName})
         settings.WriteProfileString(kLayoutSection, name, CaptureLayout(name));
+    for (const PanelPane& pane : PanelPanes()) {
+        const std::string name = std::string(pane.name) + "Layout";
+        settings.WriteProfileString(kLayoutSection, name, CaptureLayout(name));
+    }
     if (wxWindow* compiler = FindPanel(PanelDialogs::kCompilerInf))
         if (const wxAuiPaneInfo& pane = m_manager.GetPane(compiler); pane.IsOk())
             settings.WriteProfileString(kCompilerPlacementSection, kCompilerPlacementName,
@@ -577,6 +614,19 @@ void CMainFrame::ShowSidePane(int id, bool show) {
     m_manager.Update();
 }
 
+bool CMainFrame::IsPanelPaneShown(int dialogId) {
+    wxWindow* panel = FindPanel(dialogId);
+    return panel && m_manager.GetPane(panel).IsOk() && m_manager.GetPane(panel).IsShown();
+}
+
+void CMainFrame::ShowPanelPane(int dialogId, bool show) {
+    wxWindow* panel = FindPanel(dialogId);
+    if (!panel || !m_manager.GetPane(panel).IsOk())
+        return;
+    m_manager.GetPane(panel).Show(show);
+    m_manager.Update();
+}
+
 bool CMainFrame::IsToolbarShown() {
     return m_manager.GetPane(m_toolbar).IsShown();
 }
@@ -703,6 +753,18 @@ void CMainFrame::OnTogglePane(wxCommandEvent& event) {
 
 void CMainFrame::OnUpdateTogglePane(wxUpdateUIEvent& event) {
     event.Check(IsPaneOpen(event.GetId() == CommandIds::kToggleScene ? kScene : kResources));
+}
+
+void CMainFrame::OnTogglePanelPane(wxCommandEvent& event) {
+    const PanelPane* pane = FindPanelPaneByCommand(event.GetId());
+    if (!pane)
+        return;
+    const bool show = !IsPanelPaneShown(pane->panelDialog);
+    ShowPanelPane(pane->panelDialog, show);
+    if (show)
+        if (wxWindow* panel = FindPanel(pane->panelDialog))
+            panel->SetFocus();
+    SetFocus();
 }
 
 void CMainFrame::OnHidePanels(wxCommandEvent&) {

@@ -123,6 +123,9 @@ public:
     wxAuiToolBar* GetAuiToolBar() const { return m_toolbar; }
     bool IsPaneOpen(int id);
     void ShowSidePane(int id, bool show);
+    // The panes of the tools panel, the movie explorer and the Layout pane (by panel dialog id).
+    bool IsPanelPaneShown(int dialogId);
+    void ShowPanelPane(int dialogId, bool show);
     bool IsToolbarShown();
 
     // Dropped files and handed-over paths go through the application's routing, each on its own.
@@ -164,6 +167,7 @@ private:
     void AddSidePane(CDockPane* pane, int side, const MainFramePanes::PaneSize& size);
     void AddCompilerPane();
     void AddLibraryPane();
+    void AddPanelPanes();
     void SetBottomHeight(int height);
     void RebuildBottomPanes();
     void AttachPropertiesPage(CDockPane* pane);
@@ -176,6 +180,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnTogglePane(wxCommandEvent& event);
     void OnUpdateTogglePane(wxUpdateUIEvent& event);
+    void OnTogglePanelPane(wxCommandEvent& event);
     void OnHidePanels(wxCommandEvent& event);
     void OnUpdateHidePanels(wxUpdateUIEvent& event);
     void OnHelp(wxCommandEvent& event);

@@ -1,6 +1,7 @@
 #include "editor/shell/shell_menus.h"
 
 #include "editor/shell/command_ids.h"
+#include "editor/shell/main_frame_tables.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/toolbar_icons.h"
 
@@ -67,6 +68,8 @@ void AppendPanelItems(wxMenu* menu) {
     Add(menu, kToggleToolbar, "&Toolbar", wxITEM_CHECK);
     Add(menu, kToggleScene, "S&cene\tShift+F2", wxITEM_CHECK);
     Add(menu, kToggleResource, "&Resource", wxITEM_CHECK);
+    for (const MainFramePanes::PanelPane& pane : MainFramePanes::PanelPanes())
+        Add(menu, pane.command, pane.menuText, wxITEM_CHECK);
     Add(menu, kHidePanels, std::string(ShellStrings::kHidePanels) + "\tF4");
 }
 

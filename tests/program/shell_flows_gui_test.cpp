@@ -5,6 +5,9 @@
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
 #include "editor/library/resource_dlg.h"
+#include "editor/panels/controls/shape_flyout.h"
+#include "editor/panels/layout_pane.h"
+#include "editor/panels/movie_explorer.h"
 #include "editor/panels/scene_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/document/untitled_frame.h"
@@ -17,7 +20,11 @@
 #include "editor/shell/output_panel.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/stage/operations/stage_commands.h"
+#include "editor/stage/operations/tools.h"
+#include "editor/stage/tools/wx_graphics_tool_dlg.h"
+#include "editor/stage/view/wx_draw_view.h"
 #include "editor/stage/view/wx_grid_pane.h"
+#include "model/contour_set.h"
 #include "model/editor_state.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
@@ -37,6 +44,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -75,7 +83,7 @@ void OpenEveryMenu(ProgramTest& t) {
     t.Step("show the timeline", [&] { t.Choose(kTimeline); });
     t.Step("draw", [&] { t.DrawRectangle(40, 40, 160, 120); });
     t.Step("select it", [&] {
-        t.ToolbarButton(kToolTransform);
+        t.ToolbarButton(CommandIds::kToolTransform);
         t.Click(t.OnStage(100, 80));
     });
     for (int id : {kNew, kUndo, kToolRectangle, kPreview, kExport})
@@ -187,7 +195,7 @@ void PressTheShortcuts(ProgramTest& t) {
         t.DrawOval(200, 60, 300, 140);
     });
     t.Step("Ctrl+A selects all", [&] {
-        t.ToolbarButton(kToolTransform);
+        t.ToolbarButton(CommandIds::kToolTransform);
         t.Click(t.OnStage(150, 250));
         ASSERT_TRUE(GetCurrentSelection());
         EXPECT_TRUE(GetCurrentSelection()->empty());
@@ -214,7 +222,7 @@ void PressTheShortcuts(ProgramTest& t) {
                                 [](const auto& item) { return item->m_libraryName == "Pair"; }));
     });
     t.Step("Shift+M sends the movie by mail", [&] {
-        t.ToolbarButton(kToolTransform);
+        t.ToolbarButton(CommandIds::kToolTransform);
         t.Click(t.OnStage(150, 280));
         t.Key('M', wxMOD_SHIFT);
         EXPECT_TRUE(guitest::WaitFor([&] { return std::filesystem::exists(t.Root() / "home/mail.txt"); }));
@@ -233,7 +241,7 @@ void PressTheShortcuts(ProgramTest& t) {
 void SaveAfterTheEffectWizard(ProgramTest& t) {
     t.Step("draw and select", [&] {
         t.DrawRectangle(40, 40, 120, 100);
-        t.ToolbarButton(kToolTransform);
+        t.ToolbarButton(CommandIds::kToolTransform);
         t.Click(t.OnStage(80, 70));
     });
     t.Step("the effect wizard from Add Effects", [&] {
@@ -355,7 +363,7 @@ void NameEachUndoStep(ProgramTest& t) {
         {"draw", [&] { t.DrawRectangle(40, 40, 120, 100); }, "Draw"},
         {"scale by a handle",
          [&] {
-             t.ToolbarButton(kToolTransform);
+             t.ToolbarButton(CommandIds::kToolTransform);
              t.Click(t.OnStage(80, 70));
              t.Drag(t.OnStage(120, 100), t.OnStage(150, 130));
          },
@@ -364,7 +372,7 @@ void NameEachUndoStep(ProgramTest& t) {
         {"a second shape", [&] { t.DrawOval(180, 40, 260, 100); }, "Draw"},
         {"group",
          [&] {
-             t.ToolbarButton(kToolTransform);
+             t.ToolbarButton(CommandIds::kToolTransform);
              t.Click(t.OnStage(150, 250));
              t.Key('A', wxMOD_CONTROL);
              stageMenu(StageCommand::kGroup);
@@ -388,7 +396,195 @@ void NameEachUndoStep(ProgramTest& t) {
     }
 }
 
+// A button of a docked panel, clicked.
+void ClickControl(ProgramTest& t, wxWindow* control) {
+    ASSERT_TRUE(control && control->IsShownOnScreen());
+    t.Click(Middle(control, control->GetClientRect()));
+}
+
+bool IsChecked(const std::vector<std::pair<std::string, ShownMenu>>& menus, const std::string& label) {
+    for (const auto& [title, menu] : menus)
+        if (const ShownMenuItem* item = FindMenuItem(menu, label))
+            return item->checked;
+    ADD_FAILURE() << "no menu item " << label;
+    return false;
+}
+
+int32_t CurrentTool() {
+    int32_t tool = 0, subTool = 0, radius = 0, sides = 0, points = 0;
+    GetToolSettings(tool, subTool, radius, sides, points);
+    return tool;
+}
+
+// The tools panel, its shape flyout, the movie explorer and the Layout pane: shown from the View menu,
+// docked in the main window and used.
+void UseThePanesFromTheViewMenu(ProgramTest& t) {
+    auto* tools = PanelOf<CGraphicsToolDlg>(PanelDialogs::kTools);
+    ASSERT_TRUE(tools);
+    t.Step("the tools panel is there from the start", [&] {
+        EXPECT_TRUE(tools->IsShownOnScreen());
+        EXPECT_TRUE(IsChecked(t.OpenMenuBar(t.Main()), "&Tools"));
+    });
+    t.Step("View > Tools hides and shows it", [&] {
+        t.Choose(kToggleTools);
+        EXPECT_FALSE(tools->IsShownOnScreen());
+        EXPECT_FALSE(IsChecked(t.OpenMenuBar(t.Main()), "&Tools"));
+        t.Choose(kToggleTools);
+        EXPECT_TRUE(tools->IsShownOnScreen());
+    });
+    t.Step("Draw As from the shape button", [&] {
+        ClickControl(t, tools->Control(ToolPanelState::kShape));
+        ClickControl(t, tools->Control(ToolPanelState::kDrawAsGraphics));
+        EXPECT_EQ(GetCurrentMovie()->m_toolOptions[2], 1);
+        ClickControl(t, tools->Control(ToolPanelState::kDrawAsShape));
+        EXPECT_EQ(GetCurrentMovie()->m_toolOptions[2], 0);
+    });
+    t.Step("the shape flyout held open, Polygon chosen", [&] {
+        wxWindow* shape = tools->Control(ToolPanelState::kShape);
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(Middle(shape, shape->GetClientRect()));
+        guitest::Yield(50);
+        simulator.MouseDown();
+        ASSERT_TRUE(guitest::WaitFor([&] { return tools->GetFlyout() && tools->GetFlyout()->IsShownOnScreen(); }, 3000));
+        simulator.MouseUp();
+        t.Settle();
+        CToolsPopMenuPane* flyout = tools->GetFlyout();
+        const int width = flyout->GetClientSize().x;
+        const ShapeFlyout::Rect row = ShapeFlyout::RowRect(2, width);
+        t.Click(flyout->ClientToScreen(wxPoint((row.left + row.right) / 2, (row.top + row.bottom) / 2)));
+        EXPECT_EQ(flyout->GetMarkedRow(), ToolPanelState::kPolygon);
+        t.DrawRectangle(40, 40, 120, 110);
+    });
+    for (const auto& [button, tool] : std::vector<std::pair<int, int32_t>>{{ToolPanelState::kInkBottle, kToolInkBottle},
+                                                                         {ToolPanelState::kPaintBucket, kToolPaintBucket},
+                                                                         {ToolPanelState::kFillTransform, kToolFillTransform},
+                                                                         {ToolPanelState::kEyedropper, kToolEyedropper},
+                                                                         {ToolPanelState::kZoomIn, kToolZoomIn},
+                                                                         {ToolPanelState::kZoomOut, kToolZoomOut},
+                                                                         {ToolPanelState::kHand, kToolHand}})
+        t.Step("tools panel button " + std::to_string(button), [&] {
+            ClickControl(t, tools->Control(button));
+            EXPECT_EQ(CurrentTool(), tool) << button;
+        });
+    t.Step("Zoom In on the stage", [&] {
+        ClickControl(t, tools->Control(ToolPanelState::kZoomIn));
+        const double before = GetCurrentTimeline()->GetViewTransform().zoom;
+        t.Click(t.OnStage(80, 70));
+        EXPECT_GT(GetCurrentTimeline()->GetViewTransform().zoom, before);
+    });
+    t.Step("Lock Current Tool", [&] {
+        ClickControl(t, tools->Control(ToolPanelState::kLockTool));
+        EXPECT_TRUE(tools->State().IsPressed(ToolPanelState::kLockTool));
+        ClickControl(t, tools->Control(ToolPanelState::kLockTool));
+        EXPECT_FALSE(tools->State().IsPressed(ToolPanelState::kLockTool));
+        ClickControl(t, tools->Control(ToolPanelState::kTransform));
+    });
+
+    auto* explorer = PanelOf<CMovieexplorer>(PanelDialogs::kMovieExplorer);
+    ASSERT_TRUE(explorer);
+    t.Step("View > Movie Explorer", [&] {
+        EXPECT_FALSE(explorer->IsShownOnScreen());
+        t.Choose(kToggleMovieExplorer);
+        EXPECT_TRUE(explorer->IsShownOnScreen());
+        EXPECT_TRUE(IsChecked(t.OpenMenuBar(t.Main()), "Movie E&xplorer"));
+    });
+    t.Step("the explorer shows the scene", [&] {
+        wxTreeCtrl* tree = explorer->GetTree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId scene = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        ASSERT_TRUE(scene.IsOk());
+        EXPECT_EQ(tree->GetItemText(scene).utf8_string(), GetCurrentTimeline()->m_name);
+    });
+
+    auto* layout = PanelOf<CLayout>(PanelDialogs::kLayout);
+    ASSERT_TRUE(layout);
+    t.Step("View > Layout", [&] {
+        EXPECT_FALSE(layout->IsShownOnScreen());
+        t.Choose(kToggleLayout);
+        EXPECT_TRUE(layout->IsShownOnScreen());
+        EXPECT_TRUE(IsChecked(t.OpenMenuBar(t.Main()), "&Layout"));
+    });
+    t.Step("two shapes aligned left from the Layout pane", [&] {
+        t.DrawOval(200, 150, 280, 200);
+        t.ToolbarButton(CommandIds::kToolTransform);
+        t.Click(t.OnStage(300, 250));
+        t.Key('A', wxMOD_CONTROL);
+        ASSERT_EQ(GetCurrentSelection()->size(), 2u);
+        ClickControl(t, layout->GetButton(1002));
+        const CContourSet* a = (*GetCurrentSelection())[0].GetResolvedItem();
+        const CContourSet* b = (*GetCurrentSelection())[1].GetResolvedItem();
+        ASSERT_TRUE(a && b);
+        EXPECT_NEAR(a->m_values[CContourSet::kModelBoxX], b->m_values[CContourSet::kModelBoxX], 0.5);
+        EXPECT_EQ(LastUndoCaption(t), "Transform");
+    });
+}
+
+// The stage's tip over an element: framed and as big as its text, beside the element (not over it), gone
+// at a press, a key, a menu or a dialog, naming what lies under the pointer now.
+void ShowTheStageTipAsATip(ProgramTest& t) {
+    CDrawView* stage = t.Stage();
+    wxUIActionSimulator simulator;
+    const auto hover = [&](double x, double y) {
+        simulator.MouseMove(t.OnStage(x - 2, y - 2));
+        guitest::Yield(50);
+        simulator.MouseMove(t.OnStage(x, y));
+        return guitest::WaitFor([&] { return stage->GetTip() && stage->GetTip()->IsShownOnScreen(); }, 3000);
+    };
+    const auto shown = [&] { return stage->GetTip() && stage->GetTip()->IsShown(); };
+    t.Step("draw two", [&] {
+        t.DrawRectangle(40, 40, 160, 120);
+        t.DrawOval(200, 40, 300, 120);
+        t.ToolbarButton(CommandIds::kToolTransform);
+    });
+    // A tip on the screen is none of the model's: the steps after the first check what the tip does.
+    const auto step = [](const std::string&, const std::function<void()>& action) { action(); };
+    step("hover the rectangle", [&] {
+        EXPECT_TRUE(hover(100, 80));
+        CStageTip* tip = stage->GetTip();
+        EXPECT_EQ(tip->GetText(), "Shape");
+        guitest::SaveScreenshot(&t.Main(), "stage-tip");
+        // Small, and clear of the rectangle it names.
+        EXPECT_LT(tip->GetSize().x, 100);
+        EXPECT_LT(tip->GetSize().y, 30);
+        const wxRect rectangle(t.OnStage(40, 40), t.OnStage(160, 120));
+        EXPECT_FALSE(tip->GetScreenRect().Intersects(rectangle));
+    });
+    step("a press puts it away, and a drag shows none", [&] {
+        t.Drag(t.OnStage(100, 80), t.OnStage(110, 90));
+        EXPECT_FALSE(shown());
+    });
+    step("a key puts it away", [&] {
+        EXPECT_TRUE(hover(250, 80));
+        t.Key(WXK_SHIFT);
+        EXPECT_FALSE(shown());
+    });
+    step("a menu puts it away", [&] {
+        EXPECT_TRUE(hover(250, 80));
+        t.Popup([&] { ToolbarArrow(t, kExport); });
+        EXPECT_FALSE(shown());
+    });
+    step("grouped, it names the group", [&] {
+        t.Click(t.OnStage(150, 250));
+        t.Key('A', wxMOD_CONTROL);
+        t.Popup([&] { t.Click(t.OnStage(100, 80), wxMOUSE_BTN_RIGHT); }, Cmd(StageCommand::kGroup));
+        EXPECT_TRUE(hover(104, 84));
+        EXPECT_EQ(stage->GetTip()->GetText(), "Group");
+    });
+    step("none over a text being typed", [&] {
+        t.ToolbarButton(kToolText);
+        t.Click(t.OnStage(60, 200));
+        guitest::TypeText("abc");
+        guitest::Yield(300);
+        EXPECT_FALSE(shown());
+        simulator.MouseMove(t.OnStage(70, 205));
+        guitest::Yield(300);
+        EXPECT_FALSE(shown());
+    });
+}
+
 const ProgramFlow kShellFlows[] = {
+    {"StageTip", ShowTheStageTipAsATip},
+    {"PanesFromTheViewMenu", UseThePanesFromTheViewMenu},
     {"UndoStepsNameTheirCommands", NameEachUndoStep},
     {"GridColourFromThePalette", PickTheGridColourFromThePalette},
     {"FileDialogsStartInTheProjectFolder", StartFileDialogsInTheProjectFolder},
@@ -423,3 +619,4 @@ TEST_F(ShellStarts, TheStartUpWizardShowsCentredOnTheMainWindow) {
 }
 
 } // namespace
+
