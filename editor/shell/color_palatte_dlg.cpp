@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include <cmath>
@@ -218,6 +219,19 @@ bool CColorPalatteDLG::Show(bool show) {
             ReleaseMouse();
         EndModal(wxID_OK);
         return true;
+    }
+    // The tip of the button under the pointer would come up over the popup's hex edit: it is away while the
+    // popup shows.
+    if (show && !m_tipOwner) {
+        wxWindow* under = wxFindWindowAtPoint(wxGetMousePosition());
+        if (under && under != this && under->GetToolTip()) {
+            m_tipOwner = under;
+            m_ownerTip = under->GetToolTipText();
+            under->UnsetToolTip();
+        }
+    } else if (!show && m_tipOwner) {
+        m_tipOwner->SetToolTip(m_ownerTip);
+        m_tipOwner = nullptr;
     }
     const bool changed = wxDialog::Show(show);
     if (show) {

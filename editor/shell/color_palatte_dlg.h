@@ -121,6 +121,9 @@ private:
     int m_noColorFlag = 0;
     wxWeakRef<wxWindow> m_parent;
     bool m_modalOwner = false; // the owner is a modal dialog
+    // The button the palette opened over, whose tip it keeps away while shown, and that tip.
+    wxWeakRef<wxWindow> m_tipOwner;
+    wxString m_ownerTip;
     bool m_inModalRun = false;
     std::unique_ptr<KeyFilter> m_keyFilter;
 };

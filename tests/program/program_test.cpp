@@ -4,6 +4,7 @@
 #include "editor/document/untitled_frame.h"
 #include "editor/library/library_core.h"
 #include "editor/library/library_panel.h"
+#include "editor/library/tests/first_player_view.h"
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/shell/command_ids.h"
@@ -49,16 +50,18 @@ void InstallPartsOnce() {
 // Runs a script in the loop of the next dialog shown (the step that opened it waits inside that loop).
 class DialogWatcher : public wxEventFilter {
 public:
-    explicit DialogWatcher(std::function<void(wxDialog&)>& script) : m_script(script) { wxEvtHandler::AddFilter(this); }
+    DialogWatcher() { wxEvtHandler::AddFilter(this); }
     ~DialogWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    // The running test's script (null between tests).
+    void Watch(std::function<void(wxDialog&)>* script) { m_script = script; }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_SHOW || !m_script)
+        if (event.GetEventType() != wxEVT_SHOW || !m_script || !*m_script)
             return Event_Skip;
         auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
         if (!dialog || !static_cast<wxShowEvent&>(event).IsShown())
             return Event_Skip;
-        auto script = std::move(m_script);
-        m_script = nullptr;
+        auto script = std::move(*m_script);
+        *m_script = nullptr;
         dialog->CallAfter([dialog, script] {
             guitest::WaitFor([&] { return dialog->IsShownOnScreen(); });
             guitest::Yield(100);
@@ -72,7 +75,7 @@ public:
     }
 
 private:
-    std::function<void(wxDialog&)>& m_script;
+    std::function<void(wxDialog&)>* m_script = nullptr;
 };
 
 DialogWatcher* s_watcher = nullptr;
@@ -81,19 +84,21 @@ DialogWatcher* s_watcher = nullptr;
 // desktop highlighted last.
 class PopupWatcher : public wxEventFilter {
 public:
-    explicit PopupWatcher(std::function<void(wxMenu&)>& script) : m_script(script) { wxEvtHandler::AddFilter(this); }
+    PopupWatcher() { wxEvtHandler::AddFilter(this); }
     ~PopupWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    // The running test's script (null between tests).
+    void Watch(std::function<void(wxMenu&)>* script) { m_script = script; }
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT)
             m_highlighted = event.GetId();
-        if (event.GetEventType() != wxEVT_MENU_OPEN || !m_script)
+        if (event.GetEventType() != wxEVT_MENU_OPEN || !m_script || !*m_script)
             return Event_Skip;
         wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
         // A popup's own menu; a menu of a menu bar or a submenu opening inside the popup is none.
         if (!menu || menu->GetMenuBar() || menu->GetParent())
             return Event_Skip;
-        auto script = std::move(m_script);
-        m_script = nullptr;
+        auto script = std::move(*m_script);
+        *m_script = nullptr;
         m_highlighted = 0;
         wxTheApp->CallAfter([menu, script] { script(*menu); });
         return Event_Skip;
@@ -101,7 +106,7 @@ public:
     int Highlighted() const { return m_highlighted; }
 
 private:
-    std::function<void(wxMenu&)>& m_script;
+    std::function<void(wxMenu&)>* m_script = nullptr;
     int m_highlighted = 0;
 };
 
@@ -173,15 +178,20 @@ ProgramTest::ProgramTest() {
         m_env.push_back(std::make_unique<ScopedEnv>(name, value.string()));
     std::error_code ignored;
     fs::remove_all(guitest::OutputFolder(), ignored);
+    // The watchers live for the test program and serve the running test.
     if (!s_watcher)
-        s_watcher = new DialogWatcher(m_dialogScript);
+        s_watcher = new DialogWatcher;
+    s_watcher->Watch(&m_dialogScript);
     if (!s_popupWatcher)
-        s_popupWatcher = new PopupWatcher(m_popupScript);
+        s_popupWatcher = new PopupWatcher;
+    s_popupWatcher->Watch(&m_popupScript);
 }
 
 ProgramTest::~ProgramTest() {
     m_dialogScript = nullptr;
     m_popupScript = nullptr;
+    s_watcher->Watch(nullptr);
+    s_popupWatcher->Watch(nullptr);
     // A text being typed goes into its movie first: nothing may change a document after this.
     EndTextEditing();
     if (App().GetDocManager())
@@ -195,6 +205,9 @@ ProgramTest::~ProgramTest() {
 
 void ProgramTest::Start(const std::vector<std::string>& args, bool wizard) {
     InstallPartsOnce();
+    // The players' address scheme stays with the first player view of the process: one that lives as long
+    // as the test program lets every start make and destroy its own.
+    KeepTheFirstPlayerView();
     if (!wizard)
         quarnel::WriteFileAtomically(Root() / "config/Dornwick/Quarnel/Templates/Wizard.ini",
                                      "[Wizard]\nAuto Show Wizard At Startup=0\n");

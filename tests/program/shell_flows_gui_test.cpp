@@ -582,7 +582,25 @@ void ShowTheStageTipAsATip(ProgramTest& t) {
     });
 }
 
+// The palette a colour button opens keeps that button's tip away while it shows, so that no tip covers its
+// hex edit.
+void KeepTheButtonsTipOffThePalette(ProgramTest& t) {
+    wxWindow* back = t.Library()->FindWindow(CLibrary::kBackColor);
+    ASSERT_TRUE(back && back->GetToolTip());
+    const wxString tip = back->GetToolTipText();
+    t.Click(Middle(back, back->GetClientRect()));
+    CColorPalatteDLG* palette = t.Library()->GetPalette();
+    ASSERT_TRUE(palette && palette->IsShownOnScreen());
+    EXPECT_FALSE(back->GetToolTip());
+    guitest::Yield(1200); // longer than a tip waits
+    EXPECT_FALSE(back->GetToolTip());
+    t.Key(WXK_ESCAPE);
+    EXPECT_FALSE(palette->IsShown());
+    EXPECT_EQ(back->GetToolTipText(), tip);
+}
+
 const ProgramFlow kShellFlows[] = {
+    {"PaletteKeepsItsButtonsTipAway", KeepTheButtonsTipOffThePalette},
     {"StageTip", ShowTheStageTipAsATip},
     {"PanesFromTheViewMenu", UseThePanesFromTheViewMenu},
     {"UndoStepsNameTheirCommands", NameEachUndoStep},
@@ -619,4 +637,5 @@ TEST_F(ShellStarts, TheStartUpWizardShowsCentredOnTheMainWindow) {
 }
 
 } // namespace
+
 
