@@ -2,6 +2,7 @@
 
 #include "editor/document/document_shell.h"
 #include "editor/document/untitled_doc.h"
+#include "editor/panels/controls/splitter_wnd_ex.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/ctrl_splitter_wnd.h"
 #include "editor/shell/editing_services.h"
@@ -126,8 +127,8 @@ void CUntitledFrame::CreateClient() {
 
     m_outer = new CCtrlSplitterWnd(0);
     m_outer->Create(this);
-    m_inner =
-        new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_NOBORDER);
+    // The layer list keeps between 108 and 600 pixels of the timeline area.
+    m_inner = new CSplitterWndEx(m_outer);
     m_inner->SetMinimumPaneSize(20);
     m_layerView = CreatePanel(FrameViews::kLayerList, m_inner, GetDocument());
     m_timelineView = CreatePanel(FrameViews::kTimeline, m_inner, GetDocument());
@@ -145,7 +146,8 @@ void CUntitledFrame::CreateClient() {
 }
 
 bool CUntitledFrame::IsTimelineShown() const {
-    return !m_outer->IsRowHidden() && m_inner->IsShown() && m_layerView->IsShown() && m_timelineView->IsShown();
+    return !m_outer->IsRowHidden() && m_outer->IsFirstPaneOpen() && m_inner->IsShown() && m_layerView->IsShown() &&
+           m_timelineView->IsShown();
 }
 
 wxWindow* CUntitledFrame::ActiveStage() const {

@@ -268,7 +268,7 @@ void CMainFrame::AddSidePane(CDockPane* pane, int side, const PaneSize& size) {
         .Direction(side)
         .Layer(1)
         .BestSize(size.width, size.height)
-        .MinSize(60, 60)
+        .MinSize(CDockManager::kSashSize, 60)
         .CloseButton(false)
         .Floatable(false)
         .Movable(false);
@@ -308,7 +308,7 @@ void CMainFrame::AddLibraryPane() {
         .Layer(1)
         .Position(1)
         .BestSize(kResourcesPaneSize.width, kResourcesPaneSize.height)
-        .MinSize(120, 120)
+        .MinSize(CDockManager::kSashSize, 120)
         .CloseButton(false)
         .Floatable(false)
         .Movable(false);
@@ -327,7 +327,7 @@ void CMainFrame::AddPanelPanes() {
             .Layer(pane.layer)
             .Position(pane.position)
             .BestSize(pane.size.width, pane.size.height)
-            .MinSize(60, 60)
+            .MinSize(CDockManager::kSashSize, 60)
             .CloseButton(false)
             .Floatable(false)
             .Movable(false)

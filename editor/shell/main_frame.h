@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/shell/dock_manager.h"
 #include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/option_targets.h"
@@ -119,7 +120,7 @@ public:
     CDockPane* GetRightPane() const { return m_rightPane; }
     CBottomArea* GetBottomArea() const { return m_bottom; }
     CDockPane* FindDockPane(int id) const;
-    wxAuiManager& GetAuiManager() { return m_manager; }
+    CDockManager& GetAuiManager() { return m_manager; }
     wxAuiToolBar* GetAuiToolBar() const { return m_toolbar; }
     bool IsPaneOpen(int id);
     void ShowSidePane(int id, bool show);
@@ -191,7 +192,7 @@ private:
     void OnToolDropDown(wxAuiToolBarEvent& event);
 
     bool m_created = false;
-    wxAuiManager m_manager;
+    CDockManager m_manager;
     CDockPane* m_leftPane = nullptr;
     CDockPane* m_rightPane = nullptr;
     CBottomArea* m_bottom = nullptr;

@@ -15,6 +15,8 @@
 #include "editor/shell/color_palatte_dlg.h"
 #include "editor/shell/color_palette.h"
 #include "editor/shell/convert_to_symbol_pane.h"
+#include "editor/shell/ctrl_splitter_wnd.h"
+#include "editor/shell/dock_manager.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/shared_dialogs.h"
 #include "editor/shell/output_panel.h"
@@ -36,6 +38,7 @@
 #include "tests/program/program_test.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/splitter.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -466,12 +469,6 @@ void UseThePanesFromTheViewMenu(ProgramTest& t) {
             ClickControl(t, tools->Control(button));
             EXPECT_EQ(CurrentTool(), tool) << button;
         });
-    t.Step("Zoom In on the stage", [&] {
-        ClickControl(t, tools->Control(ToolPanelState::kZoomIn));
-        const double before = GetCurrentTimeline()->GetViewTransform().zoom;
-        t.Click(t.OnStage(80, 70));
-        EXPECT_GT(GetCurrentTimeline()->GetViewTransform().zoom, before);
-    });
     t.Step("Lock Current Tool", [&] {
         ClickControl(t, tools->Control(ToolPanelState::kLockTool));
         EXPECT_TRUE(tools->State().IsPressed(ToolPanelState::kLockTool));
@@ -516,6 +513,12 @@ void UseThePanesFromTheViewMenu(ProgramTest& t) {
         ASSERT_TRUE(a && b);
         EXPECT_NEAR(a->m_values[CContourSet::kModelBoxX], b->m_values[CContourSet::kModelBoxX], 0.5);
         EXPECT_EQ(LastUndoCaption(t), "Transform");
+    });
+    t.Step("Zoom In on the stage", [&] {
+        ClickControl(t, tools->Control(ToolPanelState::kZoomIn));
+        const double before = GetCurrentTimeline()->GetViewTransform().zoom;
+        t.Click(t.OnStage(80, 70));
+        EXPECT_GT(GetCurrentTimeline()->GetViewTransform().zoom, before);
     });
 }
 
@@ -599,7 +602,85 @@ void KeepTheButtonsTipOffThePalette(ProgramTest& t) {
     EXPECT_EQ(back->GetToolTipText(), tip);
 }
 
+// The splitter between the timeline and the stage, the layer list's, and the docked panes': collapsed and
+// given back from their buttons, the layer list held between 108 and 600 pixels.
+void UseTheSplitters(ProgramTest& t) {
+    CUntitledFrame* frame = t.MovieFrame();
+    auto* outer = dynamic_cast<CCtrlSplitterWnd*>(frame->GetInnerSplitter()->GetParent());
+    ASSERT_TRUE(outer);
+    const auto timelineTicked = [&] { return IsChecked(t.OpenMenuBar(t.Main()), "Ti&meline"); };
+    t.Step("show the timeline", [&] {
+        t.Choose(kTimeline);
+        EXPECT_TRUE(timelineTicked());
+    });
+    const int height = outer->GetFirstPaneSize();
+    wxWindow* button = outer->GetBarButton();
+    t.Step("its button collapses the timeline area", [&] {
+        t.Click(Middle(button, button->GetClientRect()));
+        EXPECT_LE(outer->GetFirstPaneSize(), CSplitterCollapse::kCollapsedHeight);
+        EXPECT_FALSE(frame->GetInnerSplitter()->IsShownOnScreen());
+        EXPECT_FALSE(timelineTicked());
+        // The way back stays in view.
+        EXPECT_TRUE(button->IsShownOnScreen());
+    });
+    t.Step("and gives it back", [&] {
+        t.Click(Middle(button, button->GetClientRect()));
+        EXPECT_EQ(outer->GetFirstPaneSize(), height);
+        EXPECT_TRUE(frame->GetInnerSplitter()->IsShownOnScreen());
+        EXPECT_TRUE(timelineTicked());
+    });
+    t.Step("View > Timeline gives a collapsed one back", [&] {
+        t.Click(Middle(button, button->GetClientRect()));
+        t.Choose(kTimeline);
+        EXPECT_EQ(outer->GetFirstPaneSize(), height);
+        EXPECT_TRUE(timelineTicked());
+    });
+    wxSplitterWindow* inner = frame->GetInnerSplitter();
+    const auto dragLayerList = [&](int to) {
+        const int sash = inner->GetSashPosition() + inner->GetSashSize() / 2;
+        const int y = inner->GetClientSize().y / 2;
+        t.Drag(inner->ClientToScreen(wxPoint(sash, y)), inner->ClientToScreen(wxPoint(to, y)));
+        return inner->GetSashPosition();
+    };
+    t.Step("the layer list no wider than 600", [&] {
+        // Room for more than 600 pixels: the side panes away.
+        t.Choose(kHidePanels);
+        t.Choose(kToggleTools);
+        ASSERT_GT(inner->GetClientSize().x, 640);
+        EXPECT_EQ(dragLayerList(inner->GetClientSize().x - 20), 600);
+    });
+    t.Step("the layer list no narrower than 108", [&] {
+        EXPECT_EQ(dragLayerList(40), 108);
+        t.Choose(kHidePanels);
+        t.Choose(kToggleTools);
+    });
+
+    CDockManager& docks = t.Main().GetAuiManager();
+    wxWindow* scene = t.Main().GetLeftPane();
+    const int sceneWidth = scene->GetSize().x;
+    const auto clickToggle = [&] {
+        const wxRect sash = docks.SashRect(wxAUI_DOCK_LEFT, 1);
+        ASSERT_FALSE(sash.IsEmpty());
+        t.Click(Middle(&t.Main(), CDockManager::ToggleRect(sash, wxAUI_DOCK_LEFT)));
+    };
+    t.Step("the left panes' toggle collapses them to a strip", [&] {
+        clickToggle();
+        EXPECT_LE(scene->GetSize().x, 12);
+    });
+    t.Step("and gives them their width back", [&] {
+        clickToggle();
+        EXPECT_EQ(scene->GetSize().x, sceneWidth);
+    });
+    t.Step("a drag to the far end leaves a strip too", [&] {
+        const wxRect sash = docks.SashRect(wxAUI_DOCK_LEFT, 1);
+        const wxPoint from = t.Main().ClientToScreen(wxPoint(sash.x + sash.width / 2, sash.y + sash.height / 4));
+        t.Drag(from, from - wxPoint(sceneWidth + 40, 0));
+        EXPECT_LE(scene->GetSize().x, 12);
+    });
+}
+
 const ProgramFlow kShellFlows[] = {
+    {"Splitters", UseTheSplitters},
     {"PaletteKeepsItsButtonsTipAway", KeepTheButtonsTipOffThePalette},
     {"StageTip", ShowTheStageTipAsATip},
     {"PanesFromTheViewMenu", UseThePanesFromTheViewMenu},
