@@ -227,14 +227,19 @@ int CApp::CheckSingleInstance(const std::vector<std::string>& args) {
         return 1;
     }
     wxLogNull quiet;
+    const std::string display = CurrentDisplayName();
     m_instance = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instance->Create(kInstanceName, wxString::FromUTF8(folder.string())) || !m_instance->IsAnotherRunning())
+    if (!m_instance->Create(wxString::FromUTF8(InstanceNameFor(display)), wxString::FromUTF8(folder.string())) ||
+        !m_instance->IsAnotherRunning()) {
+        // From now on another start hands its files here: they wait until the main window is ready.
+        StartHandOverServer();
         return 1;
+    }
     m_instance.reset();
     std::vector<HandOverRecord> records;
     for (const std::string& arg : args)
         records.push_back({kHandOverPathRecord, arg});
-    HandOverToRunningInstance(folder / kHandOverSocketName, records);
+    HandOverToRunningInstance(folder / HandOverSocketNameFor(display), records);
     s_exitCode = 0;
     return 0;
 }
@@ -245,8 +250,18 @@ bool CApp::IsFirstInstance(const std::vector<std::string>& args) {
 
 void CApp::StartHandOverServer() {
     m_handOverStopping = false;
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        m_frameReady = false;
+        m_handedOver.clear();
+    }
     m_handOver = std::make_unique<CHandOverServer>(
         [this] {
+            {
+                std::lock_guard<std::mutex> lock(m_handOverMutex);
+                if (!m_frameReady)
+                    return;
+            }
             CallOnMainThread([this] {
                 RaiseMainWindow();
                 return 0;
@@ -257,10 +272,18 @@ void CApp::StartHandOverServer() {
                 return 0;
             // The path as zero-terminated text.
             std::string path = record.data.substr(0, record.data.find('\0'));
+            {
+                // Start-up is still going: the path waits for the main window (taken, so answered 1).
+                std::lock_guard<std::mutex> lock(m_handOverMutex);
+                if (!m_frameReady) {
+                    m_handedOver.push_back(std::move(path));
+                    return 1;
+                }
+            }
             return CallOnMainThread([this, path] { return OpenDocumentFile(path) ? 1 : 0; });
         });
     try {
-        m_handOver->Listen(quarnel::TempFolder() / kHandOverSocketName);
+        m_handOver->Listen(quarnel::TempFolder() / HandOverSocketNameFor(CurrentDisplayName()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quarnel: another start cannot hand its files to this editor: %s\n", e.what());
         m_handOver.reset();
@@ -654,8 +677,22 @@ bool CApp::CreateMainFrame() {
         return false;
     }
     SetTopWindow(frame);
-    StartHandOverServer();
     return true;
+}
+
+void CApp::OpenHandedOverFiles() {
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        m_frameReady = true;
+        paths.swap(m_handedOver);
+    }
+    if (paths.empty())
+        return;
+    RaiseMainWindow();
+    for (const std::string& path : paths)
+        OpenDocumentFile(path);
+    EnablePanelsForActiveFrame();
 }
 
 void CApp::DestroyMainFrame() {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,7 @@ private:
     bool HasResourceGallery() override;
     void LoadResources() override;
     int RunStartupWizard() override;
+    void OpenHandedOverFiles() override;
     void DestroyActionMenu() override;
     void DestroyPreviewWindow() override;
 
@@ -137,6 +139,10 @@ private:
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     std::unique_ptr<CHandOverServer> m_handOver;
     std::atomic<bool> m_handOverStopping{false};
+    // The paths handed over while the main window was not ready yet, opened once it is.
+    std::mutex m_handOverMutex;
+    bool m_frameReady = false;
+    std::vector<std::string> m_handedOver;
     std::unique_ptr<CSplashScreen> m_splash;
     std::unique_ptr<wxDocManager> m_docManager;
     wxDocTemplate* m_movieTemplate = nullptr;  // owned by the document manager

@@ -32,6 +32,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -452,6 +457,62 @@ std::vector<std::pair<std::string, ShownMenu>> ProgramTest::OpenMenuBar(wxFrame&
         ExpectMenuSound(menus.back().second, "the menu " + title);
     }
     return menus;
+}
+
+// ---- A second start ----
+
+SecondStart::SecondStart(const std::vector<std::string>& args, bool ownDisplay) {
+    std::string authority = std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "";
+    m_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    if (ownDisplay) {
+        // The server names itself in the environment: that is the start's alone, the test's stays.
+        const std::string display = m_display, keptAuthority = authority;
+        m_server = std::make_unique<guitest::XvfbServer>();
+        m_display = m_server->Display();
+        authority = std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "";
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("XAUTHORITY", keptAuthority.c_str(), 1);
+    }
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("XAUTHORITY=", 0) != 0)
+            environment.push_back(entry);
+    }
+    environment.push_back("DISPLAY=" + m_display);
+    environment.push_back("XAUTHORITY=" + authority);
+    std::vector<std::string> argv = {(fs::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp, envp;
+    for (std::string& a : argv)
+        argp.push_back(a.data());
+    argp.push_back(nullptr);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (::posix_spawn(&m_pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0)
+        m_pid = -1;
+    EXPECT_GT(m_pid, 0) << "the program did not start";
+}
+
+SecondStart::~SecondStart() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        if (!Wait(5000)) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+}
+
+std::optional<int> SecondStart::Wait(int timeoutMs) {
+    if (m_pid <= 0)
+        return -1;
+    int status = 0;
+    if (!guitest::WaitFor([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, timeoutMs))
+        return std::nullopt;
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // ---- Checks ----

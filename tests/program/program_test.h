@@ -17,9 +17,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 class CDrawView;
 class CLayerView;
@@ -136,6 +139,26 @@ private:
     std::function<void(wxDialog&)> m_dialogScript;
     std::function<void(wxMenu&)> m_popupScript;
     int m_shot = 0;
+};
+
+// A start of the built program beside the test's editor, with these arguments and the test's environment,
+// on the test's display or on a display of its own (an X server of its own, for that start alone). Ended
+// when the object goes, unless it ended before.
+class SecondStart {
+public:
+    explicit SecondStart(const std::vector<std::string>& args, bool ownDisplay = false);
+    ~SecondStart();
+    SecondStart(const SecondStart&) = delete;
+    SecondStart& operator=(const SecondStart&) = delete;
+    // Its exit code once it ends while the editor's loop runs; nothing when it still runs after the time.
+    std::optional<int> Wait(int timeoutMs = 60000);
+    // The display it shows on.
+    const std::string& Display() const { return m_display; }
+
+private:
+    std::unique_ptr<guitest::XvfbServer> m_server;
+    std::string m_display;
+    pid_t m_pid = -1;
 };
 
 // A flow of a table of flows: a name (a test name's characters) and what the user does, step by step.

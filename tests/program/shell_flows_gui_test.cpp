@@ -17,6 +17,8 @@
 #include "editor/shell/convert_to_symbol_pane.h"
 #include "editor/shell/ctrl_splitter_wnd.h"
 #include "editor/shell/dock_manager.h"
+#include "editor/shell/hand_over_channel.h"
+#include "editor/shell/splash_screen.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/shared_dialogs.h"
 #include "editor/shell/output_panel.h"
@@ -34,6 +36,7 @@
 #include "model/timeline.h"
 #include "model/movie_model.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/program/program_test.h"
 
@@ -52,6 +55,7 @@
 namespace {
 
 using namespace CommandIds;
+namespace fs = std::filesystem;
 
 class ShellFlows : public ProgramFlowTest {};
 
@@ -697,8 +701,44 @@ QUARNEL_PROGRAM_FLOWS(ShellFlows, kShellFlows);
 } // namespace
 
 namespace {
+namespace fs = std::filesystem;
 
 class ShellStarts : public ProgramTest {};
+
+// A file handed to a second start while this editor is still on its splash screen opens once the main window
+// is ready.
+TEST_F(ShellStarts, AFileHandedOverDuringTheSplashOpensWhenTheWindowIsReady) {
+    const fs::path script = Root() / "handed over.txt";
+    quarnel::WriteFileAtomically(script, "trace(1);\n");
+    std::optional<int> handedOver;
+    CSplashScreen::SetStageObserver([&](CSplashScreen&, const CSplashScreen::Stage& stage) {
+        if (stage.position != 55 || handedOver)
+            return;
+        SecondStart second({script.string()});
+        handedOver = second.Wait();
+    });
+    // The script's window is the active one then, not a movie's: the start waits for the main window alone.
+    Start({}, true);
+    CSplashScreen::SetStageObserver({});
+    EXPECT_EQ(handedOver, std::optional<int>(0));
+    const wxDocVector docs = Documents();
+    EXPECT_TRUE(std::any_of(docs.begin(), docs.end(), [&](wxDocument* doc) {
+        return doc->GetFilename().utf8_string() == script.string();
+    })) << "the file handed over during the splash is not open";
+}
+
+// A start on another display of the same user runs an editor of its own there, and hands nothing here.
+TEST_F(ShellStarts, ASecondStartOnAnotherDisplayRunsItsOwnEditor) {
+    Start();
+    const size_t before = Documents().size();
+    SecondStart other({}, true);
+    ASSERT_NE(other.Display(), std::string(std::getenv("DISPLAY")));
+    // Its editor listens for the starts on its own display.
+    EXPECT_TRUE(guitest::WaitFor(
+        [&] { return fs::exists(quarnel::TempFolder() / HandOverSocketNameFor(other.Display())); }, 60000));
+    EXPECT_FALSE(other.Wait(2000)) << "the start on the other display ended instead of running its editor";
+    EXPECT_EQ(Documents().size(), before);
+}
 
 // The start-up wizard shows centred on the main window.
 TEST_F(ShellStarts, TheStartUpWizardShowsCentredOnTheMainWindow) {
