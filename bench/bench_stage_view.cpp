@@ -2,7 +2,9 @@
 // 2-pixel stroke) in a 1920 × 1080 stage, painted by StageViewState and StageRenderer into a back buffer of
 // the stage's size plus rulers and bars: a full render (display rebuilt, background, frame, rulers), a
 // render over the saved background, a background repaint alone (with and without the grid) and the
-// present-only path.
+// present-only path. Then a project of 10,000 such shapes on a 1920 × 1080 stage in a 1280 × 800 view:
+// the repaint of a zoom step (in and out about the view's centre, 100 % to 800 %), against the goal of
+// 100 ms, and the repaint of an unchanged view.
 #include "bench/bench_scene.h"
 #include "bench/bench_timing.h"
 #include "editor/stage/view/stage_view_state.h"
@@ -10,13 +12,15 @@
 #include "model/movie_model.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 class BenchWindow : public IStageWindow {
 public:
-    int32_t ClientWidth() const override { return 1920 + 2 * kStageRulerSize; }
-    int32_t ClientHeight() const override { return 1080 + 2 * kStageRulerSize; }
+    BenchWindow(int32_t width, int32_t height) : m_width(width), m_height(height) {}
+    int32_t ClientWidth() const override { return m_width; }
+    int32_t ClientHeight() const override { return m_height; }
     void RepaintNow() override {}
     void RestoreToolLater() override {}
     void ApplyDesignOptions() override {}
@@ -25,7 +29,54 @@ public:
     void RulerSizeChanged() override {}
     void StopCaret() override {}
     void StartCaret() override {}
+
+private:
+    int32_t m_width, m_height;
 };
+
+// The repaints of zoom steps over a project of 10,000 shapes, as the zoom box gives them.
+void ZoomRepaints() {
+    const int width = 1920, height = 1080, count = 10000;
+    CMovieModel movie;
+    CTimeline* scene = bench::MakeBlobScene(movie, width, height, count, 5.0, 40.0);
+    movie.m_canvasBorder = 1;
+    BenchWindow window(1280, 800);
+    StageViewState state(window);
+    StageRenderer renderer;
+    auto repaint = [&] {
+        state.RequestRender();
+        scene->m_stagePainted = false;
+        const StageViewState::PaintStep step = state.BeginPaint();
+        if (step == StageViewState::PaintStep::Render)
+            state.Render(renderer);
+        return step;
+    };
+    // The first view fit, then the first render (outlines built).
+    state.SetDisplayStale();
+    if (repaint() == StageViewState::PaintStep::Fitted) {
+        state.SetDisplayStale();
+        repaint();
+    }
+    std::printf("%d shapes of 20 curves, radius 5-40, in a %d x %d stage; client %d x %d\n", count, width, height,
+                window.ClientWidth(), window.ClientHeight());
+    const int steps[] = {200, 400, 800, 400, 200, 100};
+    std::vector<double> times;
+    for (int round = 0; round < 3; ++round)
+        for (int percent : steps) {
+            const double start = bench::WallNowMs();
+            state.ZoomAt(window.ClientWidth() / 2, window.ClientHeight() / 2, percent * 0.01);
+            repaint();
+            times.push_back(bench::WallNowMs() - start);
+        }
+    const double zoomMs = bench::Median(times);
+    std::printf("  zoom step repaint (100-800 %%, median of %zu):  %7.1f ms  (goal at most 100 ms: %.2f of it)\n",
+                times.size(), zoomMs, zoomMs / 100);
+    std::printf("  repaint of the unchanged view at 100 %%:          %7.1f ms\n", bench::MedianMs(7, [&] {
+                    state.SetDisplayStale();
+                    repaint();
+                }));
+    GetEditorState().Clear();
+}
 
 } // namespace
 
@@ -36,7 +87,7 @@ int main() {
     movie.m_canvasBorder = 1;
     // The stage just inside the rulers, at 100 %.
     scene->SetView(0, 0, 0, 0, 1.0, kStageRulerSize);
-    BenchWindow window;
+    BenchWindow window(1920 + 2 * kStageRulerSize, 1080 + 2 * kStageRulerSize);
     StageViewState state(window);
     StageRenderer renderer;
     std::printf("%d shapes of 20 curves, radius 5-40, in a %d x %d stage; client %d x %d\n", count, width, height,
@@ -71,5 +122,6 @@ int main() {
     std::printf("  present only (rulers redrawn over the back buffer):       %7.2f ms\n",
                 bench::MedianMs(21, [&] { state.Present(renderer); }));
     GetEditorState().Clear();
+    ZoomRepaints();
     return 0;
 }

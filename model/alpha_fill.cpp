@@ -5,6 +5,7 @@
 #include "model/color_transform.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
+#include "platform/coverage_mask.h"
 #include "platform/pixel_buffer.h"
 
 #include <algorithm>
@@ -68,6 +69,56 @@ template <typename Row> void ForEachSpan(const FillSurface& s, const quarnel::Re
     }
 }
 
+// Visits the covered pixels of the mask within the surface's reach: full(y, x0, x1, pixels) for each run of
+// fully covered pixels [x0, x1) of row y, part(x, y, coverage, pixel) for each pixel covered in part.
+template <typename Full, typename Part>
+void ForEachCovered(const FillSurface& s, const quarnel::CoverageMask& mask, Full full, Part part) {
+    const quarnel::IntRect box = s.Reach().Intersect(mask.Box());
+    if (box.IsEmpty())
+        return;
+    const int bytes = s.depth == 16 ? 2 : 4;
+    for (int y = box.y; y < box.Bottom(); ++y) {
+        const uint8_t* row = mask.Row(y) + (box.x - mask.Box().x);
+        uint8_t* line = s.bits + size_t(y - s.originY) * size_t(s.stride);
+        for (int x = box.x; x < box.Right();) {
+            const uint8_t c = row[x - box.x];
+            if (c == 255) {
+                int end = x + 1;
+                while (end < box.Right() && row[end - box.x] == 255)
+                    ++end;
+                full(y, x, end, line + size_t(x - s.originX) * bytes);
+                x = end;
+                continue;
+            }
+            if (c != 0)
+                part(x, y, c, line + size_t(x - s.originX) * bytes);
+            ++x;
+        }
+    }
+}
+
+// A shade's alpha (percent) for a pixel covered in part (coverage 1 to 254 of 255).
+inline int CoveredAlpha(int alpha, int coverage) {
+    return (alpha * coverage + 127) / 255;
+}
+
+// Writes or blends one pixel of either depth with a shade.
+inline void PutShade(const FillSurface& s, uint8_t* at, const Shade& c) {
+    if (s.depth == 16) {
+        uint16_t* p = reinterpret_cast<uint16_t*>(at);
+        if (c.a >= 100)
+            *p = Pack565(c.r, c.g, c.b);
+        else if (c.a > 0)
+            *p = Blend16(*p, c.r * c.a, c.g * c.a, c.b * c.a, 100 - c.a);
+    } else {
+        uint32_t* p = reinterpret_cast<uint32_t*>(at);
+        if (c.a >= 100)
+            *p = Opaque(c.r, c.g, c.b);
+        else if (c.a > 0)
+            *p = Blend32(*p, c.r * c.a, c.g * c.a, c.b * c.a, 100 - c.a);
+    }
+}
+
 // Visits the region's pixels within the surface's reach; shade(x, y) gives what each becomes.
 template <typename Shader> void PaintRegion(const FillSurface& s, const quarnel::Region& region, Shader shade) {
     ForEachSpan(s, region, [&](int y, int x0, int x1, uint8_t* at) {
@@ -91,6 +142,22 @@ template <typename Shader> void PaintRegion(const FillSurface& s, const quarnel:
             }
         }
     });
+}
+
+// The same over a coverage mask: a pixel covered in part takes its share of the shade's alpha.
+template <typename Shader> void PaintRegion(const FillSurface& s, const quarnel::CoverageMask& mask, Shader shade) {
+    const int bytes = s.depth == 16 ? 2 : 4;
+    ForEachCovered(
+        s, mask,
+        [&](int y, int x0, int x1, uint8_t* at) {
+            for (int x = x0; x < x1; ++x, at += bytes)
+                PutShade(s, at, shade(x, y));
+        },
+        [&](int x, int y, int coverage, uint8_t* at) {
+            Shade c = shade(x, y);
+            c.a = CoveredAlpha(std::min(c.a, 100), coverage);
+            PutShade(s, at, c);
+        });
 }
 
 // Blends n 32-bit pixels with a colour whose products with alpha are given: the same arithmetic as Blend32,
@@ -141,6 +208,34 @@ void PaintColour(const FillSurface& s, const quarnel::Region& region, const Shad
                 BlendSpan32(p, n, ra, ga, ba, inverse);
         }
     });
+}
+
+void PaintColour(const FillSurface& s, const quarnel::CoverageMask& mask, const Shade& c) {
+    if (c.a <= 0)
+        return;
+    const int ra = c.r * c.a, ga = c.g * c.a, ba = c.b * c.a, inverse = 100 - c.a;
+    ForEachCovered(
+        s, mask,
+        [&](int, int x0, int x1, uint8_t* at) {
+            const int n = x1 - x0;
+            if (s.depth == 16) {
+                uint16_t* p = reinterpret_cast<uint16_t*>(at);
+                if (c.a >= 100)
+                    std::fill(p, p + n, Pack565(c.r, c.g, c.b));
+                else
+                    for (int k = 0; k < n; ++k)
+                        p[k] = Blend16(p[k], ra, ga, ba, inverse);
+            } else {
+                uint32_t* p = reinterpret_cast<uint32_t*>(at);
+                if (c.a >= 100)
+                    std::fill(p, p + n, Opaque(c.r, c.g, c.b));
+                else
+                    BlendSpan32(p, n, ra, ga, ba, inverse);
+            }
+        },
+        [&](int, int, int coverage, uint8_t* at) {
+            PutShade(s, at, {c.r, c.g, c.b, CoveredAlpha(std::min(c.a, 100), coverage)});
+        });
 }
 
 // A gradient ramp with the colour transforms applied, once per fill: colours and alpha per entry, and the
@@ -236,8 +331,10 @@ uint16_t BlendPixel16(uint16_t saved, int red, int green, int blue, int alpha) {
     return Blend16(saved, red * alpha, green * alpha, blue * alpha, 100 - alpha);
 }
 
-void FillSolidRegion(const FillSurface& surface, const quarnel::Region& region, uint32_t colour,
-                     const CColorTransform* chain) {
+namespace {
+
+template <typename Pixels>
+void FillSolid(const FillSurface& surface, const Pixels& region, uint32_t colour, const CColorTransform* chain) {
     int r = int(colour & 0xFF), g = int(colour >> 8 & 0xFF), b = int(colour >> 16 & 0xFF);
     int a = std::min(int(colour >> 24), 100), inverse = 0;
     if (!ApplyColorTransformChain(chain, r, g, b, a, inverse))
@@ -245,9 +342,9 @@ void FillSolidRegion(const FillSurface& surface, const quarnel::Region& region, 
     PaintColour(surface, region, {r, g, b, a});
 }
 
-void FillLinearRegion(const FillSurface& surface, const quarnel::Region& region, double px, double py, double qx,
-                      double qy, double sx, double sy, double ex, double ey, int count, const uint32_t* ramp,
-                      const CColorTransform* chain) {
+template <typename Pixels>
+void FillLinear(const FillSurface& surface, const Pixels& region, double px, double py, double qx, double qy, double sx,
+                double sy, double ex, double ey, int count, const uint32_t* ramp, const CColorTransform* chain) {
     const ExpandedRamp colours(count, ramp, chain);
     if (colours.Empty())
         return;
@@ -314,9 +411,9 @@ void FillLinearRegion(const FillSurface& surface, const quarnel::Region& region,
     });
 }
 
-void FillRadialRegion(const FillSurface& surface, const quarnel::Region& region, double cx, double cy, double farX,
-                      double farY, double nearX, double nearY, int count, const uint32_t* ramp,
-                      const CColorTransform* chain) {
+template <typename Pixels>
+void FillRadial(const FillSurface& surface, const Pixels& region, double cx, double cy, double farX, double farY,
+                double nearX, double nearY, int count, const uint32_t* ramp, const CColorTransform* chain) {
     const ExpandedRamp colours(count, ramp, chain);
     if (colours.Empty())
         return;
@@ -345,9 +442,9 @@ void FillRadialRegion(const FillSurface& surface, const quarnel::Region& region,
     });
 }
 
-void FillBitmapRegion(const FillSurface& surface, const quarnel::Region& region, const CBitmapElement* image, double cx,
-                      double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef,
-                      const CColorTransform* chain) {
+template <typename Pixels>
+void FillBitmap(const FillSurface& surface, const Pixels& region, const CBitmapElement* image, double cx, double cy,
+                const double cornerX[4], const double cornerY[4], int32_t bitmapRef, const CColorTransform* chain) {
     const quarnel::Image* picture = image ? image->GetImage() : nullptr;
     if (!picture || picture->IsEmpty())
         return;
@@ -399,6 +496,33 @@ void FillBitmapRegion(const FillSurface& surface, const quarnel::Region& region,
         return {r, g, bl, al};
     });
 }
+
+} // namespace
+
+#define QUARNEL_ALPHA_FILLS(PIXELS)                                                                               \
+    void FillSolidRegion(const FillSurface& surface, const PIXELS& pixels, uint32_t colour,                        \
+                         const CColorTransform* chain) {                                                          \
+        FillSolid(surface, pixels, colour, chain);                                                                \
+    }                                                                                                             \
+    void FillLinearRegion(const FillSurface& surface, const PIXELS& pixels, double px, double py, double qx,       \
+                          double qy, double sx, double sy, double ex, double ey, int count, const uint32_t* ramp,  \
+                          const CColorTransform* chain) {                                                         \
+        FillLinear(surface, pixels, px, py, qx, qy, sx, sy, ex, ey, count, ramp, chain);                          \
+    }                                                                                                             \
+    void FillRadialRegion(const FillSurface& surface, const PIXELS& pixels, double cx, double cy, double farX,     \
+                          double farY, double nearX, double nearY, int count, const uint32_t* ramp,               \
+                          const CColorTransform* chain) {                                                         \
+        FillRadial(surface, pixels, cx, cy, farX, farY, nearX, nearY, count, ramp, chain);                        \
+    }                                                                                                             \
+    void FillBitmapRegion(const FillSurface& surface, const PIXELS& pixels, const CBitmapElement* image,           \
+                          double cx, double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef, \
+                          const CColorTransform* chain) {                                                         \
+        FillBitmap(surface, pixels, image, cx, cy, cornerX, cornerY, bitmapRef, chain);                           \
+    }
+
+QUARNEL_ALPHA_FILLS(quarnel::Region)
+QUARNEL_ALPHA_FILLS(quarnel::CoverageMask)
+#undef QUARNEL_ALPHA_FILLS
 
 bool GetStageRectInView(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
     left = top = width = height = 0;

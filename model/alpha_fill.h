@@ -10,8 +10,9 @@ class CColorTransform;
 class CMovieModel;
 
 namespace quarnel {
+class CoverageMask;
 class PixelBuffer;
-}
+} // namespace quarnel
 
 // The pixels that the alpha region fills blend into: a 32-bit buffer (the stage's; words 0xAARRGGBB,
 // blue, green, red in bytes 0-2, the fourth byte not read and written as opaque) or a 16-bit 5-6-5 one
@@ -64,6 +65,20 @@ void FillRadialRegion(const FillSurface& surface, const quarnel::Region& region,
 // it, a positive one stretches its edge pixels outward. Nothing without a decoded picture.
 void FillBitmapRegion(const FillSurface& surface, const quarnel::Region& region, const CBitmapElement* image, double cx,
                       double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef,
+                      const CColorTransform* chain);
+
+// The same fills over a coverage mask (view pixels): a pixel covered in part blends the fill's colour
+// with its share of the alpha, as the player draws edges that fall inside pixels.
+void FillSolidRegion(const FillSurface& surface, const quarnel::CoverageMask& mask, uint32_t colour,
+                     const CColorTransform* chain);
+void FillLinearRegion(const FillSurface& surface, const quarnel::CoverageMask& mask, double px, double py, double qx,
+                      double qy, double sx, double sy, double ex, double ey, int count, const uint32_t* ramp,
+                      const CColorTransform* chain);
+void FillRadialRegion(const FillSurface& surface, const quarnel::CoverageMask& mask, double cx, double cy, double farX,
+                      double farY, double nearX, double nearY, int count, const uint32_t* ramp,
+                      const CColorTransform* chain);
+void FillBitmapRegion(const FillSurface& surface, const quarnel::CoverageMask& mask, const CBitmapElement* image,
+                      double cx, double cy, const double cornerX[4], const double cornerY[4], int32_t bitmapRef,
                       const CColorTransform* chain);
 
 // The stage's top-left corner and size in view pixels from the current timeline's view and the current

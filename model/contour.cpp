@@ -179,7 +179,7 @@ void CContour::ApplyView(const ViewTransform& view) {
         BuildRamp();
 }
 
-bool CContour::AddToPath(quarnel::DrawPath& path) const {
+template <class Place> bool CContour::AddPlacedToPath(quarnel::DrawPath& path, Place place) const {
     bool added = false;
     for (const CContour* c = this; c; c = c->m_next) {
         if (c != this && (m_groupMark == 0 || c->m_groupMark != m_groupMark))
@@ -189,15 +189,15 @@ bool CContour::AddToPath(quarnel::DrawPath& path) const {
         StagePoint last;
         for (size_t k = 0; k < c->m_edges.size(); ++k) {
             const EdgePoints& e = c->m_edges[k].m_stage;
-            const StagePoint start = Truncated(e.start);
+            const StagePoint start = place(e.start);
             if (k == 0 || start != last) {
                 if (k != 0)
                     path.Close();
                 path.MoveTo(start.x, start.y);
             }
-            const StagePoint end = Truncated(e.end);
+            const StagePoint end = place(e.end);
             if (c->m_edges[k].IsCurve()) {
-                const StagePoint c1 = Truncated(e.cubic1), c2 = Truncated(e.cubic2);
+                const StagePoint c1 = place(e.cubic1), c2 = place(e.cubic2);
                 path.CubicTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
             } else {
                 path.LineTo(end.x, end.y);
@@ -210,7 +210,16 @@ bool CContour::AddToPath(quarnel::DrawPath& path) const {
     return added;
 }
 
+bool CContour::AddToPath(quarnel::DrawPath& path) const {
+    return AddPlacedToPath(path, Truncated);
+}
+
+bool CContour::AddExactToPath(quarnel::DrawPath& path, double dx, double dy) const {
+    return AddPlacedToPath(path, [dx, dy](StagePoint p) { return StagePoint{p.x - dx, p.y - dy}; });
+}
+
 void CContour::BuildRegion() {
+    m_regionState = RegionState::Built;
     m_region.Clear();
     m_hasRegion = false;
     quarnel::DrawPath path;
@@ -218,6 +227,27 @@ void CContour::BuildRegion() {
         return;
     m_region = quarnel::Region::FromPath(path, quarnel::FillRule::EvenOdd);
     m_hasRegion = true;
+}
+
+void CContour::ClearRegion() {
+    m_regionState = RegionState::None;
+    m_region.Clear();
+    m_hasRegion = false;
+}
+
+void CContour::EnsureRegion() const {
+    if (m_regionState == RegionState::Stale)
+        const_cast<CContour*>(this)->BuildRegion();
+}
+
+bool CContour::HasRegion() const {
+    EnsureRegion();
+    return m_hasRegion;
+}
+
+const quarnel::Region& CContour::FilledRegion() const {
+    EnsureRegion();
+    return m_region;
 }
 
 void CContour::UpdateEdgeBounds() {

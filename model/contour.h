@@ -91,8 +91,22 @@ public:
     // Adds the outline (and, for a compound mark, those of the following contours of the mark) to the
     // path, in whole pixels; false when nothing was added.
     bool AddToPath(quarnel::DrawPath& path) const;
+    // The same at the stage points themselves less (dx, dy), for fills drawn anti-aliased over fractional
+    // edges.
+    bool AddExactToPath(quarnel::DrawPath& path, double dx, double dy) const;
     // The filled area from AddToPath, even-odd; no region when nothing was added.
     void BuildRegion();
+    // The region (hit tests, masks, the paint tools) is built on first use after the outline changed: a view
+    // change or a move costs nothing for contours never hit there. Drawing never builds it. Not for several
+    // threads at once.
+    void MarkRegionStale() { m_regionState = RegionState::Stale; }
+    void ClearRegion();
+    bool HasRegion() const;
+    const quarnel::Region& FilledRegion() const;
+    // Whether a use would build the region first.
+    bool RegionStale() const { return m_regionState == RegionState::Stale; }
+    // Whether the contour fills (with the following contours of its compound mark): the first of its mark.
+    bool OwnsFill() const { return m_regionState != RegionState::None; }
     // The box of the stage edge points, controls included, as of the last ApplyView or Transform.
     const quarnel::DoubleRect& EdgeBounds() const { return m_edgeBounds; }
     void UpdateEdgeBounds();
@@ -105,8 +119,6 @@ public:
     int32_t m_elementId = 0;
     int32_t m_sideFill0 = 0, m_sideFill1 = 0;
     uint8_t m_closed = 0, m_stroked = 1;
-    quarnel::Region m_region;
-    bool m_hasRegion = false;
     uint8_t m_spareFlag = 0;
     ContourPoints m_stage;
     ContourPoints m_model;
@@ -132,7 +144,15 @@ public:
     int32_t m_runPosition = 0; // a text's contour: the 1-based position of its run
 
 private:
+    enum class RegionState : uint8_t { None, Stale, Built };
+    void EnsureRegion() const;
+
     quarnel::DoubleRect m_edgeBounds;
+    mutable quarnel::Region m_region;
+    mutable bool m_hasRegion = false;
+    mutable RegionState m_regionState = RegionState::None;
+
+    template <class Place> bool AddPlacedToPath(quarnel::DrawPath& path, Place place) const;
 };
 
 // A copy of a colour-transform chain.

@@ -218,10 +218,9 @@ void CContourSet::RebuildRegions() {
         if (c->IsText()) {
             // Texts are filled as paths, never as regions.
         } else if (firstOfMark) {
-            c->BuildRegion();
+            c->MarkRegionStale();
         } else {
-            c->m_region.Clear();
-            c->m_hasRegion = false;
+            c->ClearRegion();
         }
         previous = c.get();
     }
@@ -358,8 +357,8 @@ bool CContourSet::HitTest(double x, double y, int& part, int& orientation, bool 
     for (const auto& contour : m_contours) {
         if (contour->m_kind == 3 || contour->m_kind == 4)
             continue;
-        if (testFill && contour->m_fillStyle.m_type != FillType::None && contour->m_hasRegion &&
-            contour->m_region.Contains(px, py)) {
+        if (testFill && contour->m_fillStyle.m_type != FillType::None && contour->HasRegion() &&
+            contour->FilledRegion().Contains(px, py)) {
             part = 1;
             return true;
         }

@@ -133,7 +133,7 @@ void ComputeMaskStatesList(DisplayList& list) {
 
 MaskState ComputeMaskRegion(LayerDisplayRecord& record) {
     MaskState result = MaskState::HideAll;
-    const DisplayRun* run = LastRunWhere(record, [](const CContour& c) { return c.IsText() || c.m_hasRegion; });
+    const DisplayRun* run = LastRunWhere(record, [](const CContour& c) { return c.IsText() || c.HasRegion(); });
     if (run) {
         for (const CContour* item = run->m_first; item; item = item->m_next) {
             if (item->IsText()) {
@@ -147,8 +147,8 @@ MaskState ComputeMaskRegion(LayerDisplayRecord& record) {
                 result = MaskState::Region;
                 break;
             }
-            if (item->m_hasRegion) {
-                record.m_maskRegion = item->m_region;
+            if (item->HasRegion()) {
+                record.m_maskRegion = item->FilledRegion();
                 result = MaskState::Region;
                 break;
             }

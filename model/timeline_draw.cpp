@@ -1,10 +1,12 @@
-// Drawing a timeline's display list: fills through the alpha region fills, strokes and texts through the
-// drawing layer, masks as clips. Nothing is shared between draws, so the tiles of one frame may be drawn on
-// several threads at once.
+// Drawing a timeline's display list: fills through the alpha fills over the outlines' anti-aliased coverage,
+// strokes and texts through the drawing layer, masks as clips. Outlines are drawn at their own fractional
+// places, as the player draws them. Nothing is shared between draws (a draw never builds an item's
+// region), so the tiles of one frame may be drawn on several threads at once.
 #include "model/alpha_fill.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 #include "model/timeline.h"
+#include "platform/coverage_mask.h"
 #include "platform/draw_context.h"
 
 #include <algorithm>
@@ -73,6 +75,21 @@ double Trunc(double v) {
     return std::trunc(v);
 }
 
+// Runs work(i) for i in [0, count) on the given number of threads (the calling one among them).
+template <class Work> void RunShared(size_t count, int threads, Work work) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < count;)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads && size_t(t) < count; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+}
+
 } // namespace
 
 DrawTarget MakeSnapshotTarget(quarnel::DrawContext& dc, quarnel::PixelBuffer& pixels) {
@@ -103,21 +120,12 @@ void DrawInTiles(const CTimeline& timeline, const DrawTarget& target, int mode, 
     for (int y = 0; y < buffer.Height(); y += tileHeight)
         for (int x = 0; x < buffer.Width(); x += tileWidth)
             tiles.push_back({x, y, tileWidth, tileHeight});
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < tiles.size();) {
-            quarnel::DrawContext dc(buffer, tiles[i]);
-            DrawTarget tile = target;
-            tile.dc = &dc;
-            timeline.Draw(tile, mode);
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
+    RunShared(tiles.size(), threads, [&](size_t i) {
+        quarnel::DrawContext dc(buffer, tiles[i]);
+        DrawTarget tile = target;
+        tile.dc = &dc;
+        timeline.Draw(tile, mode);
+    });
 }
 
 void CTimeline::Draw(const DrawTarget& target, int mode) const {
@@ -274,36 +282,66 @@ const CContour* CTimeline::DrawTextRun(const DrawTarget& target, const CContour*
 void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const quarnel::Region* clip,
                          const ClipPathList* clipPaths) const {
     quarnel::DrawContext& dc = *target.dc;
-    const int32_t type = item.m_fillStyle.m_type;
-    if (item.IsClosed() && type >= FillType::Solid && type <= FillType::Bitmap && item.m_hasRegion) {
-        quarnel::Region clipped;
-        const quarnel::Region* region = &item.m_region;
-        if (clip) {
-            clipped = *clip;
-            clipped.Intersect(item.m_region);
-            region = &clipped;
+    if (!item.HasEdges())
+        return;
+    const double ox = target.offsetX, oy = target.offsetY;
+    const bool stroked = item.m_stroked && item.m_lineStyleRef != 0 && item.m_lineStyle.m_width != 0.0f;
+    // Line styles narrower than a pixel draw one pixel wide, as the player draws hairlines.
+    const double penWidth = stroked ? std::max(item.m_lineStyle.m_width * target.zoom, 1.0) : 0.0;
+    // Nothing of an item outside the tile is drawn, and its region is never looked at.
+    const quarnel::DoubleRect bounds = item.EdgeBounds();
+    const quarnel::IntRect reach = dc.ClipBounds();
+    const double margin = penWidth / 2.0 + 2.0;
+    if (bounds.right - ox + margin < reach.x || bounds.left - ox - margin > reach.Right() ||
+        bounds.bottom - oy + margin < reach.y || bounds.top - oy - margin > reach.Bottom())
+        return;
+    // Whatever the item draws through the drawing layer is clipped by the mask.
+    const auto clipContext = [&] {
+        if (!clip)
+            return;
+        quarnel::Region moved = *clip;
+        moved.Offset(-target.offsetX, -target.offsetY);
+        dc.ClipRegion(moved);
+        if (clipPaths && !clipPaths->empty()) {
+            std::vector<quarnel::DrawPath> paths;
+            for (const quarnel::DrawPath& p : *clipPaths)
+                paths.push_back(p.Transformed(quarnel::Matrix::Translation(-ox, -oy)));
+            dc.ClipPathsUnion(paths);
         }
-        if (!region->IsEmpty()) {
+    };
+
+    const int32_t type = item.m_fillStyle.m_type;
+    if (item.IsClosed() && type >= FillType::Solid && type <= FillType::Bitmap && item.OwnsFill()) {
+        // The fill covers its edge pixels in part, at the outline's own fractional places; the mask clips
+        // it by whole pixels.
+        quarnel::DrawPath outline;
+        quarnel::CoverageMask mask;
+        if (item.AddExactToPath(outline, ox, oy))
+            mask = quarnel::CoverageMask::FromPath(outline, quarnel::FillRule::EvenOdd, reach);
+        mask.Offset(target.offsetX, target.offsetY);
+        if (clip)
+            mask.Intersect(*clip);
+        if (!mask.IsEmpty()) {
             const FillSurface surface = FillSurface::Of(*target.pixels, target.offsetX, target.offsetY, dc.Tile());
             const CColorTransform* chain = item.m_colorTransforms.get();
             const ContourPoints& p = item.m_stage;
             const int count = static_cast<int>(item.m_ramp.size());
             switch (type) {
             case FillType::Solid:
-                FillSolidRegion(surface, *region, item.m_fillStyle.m_colour, chain);
+                FillSolidRegion(surface, mask, item.m_fillStyle.m_colour, chain);
                 break;
             case FillType::LinearGradient:
-                FillLinearRegion(surface, *region, p.cornerX[0], p.cornerY[0], p.cornerX[3], p.cornerY[3],
+                FillLinearRegion(surface, mask, p.cornerX[0], p.cornerY[0], p.cornerX[3], p.cornerY[3],
                                  2 * p.fillCentre.x - p.fillXHandle.x, 2 * p.fillCentre.y - p.fillXHandle.y,
                                  p.fillXHandle.x, p.fillXHandle.y, count, item.m_ramp.data(), chain);
                 break;
             case FillType::RadialGradient:
-                FillRadialRegion(surface, *region, (p.radialX[0] + p.radialX[8]) / 2, (p.radialY[0] + p.radialY[8]) / 2,
+                FillRadialRegion(surface, mask, (p.radialX[0] + p.radialX[8]) / 2, (p.radialY[0] + p.radialY[8]) / 2,
                                  p.farPoint.x, p.farPoint.y, p.nearPoint.x, p.nearPoint.y, count, item.m_ramp.data(),
                                  chain);
                 break;
             case FillType::Bitmap:
-                FillBitmapRegion(surface, *region, FindMovieImage(item.m_fillStyle.m_bitmapRef, target.movie),
+                FillBitmapRegion(surface, mask, FindMovieImage(item.m_fillStyle.m_bitmapRef, target.movie),
                                  p.fillCentre.x, p.fillCentre.y, p.cornerX.data(), p.cornerY.data(),
                                  item.m_fillStyle.m_bitmapRef, chain);
                 break;
@@ -313,54 +351,30 @@ void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const q
         }
     }
 
-    // The stroke: the line style scaled by the zoom, or a hairline in the colour of a solid fill.
-    double width = 0.0;
-    uint32_t word = 0;
-    bool hairline = false;
-    if (item.m_stroked && item.m_lineStyleRef != 0 && item.m_lineStyle.m_width != 0.0f) {
-        width = item.m_lineStyle.m_width * target.zoom;
-        word = item.m_lineStyle.m_colour;
-    } else if (item.IsClosed() && type == FillType::Solid) {
-        width = 0.05;
-        word = item.m_fillStyle.m_colour;
-        hairline = true;
-    }
-    if (width <= 0.0 || !item.HasEdges())
+    // The stroke: the line style scaled by the zoom, at the outline's own places.
+    if (!stroked)
         return;
     const bool effectOutline = item.m_kind == CContour::kEffectShape;
     if (effectOutline && target.kind == DrawTargetKind::StageSnapshot)
         return;
-    const quarnel::Rgba colour = PenColour(word, item.m_colorTransforms.get());
+    const quarnel::Rgba colour = PenColour(item.m_lineStyle.m_colour, item.m_colorTransforms.get());
     if (colour.a == 0)
         return;
-    // Line styles narrower than a pixel draw one pixel wide, as thin pens do on the stage. The fill's
-    // hairline keeps its own width: widened to a pixel it would edge every fill with half a pixel that the
-    // built movie does not have.
-    const double penWidth = hairline ? width : std::max(width, 1.0);
-    const double ox = target.offsetX, oy = target.offsetY;
-    const quarnel::DoubleRect bounds = item.EdgeBounds();
-    const quarnel::IntRect reach = dc.ClipBounds();
-    const double margin = penWidth / 2.0 + 2.0;
-    if (bounds.right - ox + margin < reach.x || bounds.left - ox - margin > reach.Right() ||
-        bounds.bottom - oy + margin < reach.y || bounds.top - oy - margin > reach.Bottom())
-        return;
-
     quarnel::DrawPath path;
     StagePoint last;
     bool open = false;
     for (const CEdge& edge : item.m_edges) {
         const EdgePoints& e = edge.m_stage;
-        const StagePoint start{Trunc(e.start.x - ox), Trunc(e.start.y - oy)};
+        const StagePoint start{e.start.x - ox, e.start.y - oy};
         if (!open || start != last) {
             if (open && item.IsClosed())
                 path.Close();
             path.MoveTo(start.x, start.y);
             open = true;
         }
-        last = {Trunc(e.end.x - ox), Trunc(e.end.y - oy)};
+        last = {e.end.x - ox, e.end.y - oy};
         if (edge.IsCurve())
-            path.CubicTo(Trunc(e.cubic1.x - ox), Trunc(e.cubic1.y - oy), Trunc(e.cubic2.x - ox), Trunc(e.cubic2.y - oy),
-                         last.x, last.y);
+            path.CubicTo(e.cubic1.x - ox, e.cubic1.y - oy, e.cubic2.x - ox, e.cubic2.y - oy, last.x, last.y);
         else
             path.LineTo(last.x, last.y);
     }
@@ -374,17 +388,7 @@ void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const q
     dc.Save();
     dc.SetAntialias(quarnel::Antialias::Fast);
     dc.SetTolerance(0.25);
-    if (clip) {
-        quarnel::Region moved = *clip;
-        moved.Offset(-target.offsetX, -target.offsetY);
-        dc.ClipRegion(moved);
-        if (clipPaths && !clipPaths->empty()) {
-            std::vector<quarnel::DrawPath> paths;
-            for (const quarnel::DrawPath& p : *clipPaths)
-                paths.push_back(p.Transformed(quarnel::Matrix::Translation(-ox, -oy)));
-            dc.ClipPathsUnion(paths);
-        }
-    }
+    clipContext();
     dc.Stroke(path, quarnel::Paint::Solid(colour), style);
     dc.Restore();
 }

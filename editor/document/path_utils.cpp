@@ -104,6 +104,27 @@ std::string ChangeExtension(std::string_view path, std::string_view extension) {
     return out;
 }
 
+std::string EscapeForAddress(std::string_view path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string FileAddress(const fs::path& path) {
+    return "file://" + EscapeForAddress(path.string());
+}
+
 fs::path GetAppDirectory() {
     return quarnel::ProgramFolder();
 }

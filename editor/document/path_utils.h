@@ -26,6 +26,11 @@ std::string GetParentDirectory(std::string_view path);
 // then the extension. Otherwise the whole text followed by the extension (no dot is added).
 std::string ChangeExtension(std::string_view path, std::string_view extension);
 
+// A path as it may stand in an address: each byte but ASCII letters, digits, "-_.~" and '/' percent-encoded.
+std::string EscapeForAddress(std::string_view path);
+// A file path as a file:// address.
+std::string FileAddress(const std::filesystem::path& path);
+
 // The program folder, where the program, its plug-ins and its read-only data lie.
 std::filesystem::path GetAppDirectory();
 // The file under the folder (the program folder when empty); '\\' in the file counts as '/', and an

@@ -60,15 +60,17 @@ public:
 
     // Test Movie, the exports, the previews, Publish and the e-mail (untitled_frame_export.cpp).
     bool TestMovie();
-    static void PrepareBuildCopy(CMovieModel* copy);
     // Clones the movie, prepares and builds the copy into the file; whether the build finished.
     bool BuildMovieFile(CMovieModel* movie, const std::string& path, int testFlag);
     std::string GetTestMovieFileName() const;
     std::string GetTestHtmlFileName() const;
     bool GetPublishFileNames(std::string& swf, std::string& html);
-    std::string WriteHtmlPage(const std::string& swf);
-    bool SaveHtmlPage(const std::string& swf, const std::string& html);
-    bool BuildAndOpenPage(const std::string& swf, const std::string& html);
+    // Where a page's web player comes from: a copy beside the page (Publish), or the program's own (the
+    // browser preview, whose files go with the frame).
+    enum class PagePlayer { Beside, Program };
+    std::string WriteHtmlPage(const std::string& swf, PagePlayer player = PagePlayer::Beside);
+    bool SaveHtmlPage(const std::string& swf, const std::string& html, PagePlayer player = PagePlayer::Beside);
+    bool BuildAndOpenPage(const std::string& swf, const std::string& html, PagePlayer player = PagePlayer::Beside);
     // The project's path, empty for a document never saved.
     std::string GetDocumentPath() const;
 

@@ -11,6 +11,7 @@
 #include "editor/shell/main_frame.h"
 #include "editor/shell/option_settings.h"
 #include "editor/shell/output_panel.h"
+#include "editor/shell/player_files.h"
 #include "editor/shell/preview_dlg.h"
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/tools.h"
@@ -33,7 +34,7 @@ namespace Texts {
 constexpr char kExportMovieTitle[] = "Export Movie";                           // 1128
 constexpr char kExportProjectorTitle[] = "Export Projector";                   // 187
 constexpr char kSwfFilter[] = "Flash Movie(*.swf)|*.swf||";                    // 188
-constexpr char kProjectorFilter[] = "Flash Projector(*.exe)|*.exe||";          // 189
+constexpr char kProjectorFilter[] = "Flash Projector(*)|*||";                  // 189 (a program: no extension)
 constexpr char kOpenFlashMovieTitle[] = "Open Flash Movie";                    // 190
 constexpr char kPublishTitle[] = "Publish";                                    // 181
 constexpr char kPageFilter[] = "All formats(*.htm;*.html)|*.htm;*.html||";     // 182
@@ -59,23 +60,31 @@ std::string Formatted(const char* format, const std::string& text) {
     return out;
 }
 
-// Whether the desktop knows a program for SWF files.
+// The editor's own desktop entry, which opens SWF files to edit them, not to play them.
+constexpr char kOwnDesktopEntry[] = "quarnel.desktop";
+
+// Whether the desktop knows a program that plays SWF files.
 bool HasDefaultSwfPlayer() {
     const std::optional<std::string> answer = RunProgramForOutput({kMimeQuery, "query", "default", kSwfMimeType});
-    return answer && answer->find_first_not_of(" \t\r\n") != std::string::npos;
+    if (!answer)
+        return false;
+    const size_t start = answer->find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return false;
+    const std::string entry = answer->substr(start, answer->find_last_not_of(" \t\r\n") + 1 - start);
+    return entry != kOwnDesktopEntry;
 }
 
 } // namespace
 
 std::string CUntitledFrame::GetDocumentPath() const {
-    // A new document carries its title as its file name until it is saved.
+    // A new document carries its title as its file name until it is saved; one a template built has the
+    // folder it wrote the movie's files into (a full path) before anything is saved there.
     CUntitledDoc* doc = GetUntitledDoc();
-    return doc && doc->GetDocumentSaved() ? doc->GetFilename().utf8_string() : std::string();
-}
-
-void CUntitledFrame::PrepareBuildCopy(CMovieModel* copy) {
-    if (copy)
-        ::PrepareBuildCopy(*copy);
+    if (!doc)
+        return {};
+    const std::string file = doc->GetFilename().utf8_string();
+    return doc->GetDocumentSaved() || std::filesystem::path(file).is_absolute() ? file : std::string();
 }
 
 std::string CUntitledFrame::GetTestMovieFileName() const {
@@ -90,11 +99,10 @@ bool CUntitledFrame::BuildMovieFile(CMovieModel* movie, const std::string& path,
     if (!movie)
         return false;
     std::unique_ptr<CMovieModel> copy = movie->Clone();
-    PrepareBuildCopy(copy.get());
     // The compiler's reports go where the shell sends every build's.
     MovieBuildContext context;
     context.documentPath = GetDocumentPath();
-    return BuildMovieWithProgress(copy.get(), path, 0, testFlag, GetOmitTrace(), context);
+    return BuildMovieCopy(*copy, path, testFlag, GetOmitTrace(), context);
 }
 
 void CUntitledFrame::PrepareForBuild(bool clearSelection) {
@@ -163,7 +171,6 @@ void CUntitledFrame::OnExportProjector(wxCommandEvent&) {
     request.folder = DocumentStartFolder(GetDocumentPath());
     request.defaultName = ExportDefaultName(doc ? doc->GetUserReadableName().utf8_string() : "",
                                             !GetDocumentPath().empty());
-    request.defaultExtension = ".exe";
     const std::string path = ChooseFileToSave(this, request);
     if (path.empty())
         return;
@@ -188,8 +195,7 @@ void CUntitledFrame::OnProjectorFromSwf(wxCommandEvent&) {
         return;
     FileChooserRequest request{Texts::kExportProjectorTitle, Texts::kProjectorFilter};
     request.folder = open.folder;
-    request.defaultName = ChangeExtension(GetFileNameOf(chosen.front()), "exe");
-    request.defaultExtension = ".exe";
+    request.defaultName = ProjectorNameOfMovie(chosen.front());
     const std::string exe = ChooseFileToSave(this, request);
     if (exe.empty())
         return;
@@ -219,15 +225,18 @@ void CUntitledFrame::OnPreviewPlayer(wxCommandEvent&) {
     }
 }
 
-std::string CUntitledFrame::WriteHtmlPage(const std::string& swf) {
+std::string CUntitledFrame::WriteHtmlPage(const std::string& swf, PagePlayer player) {
     const CMovieModel* movie = GetMovie();
+    const std::string address = player == PagePlayer::Beside ? std::string(kPublishedPlayerFolder)
+                                                             : FileAddress(quarnel::ProgramFolder() / kPlayerFolder);
     return ::WriteHtmlPage(swf, movie ? movie->m_stageWidth : 0, movie ? movie->m_stageHeight : 0,
-                           movie ? uint32_t(movie->m_background) : 0xFFFFFF, ReadPublishServers());
+                           movie ? uint32_t(movie->m_background) : 0xFFFFFF, ReadPublishServers(), address);
 }
 
-bool CUntitledFrame::SaveHtmlPage(const std::string& swf, const std::string& html) {
+bool CUntitledFrame::SaveHtmlPage(const std::string& swf, const std::string& html, PagePlayer player) {
     try {
-        quarnel::WriteFileAtomically(html, WriteHtmlPage(swf));
+        SavePageFiles(swf, html, WriteHtmlPage(swf, player),
+                      player == PagePlayer::Beside ? quarnel::ProgramFolder() / kPlayerFolder : std::filesystem::path());
         return true;
     } catch (const std::exception& e) {
         quarnel::ShowMessage(Formatted(Texts::kPageFailed, html) + "\n" + e.what(), quarnel::MessageKind::Error);
@@ -235,8 +244,8 @@ bool CUntitledFrame::SaveHtmlPage(const std::string& swf, const std::string& htm
     }
 }
 
-bool CUntitledFrame::BuildAndOpenPage(const std::string& swf, const std::string& html) {
-    if (!GetMovie() || !BuildMovieFile(GetMovie(), swf, 0) || !SaveHtmlPage(swf, html))
+bool CUntitledFrame::BuildAndOpenPage(const std::string& swf, const std::string& html, PagePlayer player) {
+    if (!GetMovie() || !BuildMovieFile(GetMovie(), swf, 0) || !SaveHtmlPage(swf, html, player))
         return false;
     LaunchProgram({kOpener, html});
     return true;
@@ -246,9 +255,10 @@ void CUntitledFrame::OnPreviewBrowser(wxCommandEvent&) {
     const std::string swf = GetTestMovieFileName();
     const std::string html = GetTestHtmlFileName();
     AddTemporaryFile(swf);
+    AddTemporaryFile(swf + ".js");
     AddTemporaryFile(html);
     PrepareForBuild(false);
-    BuildAndOpenPage(swf, html);
+    BuildAndOpenPage(swf, html, PagePlayer::Program);
 }
 
 bool CUntitledFrame::GetPublishFileNames(std::string& swf, std::string& html) {

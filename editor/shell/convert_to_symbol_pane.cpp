@@ -95,11 +95,10 @@ int32_t CStageConvertOps::GroupSelection(int kind, const std::string& name, doub
 }
 
 CInstance* CStageConvertOps::PlaceElementInCurrentFrame(int32_t itemId, double x, double y) {
-    // A selection over several layers (Select All) leaves no current layer: the new instance goes to the
-    // layer of the first selected item.
+    // A selection over several layers leaves no current layer: the symbol then goes on a layer of its own
+    // above the selection, as a group does.
     if (!GetCurrentLayer())
-        if (const CSelectionItem* first = GetSelection())
-            SetCurrentLayer(first->m_layerId);
+        return ::PlaceItemAboveSelection(itemId, x, y);
     return ::PlaceElementInCurrentFrame(itemId, x, y, false);
 }
 
@@ -260,7 +259,7 @@ bool CConvertToSymbolPane::Accept() {
         double x = 0.0, y = 0.0;
         const int32_t itemId = m_ops.GroupSelection(kind, name, x, y);
         CInstance* placed = m_ops.PlaceElementInCurrentFrame(itemId, x, y);
-        // The selected elements go only for the instance that replaces them.
+        // The selection goes only once its symbol stands in its place.
         if (placed)
             m_ops.DeleteSelectedElements();
         m_ops.RedrawTimeline();

@@ -10,8 +10,6 @@ inline constexpr char kHelpFolder[] = "Help";
 // The page of a topic such as "dialog/options.htm" (a relative path; "..", absolute paths and NUL are
 // refused with quarnel::PathError).
 std::filesystem::path HelpTopicPath(std::string_view topic);
-// A file path as a file:// address, with the characters that an address may not hold escaped.
-std::string FileAddress(const std::filesystem::path& path);
 // Opens the address (or a file's path) with the desktop's opener; true when it started.
 bool OpenInBrowser(const std::string& address);
 // Opens the topic's page; true when the opener started.

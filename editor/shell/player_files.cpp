@@ -1,5 +1,6 @@
 #include "editor/shell/player_files.h"
 
+#include "editor/document/path_utils.h"
 #include "editor/shell/help_topics.h"
 #include "platform/file_io.h"
 #include "platform/regex.h"

@@ -47,17 +47,17 @@ wxMenu* FileMenu(FileMenuKind kind) {
         menu->AppendSeparator();
         Add(menu, kImportItem, "&Import");
         Add(menu, kExportMovie, "&Export Movie (SWF)...\tCtrl+E");
-        Add(menu, kExportProjector, "Export &Projector (EXE)...");
+        Add(menu, kExportProjector, "Export &Projector...");
         // The shortcut reads "Ctr+Shift+E" in the resources; a key that no system can read is of no use.
         Add(menu, kFastExport, "Fast E&xport\tCtrl+Shift+E");
         menu->AppendSeparator();
         auto* preview = new wxMenu;
         Add(preview, kPreviewPlayer, "&Default Player\tF12");
-        Add(preview, kPreviewBrowser, "&Internet Explorer");
+        Add(preview, kPreviewBrowser, "&Web Browser");
         menu->AppendSubMenu(preview, "Pre&view");
         Add(menu, kPublish, "&Publish...\tShift+F12");
         Add(menu, kSendEmail, "Send E&mail...\tShift+M");
-        Add(menu, kProjectorFromSwf, "Create &Projector (EXE) from Movie (SWF)...");
+        Add(menu, kProjectorFromSwf, "Create &Projector from Movie (SWF)...");
     }
     menu->AppendSeparator();
     Add(menu, kExit, "E&xit");
@@ -242,12 +242,12 @@ wxMenu* CreateDropDownMenu(int buttonId) {
         break;
     case kExport:
         Add(menu, kExportMovie, "&Export Movie (SWF)...");
-        Add(menu, kExportProjector, "Export &Projector (EXE)...");
+        Add(menu, kExportProjector, "Export &Projector...");
         Add(menu, kFastExport, "Fast E&xport");
         break;
     case kPreview:
         Add(menu, kPreviewPlayer, "&Default Player");
-        Add(menu, kPreviewBrowser, "&Internet Explorer");
+        Add(menu, kPreviewBrowser, "&Web Browser");
         break;
     case kToolRectangle: {
         const std::pair<int, int> variants[] = {

@@ -14,8 +14,10 @@ inline constexpr std::string_view kProductName = "Quarnel";
 inline constexpr std::string_view kUnknownExtension =
     "Unknown file extension.Please change the file extension to one of the recognizable format."; // 131
 inline constexpr std::string_view kNoFlashPlayer =
-    "Quarnel can not run properly without the appropriate Flash Player ActiveX control. Would you like to "
-    "download and install it now?"; // 379
+    "Quarnel can not run properly without the Ruffle web player and a web view to play it in. Would you like to "
+    "see how to set them up now?"; // 379
+// The command line's files that could not be opened, one a line after it; the others are open.
+inline constexpr std::string_view kFilesNotOpened = "These files could not be opened:";
 
 // The splash screen's stages.
 inline constexpr int kSplashLoading = 140;

@@ -2,6 +2,7 @@
 #include "model/tests/render_fixture.h"
 
 #include "model/alpha_fill.h"
+#include "platform/coverage_mask.h"
 #include "platform/pixel_buffer.h"
 
 #include <cmath>
@@ -61,6 +62,41 @@ TEST(AlphaFill, TranslucentRowsBlendExactlyAsSinglePixels) {
             ASSERT_EQ(buffer.Pixel(x, 0), BlendPixel32(saved.Pixel(x, 0), 0x07, 0xFF, 0x40, alpha))
                 << "alpha " << alpha << " x " << x;
     }
+}
+
+TEST(AlphaFill, CoveredInPartPixelsTakeTheirShareOfTheAlpha) {
+    // A box from (1.5, 1.25) to (4, 3.75): its first column half covered, its top and bottom rows three
+    // quarters and one quarter... of the pixels' heights; the inside whole.
+    quarnel::DrawPath box;
+    box.AddRect(1.5, 1.25, 2.5, 2.5);
+    quarnel::CoverageMask mask = quarnel::CoverageMask::FromPath(box, quarnel::FillRule::EvenOdd, {0, 0, 6, 5});
+    struct Expected {
+        int x, y, coverage;
+    };
+    for (const Expected& e : {Expected{2, 2, 255}, {1, 2, 128}, {2, 1, 191}, {2, 3, 191}, {1, 1, 96}, {4, 2, 0},
+                              {0, 0, 0}})
+        EXPECT_NEAR(mask.At(e.x, e.y), e.coverage, 2) << e.x << "," << e.y;
+    // Opaque red over white: whole pixels are red, half-covered ones half way, as the player blends them;
+    // a translucent fill scales its own alpha by the coverage.
+    quarnel::PixelBuffer buffer(6, 5, kWhite);
+    FillSolidRegion(FillSurface::Of(buffer), mask, 0x640000FF, nullptr);
+    EXPECT_EQ(At(buffer, 2, 2), (quarnel::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(buffer, 1, 2), (quarnel::Rgba{255, 127, 127, 255}));
+    EXPECT_EQ(At(buffer, 4, 2), (quarnel::Rgba{255, 255, 255, 255}));
+    quarnel::PixelBuffer translucent(6, 5, kWhite);
+    FillSolidRegion(FillSurface::Of(translucent), mask, 0x500000FF, nullptr); // 80 %
+    EXPECT_EQ(At(translucent, 2, 2), (quarnel::Rgba{255, 51, 51, 255}));
+    EXPECT_EQ(At(translucent, 1, 2), (quarnel::Rgba{255, 153, 153, 255})); // 40 %
+    // A mask's clip keeps the covered pixels inside it only; the shaded fills take the coverage too.
+    mask.Intersect(quarnel::Region(quarnel::IntRect{0, 0, 3, 5}));
+    EXPECT_EQ(mask.At(3, 2), 0);
+    EXPECT_EQ(mask.At(2, 2), 255);
+    const std::vector<uint32_t> ramp = IndexRamp(8);
+    quarnel::PixelBuffer shaded(6, 5, kWhite);
+    FillLinearRegion(FillSurface::Of(shaded), mask, 0, 0, 0, 5, 0, 0, 8, 0, 8, ramp.data(), nullptr);
+    EXPECT_EQ(At(shaded, 2, 2), (quarnel::Rgba{2, 0, 0, 255}));
+    EXPECT_EQ(At(shaded, 1, 2), (quarnel::Rgba{128, 127, 127, 255}));
+    EXPECT_EQ(At(shaded, 3, 2), (quarnel::Rgba{255, 255, 255, 255}));
 }
 
 TEST(AlphaFill, SixteenBitPixelsWidenAndPackByShifting) {

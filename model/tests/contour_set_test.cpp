@@ -227,10 +227,10 @@ TEST_F(ContourTest, CompoundOutlinesShareTheFirstContoursRegion) {
     std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, shape->m_id, 50, 50));
     const auto& contours = set->Contours();
     ASSERT_EQ(contours.size(), 2u);
-    EXPECT_TRUE(contours[0]->m_hasRegion);
-    EXPECT_FALSE(contours[1]->m_hasRegion);
-    EXPECT_TRUE(contours[0]->m_region.Contains(25, 25));
-    EXPECT_FALSE(contours[0]->m_region.Contains(50, 50)); // the hole
+    EXPECT_TRUE(contours[0]->HasRegion());
+    EXPECT_FALSE(contours[1]->HasRegion());
+    EXPECT_TRUE(contours[0]->FilledRegion().Contains(25, 25));
+    EXPECT_FALSE(contours[0]->FilledRegion().Contains(50, 50)); // the hole
 }
 
 TEST_F(ContourTest, DragHandleMovesTheRegistrationPointWithTheBox) {

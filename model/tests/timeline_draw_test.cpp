@@ -342,14 +342,14 @@ TEST_F(DrawTest, TilesOnSeveralThreadsDrawTheSamePixels) {
     quarnel::PixelBuffer tiled(200, 150, 0xFFFFFFFF);
     quarnel::DrawContext dc(tiled);
     DrawInTiles(*f.scene, MakeSnapshotTarget(dc, tiled), 0, 4, 32, 32);
-    // The fills are exact; anti-aliased strokes may cover the pixels along a tile's sides a little
-    // differently (the drawing layer rasterises each tile on its own).
+    // The fills are exact; anti-aliased strokes at fractional places may cover the pixels within a few
+    // pixels of a tile's sides a little differently (the drawing layer rasterises each tile on its own).
     int inside = 0, worst = 0;
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 200; ++x) {
             const quarnel::Rgba a = whole.PixelRgba(x, y), b = tiled.PixelRgba(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            const bool nearSide = x % 32 <= 1 || x % 32 >= 30 || y % 32 <= 1 || y % 32 >= 30;
+            const bool nearSide = x % 32 <= 2 || x % 32 >= 29 || y % 32 <= 2 || y % 32 >= 29;
             inside += d > 2 && !nearSide;
             worst = std::max(worst, d);
         }

@@ -1,12 +1,40 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
 #include "editor/shell/command_ids.h"
+#include "editor/document/untitled_doc.h"
+#include "editor/panels/scene_properties_pane.h"
+#include "editor/panels/scene_properties_pane_core.h"
+#include "editor/panels/stroke_fill_core.h"
+#include "editor/panels/stroke_fill_pane.h"
+#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette.h"
+#include "editor/shell/main_frame.h"
+#include "editor/shell/main_frame_tables.h"
+#include "model/current_movie.h"
+#include "model/frame.h"
+#include "model/instance.h"
+#include "model/layer.h"
+#include "model/movie_model.h"
+#include "model/timeline.h"
+#include "model/timeline_kind.h"
 #include "tests/program/program_test.h"
+#include "editor/panels/timeline_view.h"
+
+#include <wx/dialog.h>
 
 namespace {
 
 using namespace CommandIds;
 
 class EditorFlows : public ProgramFlowTest {};
+
+// The instances the current timeline shows at its displayed frame, over every layer.
+int ShownInstances() {
+    int count = 0;
+    for (const auto& layer : GetCurrentTimeline()->m_layers)
+        if (const CFrame* frame = layer->GetFrame(GetDisplayedFrame()))
+            count += int(frame->m_instances.size());
+    return count;
+}
 
 const ProgramFlow kEditorFlows[] = {
     {"DrawAndUndoRedo",
@@ -19,9 +47,228 @@ const ProgramFlow kEditorFlows[] = {
          t.Step("redo rectangle", [&] { t.Redo(); });
          t.Step("redo oval", [&] { t.Redo(); });
      }},
+    {"ConvertThenUndoWithTheLibraryShown",
+     [](ProgramTest& t) {
+         t.Step("rectangle", [&] { t.DrawRectangle(40, 40, 160, 120); });
+         t.Step("convert to symbol", [&] {
+             t.OnNextDialog([&](wxDialog& d) { t.ClickButton(d, wxID_OK); });
+             t.Key(WXK_F8);
+             EXPECT_EQ(GetCurrentMovie()->m_libraryItems.size(), 1u);
+             EXPECT_EQ(ShownInstances(), 1);
+             // The layer row and the Instance tab name what the layer holds now.
+             EXPECT_NE(GetCurrentTimeline()->m_layers.front()->GetContentKind(), kContentShape);
+         });
+         t.Step("its library row", [&] { t.Click(t.LibraryRow(0)); });
+         t.Step("undo on the stage", [&] {
+             t.Click(t.OnStage(300, 250));
+             t.Undo();
+         });
+         t.Step("the row again", [&] { t.Click(t.LibraryRow(0)); });
+     }},
+    {"ConvertShapesOnThreeLayers",
+     [](ProgramTest& t) {
+         t.DrawRectangle(20, 20, 80, 80);
+         t.DrawRectangle(100, 20, 160, 80);
+         t.Step("third shape", [&] { t.DrawOval(180, 20, 240, 80); });
+         t.Step("band selection", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             t.Drag(t.OnStage(5, 5), t.OnStage(260, 100));
+         });
+         t.Step("convert to symbol", [&] {
+             ASSERT_EQ(GetCurrentSelection()->size(), 3u);
+             t.OnNextDialog([&](wxDialog& d) { t.ClickButton(d, wxID_OK); });
+             t.Key(WXK_F8);
+             EXPECT_EQ(GetCurrentMovie()->m_libraryItems.size(), 1u);
+             EXPECT_EQ(ShownInstances(), 1) << "the new symbol's instance in place of the three shapes";
+         });
+     }},
+    {"ScenesByThumbnail",
+     [](ProgramTest& t) {
+         t.Step("rectangle in scene 1", [&] { t.DrawRectangle(40, 40, 160, 120); });
+         t.Step("insert scene", [&] { t.Choose(kInsertScene); });
+         t.Step("oval in scene 2", [&] { t.DrawOval(200, 60, 320, 160); });
+         t.Step("scene 1 by its thumbnail", [&] { t.Click(t.SceneThumbnail(0)); });
+         t.Step("scene 2 by its thumbnail", [&] { t.Click(t.SceneThumbnail(1)); });
+     }},
+    {"MoveAndCopyByDragging",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("select", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             t.Click(t.OnStage(100, 80));
+         });
+         // Pressed away from the transformation centre, which a press there would move instead.
+         t.Step("move", [&] { t.Drag(t.OnStage(60, 60), t.OnStage(180, 140)); });
+         t.Step("move the centre", [&] { t.Drag(t.OnStage(220, 160), t.OnStage(240, 170)); });
+         t.Step("copy with Ctrl", [&] { t.Drag(t.OnStage(180, 140), t.OnStage(80, 220), wxMOD_CONTROL); });
+         t.Step("undo copy", [&] { t.Undo(); });
+         t.Step("empty band", [&] { t.Drag(t.OnStage(380, 20), t.OnStage(395, 40)); });
+     }},
+    {"TypeTextAndFinish",
+     [](ProgramTest& t) {
+         t.Step("text box", [&] {
+             t.ToolbarButton(CommandIds::kToolText);
+             t.Drag(t.OnStage(60, 60), t.OnStage(220, 90));
+         });
+         t.Step("type", [&] { t.Type("Hello"); });
+         // Esc leaves the editor running; another tool ends it.
+         t.Step("Esc", [&] { t.Key(WXK_ESCAPE); });
+         t.Step("another tool", [&] { t.ToolbarButton(CommandIds::kToolTransform); });
+         // The Text tool with the text selected edits it; a press outside ends that.
+         t.Step("text tool on the selected text", [&] { t.ToolbarButton(CommandIds::kToolText); });
+         t.Step("a press outside", [&] { t.Drag(t.OnStage(60, 160), t.OnStage(220, 190)); });
+         // Ending the edit pressed the Transform tool, and the press outside selected nothing.
+         t.Step("second text box", [&] {
+             t.ToolbarButton(CommandIds::kToolText);
+             t.Drag(t.OnStage(60, 160), t.OnStage(220, 190));
+         });
+         t.Step("type again", [&] { t.Type("World"); });
+         t.Step("ended by a press outside", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             t.Click(t.OnStage(300, 260));
+             EXPECT_EQ(ShownInstances(), 2);
+         });
+     }},
+    {"FillChangeUndoneAndRedone",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("select", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             t.Click(t.OnStage(60, 60));
+         });
+         t.Step("the Shape tab", [&] { t.Click(t.BottomTab(MainFramePanes::kShape)); });
+         CShape* pane = CMainFrame::PanelOf<CShape>(PanelDialogs::kStrokeFill);
+         ASSERT_NE(pane, nullptr);
+         ASSERT_TRUE(pane->IsShownOnScreen()) << "the stroke and fill pane shows for a selected shape";
+         // The swatch opens the palette; a cell of it is the new colour.
+         auto pick = [&](const ShapePane::Rect& swatch, uint32_t colorref) {
+             t.Click(pane->ClientToScreen(wxPoint(swatch.x + swatch.width - 14, swatch.y + swatch.height / 2)));
+             CColorPalatteDLG* palette = nullptr;
+             guitest::WaitFor(
+                 [&] {
+                     for (wxWindow* w : wxTopLevelWindows)
+                         if (auto* p = dynamic_cast<CColorPalatteDLG*>(w); p && p->IsShownOnScreen())
+                             palette = p;
+                     return palette != nullptr;
+                 },
+                 3000);
+             ASSERT_NE(palette, nullptr) << "the palette opened";
+             for (const ColorPalette::SwatchCell& cell : ColorPalette::SwatchTable())
+                 if (cell.colour == colorref) {
+                     t.Click(palette->ClientToScreen(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+                     return;
+                 }
+             ADD_FAILURE() << "no such swatch";
+         };
+         t.Step("fill red", [&] {
+             pick(ShapePane::kFillSwatchRect, 0x0000FF);
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
+         });
+         t.Step("undo fill", [&] {
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0x0000FFu);
+         });
+         t.Step("redo fill", [&] {
+             t.Redo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
+         });
+     }},
+    {"LayersReorderedByDragging",
+     [](ProgramTest& t) {
+         t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("an oval over it", [&] { t.DrawOval(100, 80, 220, 160); });
+         // The top row is the oval's layer: the rectangle's row dragged above it brings the rectangle up.
+         t.Step("drag the lower row up", [&] {
+             const int32_t lower = GetCurrentTimeline()->m_layers.back()->m_id;
+             t.Drag(t.LayerRow(1), t.LayerRow(0) - wxPoint(0, 6));
+             EXPECT_EQ(GetCurrentTimeline()->m_layers.front()->m_id, lower);
+         });
+         t.Step("undo the move", [&] {
+             t.Click(t.OnStage(300, 250));
+             t.Undo();
+         });
+     }},
+    {"EditASymbolAndReturn",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("convert to symbol", [&] {
+             t.OnNextDialog([&](wxDialog& d) { t.ClickButton(d, wxID_OK); });
+             t.Key(WXK_F8);
+         });
+         t.Step("double-click its library row to edit it", [&] {
+             t.DoubleClick(t.LibraryRow(0));
+             EXPECT_NE(GetCurrentTimeline()->m_kind, TimelineKind::Scene);
+         });
+         t.Step("an oval in the symbol", [&] { t.DrawOval(200, 60, 320, 160); });
+         t.Step("back to the scene by its thumbnail", [&] {
+             t.Click(t.SceneThumbnail(0));
+             EXPECT_EQ(GetCurrentTimeline()->m_kind, TimelineKind::Scene);
+         });
+     }},
+    {"StageResizedByItsEdge",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("drag the stage's right edge", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             const int32_t width = GetCurrentMovie()->m_stageWidth;
+             t.Drag(t.OnStage(width, 150), t.OnStage(width - 60, 150));
+             EXPECT_LT(GetCurrentMovie()->m_stageWidth, width);
+         });
+         t.Step("undo", [&] { t.Undo(); });
+     }},
+    {"AProjectOpenedWhileAnotherTabIsActive",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         const std::string project = (t.Root() / "home" / "drawn.qnp").string();
+         ASSERT_TRUE(t.MovieDoc()->OnSaveDocument(wxString::FromUTF8(project)));
+         t.Step("close it", [&] { t.Choose(kCloseAll); });
+         t.Step("a new movie", [&] { t.Choose(kNew); });
+         t.Step("the project handed over by a second start", [&] {
+             EXPECT_EQ(t.SecondStart({project}), 0);
+             ASSERT_TRUE(guitest::WaitFor([&] { return t.MovieDoc() && t.MovieDoc()->GetFilename().utf8_string() == project; }));
+             t.Settle();
+             EXPECT_EQ(ShownInstances(), 1);
+         });
+     }},
+    {"RenameSceneUndone",
+     [](ProgramTest& t) {
+         t.Step("scene properties", [&] {
+             t.Click(t.SceneThumbnail(0));
+             t.Click(t.BottomTab(MainFramePanes::kProperties));
+         });
+         auto* pane = CMainFrame::PanelOf<CProperties4>(PanelDialogs::kSceneProperties);
+         ASSERT_NE(pane, nullptr);
+         ASSERT_TRUE(pane->IsShownOnScreen());
+         t.Step("rename", [&] {
+             wxWindow* name = pane->Control(ScenePropertiesPane::kName);
+             t.Click(name->GetScreenRect().GetPosition() + wxPoint(10, name->GetSize().y / 2));
+             t.Key('A', wxMOD_CONTROL);
+             t.Type("Intro");
+             t.Key(WXK_RETURN);
+             EXPECT_EQ(GetCurrentTimeline()->m_name, "Intro");
+         });
+         t.Step("undo", [&] {
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(GetCurrentTimeline()->m_name, "Scene 1");
+         });
+     }},
+    {"AFrameChosenInTheTimeline",
+     [](ProgramTest& t) {
+         t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("frame 8 of its row", [&] {
+             t.Click(t.FrameCell(0, 8));
+             EXPECT_EQ(GetDisplayedFrame(), 8);
+             EXPECT_EQ(GetCurrentTimeline()->GetGrid().m_timelineLength, 1);
+         });
+     }},
 };
 
 QUARNEL_PROGRAM_FLOWS(EditorFlows, kEditorFlows);
 
 } // namespace
+
 

@@ -3,20 +3,25 @@
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/library/library_core.h"
+#include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
-#include "editor/library/tests/first_player_view.h"
+#include "editor/panels/scene_pane.h"
 #include "editor/panels/layer_view.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame_tables.h"
+#include "editor/shell/preview_dlg.h"
 #include "editor/shell/program_parts.h"
 #include "editor/stage/operations/tools.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/wx_draw_view.h"
+#include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/geometry.h"
-#include "model/contour_set.h"
+#include "model/effect_entry.h"
+#include "model/frame.h"
 #include "model/instance.h"
 #include "model/layer.h"
 #include "model/movie_model.h"
@@ -25,9 +30,12 @@
 #include "platform/file_io.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/statusbr.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -53,6 +61,7 @@ void InstallPartsOnce() {
 }
 
 // Runs a script in the loop of the next dialog shown (the step that opened it waits inside that loop).
+// One watcher for the test program, told of each test's script in turn (a test's own goes with it).
 class DialogWatcher : public wxEventFilter {
 public:
     DialogWatcher() { wxEvtHandler::AddFilter(this); }
@@ -152,6 +161,35 @@ bool ChooseWithKeys(const std::vector<int>& path) {
     guitest::PressKey(WXK_RETURN);
     return true;
 }
+
+// Answers each message box before it shows, from the queue or with its Cancel, No or OK, and keeps it.
+class MessageAnswers : public wxModalDialogHook {
+public:
+    MessageAnswers(std::deque<int>& answers, std::vector<ProgramTest::ShownMessage>& shown)
+        : m_answers(answers), m_shown(shown) {
+        Register();
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        m_shown.push_back({box->GetMessage().utf8_string(), box->GetCaption().utf8_string(), box->GetParent()});
+        if (!m_answers.empty()) {
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        }
+        const long style = box->GetMessageDialogStyle();
+        return style & wxCANCEL ? wxID_CANCEL : style & wxYES_NO ? wxID_NO : wxID_OK;
+    }
+
+private:
+    std::deque<int>& m_answers;
+    std::vector<ProgramTest::ShownMessage>& m_shown;
+};
+
 bool Differs(const wxImage& shown, int x, int y, uint32_t expected) {
     const int r = int(expected >> 16 & 0xFF), g = int(expected >> 8 & 0xFF), b = int(expected & 0xFF);
     return std::abs(shown.GetRed(x, y) - r) > 24 || std::abs(shown.GetGreen(x, y) - g) > 24 ||
@@ -190,6 +228,7 @@ ProgramTest::ProgramTest() {
     if (!s_popupWatcher)
         s_popupWatcher = new PopupWatcher;
     s_popupWatcher->Watch(&m_popupScript);
+    m_messageHook = std::make_unique<MessageAnswers>(m_messageAnswers, m_messages);
 }
 
 ProgramTest::~ProgramTest() {
@@ -210,9 +249,6 @@ ProgramTest::~ProgramTest() {
 
 void ProgramTest::Start(const std::vector<std::string>& args, bool wizard) {
     InstallPartsOnce();
-    // The players' address scheme stays with the first player view of the process: one that lives as long
-    // as the test program lets every start make and destroy its own.
-    KeepTheFirstPlayerView();
     if (!wizard)
         quarnel::WriteFileAtomically(Root() / "config/Dornwick/Quarnel/Templates/Wizard.ini",
                                      "[Wizard]\nAuto Show Wizard At Startup=0\n");
@@ -360,11 +396,44 @@ void ProgramTest::DrawOval(double x0, double y0, double x1, double y1) {
 }
 
 void ProgramFlowTest::RunFlow() {
+    if (GetParam().before)
+        GetParam().before(*this);
     Start();
     if (HasFatalFailure())
         return;
     GetParam().run(*this);
     guitest::SaveScreenshot(&Main(), "end");
+}
+
+wxPoint ProgramTest::LibraryRow(int row) const {
+    CLibraryListCtrl* list = Library()->GetList();
+    return list->GetBody()->ClientToScreen(list->RowOrigin(row) + wxPoint(40, list->RowHeight() / 2));
+}
+
+wxPoint ProgramTest::SceneThumbnail(int index) const {
+    CScene* scenes = CMainFrame::PanelOf<CScene>(PanelDialogs::kScene);
+    const wxRect rect = scenes->GetList()->GetItemRect(index);
+    return scenes->GetList()->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 3));
+}
+
+wxPoint ProgramTest::BottomTab(int paneId) const {
+    CPaneTabStrip* strip = CMainFrame::Get()->GetBottomArea()->GetStrip();
+    const wxRect rect = strip->GetTabRect(paneId);
+    return strip->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+}
+
+int ProgramTest::SecondStart(const std::vector<std::string>& args, int timeoutMs) {
+    ProgramStart start(args);
+    const std::optional<int> code = start.Wait(timeoutMs);
+    Settle();
+    return code.value_or(-1);
+}
+
+void ProgramTest::ClickButton(wxDialog& dialog, int id) {
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no button " << id << " in \"" << dialog.GetTitle().utf8_string() << "\"";
+    guitest::Click(button);
+    guitest::Yield(50);
 }
 
 void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
@@ -461,7 +530,7 @@ std::vector<std::pair<std::string, ShownMenu>> ProgramTest::OpenMenuBar(wxFrame&
 
 // ---- A second start ----
 
-SecondStart::SecondStart(const std::vector<std::string>& args, bool ownDisplay) {
+ProgramStart::ProgramStart(const std::vector<std::string>& args, bool ownDisplay) {
     std::string authority = std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "";
     m_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     if (ownDisplay) {
@@ -495,7 +564,7 @@ SecondStart::SecondStart(const std::vector<std::string>& args, bool ownDisplay) 
     EXPECT_GT(m_pid, 0) << "the program did not start";
 }
 
-SecondStart::~SecondStart() {
+ProgramStart::~ProgramStart() {
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
         if (!Wait(5000)) {
@@ -505,7 +574,7 @@ SecondStart::~SecondStart() {
     }
 }
 
-std::optional<int> SecondStart::Wait(int timeoutMs) {
+std::optional<int> ProgramStart::Wait(int timeoutMs) {
     if (m_pid <= 0)
         return -1;
     int status = 0;
@@ -513,6 +582,54 @@ std::optional<int> SecondStart::Wait(int timeoutMs) {
         return std::nullopt;
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ProgramTest::AnswerNextMessage(int answer) {
+    m_messageAnswers.push_back(answer);
+}
+
+std::vector<ProgramTest::ShownMessage> ProgramTest::TakeMessages() {
+    return std::exchange(m_messages, {});
+}
+
+wxImage ProgramTest::PreviewPicture(const std::function<bool(const wxImage&)>& shows, const std::string& name,
+                                    int timeoutMs) {
+    if (!guitest::WaitFor([] { return GetPreviewWindow() && GetPreviewWindow()->IsShownOnScreen(); }))
+        return {};
+    wxImage picture;
+    guitest::WaitFor(
+        [&] {
+            CPreviewDlg* preview = GetPreviewWindow();
+            wxWindow* player = preview ? preview->GetPlayer().GetWindow() : nullptr;
+            if (!player)
+                return false;
+            picture = Shown(player);
+            return picture.IsOk() && shows(picture);
+        },
+        timeoutMs);
+    if (picture.IsOk())
+        picture.SaveFile(wxString::FromUTF8((guitest::OutputFolder() / (name + ".png")).string()), wxBITMAP_TYPE_PNG);
+    return picture;
+}
+
+wxPoint ProgramTest::Middle(const wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+}
+
+wxPoint ProgramTest::LibraryRow(const std::string& name) const {
+    CLibrary* library = Library();
+    if (!library)
+        return {};
+    const std::vector<CLibraryRow*>& shown = library->Core().Rows().Shown();
+    for (size_t index = 0; index < shown.size(); ++index)
+        if (shown[index]->m_item && shown[index]->m_item->m_text == name) {
+            CLibraryListCtrl* list = library->GetList();
+            const wxPoint origin = list->RowOrigin(int(index));
+            return list->GetBody()->ClientToScreen(origin + wxPoint(40, list->RowHeight() / 2));
+        }
+    ADD_FAILURE() << "no library row \"" << name << "\"";
+    return {};
 }
 
 // ---- Checks ----
@@ -525,6 +642,11 @@ void ProgramTest::Settle() {
 
 void ProgramTest::ExpectScreenShowsModel(const std::string& step) {
     Settle();
+    // No document open: no stage and no panel shows a movie.
+    if (!GetCurrentMovie()) {
+        EXPECT_EQ(Stage(), nullptr) << "after \"" << step << "\" a stage stays without a movie";
+        return;
+    }
     ExpectStageShowsModel(step);
     ExpectPanelsShowModel(step);
 }
@@ -535,6 +657,12 @@ wxImage ProgramTest::Shown(wxWindow* window) {
 
 wxImage ProgramTest::StageShown() const {
     return Shown(Stage());
+}
+
+uint32_t ProgramTest::StageColourAt(double x, double y) const {
+    const wxImage shown = StageShown();
+    const wxPoint p = Stage()->ScreenToClient(OnStage(x, y));
+    return uint32_t(shown.GetRed(p.x, p.y)) << 16 | uint32_t(shown.GetGreen(p.x, p.y)) << 8 | shown.GetBlue(p.x, p.y);
 }
 
 void ProgramTest::ExpectShownAsRepainted(wxWindow* window, const std::function<void()>& repaint, const std::string& what,
@@ -597,8 +725,17 @@ void ProgramTest::ExpectStageShowsModel(const std::string& step) {
     CTimeline* timeline = GetCurrentTimeline();
     ASSERT_NE(timeline, nullptr) << step;
     ASSERT_NE(Stage(), nullptr) << step;
+    // The pointer leaves the stage first: what it hovers over shows a tip of its own.
+    if (wxStatusBar* bar = Main().GetStatusBar()) {
+        wxUIActionSimulator().MouseMove(bar->GetScreenRect().GetBottomRight() - wxPoint(40, 4));
+        Settle();
+    }
     const wxImage shown = StageShown();
-    const quarnel::PixelBuffer expected = ModelAtStageView();
+    quarnel::PixelBuffer expected = ModelAtStageView();
+    // A text being typed is the editor's until it ends: the stage shows it over the frame as the editor draws it.
+    const bool editing = Stage()->HasTextEditor();
+    if (editing)
+        Stage()->TextEditing().DrawInto(expected);
     const ViewTransform view = timeline->GetViewTransform();
     const wxSize size = Stage()->GetClientSize();
     // The drawing area inside the rulers and scroll bars; of a scene, the stage itself.
@@ -638,7 +775,8 @@ void ProgramTest::ExpectStageShowsModel(const std::string& step) {
             diff.SetRGB(x, y, 255, 0, 255);
         }
     // A few pixels may differ where antialiased edges fall differently in tiles.
-    if (off > 12) {
+    // The caret blinks between the look and the editor's drawing.
+    if (off > (editing ? 40 : 12)) {
         const std::string name = std::to_string(++m_shot) + "-" + step;
         const fs::path folder = guitest::OutputFolder();
         shown.SaveFile(wxString::FromUTF8((folder / (name + "-shown.png")).string()), wxBITMAP_TYPE_PNG);
@@ -657,21 +795,41 @@ void ProgramTest::ExpectPanelsShowModel(const std::string& step) {
     if (Layers()) {
         CTimelineGrid& grid = timeline->GetGrid();
         std::vector<int32_t> shownIds, modelIds;
+        // The grid keeps a row for every layer and lays out those that show (an action layer does not); a
+        // row of no layer stays in, as the stale row it is.
         for (const CGridRow& row : grid.m_rows)
-            shownIds.push_back(row.m_layerId);
+            if (const CLayer* layer = timeline->FindLayer(row.m_layerId); !layer || CTimelineGrid::ShowsRow(*layer))
+                shownIds.push_back(row.m_layerId);
         for (const auto& layer : timeline->m_layers)
             if (CTimelineGrid::ShowsRow(*layer))
                 modelIds.push_back(layer->m_id);
         EXPECT_EQ(shownIds, modelIds) << "after \"" << step << "\" the layer list's rows are not the layers";
         int32_t length = 0;
-        for (const auto& layer : timeline->m_layers) {
-            int32_t first = 0, last = 0, kind = 0;
-            if (layer->IsDrawingLayer() && layer->m_kind != LayerKind::Effect &&
-                layer->GetBarRange(GetCurrentMovie(), first, last, kind))
-                length = std::max(length, last);
-        }
+        for (const auto& layer : timeline->m_layers)
+            if (layer->IsDrawingLayer() && layer->m_kind != LayerKind::Effect) {
+                for (const auto& frame : layer->m_frames)
+                    length = std::max(length, frame->m_frameNumber);
+                for (const EffectEntry& effect : layer->GetFirstElement() ? layer->GetFirstElement()->m_effects
+                                                                           : std::vector<EffectEntry>{})
+                    length = std::max(length, effect.m_endFrame);
+            }
         EXPECT_EQ(grid.m_timelineLength, length)
             << "after \"" << step << "\" the timeline shows another length than the timeline's";
+    }
+    // The scene list names the movie's scenes in order and marks the current one.
+    if (CScene* scenes = CMainFrame::PanelOf<CScene>(PanelDialogs::kScene); scenes && scenes->IsShownOnScreen()) {
+        std::vector<std::string> shown, model;
+        for (int i = 0; i < scenes->GetList()->GetItemCount(); ++i)
+            shown.push_back(scenes->GetList()->GetItemText(i));
+        int current = -1;
+        CMovieModel* movie = GetCurrentMovie();
+        for (size_t i = 0; i < movie->m_scenes.size(); ++i) {
+            model.push_back(movie->m_scenes[i]->m_name);
+            if (!movie->GetEditPath().empty() && movie->GetEditPath().front() == movie->m_scenes[i].get())
+                current = int(i);
+        }
+        EXPECT_EQ(shown, model) << "after \"" << step << "\" the scene list names other scenes";
+        EXPECT_EQ(scenes->GetList()->GetCurrentItem(), current) << "after \"" << step << "\" the scene list marks another scene";
     }
     ExpectShownAsRepainted(Layers(), [&] { Layers()->Redraw(); }, "layer list", step);
     ExpectShownAsRepainted(Timeline(), [&] { Timeline()->Redraw(); }, "timeline", step);

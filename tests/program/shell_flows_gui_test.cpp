@@ -714,7 +714,7 @@ TEST_F(ShellStarts, AFileHandedOverDuringTheSplashOpensWhenTheWindowIsReady) {
     CSplashScreen::SetStageObserver([&](CSplashScreen&, const CSplashScreen::Stage& stage) {
         if (stage.position != 55 || handedOver)
             return;
-        SecondStart second({script.string()});
+        ProgramStart second({script.string()});
         handedOver = second.Wait();
     });
     // The script's window is the active one then, not a movie's: the start waits for the main window alone.
@@ -731,7 +731,7 @@ TEST_F(ShellStarts, AFileHandedOverDuringTheSplashOpensWhenTheWindowIsReady) {
 TEST_F(ShellStarts, ASecondStartOnAnotherDisplayRunsItsOwnEditor) {
     Start();
     const size_t before = Documents().size();
-    SecondStart other({}, true);
+    ProgramStart other({}, true);
     ASSERT_NE(other.Display(), std::string(std::getenv("DISPLAY")));
     // Its editor listens for the starts on its own display.
     EXPECT_TRUE(guitest::WaitFor(

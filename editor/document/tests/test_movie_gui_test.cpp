@@ -1,5 +1,6 @@
 // Test Movie, the default-player preview and the e-mail under Xvfb, in the editor with a saved project.
 #include "editor/document/builder/tests/fixture_projects.h"
+#include "editor/document/path_utils.h"
 #include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/shell/command_ids.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -139,18 +141,25 @@ TEST_F(TestMovieTest, CtrlEnterPlaysTheMovieTracesToTheOutputAndClosingDeletesTh
 
 TEST_F(TestMovieTest, WithoutAProgramForSwfFilesF12AsksAndYesPlaysItInOurPlayer) {
     const fs::path project = SaveProject();
-    InstallDesktopStubs("");
-    Open(project);
-    quarnel::RecordingMessageSink messages;
-    messages.QueueAnswer(quarnel::MessageAnswer::Yes);
-    Send(kPreviewPlayer);
-    ASSERT_EQ(messages.Texts(),
-              std::vector<std::string>{
-                  "Program didn't detect the default flash player.Do you want to select a player now?"});
-    const std::string swf = (project.parent_path() / "~intro.swf").string();
-    ASSERT_TRUE(guitest::WaitFor([&] { return LogText().find("quarnel-player") != std::string::npos; }));
-    EXPECT_EQ(LogText(), "xdg-mime query default application/x-shockwave-flash\nquarnel-player " + swf + "\n");
-    EXPECT_TRUE(fs::exists(swf));
+    // The editor's own entry opens SWF files to edit them: no player either.
+    bool opened = false;
+    for (const std::string answer : {"", "quarnel.desktop"}) {
+        InstallDesktopStubs(answer);
+        if (!std::exchange(opened, true))
+            Open(project);
+        fs::remove(Log());
+        quarnel::RecordingMessageSink messages;
+        messages.QueueAnswer(quarnel::MessageAnswer::Yes);
+        Send(kPreviewPlayer);
+        ASSERT_EQ(messages.Texts(),
+                  std::vector<std::string>{
+                      "Program didn't detect the default flash player.Do you want to select a player now?"})
+            << answer;
+        const std::string swf = (project.parent_path() / "~intro.swf").string();
+        ASSERT_TRUE(guitest::WaitFor([&] { return LogText().find("quarnel-player") != std::string::npos; }));
+        EXPECT_EQ(LogText(), "xdg-mime query default application/x-shockwave-flash\nquarnel-player " + swf + "\n");
+        EXPECT_TRUE(fs::exists(swf));
+    }
 }
 
 TEST_F(TestMovieTest, WithAProgramF12OpensTheMovieAndTheMailedMovieStaysUntilTheFrameCloses) {
@@ -204,10 +213,39 @@ TEST_F(TestMovieTest, PublishWritesTheMovieAndItsPageBesideASavedProject) {
     ASSERT_TRUE(fs::exists(folder / "intro.swf"));
     const std::string page = quarnel::ReadWholeFile(folder / "intro.html");
     EXPECT_NE(page.find("<embed src=\"intro.swf\""), std::string::npos);
+    // The page plays with the player beside it, and from a local folder with the movie's script copy.
+    EXPECT_NE(page.find("<script src=\"ruffle/ruffle.js\"></script>"), std::string::npos);
+    for (const char* file : {"ruffle/ruffle.js", "ruffle/quarnel-page.js", "intro.swf.js"})
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
     EXPECT_NE(page.find("width=\"200\" height=\"100\""), std::string::npos);
     EXPECT_NE(page.find("bgcolor=\"#FF0000\""), std::string::npos);
     ASSERT_TRUE(guitest::WaitFor([&] { return LogText().find("xdg-open") != std::string::npos; }));
     EXPECT_EQ(LogText(), "xdg-open " + (folder / "intro.html").string() + "\n");
+}
+
+TEST_F(TestMovieTest, TheBrowserPreviewPlaysWithTheProgramsPlayerAndItsFilesGoWithTheFrame) {
+    const fs::path project = SaveProject();
+    InstallDesktopStubs("");
+    Open(project);
+    Send(kPreviewBrowser);
+    const fs::path folder = project.parent_path();
+    const fs::path html = folder / "~intro.html";
+    ASSERT_TRUE(fs::exists(html));
+    const std::string page = quarnel::ReadWholeFile(html);
+    EXPECT_NE(page.find("<script src=\"" + FileAddress(Program() / "Ruffle") + "/ruffle.js\"></script>"),
+              std::string::npos)
+        << page;
+    EXPECT_FALSE(fs::exists(folder / "ruffle"));
+    ASSERT_TRUE(guitest::WaitFor([&] { return LogText().find("xdg-open") != std::string::npos; }));
+    EXPECT_EQ(LogText(), "xdg-open " + html.string() + "\n");
+    const std::array<fs::path, 3> files{html, folder / "~intro.swf", folder / "~intro.swf.js"};
+    for (const fs::path& file : files)
+        EXPECT_TRUE(fs::exists(file)) << file;
+    Documents()[0]->Modify(false);
+    ASSERT_TRUE(App().GetDocManager()->CloseDocuments());
+    guitest::Yield(100);
+    for (const fs::path& file : files)
+        EXPECT_FALSE(fs::exists(file)) << file;
 }
 
 TEST_F(TestMovieTest, PublishOfAMovieNeverSavedAsksWhereAndTakesPageTxtAsPageHtml) {
@@ -251,17 +289,20 @@ TEST_F(TestMovieTest, AnExportedProjectorPlaysFromAFreshFolderWithItsTraces) {
     fs::copy_file(fs::path(QUARNEL_PROGRAM_DIR) / "quarnel-player", Program() / "quarnel-player");
     const fs::path project = SaveProject();
     Open(project);
-    const fs::path exe = Root() / "out" / "intro.exe";
+    // A program of the system: the name given is kept, no extension added.
+    const fs::path exe = Root() / "out" / "intro";
     fs::create_directories(exe.parent_path());
     ChooserAnswers answers({exe.string()});
     Send(kExportProjector);
     ASSERT_TRUE(fs::exists(exe));
     EXPECT_EQ(answers.m_requests[0].title, "Export Projector");
+    EXPECT_EQ(answers.m_requests[0].defaultName, "intro");
+    EXPECT_EQ(answers.m_requests[0].defaultExtension, "");
     // The temporary movie it was built through is gone.
     for (const auto& entry : fs::directory_iterator(quarnel::TempFolder()))
         EXPECT_NE(entry.path().filename().string().rfind("~mo", 0), 0u) << entry.path();
 
-    const fs::path fresh = Root() / "fresh" / "intro.exe";
+    const fs::path fresh = Root() / "fresh" / "intro";
     fs::create_directories(fresh.parent_path());
     fs::copy_file(exe, fresh);
     quarnel::test::Child projector({fresh.string()});

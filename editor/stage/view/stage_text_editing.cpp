@@ -2,6 +2,7 @@
 
 #include "editor/stage/operations/item_factory.h"
 #include "editor/stage/operations/layer_ops.h"
+#include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/selection_ops.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
@@ -514,6 +515,8 @@ void StageTextEditing::CommitTextEditor() {
     StoreEditedText();
     FreeEditor();
     MarkCurrentFrameChanged();
+    // A text is a library item: the library lists the new one, and the edited one as it now is.
+    RefreshLibraryPanel();
 }
 
 int StageTextEditing::EndTextEditing(StageController& stage) {

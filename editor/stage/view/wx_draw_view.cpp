@@ -206,7 +206,10 @@ CDrawView::CDrawView(wxWindow* parent, wxDocument*)
     Bind(wxEVT_MOUSEWHEEL, &CDrawView::OnMouseWheel, this);
     InstallDrawingTools();
     // The capture taken away ends a drag without committing it.
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_controller.CancelDrag(); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_controller.CancelDrag();
+        FollowOverlay();
+    });
     Bind(wxEVT_SET_FOCUS, &CDrawView::OnFocus, this);
     Bind(wxEVT_KILL_FOCUS, &CDrawView::OnFocus, this);
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
@@ -316,6 +319,7 @@ void CDrawView::OnPaint(wxPaintEvent&) {
 }
 
 void CDrawView::DrawOverlays(wxDC& dc) {
+    m_drawnOverlay.clear();
     const int32_t s = m_state.RulerSize();
     const wxSize size = GetClientSize();
     CTimeline* timeline = GetCurrentTimeline();
@@ -366,6 +370,7 @@ wxColour ColourOf(uint32_t colorref) {
 
 void CDrawView::DrawControllerOverlay(wxDC& dc) {
     const std::vector<OverlayShape> shapes = m_controller.BuildOverlay();
+    m_drawnOverlay = shapes;
     if (shapes.empty())
         return;
     // The stage area: without the rulers and the scroll bars.
@@ -637,30 +642,52 @@ void CDrawView::OnMouseMove(wxMouseEvent& event) {
     event.Skip();
 }
 
+void CDrawView::TakeFocusOnPress() {
+    // A press on the stage makes it the window the keys go to, as a view takes the focus when it is
+    // clicked: arrow keys, Delete and Ctrl+Z after editing a pane's value act on the stage.
+    if (FindFocus() != this)
+        SetFocus();
+}
+
 void CDrawView::OnMouseButton(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
     SuppressTip();
+    if (type != wxEVT_LEFT_UP)
+        TakeFocusOnPress();
     if (type == wxEVT_LEFT_DOWN)
         m_controller.OnLButtonDown(PointerOf(event));
     else if (type == wxEVT_LEFT_UP)
         m_controller.OnLButtonUp(PointerOf(event));
     else
         m_controller.OnLButtonDblClk(PointerOf(event));
+    FollowOverlay();
 }
 
-// The press is not passed on, so no context-menu event follows it: the release opens the menu.
 void CDrawView::SuppressTip() {
     m_tipSuppressed = true;
     if (m_tip)
         m_tip->Hide();
 }
 
+// The press is not passed on, so no context-menu event follows it: the release opens the menu.
 void CDrawView::OnRightButton(wxMouseEvent& event) {
     SuppressTip();
-    if (event.GetEventType() == wxEVT_RIGHT_DOWN)
+    if (event.GetEventType() == wxEVT_RIGHT_DOWN) {
+        TakeFocusOnPress();
         m_controller.OnRButtonDown(PointerOf(event));
+    }
     else if (m_controller.OnRButtonUp(PointerOf(event)))
         m_commands->ShowContextMenu(event.GetPosition());
+    FollowOverlay();
+}
+
+void CDrawView::FollowOverlay() {
+    // A release, a key or a lost capture that ends a drag ends its preview too; the repaint that the change
+    // itself made may have come while the drag state still drew it.
+    if (!m_painting && m_controller.BuildOverlay() != m_drawnOverlay) {
+        Refresh(false);
+        Update();
+    }
 }
 
 void CDrawView::OnKeyDown(wxKeyEvent& event) {
@@ -772,6 +799,7 @@ bool CDrawView::OnTextCommand(int command) {
 
 void CDrawView::OnKeyUp(wxKeyEvent& event) {
     m_controller.OnKeyUp(StageKeyOf(event.GetKeyCode()), {0, 0, event.ShiftDown(), event.ControlDown()});
+    FollowOverlay();
     event.Skip();
 }
 

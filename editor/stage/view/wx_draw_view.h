@@ -203,7 +203,11 @@ private:
         int32_t ScrollBarHeight() const override;
         void StartCaretTimer(int ms) override { m_view.m_caretTimer.Start(ms); }
         void StopCaretTimer() override { m_view.m_caretTimer.Stop(); }
-        void RepaintFull() override { m_view.RedrawNow(); }
+        // Rendered anew: the text the editor committed or took over changes what the frame shows.
+        void RepaintFull() override {
+            m_view.m_state.SetDisplayStale();
+            m_view.RedrawNow();
+        }
         void RepaintEditor() override { m_view.m_surface.OverlayChanged(); }
         int TrackTextMenu(int32_t x, int32_t y, bool cut, bool copy, bool paste, bool deleteEnabled) override;
         ITextClipboard* Clipboard() override { return &m_clipboard; }
@@ -248,6 +252,9 @@ private:
     bool OnTextKey(const wxKeyEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void DrawControllerOverlay(wxDC& dc);
+    void TakeFocusOnPress();
+    // Presents the buffer again when the controller's marks and previews are no longer what was drawn.
+    void FollowOverlay();
     void OnFocus(wxFocusEvent& event);
     void SuppressTip();
     void DrawOverlays(wxDC& dc);
@@ -267,6 +274,8 @@ private:
     int m_tipPlacement = 0;
     std::string m_tipText;
     std::string m_controllerTip;
+    // The controller's marks and previews as the last paint drew them.
+    std::vector<OverlayShape> m_drawnOverlay;
     bool m_painting = false;
     bool m_hasFocus = true;
     bool m_tipActive = true;
