@@ -11,7 +11,11 @@
 #include "editor/panels/scene_pane.h"
 #include "editor/panels/timeline_buttons.h"
 #include "editor/document/untitled_frame.h"
+#include "editor/script/as_edit.h"
+#include "editor/script/as_view.h"
+#include "editor/script/script_frame.h"
 #include "editor/shell/command_ids.h"
+#include "editor/shell/dock_pane.h"
 #include "editor/shell/color_palatte_dlg.h"
 #include "editor/shell/color_palette.h"
 #include "editor/shell/convert_to_symbol_pane.h"
@@ -175,6 +179,40 @@ void OpenEveryMenu(ProgramTest& t) {
         const auto menu = t.Popup([&] { t.Click(Middle(tabs, tab), wxMOUSE_BTN_RIGHT); });
         ASSERT_TRUE(menu);
         EXPECT_TRUE(FindMenuItem(*menu, "&Close"));
+    });
+    t.Step("the output panel's menu", [&] {
+        CBottomArea* bottom = t.Main().GetBottomArea();
+        CPaneTabStrip* strip = bottom->GetStrip();
+        t.Click(Middle(strip, strip->GetTabRect(MainFramePanes::kOutput)));
+        COutputPanel* output = t.Main().GetOutputPanel();
+        ASSERT_TRUE(output && output->IsShownOnScreen());
+        wxWindow* text = output->GetOutputControl();
+        const auto menu = t.Popup([&] { t.Click(Middle(text, text->GetClientRect()), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "Select All"));
+    });
+    t.Step("a script's window and its menus", [&] {
+        const fs::path script = t.Root() / "script.txt";
+        quarnel::WriteFileAtomically(script, "trace(1);\n");
+        EXPECT_EQ(t.SecondStart({script.string()}), 0);
+        auto* frame = dynamic_cast<CScriptFrame*>(t.Main().GetActiveChild());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(t.OpenMenuBar(t.Main()).size(), 5u);
+        wxWindow* edit = frame->GetScriptView()->GetEditCtrl();
+        const auto menu = t.Popup([&] { t.Click(Middle(edit, edit->GetClientRect()), wxMOUSE_BTN_RIGHT); });
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(FindMenuItem(*menu, "&Find...\tCtrl+F"));
+        // The movie's changes are not kept.
+        t.AnswerNextMessage(wxID_NO);
+        t.Choose(kCloseAll);
+    });
+    t.Step("the menus with no document open", [&] {
+        ASSERT_TRUE(t.Documents().empty());
+        EXPECT_EQ(t.OpenMenuBar(t.Main()).size(), 3u);
+        EXPECT_TRUE(t.Popup([&] { ToolbarArrow(t, kNew); }));
+        // A new movie for the steps after.
+        t.ToolbarButton(kNew);
+        ASSERT_TRUE(t.Stage());
     });
     // A text being typed is not in the movie until it is committed.
     t.ToolbarButton(kToolText);
@@ -439,6 +477,26 @@ void UseThePanesFromTheViewMenu(ProgramTest& t) {
         t.Choose(kToggleTools);
         EXPECT_TRUE(tools->IsShownOnScreen());
     });
+    t.Step("the toolbar's pressed tool follows the tool in use", [&] {
+        wxAuiToolBar* bar = t.Main().GetAuiToolBar();
+        const auto pressed = [&] {
+            std::vector<int> ids;
+            for (int id : {CommandIds::kToolTransform, CommandIds::kToolReshape, kToolLine, kToolPencil, kToolOval,
+                           kToolRectangle, kToolPen, kToolText})
+                if (bar->GetToolSticky(id))
+                    ids.push_back(id);
+            return ids;
+        };
+        t.ToolbarButton(kToolRectangle);
+        EXPECT_EQ(pressed(), std::vector<int>{kToolRectangle});
+        t.Drag(t.OnStage(300, 200), t.OnStage(340, 240));
+        ASSERT_EQ(CurrentTool(), ::kToolTransform) << "drawing ends on the Transform tool";
+        EXPECT_EQ(pressed(), std::vector<int>{CommandIds::kToolTransform});
+        t.Undo(); // the steps after count their own shapes
+        ClickControl(t, tools->Control(ToolPanelState::kInkBottle));
+        EXPECT_EQ(pressed(), std::vector<int>{});
+        t.ToolbarButton(CommandIds::kToolTransform);
+    });
     t.Step("Draw As from the shape button", [&] {
         ClickControl(t, tools->Control(ToolPanelState::kShape));
         ClickControl(t, tools->Control(ToolPanelState::kDrawAsGraphics));
@@ -569,6 +627,16 @@ void ShowTheStageTipAsATip(ProgramTest& t) {
         EXPECT_TRUE(hover(250, 80));
         t.Popup([&] { ToolbarArrow(t, kExport); });
         EXPECT_FALSE(shown());
+    });
+    step("a dialog puts it away", [&] {
+        EXPECT_TRUE(hover(250, 80));
+        bool hidden = false;
+        t.OnNextDialog([&](wxDialog& dialog) {
+            hidden = !shown();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        t.Choose(kEditGrid);
+        EXPECT_TRUE(hidden) << "the tip stayed over the grid dialog";
     });
     step("grouped, it names the group", [&] {
         t.Click(t.OnStage(150, 250));
