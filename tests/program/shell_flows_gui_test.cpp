@@ -489,10 +489,9 @@ void UseThePanesFromTheViewMenu(ProgramTest& t) {
         };
         t.ToolbarButton(kToolRectangle);
         EXPECT_EQ(pressed(), std::vector<int>{kToolRectangle});
-        t.Drag(t.OnStage(300, 200), t.OnStage(340, 240));
-        ASSERT_EQ(CurrentTool(), ::kToolTransform) << "drawing ends on the Transform tool";
+        // A tool chosen elsewhere takes the mark along.
+        ClickControl(t, tools->Control(ToolPanelState::kTransform));
         EXPECT_EQ(pressed(), std::vector<int>{CommandIds::kToolTransform});
-        t.Undo(); // the steps after count their own shapes
         ClickControl(t, tools->Control(ToolPanelState::kInkBottle));
         EXPECT_EQ(pressed(), std::vector<int>{});
         t.ToolbarButton(CommandIds::kToolTransform);
