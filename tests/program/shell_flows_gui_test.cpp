@@ -10,6 +10,7 @@
 #include "editor/panels/movie_explorer.h"
 #include "editor/panels/scene_pane.h"
 #include "editor/panels/timeline_buttons.h"
+#include "editor/document/untitled_doc.h"
 #include "editor/document/untitled_frame.h"
 #include "editor/script/as_edit.h"
 #include "editor/script/as_view.h"
@@ -26,6 +27,7 @@
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/shared_dialogs.h"
 #include "editor/shell/output_panel.h"
+#include "editor/shell/project_option_sheet.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/stage/operations/stage_commands.h"
 #include "editor/stage/operations/tools.h"
@@ -51,6 +53,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/treectrl.h>
@@ -750,6 +753,71 @@ void UseTheSplitters(ProgramTest& t) {
     });
 }
 
+// A file dialog that shows next is answered with this path and OK; the name it offered is kept.
+void AnswerFileDialog(ProgramTest& t, const fs::path& path, std::string* offered = nullptr) {
+    t.OnNextDialog([path, offered](wxDialog& dialog) {
+        auto* files = wxDynamicCast(&dialog, wxFileDialog);
+        ASSERT_TRUE(files);
+        if (offered)
+            *offered = files->GetFilename().utf8_string();
+        if (path.empty()) {
+            dialog.EndModal(wxID_CANCEL);
+            return;
+        }
+        files->SetPath(wxString::FromUTF8(path.string()));
+        guitest::Yield(200);
+        dialog.EndModal(wxID_OK);
+    });
+}
+
+// An open script window follows the Options' "Show line numbers" at once; an opened SWF is named "~name" in
+// its tab and in what Save As offers.
+void FollowTheOptionsAndNameAnOpenedSwf(ProgramTest& t) {
+    const fs::path swf = t.Root() / "home/Clip.swf";
+    t.Step("draw and export", [&] {
+        t.DrawRectangle(40, 40, 120, 100);
+        AnswerFileDialog(t, swf);
+        t.Choose(kExportMovie);
+        ASSERT_TRUE(fs::exists(swf));
+    });
+    // The opened movie by its names only: a stored copy of an imported movie draws no stage area yet.
+    EXPECT_EQ(t.SecondStart({swf.string()}), 0);
+    ASSERT_TRUE(t.MovieDoc());
+    EXPECT_EQ(t.MovieDoc()->GetUserReadableName().utf8_string(), "~Clip");
+    std::string offered;
+    AnswerFileDialog(t, {}, &offered);
+    t.Choose(kSaveAs);
+    EXPECT_EQ(offered, "~Clip.qnp");
+    const fs::path script = t.Root() / "script.txt";
+    quarnel::WriteFileAtomically(script, "trace(1);\n");
+    EXPECT_EQ(t.SecondStart({script.string()}), 0);
+    auto* frame = dynamic_cast<CScriptFrame*>(t.Main().GetActiveChild());
+    ASSERT_TRUE(frame);
+    CASEdit* edit = frame->GetScriptView()->GetEditCtrl();
+    ASSERT_TRUE(edit->AreLineNumbersShown());
+    // The Options are the movie window's: its tab first.
+    CTabClientWnd* tabs = t.Main().GetTabClient();
+    t.Click(Middle(tabs, tabs->GetTabRect(0)));
+    ASSERT_TRUE(t.MovieFrame());
+    bool ticked = true;
+    t.OnNextDialog([&](wxDialog& dialog) {
+        auto& sheet = static_cast<CProjectOptionSheet&>(dialog);
+        sheet.GetBookCtrl()->SetSelection(3); // the ActionScript page
+        wxCheckBox* box = sheet.m_actionScript->m_lineNumbers;
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(guitest::WaitFor([&] { return box->IsShownOnScreen(); }, 3000));
+        guitest::Yield(200);
+        guitest::FocusOn(box);
+        guitest::PressKey(WXK_SPACE);
+        guitest::Yield(100);
+        ticked = sheet.m_actionScript->m_lineNumbers->GetValue();
+        t.ClickButton(dialog, wxID_OK);
+    });
+    t.Choose(kOptions);
+    EXPECT_FALSE(ticked);
+    EXPECT_FALSE(edit->AreLineNumbersShown()) << "the open script still shows its line numbers";
+}
+
 const ProgramFlow kShellFlows[] = {
     {"Splitters", UseTheSplitters},
     {"PaletteKeepsItsButtonsTipAway", KeepTheButtonsTipOffThePalette},
@@ -761,6 +829,7 @@ const ProgramFlow kShellFlows[] = {
     {"SaveAfterTheEffectWizard", SaveAfterTheEffectWizard},
     {"EveryMenuAndList", OpenEveryMenu},
     {"ShortcutsTheMenusShow", PressTheShortcuts},
+    {"OptionsReachScriptsAndAnSwfIsNamedForItsFile", FollowTheOptionsAndNameAnOpenedSwf},
 };
 
 QUARNEL_PROGRAM_FLOWS(ShellFlows, kShellFlows);
