@@ -2,6 +2,7 @@
 // the shortcuts the menus show, the dialogs' places and the starts of a second editor.
 #include "editor/library/image_list_ctr.h"
 #include "editor/panels/controls/color_button.h"
+#include "editor/library/library_core.h"
 #include "editor/library/library_list_ctrl.h"
 #include "editor/library/library_panel.h"
 #include "editor/library/resource_dlg.h"
@@ -175,6 +176,22 @@ void OpenEveryMenu(ProgramTest& t) {
         ASSERT_TRUE(menu);
         EXPECT_TRUE(FindMenuItem(*menu, "&New Symbol..."));
         EXPECT_TRUE(FindMenuItem(*menu, "&Graphic"));
+    });
+    t.Step("the instances list's menu", [&] {
+        CLibraryListCtrl* list = t.Library()->GetList();
+        const wxPoint row = list->GetBody()->ClientToScreen(list->RowOrigin(0) + wxPoint(30, list->RowHeight() / 2));
+        std::optional<ShownMenu> replace;
+        t.OnNextDialog([&](wxDialog& dialog) {
+            wxWindow* button = dialog.FindWindow(2083); // Replace Symbol...
+            ASSERT_TRUE(button);
+            replace = t.Popup([&] { guitest::Click(button); });
+            // The Escape that closed the menu may have closed the list too.
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_CANCEL);
+        });
+        t.Popup([&] { t.Click(row, wxMOUSE_BTN_RIGHT); }, Cmd(CLibraryCore::kViewAllInstances));
+        ASSERT_TRUE(replace);
+        EXPECT_TRUE(FindMenuItem(*replace, "Replace Symbol of &All Instances..."));
     });
     t.Step("the document tab's menu", [&] {
         CTabClientWnd* tabs = t.Main().GetTabClient();
