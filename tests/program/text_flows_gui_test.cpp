@@ -18,6 +18,7 @@
 #include "tests/program/program_test.h"
 
 #include <wx/dialog.h>
+#include <wx/scrolbar.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -219,5 +220,30 @@ const ProgramFlow kTextFlows[] = {
 };
 
 QUARNEL_PROGRAM_FLOWS(TextFlows, kTextFlows);
+
+// The stage's scroll bars and drawing tools.
+class StageFlows : public ProgramFlowTest {};
+
+const ProgramFlow kStageFlows[] = {
+    {"ClicksInTheScrollBar",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         wxScrollBar* bar = t.Stage()->GetScrollBar(0);
+         const wxRect r = bar->GetScreenRect();
+         // The left button puts the thumb where it is pressed, the middle one pages; the stage follows each.
+         for (const int button : {wxMOUSE_BTN_MIDDLE, wxMOUSE_BTN_LEFT})
+             for (int i = 0; i < 2; ++i) {
+                 const double scroll = GetCurrentTimeline()->GetViewTransform().scrollX;
+                 t.Step(button == wxMOUSE_BTN_LEFT ? "a click right of the thumb" : "a middle click right of the thumb",
+                        [&] {
+                            const int x = button == wxMOUSE_BTN_LEFT ? r.x + r.width * (75 + 15 * i) / 100 : r.GetRight() - 8;
+                            t.Click(wxPoint(x, r.y + r.height / 2), button);
+                        });
+                 EXPECT_GT(GetCurrentTimeline()->GetViewTransform().scrollX, scroll);
+             }
+     }},
+};
+
+QUARNEL_PROGRAM_FLOWS(StageFlows, kStageFlows);
 
 } // namespace

@@ -433,6 +433,8 @@ void CDrawView::LayoutScrollBars() {
 void CDrawView::OnBarScroll(wxScrollEvent& event, int axis) {
     const wxEventType type = event.GetEventType();
     m_state.OnScroll(axis, ScrollCodeOf(type), event.GetPosition());
+    // Painted once the bar's messages stop, whichever of them the every-second-message rule painted.
+    Refresh(false);
 }
 
 void CDrawView::OnFitInWindow() {
