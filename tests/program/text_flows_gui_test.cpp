@@ -9,8 +9,11 @@
 #include "editor/stage/text/text_editor.h"
 #include "editor/stage/view/wx_draw_view.h"
 #include "editor/stage/view/wx_stage_commands.h"
+#include "model/contour.h"
+#include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/instance.h"
+#include "model/layer.h"
 #include "model/movie_model.h"
 #include "model/text_element.h"
 #include "model/text_run.h"
@@ -64,6 +67,15 @@ void TypeNewText(ProgramTest& t, const std::string& characters) {
     t.Type(characters);
     t.ToolbarButton(kToolTransform);
     t.Click(t.OnStage(200, 250));
+}
+
+// The display items of the current frame, over every layer.
+std::vector<const CContourSet*> ShownSets() {
+    std::vector<const CContourSet*> sets;
+    for (const auto& layer : GetCurrentTimeline()->m_layers)
+        for (const auto& set : layer->m_displayResult)
+            sets.push_back(set.get());
+    return sets;
 }
 
 // A tab of the bottom area.
@@ -241,6 +253,43 @@ const ProgramFlow kStageFlows[] = {
                         });
                  EXPECT_GT(GetCurrentTimeline()->GetViewTransform().scrollX, scroll);
              }
+     }},
+    {"PolygonSidesFromThePane",
+     [](ProgramTest& t) {
+         t.Step("the Polygon tool", [&] { t.Choose(kToolPolygon); });
+         t.Step("the Properties tab", [&] { t.Click(Tab(t, kProperties)); });
+         auto* sides = wxDynamicCast(t.Main().FindPanel(PanelDialogs::kStrokeFill)->FindWindow(2150), wxTextCtrl);
+         ASSERT_TRUE(sides && sides->IsShownOnScreen());
+         t.Step("8 sides", [&] {
+             t.Click(sides->GetScreenRect().GetPosition() + wxPoint(10, 8));
+             sides->SelectAll();
+             t.Type("8");
+             t.Key(WXK_RETURN);
+         });
+         // From the centre to a corner 160 pixels right and down.
+         t.Step("a drag", [&] { t.Drag(t.OnStage(200, 200), t.OnStage(360, 360)); });
+         ASSERT_EQ(ShownSets().size(), 1u);
+         const CContourSet& polygon = *ShownSets().front();
+         ASSERT_FALSE(polygon.Contours().empty());
+         EXPECT_EQ(polygon.Contours().front()->m_edges.size(), 8u);
+         const double width = polygon.m_values[CContourSet::kModelBoxX + 2] - polygon.m_values[CContourSet::kModelBoxX];
+         EXPECT_GT(width, 2 * 160.0) << "the polygon spans the drag";
+     }},
+    {"APenPathEndedByTheToolbar",
+     [](ProgramTest& t) {
+         // The open path's rubber band is the stage's preview, not yet the model's.
+         t.ToolbarButton(kToolPen);
+         t.Click(t.OnStage(40, 40));
+         t.Click(t.OnStage(160, 60));
+         t.Click(t.OnStage(120, 160));
+         t.Step("the Transform tool", [&] { t.ToolbarButton(kToolTransform); });
+         EXPECT_FALSE(t.Stage()->IsDragging()) << "the path ended";
+         ASSERT_EQ(ShownSets().size(), 1u);
+         const CContourSet& path = *ShownSets().front();
+         // Its points are the three clicks: the toolbar, above the stage, added none.
+         const ViewTransform view = GetCurrentTimeline()->GetViewTransform();
+         EXPECT_NEAR(path.m_values[CContourSet::kModelBoxY] - view.originY, 40, 2);
+         EXPECT_NEAR(path.m_values[CContourSet::kModelBoxY + 2] - view.originY, 160, 2);
      }},
 };
 
