@@ -334,8 +334,9 @@ TEST_F(ContourTest, ATextIsHitInsideItsGlyphsAndNotInTheirCounters) {
     for (const Probe& p : probes) {
         int part = 0, orientation = 0;
         EXPECT_EQ(set->HitTest(p.x, p.y, part, orientation, true, false), p.hit) << p.where;
-        if (p.hit)
+        if (p.hit) {
             EXPECT_EQ(part, 1) << p.where;
+        }
     }
 }
 
