@@ -2,16 +2,15 @@
 // curved edges (ten new ones a frame over 1,000 frames, written uncompressed) is rebuilt, imported into a
 // project, and that project built and rendered, each by quarnel-tool in a process of its own. Prints each
 // road's peak resident size against its input, the same less the peak of a tool that only prints its
-// usage, and the processor time of the process (medians of the runs).
+// usage, and the processor time of the process (medians of the runs); and the size of the project written
+// against the movie's.
 //
 //   bench_movie_memory [RUNS [TOOL]]   runs a road (3); the tool to run (the one built beside the bench)
 #include "bench/bench_timing.h"
 #include "bench/shape_movie.h"
+#include "bench/tool_process.h"
 #include "swf/swf_file_writer.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,65 +27,15 @@
 
 namespace {
 
-struct ChildFigures {
-    bool ok = false;
-    long peakKiB = 0;
-    double cpuSeconds = 0;
-};
+using bench::ChildFigures;
 
 std::string& ToolPath() {
     static std::string path = QUARNEL_TOOL_PATH;
     return path;
 }
 
-// Runs the tool with the arguments, its output thrown away; its peak resident size and processor time.
-ChildFigures RunTool(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string tool = ToolPath();
-    argv.push_back(tool.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return {};
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-        }
-        ::execv(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child)
-        return {};
-    ChildFigures figures;
-    figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    figures.peakKiB = usage.ru_maxrss;
-    figures.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                         usage.ru_stime.tv_usec / 1e6;
-    return figures;
-}
-
-// The medians of `runs` runs; not ok when any run failed (the usage run fails by design: expectFailure).
 ChildFigures MedianRun(int runs, const std::vector<std::string>& args, bool expectFailure = false) {
-    std::vector<double> peaks, cpu;
-    ChildFigures result;
-    result.ok = true;
-    for (int run = 0; run < runs; ++run) {
-        const ChildFigures f = RunTool(args);
-        result.ok = result.ok && (f.ok != expectFailure) && f.peakKiB > 0;
-        peaks.push_back(double(f.peakKiB));
-        cpu.push_back(f.cpuSeconds);
-    }
-    result.peakKiB = long(bench::Median(peaks));
-    result.cpuSeconds = bench::Median(cpu);
-    return result;
+    return bench::MedianRun(ToolPath(), runs, args, expectFailure);
 }
 
 double MiB(double bytes) {
@@ -152,6 +101,11 @@ int main(int argc, char** argv) {
                     road.input == swf ? "movie.swf" : "movie.qnp", MiB(input), MiB(peak), peak / input, MiB(above),
                     above / input, f.cpuSeconds);
     }
+    std::error_code error;
+    const double swfBytes = double(std::filesystem::file_size(swf, error));
+    const double projectBytes = double(std::filesystem::file_size(project, error));
+    if (!error && swfBytes > 0)
+        std::printf("  project written: %.2f MiB, %.1f x the movie\n", MiB(projectBytes), projectBytes / swfBytes);
     std::filesystem::remove_all(folder);
     return ok ? 0 : 1;
 }

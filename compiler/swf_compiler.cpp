@@ -137,6 +137,10 @@ struct SWFCompiler::Impl {
     std::unordered_map<std::string, WalkState> walkState;
     std::vector<SWFClassInf> classes;
 
+    // Scripts (not classes) compiled as ActionScript 1 in an ActionScript 2 movie: the type check still
+    // finds the classes they name, but what it reports is dropped.
+    bool untypedScripts = false;
+
     bool TypesChecked() const { return asVersion >= 2; }
 
     ClassRegistry& Registry() {
@@ -321,10 +325,11 @@ struct SWFCompiler::Impl {
             }
 
         Diagnostics checks, written; // the type check's messages, then the writer's
+        Diagnostics dropped;         // the type check's, of a script compiled as ActionScript 1
         Resolution resolution;
         std::optional<TypeChecker> checker;
         if (TypesChecked()) {
-            checker.emplace(Registry(), checks, resolution);
+            checker.emplace(Registry(), untypedScripts ? dropped : checks, resolution);
             checker->BeginScript(declarations);
         }
         // Short class names come from imports: without any, the names of the code are never one's, and
@@ -356,6 +361,8 @@ struct SWFCompiler::Impl {
                 break;
             if (checker) {
                 checker->CheckTopLevel(*s);
+                if (untypedScripts)
+                    resolution.casts.clear(); // a call of a class is a call in ActionScript 1
                 for (; checked < checks.size(); ++checked)
                     writing = writing && checks[checked].severity != Diagnostic::Severity::Error;
             }
@@ -437,7 +444,10 @@ struct SWFCompiler::Impl {
         Resolution resolution;
         Diagnostics& diagnostics = source.diagnostics;
         if (TypesChecked()) {
-            TypeChecker(Registry(), diagnostics, resolution).CheckScript(*source.script);
+            Diagnostics dropped;
+            TypeChecker(Registry(), untypedScripts ? dropped : diagnostics, resolution).CheckScript(*source.script);
+            if (untypedScripts)
+                resolution.casts.clear();
             if (checkOnly)
                 ReportBrokenClasses(resolution, messages);
             else
@@ -521,6 +531,10 @@ SWFCompiler::SWFCompiler(int swfVersion, int asVersion, bool omitTrace, bool tes
 }
 
 SWFCompiler::~SWFCompiler() = default;
+
+void SWFCompiler::CompileScriptsAsActionScript1(bool untyped) {
+    m_impl->untypedScripts = untyped;
+}
 
 void SWFCompiler::initialize(SceneByNameProc sceneByName, SceneByIndexProc sceneByIndex, LabelInSceneProc labelInScene,
                              ClassFileProc classFile, IncludeFileProc includeFile, void* context) {

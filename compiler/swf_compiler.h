@@ -43,6 +43,11 @@ public:
     SWFCompiler(const SWFCompiler&) = delete;
     SWFCompiler& operator=(const SWFCompiler&) = delete;
 
+    // Frame, button and clip scripts (not class files) of an ActionScript 2 movie compiled as ActionScript 1
+    // is: without the type checks, which would refuse what the player accepts (scripts decompiled from a
+    // movie carry no types). The classes they name still go to the class walk, which checks them in full.
+    void CompileScriptsAsActionScript1(bool untyped);
+
     // The context (the movie, or null for syntax checks) is handed back to the first three callbacks.
     void initialize(SceneByNameProc sceneByName, SceneByIndexProc sceneByIndex, LabelInSceneProc labelInScene,
                     ClassFileProc classFile, IncludeFileProc includeFile, void* context);

@@ -128,6 +128,12 @@ std::string EscapeActionString(std::string_view text) {
         case '\\':
             out += "\\\\";
             break;
+        case '\x01': // the decompiler's own marks (NoSourceForm)
+            out += "\\x01";
+            break;
+        case '\x02':
+            out += "\\x02";
+            break;
         default:
             out += c;
             break;

@@ -53,9 +53,72 @@ CDecompiler::~CDecompiler() = default;
 
 // --- Output ---------------------------------------------------------------------------------------
 
+namespace {
+
+// Marks around the description of a value with no source form; neither byte reaches the text otherwise
+// (strings escape them).
+constexpr char kNoSourceOpen = '\x01';
+constexpr char kNoSourceClose = '\x02';
+
+} // namespace
+
+std::string CDecompiler::NoSourceForm(std::string_view what) {
+    return kNoSourceOpen + std::string(what) + kNoSourceClose;
+}
+
+std::string CDecompiler::MissingRegister(uint32_t reg) const {
+    if (m_bRegisterFunction && reg >= m_nRegisterCount)
+        return NoSourceForm("register " + IntToText(reg) + ", beyond the function's " +
+                            IntToText(m_nRegisterCount));
+    if (!m_bRegisterFunction && reg >= 4)
+        return NoSourceForm("register " + IntToText(reg) + ", beyond the four outside functions");
+    return {};
+}
+
+void CDecompiler::ListText(std::string_view text) {
+    if (!KeepsListing() || !m_state.Spend(text.size()))
+        return;
+    if (text.find(kNoSourceOpen) == std::string_view::npos) {
+        m_listing.Write(text);
+        return;
+    }
+    std::string shown(text);
+    for (char& c : shown)
+        c = c == kNoSourceOpen ? '<' : c == kNoSourceClose ? '>' : c;
+    m_listing.Write(shown);
+}
+
 void CDecompiler::EmitLine(std::string_view first, std::string_view second) {
     if (!m_state.Spend(first.size() + second.size() + static_cast<uint64_t>(std::max(m_nIndent, 0))))
         return;
+    if (first.find(kNoSourceOpen) != std::string_view::npos) {
+        // What means something no source can say is left out, every line of it a comment, its values
+        // described between angle brackets.
+        std::string text;
+        for (char c : first)
+            text += c == kNoSourceOpen ? '<' : c == kNoSourceClose ? '>' : c;
+        text += second;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        const std::string tabs(static_cast<size_t>(std::max(m_nIndent, 0)), '\t');
+        size_t at = 0;
+        for (;;) {
+            size_t eol = text.find("\r\n", at);
+            const bool last = eol == std::string::npos;
+            if (last)
+                eol = text.size();
+            std::string_view line = std::string_view(text).substr(at, eol - at);
+            while (!line.empty() && (line.front() == '\t' || line.front() == ' '))
+                line.remove_prefix(1);
+            // A comment that ends in ";" starts a line of its own when the text is formatted.
+            m_out.Write(tabs + (at == 0 ? "// left out, no source can say it: " : "// ") + std::string(line) +
+                        "\r\n");
+            if (last)
+                break;
+            at = eol + 2;
+        }
+        return;
+    }
     if (m_nIndent > 0) {
         const std::string tabs(static_cast<size_t>(m_nIndent), '\t');
         m_out.Write(tabs);
@@ -263,6 +326,26 @@ void CDecompiler::PushExpr(Expr&& e, std::string_view kind) {
     m_kindStack.Push(kind);
 }
 
+void CDecompiler::PushCall(Expr&& e, std::string_view kind) {
+    PushExpr(std::move(e), kind);
+    if (!m_bTrial)
+        m_exprStack.MarkTop(m_out.GetLength(), m_nIndent);
+}
+
+void CDecompiler::WriteLeftoverCalls() {
+    std::vector<CExprStack::Marked> calls = m_exprStack.TakeMarked();
+    // From the last, so that the places of the earlier ones stay where they are.
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        if (it->text.empty() || !m_state.Spend(it->text.size()))
+            continue;
+        const uint32_t at = std::min(it->at, m_out.GetLength());
+        const std::string after(m_out.Text().substr(at));
+        m_out.SetLength(at);
+        m_out.Write(std::string(static_cast<size_t>(std::max(it->indent, 0)), '\t') + it->text + ";\r\n");
+        m_out.Write(after);
+    }
+}
+
 void CDecompiler::CopyStackTo(CDecompiler& child) const {
     child.m_exprStack.CopyFrom(m_exprStack, m_state.Spend(m_exprStack.TextBytes()) ? nullptr : "undefined");
     child.m_kindStack.CopyFrom(m_kindStack);
@@ -276,7 +359,11 @@ bool CDecompiler::PopExpr(Expr& out) {
 }
 
 std::string CDecompiler::RegisterName(uint8_t reg, int32_t& tag) {
-    std::string name;
+    std::string name = MissingRegister(reg);
+    if (!name.empty()) {
+        tag = -1;
+        return name;
+    }
     if (m_bRegisterFunction) {
         m_registers.GetString(reg, name);
         tag = m_registers.GetValue(reg);
@@ -319,6 +406,8 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
     child->m_nLoopBodyEnd = m_nLoopBodyEnd;
     child->m_nClassEnd = m_nClassEnd;
     child->m_bRegisterFunction = m_bRegisterFunction;
+    child->m_nRegisterCount = m_nRegisterCount;
+    child->m_nFunctionFlags = m_nFunctionFlags;
     child->m_bForInPending = m_bForInPending;
     child->m_bCatchPending = m_bCatchPending;
     child->m_bNewArrayPending = m_bNewArrayPending;
@@ -336,8 +425,11 @@ std::unique_ptr<CDecompiler> CDecompiler::MakeChild(uint32_t length) const {
 void CDecompiler::AdoptChild(CDecompiler& child, uint32_t length, bool appendOut) {
     m_bJumpEmitted = m_bJumpEmitted || child.m_bJumpEmitted;
     m_bExtends = m_bExtends || child.m_bExtends;
-    if (appendOut)
+    if (appendOut) {
+        // The child's stack ends with it: what it leaves is taken by no one.
+        child.WriteLeftoverCalls();
         m_out.Write(child.Text());
+    }
     if (KeepsListing())
         m_listing.Write(child.Listing());
     m_code.Seek(static_cast<int32_t>(std::min<uint32_t>(length, 0x7FFFFFFF)), 1);

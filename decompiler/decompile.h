@@ -145,15 +145,16 @@ public:
     void CloseDueBlocks();
 
     // --- Output --------------------------------------------------------------------------------------
+    // A value that no source can give (a register the function does not have, a property chosen by a
+    // value ...), described by `what`: the text carries it through the expressions built on it, and a
+    // line that holds one is written as a comment that says so.
+    static std::string NoSourceForm(std::string_view what);
     void EmitLine(std::string_view first, std::string_view second); // m_nIndent tabs, then both texts
     void EmitStatement(std::string_view text);                      // EmitLine(text, "\r\n"), empties m_statement
     void EmitRaw(std::string_view text);                            // no indentation
     void ListActionName(uint8_t code);                              // name + "\r\n" to the listing
     bool KeepsListing() const { return m_state.m_bListing && !m_bTrial; }
-    void ListText(std::string_view text) {
-        if (KeepsListing() && m_state.Spend(text.size()))
-            m_listing.Write(text);
-    }
+    void ListText(std::string_view text);
     // The record line of the listing: "//" and the record's bytes in hexadecimal.
     void TraceRecord(uint32_t recordStart, uint8_t code, uint32_t length);
 
@@ -222,6 +223,11 @@ public:
     bool DropValue();
     void PushExpr(const Expr& e, std::string_view kind);
     void PushExpr(Expr&& e, std::string_view kind);
+    // A call's value, pushed: should nothing take it from the stack before the pass ends, the call is
+    // written as a statement where it was made (WriteLeftoverCalls).
+    void PushCall(Expr&& e, std::string_view kind);
+    // The calls made in this pass whose values nothing took: statements in their places.
+    void WriteLeftoverCalls();
     // A child's stack starts as a copy of this pass's stack (its cost counts against the text budget).
     void CopyStackTo(CDecompiler& child) const;
     bool PopExpr(Expr& out);
@@ -251,6 +257,15 @@ public:
     int32_t m_nJumpContext = 1; // switch state: 1 none open / jump outside the cases, 2 inside, 3 before the front case
     int32_t m_bLoopOpen = 0;    // in-loop flag: a loop body is being decompiled
     bool m_bRegisterFunction = false; // inside a DefineFunction2 body: registers named from m_registers
+    // The DefineFunction2 around this pass: its register count and flags (preloads and suppressions).
+    uint32_t m_nRegisterCount = 256;
+    uint16_t m_nFunctionFlags = 0;
+    // Set by TranslateDefineFunction2 for the body EmitFunctionBody makes next.
+    uint32_t m_nNextRegisterCount = 256;
+    uint16_t m_nNextFunctionFlags = 0;
+    // A register that this pass's code cannot have: beyond a DefineFunction2's count, or beyond the four
+    // of other code. Its text then says so (NoSourceForm), else it is empty.
+    std::string MissingRegister(uint32_t reg) const;
     bool m_bInFunction = false;       // inside any function body (DefineFunction)
     bool m_bEnumerate = false;
     bool m_bEnumerate2 = false;
@@ -348,6 +363,13 @@ public:
     // SetVariable of a value that stays on the stack (an assignment or update used as a value): the copy
     // becomes that expression, and there is no statement.
     bool StoresUsedValue(const std::string& name, const Expr& value, bool plainName);
+    // An update of `target` while the stack's top still holds its value read before: that value becomes
+    // the postfix update, and there is no statement.
+    bool TakesOldValue(const std::string& target);
+    // this, arguments or super, read by name in a DefineFunction2 that preloads or suppresses it.
+    bool IsHiddenByFunction(const std::string& name) const;
+    // A path given as one name ("o.b") whose first part names a register variable of the DefineFunction2.
+    bool PathStartsAtRegister(const std::string& path) const;
     void TranslateMember(uint8_t code);
     void TranslateCall(uint8_t code);
     void TranslateMovieControl(uint8_t code);

@@ -85,6 +85,8 @@ bool CDecompiler::DecompileFrameActions() {
     CloseTellTargets();
     CloseDueBlocks();
     CloseAllBlocks();
+    if (!m_bTrial)
+        WriteLeftoverCalls();
     m_nActionCount = 0;
     m_history.clear();
     return true;

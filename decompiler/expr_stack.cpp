@@ -43,6 +43,16 @@ bool CExprStack::Peek(std::string& out) const {
     return true;
 }
 
+std::vector<CExprStack::Marked> CExprStack::TakeMarked() {
+    std::vector<Marked> marked;
+    for (auto& e : m_entries)
+        if (e.mark != kNoMark) {
+            marked.push_back({e.mark, e.indent, e.text});
+            e.mark = kNoMark;
+        }
+    return marked;
+}
+
 bool CExprStack::Clear() {
     m_entries.clear();
     return true;

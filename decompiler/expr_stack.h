@@ -52,11 +52,34 @@ public:
     // (precedences are kept). With `placeholder`, each copy is that text instead.
     void CopyFrom(const CExprStack& other, const char* placeholder = nullptr);
 
+    // Marks: where the owner would write the top value as a statement of its own, should nothing take it
+    // (a call left on the stack), and at which indentation. Copies carry none.
+    void MarkTop(uint32_t at, int32_t indent) {
+        if (!m_entries.empty()) {
+            m_entries.back().mark = at;
+            m_entries.back().indent = indent;
+        }
+    }
+    void UnmarkTop() {
+        if (!m_entries.empty())
+            m_entries.back().mark = kNoMark;
+    }
+    struct Marked {
+        uint32_t at;
+        int32_t indent;
+        std::string text;
+    };
+    // The marked values still on the stack, bottom first; their marks are cleared.
+    std::vector<Marked> TakeMarked();
+
 private:
+    static constexpr uint32_t kNoMark = UINT32_MAX;
     struct Entry {
         std::string text;
         int32_t reg;
         int8_t prec = kPrimaryPrecedence;
+        uint32_t mark = kNoMark;
+        int32_t indent = 0;
     };
     std::vector<Entry> m_entries; // bottom first
 };

@@ -188,4 +188,11 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(a, b - a));
 }
 
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
 } // namespace scriptlens

@@ -37,6 +37,8 @@ std::string MapInfinity(std::string_view text);
 // Reads an integer as "%d" does: false only for an empty or all-blank text (out unchanged); otherwise
 // `out` is the value read, or 0 when the text does not begin with an integer.
 bool ParseInt(std::string_view text, int32_t& out);
+// A text for a comment: its line ends as blanks.
+std::string OneLine(std::string text);
 
 bool FindText(std::string_view text, std::string_view part);
 // True when part is not longer than text and occurs in it.

@@ -126,6 +126,9 @@ private:
     int m_closed = 0;
     bool m_bFunctionLiteral = false;
     int m_savedLevel = 0;
+    // Of each open brace, whether it raised the level: its closing brace lowers it again only then, so
+    // that a function literal's body or an inline brace leaves the level as it found it.
+    std::vector<bool> m_braces;
     std::string m_out;
 };
 
@@ -306,6 +309,7 @@ void Printer::Punctuation() {
         if (m_opened == m_closed || m_bFunctionLiteral)
             Tabs(m_level - 1 + m_extra);
         m_out += "{";
+        m_braces.push_back(plain);
         if (plain) {
             Eol();
             ++m_level;
@@ -314,8 +318,14 @@ void Printer::Punctuation() {
         ++m_pos;
         return;
     }
-    case '}':
-        --m_level;
+    case '}': {
+        // A brace closed without one open (a fragment) lowers the level, except before ")", where it is
+        // taken for an inline one.
+        const bool raised = m_braces.empty() ? First(Next()) != ')' : m_braces.back();
+        if (!m_braces.empty())
+            m_braces.pop_back();
+        if (raised)
+            --m_level;
         m_out += "}";
         if (First(Next()) == '}') {
             Eol();
@@ -323,13 +333,13 @@ void Printer::Punctuation() {
             if (m_level == 1)
                 m_extra = 1;
         } else if (First(Next()) == ')') {
-            ++m_level;
         } else if (First(Next()) != ';' && Next() != "while") {
             Eol();
             Tabs(m_level - 1 + m_extra);
         }
         ++m_pos;
         return;
+    }
     default:
         break;
     }
@@ -370,6 +380,7 @@ std::string Printer::Run() {
                 m_out += "= { ";
                 m_pos += 2;
                 ++m_level;
+                m_braces.push_back(true);
             } else {
                 m_out += "= ";
                 ++m_pos;

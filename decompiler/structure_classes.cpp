@@ -38,17 +38,25 @@ bool CDecompiler::RecoverInterface(int16_t offset, const Expr& condition) {
     if (!atEnd && (target + 1 >= m_state.s_asCodeLen || ByteAt(target) != action::Pop || ByteAt(target + 1) != 0))
         return false;
     std::string header = GuardedName(condition.text);
-    if (atEnd && ByteAt(target - 1) == action::ImplementsOp) {
+    // The interfaces it extends: given to ImplementsOp (or, by some compilers, to Extends) in the guarded
+    // code, whichever way the guard ends.
+    if (offset > 0) {
         auto body = MakeChild(static_cast<uint32_t>(offset));
         body->m_bClassMode = true;
         body->m_bInterface = true;
         body->m_bInFunction = false;
         body->m_bRegisterFunction = false;
         m_state.s_strImplements.clear();
+        m_state.s_strExtendsHeader.clear();
         RunChild(*body, static_cast<uint32_t>(offset), false);
+        const std::string& extended = m_state.s_strExtendsHeader;
+        const size_t word = extended.find(" extends ");
         if (!m_state.s_strImplements.empty())
             header += " extends " + m_state.s_strImplements;
+        else if (word != std::string::npos)
+            header += extended.substr(word);
         m_state.s_strImplements.clear();
+        m_state.s_strExtendsHeader.clear();
         m_state.s_strClassHeader.clear();
         m_state.s_classRegisters.Clear();
     }

@@ -60,6 +60,20 @@ std::string SlashPathAsDots(std::string_view path) {
     return IsPath(out) ? out : "";
 }
 
+// A text with an opening parenthesis outside its string literals.
+bool HoldsCall(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < text.size() && text[i] != c; ++i)
+                i += text[i] == '\\';
+        } else if (c == '(') {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // Argument lists: popped one by one in source order (the last argument was pushed first). A count that
@@ -121,7 +135,7 @@ void CDecompiler::TranslateCall(uint8_t code) {
             const std::string dotted = UnquoteString(name.text, literal) ? SlashPathAsDots(literal) : "";
             f = dotted.empty() ? "eval(" + name.text + ")" : dotted;
         }
-        PushExpr({f + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallFunction result");
+        PushCall({f + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallFunction result");
         return;
     }
     case action::CallMethod: {
@@ -145,7 +159,7 @@ void CDecompiler::TranslateCall(uint8_t code) {
             PushExpr({"super." + callee.substr(13) + " = " + PopArguments(1), kPrecAssign}, "ActionCallMethod result");
             return;
         }
-        PushExpr({callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
+        PushCall({callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionCallMethod result");
         return;
     }
     case action::NewObject: {
@@ -158,14 +172,19 @@ void CDecompiler::TranslateCall(uint8_t code) {
         std::string k = UnquoteSimple(name.text);
         if (!IsPath(k))
             k = "(eval(" + name.text + "))";
-        PushExpr({"new " + k + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewObject result");
+        PushCall({"new " + k + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewObject result");
         return;
     }
     case action::NewMethod: {
         std::string callee;
         uint32_t n = 0;
-        if (PopCallee(callee, n))
-            PushExpr({"new " + callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewMethod result");
+        if (PopCallee(callee, n)) {
+            // `new` takes the callee up to its first argument list: a callee that holds a call goes in
+            // parentheses, so that `new (f().C)()` does not read as `(new f()).C()`.
+            if (HoldsCall(callee) && !IsWrapped(callee))
+                callee = "(" + callee + ")";
+            PushCall({"new " + callee + "(" + PopArguments(n) + ")", kPrecPrimary}, "ActionNewMethod result");
+        }
         return;
     }
     case action::InitArray: {

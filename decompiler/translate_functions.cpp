@@ -43,6 +43,10 @@ void CDecompiler::EmitFunctionBody(uint32_t length, bool copyStack, int kind, co
     child->m_bLoopBody = false;
     child->m_locals.Clear();
     child->m_bRegisterFunction = registerFunction;
+    child->m_nRegisterCount = registerFunction ? m_nNextRegisterCount : 256;
+    child->m_nFunctionFlags = registerFunction ? m_nNextFunctionFlags : 0;
+    m_nNextRegisterCount = 256;
+    m_nNextFunctionFlags = 0;
     child->m_registers.Clear();
     if (registers)
         child->m_registers = *registers;
@@ -56,6 +60,7 @@ void CDecompiler::EmitFunctionBody(uint32_t length, bool copyStack, int kind, co
         child->m_epilogue.Start(length, before);
     RunChild(*child, length, kind == 0);
     if (kind != 0) {
+        child->WriteLeftoverCalls();
         const std::string body(child->Text());
         const std::string text = body.empty() ? header + "{}" : header + "{\r\n" + body + Tabs(m_nIndent) + "}";
         PushExpr({text, kPrecPostfix}, kFunctionKind);
@@ -73,8 +78,10 @@ void CDecompiler::EmitFunction(const std::string& name, const std::string& param
     FinishRecord(); // the body follows the record
     m_bKeepCursor = true;
 
-    // A method of a class being rebuilt: the member name on the stack receives the function.
-    if (m_bClassMode && !m_bInterface && !m_bInClassMethod && name.empty()) {
+    // A method of a class being rebuilt: the member name on the stack receives the function (a function
+    // that no store follows is a value, such as the getter a setter alone is given).
+    if (m_bClassMode && !m_bInterface && !m_bInClassMethod && name.empty() &&
+        (after == action::SetMember || after == action::StoreRegister)) {
         std::string member;
         if (m_exprStack.Peek(member))
             member = UnquoteSimple(member);
@@ -153,7 +160,8 @@ void CDecompiler::TranslateDefineFunction2() {
                                                                      {0x0080, "_parent"}, {0x0100, "_global"}};
     for (const auto& [bit, preload] : kPreloads)
         if (flags & bit) {
-            registers.AddEx(preload, -1, 1); // declared: no var for them
+            // Declared: no var for them. A preload beyond the register count puts nothing anywhere.
+            registers.AddEx(preloaded + 1 < registerCount ? preload : "", -1, 1);
             ++preloaded;
         }
     for (int32_t i = 1; i < static_cast<int32_t>(registerCount) - static_cast<int32_t>(preloaded); ++i)
@@ -181,6 +189,8 @@ void CDecompiler::TranslateDefineFunction2() {
 
     const CConstantPool savedParams = m_params;
     m_params = paramNames;
+    m_nNextRegisterCount = registerCount;
+    m_nNextFunctionFlags = flags;
     EmitFunction(name, params, size, true, &registers);
     m_params = savedParams;
     ListText("\r\n");

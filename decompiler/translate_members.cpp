@@ -43,17 +43,33 @@ bool IsQuotedString(std::string_view text) {
     return text.size() >= 2 && text.front() == '"' && text.back() == '"';
 }
 
+// A variable's own name, which GetVariable and SetVariable look up as the name reads: no path.
+bool IsVariableName(std::string_view name) {
+    return IsIdentifier(name) && !IsKeyword(name);
+}
+
 // A name `var` may declare.
 bool IsLocalName(std::string_view name) {
     return IsIdentifier(name) && !IsKeyword(name) && !IsValueWord(name);
 }
 
-// A text for a comment: its line ends as blanks.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
+// The type of a typed catch clause from the cast its test made: T(x), or as the cast is written outside
+// class code, (x instanceof T ? x : null); a type looked up as a path, eval("a.B"), is that path. Empty
+// when no type can be named.
+std::string CatchType(const std::string& cast) {
+    std::string type;
+    const size_t word = cast.find(" instanceof ");
+    if (cast.starts_with("(") && word != std::string::npos) {
+        const size_t end = cast.find(" ?", word);
+        if (end != std::string::npos)
+            type = cast.substr(word + 12, end - word - 12);
+    } else if (!TextBefore(cast, '(', type)) {
+        type.clear();
+    }
+    std::string inner;
+    if (type.starts_with("eval(") && type.ends_with(")") && UnquoteString(type.substr(5, type.size() - 6), inner))
+        type = inner;
+    return IsPath(type) ? type : std::string();
 }
 
 } // namespace
@@ -80,6 +96,39 @@ bool CDecompiler::StoresUsedValue(const std::string& name, const Expr& value, bo
     }
     PopExpr(below);
     PushExpr(used, stepsName ? "ActionDecrement result" : "ActionStoreRegister result");
+    return true;
+}
+
+bool CDecompiler::PathStartsAtRegister(const std::string& path) const {
+    // The player looks a path up by name, past the registers of a DefineFunction2, while eval() and set()
+    // make the compiler keep the function's variables by name.
+    if (!m_bRegisterFunction)
+        return false;
+    const size_t end = path.find_first_of(".:/");
+    const std::string first = path.substr(0, end);
+    return end != std::string::npos && !first.empty() && m_registers.Contains(first) && first != "_root" &&
+           first != "_parent" && first != "_global" && first != "this";
+}
+
+bool CDecompiler::IsHiddenByFunction(const std::string& name) const {
+    // Read by name where the DefineFunction2 preloads it or leaves it out: the name then finds the
+    // enclosing code's, while a source naming it always gets the function's own.
+    const uint16_t bits = name == "this" ? 0x0003 : name == "arguments" ? 0x000C : name == "super" ? 0x0030 : 0;
+    return m_bRegisterFunction && (m_nFunctionFlags & bits) != 0;
+}
+
+bool CDecompiler::TakesOldValue(const std::string& target) {
+    // The value read before the update, still on the stack: `f(i++)` as compilers write it without a
+    // copy (read i; i = i + 1; call), where the text "i" would read the new value.
+    const std::string_view kind = TopKind();
+    if (m_exprStack.IsEmpty() || (kind != kGetVariableResult && kind != kGetMemberResult))
+        return false;
+    Expr top;
+    m_exprStack.PeekExpr(top.text, top.prec);
+    if (top.text != target)
+        return false;
+    PopExpr(top);
+    PushExpr({target + (m_incrementOp == '+' ? "++" : "--"), kPrecPostfix}, "ActionDecrement result");
     return true;
 }
 
@@ -122,11 +171,20 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             inner = name.text.substr(1, name.text.size() - 2);
             if (inner == "/:$version")
                 value = {"getVersion()", kPrecPrimary};
-            else if ((IsPath(inner) && inner != "undefined") || inner == "this" || inner == "super")
+            else if (IsHiddenByFunction(inner))
+                value = {NoSourceForm(inner + " looked up by name, which this function keeps in a register or "
+                                              "not at all"),
+                         kPrecPrimary};
+            else if ((IsVariableName(inner) && inner != "undefined") || inner == "this" || inner == "super")
                 value = {inner, kPrecPrimary};
         }
-        if (value.text.empty()) // a computed name, or one no identifier can spell
-            value = {"eval(" + Operand(name, kPrecAssign) + ")", kPrecPrimary};
+        // A computed name, one no identifier can spell, or a path given as one name ("a.b", "/a:b"),
+        // which the player looks up as a path, not as members.
+        if (value.text.empty())
+            value = PathStartsAtRegister(inner) ? Expr{NoSourceForm("eval(" + name.text + "), a path past the "
+                                                                    "function's own variable of that name"),
+                                                       kPrecPrimary}
+                                                : Expr{"eval(" + Operand(name, kPrecAssign) + ")", kPrecPrimary};
         PushExpr(value, kGetVariableResult);
         return;
     }
@@ -139,20 +197,23 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         Expr nameExpr;
         PopExpr(nameExpr);
         std::string n = UnquoteSimple(nameExpr.text);
-        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsPath(n) && !IsValueWord(n);
+        const bool plainName = literal && IsQuotedString(nameExpr.text) && IsVariableName(n) && !IsValueWord(n);
         if (m_bForInPending && (m_bEnumerate || m_bEnumerate2) && plainName) {
             CompleteForInHeader(n);
             return;
         }
-        if (StoresUsedValue(n, v, IsQuotedString(nameExpr.text) && IsPath(n)))
+        if (StoresUsedValue(n, v, IsQuotedString(nameExpr.text) && IsVariableName(n)))
             return;
         if (!plainName) {
-            // set() takes any name: a computed one, or one no identifier can spell.
+            // set() takes any name: a computed one, one no identifier can spell, or a path given as one.
             m_statement = "set(" + Operand(nameExpr, kPrecAssign) + "," + Value(v) + ")";
+            if (literal && PathStartsAtRegister(n))
+                m_statement = NoSourceForm(m_statement + ", a path past the function's own variable of that name");
             return;
         }
         if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) && m_incrementOperand == n) {
-            m_statement = n + (m_incrementOp == '+' ? "++" : "--");
+            if (!TakesOldValue(n))
+                m_statement = n + (m_incrementOp == '+' ? "++" : "--");
             return;
         }
         // After ActionStoreRegister too (a chain `a = b = v`): the register keeps its own name, so each
@@ -170,10 +231,12 @@ void CDecompiler::TranslateVariable(uint8_t code) {
         if (p.empty()) {
             // No source names a property by a value; a number that names none gives undefined.
             if (!IsNumeric(UnquoteSimple(index.text)))
-                EmitLine("// getProperty(" + OneLine(target.text) + ", " + OneLine(index.text) +
-                             "): the property is chosen by a value, which no source can say; undefined stands for it",
-                         "\r\n");
-            PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
+                PushExpr({NoSourceForm("getProperty(" + OneLine(target.text) + ", " + OneLine(index.text) +
+                                       "), the property chosen by a value"),
+                          kPrecPrimary},
+                         "ActionGetProperty result");
+            else
+                PushExpr({"undefined", kPrecPrimary}, "ActionGetProperty result");
         } else if (IsEmptyText(target.text))
             PushExpr({p, kPrecPrimary}, "ActionGetProperty result");
         else
@@ -233,8 +296,8 @@ void CDecompiler::TranslateVariable(uint8_t code) {
             // The variable of a catch clause whose value the try action left in a register.
             std::string header = n;
             if (HistoryBack(3) == action::If) {
-                std::string type;
-                if (TextBefore(v.text, '(', type))
+                const std::string type = CatchType(v.text);
+                if (!type.empty())
                     header += ":" + type;
             }
             OpenCatchClause(header);
@@ -334,6 +397,13 @@ void CDecompiler::TranslateMember(uint8_t code) {
                         compact += c;
                 if (isStatic && n == "prototype" && compact == "newObject()")
                     return;
+                // Or the prototype made an instance of the superclass, by its constructor.
+                if (isStatic && n == "prototype" && compact.starts_with("new") && compact.ends_with("()") &&
+                    IsPath(StripGlobal(v.text.substr(4, v.text.size() - 6)))) {
+                    m_state.s_strExtendsHeader = header + " extends " + StripGlobal(v.text.substr(4, v.text.size() - 6));
+                    m_bExtends = true;
+                    return;
+                }
                 if (StripGlobal(o) == header + ".prototype" && !header.empty()) {
                     if (n == "__proto__" && compact.ends_with(".prototype")) {
                         m_state.s_strExtendsHeader =
@@ -370,7 +440,8 @@ void CDecompiler::TranslateMember(uint8_t code) {
         }
         if ((m_nLastAction == action::Increment || m_nLastAction == action::Decrement) &&
             m_incrementOperand == target) {
-            m_statement = target + (m_incrementOp == '+' ? "++" : "--");
+            if (!TakesOldValue(target))
+                m_statement = target + (m_incrementOp == '+' ? "++" : "--");
             return;
         }
         m_statement = target + "=" + Value(v);

@@ -50,10 +50,11 @@ bool LevelOf(const std::string& target, std::string& level) {
     return true;
 }
 
-// A frame given as a string of digits (as SWF 4 pushes numbers) is that number; a label stays quoted.
+// A frame given as a string of digits (as SWF 4 pushes numbers) is that number; a label stays quoted, and
+// so do digits with a leading zero, which a literal would give as octal.
 std::string FrameText(const Expr& frame) {
     const std::string inner = UnquoteSimple(frame.text);
-    if (inner != frame.text && !inner.empty() && IsNumeric(inner))
+    if (inner != frame.text && !inner.empty() && IsNumeric(inner) && !(inner.size() > 1 && inner[0] == '0'))
         return inner;
     return Argument(frame);
 }
@@ -149,10 +150,12 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
         uint16_t bias = 0;
         if (flags & 0x02)
             ReadU16(bias);
-        m_statement = std::string(flags & 0x01 ? "gotoAndPlay(" : "gotoAndStop(") + FrameText(frame);
+        // A scene bias counts the frame, number or label, from the scene's first frame: the scene is given
+        // by that frame's number, as no name of it is known here (a sum would turn a label into another).
+        m_statement = std::string(flags & 0x01 ? "gotoAndPlay(" : "gotoAndStop(");
         if (bias != 0)
-            m_statement += "+" + IntToText(bias);
-        m_statement += ")";
+            m_statement += IntToText(bias + 1u) + ",";
+        m_statement += FrameText(frame) + ")";
         return;
     }
     case action::GetURL: {
@@ -377,9 +380,20 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
         PopExpr(constrain);
         int32_t l = 0;
         int32_t c = 0;
-        ParseInt(UnquoteSimple(lock.text), l);
-        ParseInt(UnquoteSimple(constrain.text), c);
-        m_statement = "startDrag (" + Argument(t) + (l != 0 ? ",true" : ",false");
+        // The lock flag goes in as it is, a value too; whether a rectangle follows is the source's to say,
+        // so a flag that is a value has no source form.
+        const auto literal = [](const std::string& text, int32_t& value) {
+            if (text == "true" || text == "false") {
+                value = text == "true";
+                return true;
+            }
+            const std::string_view digits = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+            return !digits.empty() && IsNumeric(digits) && ParseInt(text, value);
+        };
+        const std::string lockText = UnquoteSimple(lock.text);
+        const bool lockLiteral = literal(lockText, l);
+        const bool constrainLiteral = literal(UnquoteSimple(constrain.text), c);
+        m_statement = "startDrag (" + Argument(t) + "," + (!lockLiteral ? Argument(lock) : l != 0 ? "true" : "false");
         if (c != 0 && StackCount() >= 4) {
             Expr y2, x2, y1, x1;
             PopExpr(y2);
@@ -389,6 +403,8 @@ void CDecompiler::TranslateMovieControl(uint8_t code) {
             m_statement += "," + Argument(x1) + "," + Argument(y1) + "," + Argument(x2) + "," + Argument(y2);
         }
         m_statement += ")";
+        if (!constrainLiteral)
+            m_statement = NoSourceForm(m_statement + ", whose rectangle " + OneLine(constrain.text) + " decides on");
         return;
     }
     default:

@@ -10,22 +10,28 @@ namespace scriptlens {
 namespace {
 
 // ActionAdd, the numeric addition of SWF 4, whose compilers push numbers as strings: a string holding a
-// number reads as that number. Other strings keep their quotes.
+// number reads as that number. Other strings keep their quotes, and so do digits with a leading zero
+// ("010"), which the player reads as decimal in SWF 4 and a literal would give as octal.
 Expr NumericOperand(const Expr& e) {
     std::string inner;
     if (UnquoteString(e.text, inner) && !inner.empty()) {
         const std::string_view digits = inner[0] == '-' ? std::string_view(inner).substr(1) : std::string_view(inner);
-        if (!digits.empty() && digits[0] != '.' && IsNumeric(digits))
+        const bool leadingZero = digits.size() > 1 && digits[0] == '0' && digits[1] != '.';
+        if (!digits.empty() && digits[0] != '.' && !leadingZero && IsNumeric(digits))
             return {inner, inner[0] == '-' ? kPrecUnary : kPrecPrimary};
     }
     return e;
 }
 
+// A number literal, which Number() leaves as it is.
+bool IsNumberLiteral(std::string_view t) {
+    const std::string_view digits = t.starts_with('-') ? t.substr(1) : t;
+    return !digits.empty() && digits.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
 // Number(x), but for a number literal.
 Expr AsNumber(const Expr& e) {
-    const std::string_view t = e.text;
-    const std::string_view digits = t.starts_with('-') ? t.substr(1) : t;
-    if (!digits.empty() && digits.find_first_not_of("0123456789.") == std::string_view::npos)
+    if (IsNumberLiteral(e.text))
         return e;
     return {"Number(" + Operand(e, kPrecAssign) + ")", kPrecPrimary};
 }
@@ -174,13 +180,26 @@ void CDecompiler::TranslateOperator(uint8_t code) {
         if (m_nSwfVersion >= 5) {
             // The numeric operators of Flash 4, which later versions compile to the typed ones: each operand
             // made a number, in the order the player converts them (the right one first for Equals).
+            // Where the numbers differ from what the typed operators make of them, the text says so: the
+            // old == finds NaN equal to nothing, where == finds two NaN equal, and the old < gives false
+            // where < gives undefined for NaN.
+            const bool literal = IsNumberLiteral(a.text) || IsNumberLiteral(b.text);
             a = AsNumber(a);
             b = AsNumber(b);
-            const char* op = code == action::Add ? " + " : code == action::Equals ? "==" : "<";
-            const int8_t prec = code == action::Add      ? kPrecAdditive
-                                : code == action::Equals ? kPrecEquality
-                                                         : kPrecRelational;
-            PushExpr(code == action::Equals ? Binary(a, op, b, prec) : Binary(b, op, a, prec), kind);
+            if (code == action::Add) {
+                PushExpr(Binary(b, " + ", a, kPrecAdditive), kind);
+            } else if (code == action::Less) {
+                PushExpr(Binary(Binary(b, "<", a, kPrecRelational), " == ", {"true", kPrecPrimary}, kPrecEquality),
+                         kind);
+            } else if (literal) {
+                PushExpr(Binary(a, "==", b, kPrecEquality), kind);
+            } else {
+                // Arguments are taken last first: the right operand is still made a number first.
+                PushExpr({"(function (a, b) { return a == b && !isNaN(a); })(" + Argument(b) + ", " + Argument(a) +
+                              ")",
+                          kPrecPrimary},
+                         kind);
+            }
             return;
         }
         break;

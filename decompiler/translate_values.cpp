@@ -218,7 +218,13 @@ void CDecompiler::TranslateStoreRegister() {
         return;
     }
 
-    std::string name;
+    std::string name = MissingRegister(reg);
+    if (!name.empty()) {
+        // A store into a register the code has not; the value stays on the stack as it is.
+        m_statement = name + " = " + Operand(top, kPrecAssign);
+        ListText(listing + "\r\n");
+        return;
+    }
     if (m_bRegisterFunction) {
         m_registers.GetString(reg, name);
         if (name.empty()) {
@@ -336,6 +342,8 @@ void CDecompiler::TranslatePop() {
 void CDecompiler::TranslatePushDuplicate() {
     ListActionName(action::PushDuplicate);
     Expr top;
+    // A value taken twice is used: a call whose copy is left is no statement of its own.
+    m_exprStack.UnmarkTop();
     if (m_exprStack.PeekExpr(top.text, top.prec))
         PushExpr(std::move(top), "ActionPushDuplicate result");
 }

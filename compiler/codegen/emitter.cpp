@@ -915,10 +915,12 @@ void Emitter::Function(const scriptloom::Function& f, bool statement, const Clas
     const bool dyn = info.dynamic;
     uint16_t flags = 0;
     int reg = 1;
-    if (info.usesThis && !dyn) {
+    // `this` comes from its register whatever else the body does: with, eval() and set() look names up
+    // at run time, but `this` is no name they could change.
+    if (info.usesThis) {
         ctx.thisRegister = reg++;
         flags |= 0x0001;
-    } else if (!info.usesThis && !dyn) {
+    } else if (!dyn) {
         flags |= 0x0002;
     }
     if (info.usesArguments && !dyn) {
@@ -933,6 +935,13 @@ void Emitter::Function(const scriptloom::Function& f, bool statement, const Clas
     } else if (!info.usesSuper && !dyn) {
         flags |= 0x0020;
     }
+    // _root and _parent, when the body names them and declares no variable of that name, are the ones
+    // the player puts in their registers: the function's own timeline's, not looked up by name.
+    for (const auto& [preload, flag] : {std::pair<const char*, uint16_t>{"_root", 0x0040}, {"_parent", 0x0080}})
+        if (info.used.count(preload) && !info.declaredSet.count(preload)) {
+            ctx.registers[preload] = reg++;
+            flags |= flag;
+        }
     std::vector<int> paramRegisters;
     for (const auto& p : f.params) {
         int r = 0;
@@ -1054,6 +1063,10 @@ void Emitter::Value(const Expr& e) {
         Function(*e.as<FunctionExpr>().function, false);
         break;
     case ExprKind::Member:
+        if (IsSuperAccessor(e.as<MemberExpr>())) {
+            SuperAccessorCall(e.as<MemberExpr>().name, false);
+            break;
+        }
         Value(*e.as<MemberExpr>().object);
         PushText(e.as<MemberExpr>().name);
         m_asm.Op(op::GetMember);
@@ -1450,7 +1463,7 @@ Emitter::Ref Emitter::MakeRef(const Expr& target) {
         r.name = target.as<SlashPathExpr>().path;
         break;
     case ExprKind::Member:
-        r.kind = Ref::Member;
+        r.kind = IsSuperAccessor(target.as<MemberExpr>()) ? Ref::SuperAccessor : Ref::Member;
         r.object = target.as<MemberExpr>().object.get();
         r.name = target.as<MemberExpr>().name;
         r.pure = IsPure(*r.object);
@@ -1470,9 +1483,25 @@ Emitter::Ref Emitter::MakeRef(const Expr& target) {
     return r;
 }
 
+bool Emitter::IsSuperAccessor(const MemberExpr& m) const {
+    const Resolution* r = m_options.resolution;
+    return m.object->kind == ExprKind::Super && r && r->inheritedProperties.count(m.name) &&
+           m_functions.back().cls;
+}
+
+void Emitter::SuperAccessorCall(const std::string& name, bool set) {
+    m_asm.PushInt(set ? 1 : 0);
+    Value(KeywordExpr(ExprKind::Super, {}));
+    PushText((set ? "__set__" : "__get__") + name);
+    m_asm.Op(op::CallMethod);
+    if (set)
+        m_asm.Op(op::Pop);
+}
+
 void Emitter::RefBase(Ref& r) {
     switch (r.kind) {
     case Ref::Register:
+    case Ref::SuperAccessor:
         break;
     case Ref::Property:
         PushText("");
@@ -1516,6 +1545,9 @@ void Emitter::RefLoad(Ref& r) {
     case Ref::Name:
         GetName(r.name);
         break;
+    case Ref::SuperAccessor:
+        SuperAccessorCall(r.name, false);
+        break;
     case Ref::Member:
         if (r.pure) {
             RefBase(r);
@@ -1556,6 +1588,9 @@ void Emitter::RefStore(Ref& r) {
         break;
     case Ref::Property:
         m_asm.Op(op::SetProperty);
+        break;
+    case Ref::SuperAccessor:
+        SuperAccessorCall(r.name, true);
         break;
     }
 }

@@ -88,7 +88,8 @@ private:
 
     // Target of an assignment or an update.
     struct Ref {
-        enum Kind : uint8_t { Register, Name, Member, Dynamic, Property } kind = Name;
+        // SuperAccessor: super.x of a superclass property, through its __get__x and __set__x.
+        enum Kind : uint8_t { Register, Name, Member, Dynamic, Property, SuperAccessor } kind = Name;
         int reg = 0;                      // Register; Property: the property number
         std::string name;                 // Name; Member with a fixed key
         const Expr* object = nullptr;     // Member
@@ -98,6 +99,11 @@ private:
         bool pure = false;                // object and key may be evaluated twice
         int objTemp = -1, keyTemp = -1;
     };
+
+    // super.name names an accessor property of a superclass.
+    bool IsSuperAccessor(const MemberExpr& m) const;
+    // Calls super.__get__name() or, with the value on the stack, super.__set__name(value) (no result).
+    void SuperAccessorCall(const std::string& name, bool set);
 
     // --- statements
     void Body(const StmtList& list);
@@ -161,6 +167,8 @@ private:
     // --- global functions (emitter_globals.cpp); true when the call was one
     bool GlobalCall(const std::string& name, const CallExpr& c, bool want);
     void Goto(const CallExpr& c, bool play);
+    // The frame on the stack, counted from main-timeline frame base + 1 when base is above 0.
+    void GotoFrame2(bool play, int base);
     void GotoFrameNumber(double frame, int base, bool play, SourcePos pos);
     void Scene(bool next, SourcePos pos);
     void Trace(const CallExpr& c);

@@ -185,12 +185,14 @@ void Emitter::Class(const ClassDecl& decl) {
             ClassPath(superName);
             m_asm.Op(op::Extends);
         } else {
-            // What Extends does, spelled out for SWF 6.
+            // SWF 6 has no Extends: the prototype is an instance of the superclass, made by its
+            // constructor, which also gives it the superclass's prototype and constructor.
             pushReg(classReg);
             PushText("prototype");
             m_asm.PushInt(0);
-            PushText("Object");
-            m_asm.Op(op::NewObject);
+            ClassPath(superName);
+            m_asm.PushUndefined();
+            m_asm.Op(op::NewMethod);
             m_asm.Op(op::SetMember);
         }
     }
@@ -199,16 +201,6 @@ void Emitter::Class(const ClassDecl& decl) {
     m_asm.Op(op::GetMember);
     m_asm.OpWithPayload(op::StoreRegister, std::string(1, static_cast<char>(protoReg)));
     m_asm.Op(op::Pop);
-    if (cls.hasSuper && !V(7)) {
-        pushReg(protoReg);
-        PushText("__proto__");
-        ClassPath(superName + ".prototype");
-        m_asm.Op(op::SetMember);
-        pushReg(protoReg);
-        PushText("__constructor__");
-        ClassPath(superName);
-        m_asm.Op(op::SetMember);
-    }
 
     const std::string proto = global + ".prototype";
     std::vector<std::pair<std::string, bool>> accessors; // name, static
@@ -262,8 +254,14 @@ void Emitter::Class(const ClassDecl& decl) {
                 pushReg(owner);
                 PushText((k == 0 ? "__set__" : "__get__") + name);
                 m_asm.Op(op::GetMember);
+            } else if (k == 0) {
+                m_asm.PushNull(); // read-only
             } else {
-                m_asm.PushNull();
+                // The player adds no property without a getter function: a setter alone gets one that
+                // gives undefined.
+                scriptloom::Function none;
+                none.pos = decl.pos;
+                Function(none, false, &cls, isStatic);
             }
         }
         PushText(name);

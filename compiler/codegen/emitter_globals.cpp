@@ -170,6 +170,27 @@ void Emitter::Goto(const CallExpr& c, bool play) {
     const Expr& frame = *c.args.back();
     int base = SceneOffset();
     int sceneNumber = -1; // 1-based, of a named scene
+    if (scene && scene->kind == ExprKind::Number) {
+        // A scene given by the main-timeline frame it begins at, as decompiled text gives a scene bias
+        // whose scene has no name there: the frame, whatever it is, counts from it.
+        const double start = scene->as<NumberExpr>().value;
+        if (!(start >= 1 && start <= 65536) || start != std::floor(start)) {
+            Error(scene->pos, msg::Format(msg::kFrameRange, NumberText(start)));
+            return;
+        }
+        base = static_cast<int>(start) - 1;
+        if (frame.kind == ExprKind::Number) {
+            // A frame that is none (a fraction, one beyond the last) goes to the player as it is.
+            const double f = frame.as<NumberExpr>().value;
+            if (f == std::floor(f) && f + base >= 1 && f + base <= 65536) {
+                GotoFrameNumber(f, base, play, frame.pos);
+                return;
+            }
+        }
+        Value(frame);
+        GotoFrame2(play, base);
+        return;
+    }
     if (scene) {
         const std::string* name = StringLiteral(*scene);
         if (!name) {
@@ -211,6 +232,10 @@ void Emitter::Goto(const CallExpr& c, bool play) {
     }
     // A computed frame: numbers count from the scene's start, strings are labels.
     Value(frame);
+    GotoFrame2(play, base);
+}
+
+void Emitter::GotoFrame2(bool play, int base) {
     std::string payload(1, static_cast<char>(play ? 0x01 : 0x00));
     if (base > 0) {
         payload[0] = static_cast<char>(payload[0] | 0x02);

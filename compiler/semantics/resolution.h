@@ -23,6 +23,9 @@ struct Resolution {
     // names, and static names with the full name of the class that defines them.
     std::unordered_set<std::string> inheritedInstance;
     std::unordered_map<std::string, std::string> inheritedStatic;
+    // The instance properties (get and set accessors) of its superclasses: `super.x` calls their
+    // functions, as a method of the superclass is called, so that the accessor finds its own superclass.
+    std::unordered_set<std::string> inheritedProperties;
 
     void Reference(const std::string& fullName) {
         for (const auto& r : referenced)

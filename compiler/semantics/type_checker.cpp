@@ -165,8 +165,11 @@ void TypeChecker::CheckClass(ClassInfo& c) {
         // every class extends, too (but not its statics, which belong to Object alone).
         std::vector<const ClassInfo*> chain = m_registry.Ancestors(c);
         for (const ClassInfo* a : chain) {
-            for (const auto& [name, m] : a->instanceMembers)
+            for (const auto& [name, m] : a->instanceMembers) {
                 m_resolution.inheritedInstance.insert(name);
+                if (m.kind == MemberInfo::Kind::Property)
+                    m_resolution.inheritedProperties.insert(name);
+            }
             for (const auto& [name, m] : a->staticMembers)
                 m_resolution.inheritedStatic.emplace(name, a->name);
         }

@@ -558,6 +558,9 @@ void Lexer::LexString(Token& t) {
                 for (int i = 0; i < 2 && at(m_pos) >= '0' && at(m_pos) <= '7' && v * 8 + (at(m_pos) - '0') <= 255; ++i)
                     v = v * 8 + (at(m_pos++) - '0');
                 AppendUtf8(out, v);
+            } else if (e == '|') {
+                // "\\|" is a backslash: movies compiled from such text by other compilers hold no bar there.
+                out.push_back('\\');
             } else {
                 out.push_back(e); // \\ \' \" and any other character stand for themselves
             }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 
 namespace scriptloom {
@@ -225,10 +226,11 @@ private:
     }
     // Drops the chunks before chunk `keep`; they are used again for the tokens to come.
     void DropChunks(size_t keep) const {
-        const size_t drop = keep - m_firstChunk;
-        for (size_t k = 0; k < drop && m_spare.size() < 2; ++k)
-            m_spare.push_back(std::move(m_chunks[k]));
-        m_chunks.erase(m_chunks.begin(), m_chunks.begin() + static_cast<std::ptrdiff_t>(drop));
+        for (size_t k = m_firstChunk; k < keep; ++k) {
+            if (m_spare.size() < 2)
+                m_spare.push_back(std::move(m_chunks.front()));
+            m_chunks.pop_front();
+        }
         m_firstChunk = keep;
     }
 
@@ -312,6 +314,20 @@ private:
         return Next();
     }
 
+    // The word operators of Flash 4 (add, and, eq ...) read as operators only between two values: a
+    // function or a class member may have one as its name, as members after "." and keys may.
+    static bool IsWordOperator(Tok t) { return t >= Tok::KwAdd && t <= Tok::KwGe; }
+    bool CheckDefinedName(size_t ahead = 0) const {
+        const Tok t = Peek(ahead).kind;
+        return t == Tok::Identifier || IsWordOperator(t);
+    }
+    std::string ExpectDefinedName() {
+        if (!CheckDefinedName())
+            FailAtNext(msg::kIdentifierExpected);
+        const Token& t = Next();
+        return t.kind == Tok::Identifier ? t.value : std::string(Spelling(t.kind));
+    }
+
     // A statement ends at ';', or without one before '}', at the end of the script or at a line break.
     void EndStatement() {
         if (Accept(Tok::Semicolon))
@@ -331,20 +347,8 @@ private:
     // ----------------------------------------------------------------------------------------------- top level
 
     // A class or interface keyword outside braces (o.class = 1 is no class).
-    bool HasTopLevelClass() const {
-        int depth = 0;
-        for (size_t i = m_index; Fill(i); ++i) {
-            const Tok k = At(i).kind;
-            if (k == Tok::LBrace)
-                ++depth;
-            else if (k == Tok::RBrace)
-                --depth;
-            else if (depth == 0 && (k == Tok::KwClass || k == Tok::KwInterface) &&
-                     (i == 0 || At(i - 1).kind != Tok::Dot))
-                return true;
-        }
-        return false;
-    }
+    // Read from the start with a lexer of its own: the tokens of the whole file are not kept for it.
+    bool HasTopLevelClass() const { return FindTopLevelClass(m_text, nullptr); }
 
     // "on (...) {" or "onClipEvent (...) {" at the current token; a call of a function named on is not one.
     bool IsHandlerStart() const {
@@ -543,13 +547,12 @@ private:
                 Fail(t, msg::kInterfaceVariable);
             Next();
             do {
-                const Token& name = ExpectIdentifier();
                 ClassMember m;
                 m.kind = ClassMember::Kind::Variable;
                 m.isStatic = proto.isStatic;
                 m.access = proto.access;
                 m.pos = proto.pos;
-                m.name = name.value;
+                m.name = ExpectDefinedName();
                 if (Accept(Tok::Colon))
                     m.type = ParseType();
                 if (Accept(Tok::Assign)) {
@@ -567,10 +570,10 @@ private:
             m.isStatic = proto.isStatic;
             m.access = proto.access;
             m.pos = proto.pos;
-            if ((IsWord(Peek(), "get") || IsWord(Peek(), "set")) && Peek(1).kind == Tok::Identifier)
+            if ((IsWord(Peek(), "get") || IsWord(Peek(), "set")) && CheckDefinedName(1))
                 m.accessor = Next().value == "get" ? Accessor::Getter : Accessor::Setter;
-            const Token name = ExpectIdentifier();
-            fn->name = name.value;
+            const Token name = Peek();
+            fn->name = ExpectDefinedName();
             ParseFunctionRest(*fn, decl.intrinsic, decl.isInterface);
             if (m.accessor == Accessor::Getter && !fn->params.empty())
                 Fail(name, msg::kGetterParams);
@@ -723,7 +726,7 @@ private:
     StmtPtr ParseFunctionDeclaration() {
         auto fn = Make<Function>();
         fn->pos = PosOf(Next());
-        fn->name = ExpectIdentifier().value;
+        fn->name = ExpectDefinedName();
         ParseFunctionRest(*fn, false, false);
         auto stmt = Make<FunctionStmt>(fn->pos, std::move(fn));
         SetDepth(*stmt, stmt->function->depth);
@@ -1284,7 +1287,7 @@ private:
     mutable Lexer m_lexer;
     // The tokens kept, in chunks that never move, so that a token stays where it is while more are read.
     static constexpr size_t kChunkBits = 6, kChunk = size_t{1} << kChunkBits;
-    mutable std::vector<std::unique_ptr<Token[]>> m_chunks; // from chunk m_firstChunk on
+    mutable std::deque<std::unique_ptr<Token[]>> m_chunks; // from chunk m_firstChunk on: dropped from the front
     mutable std::vector<std::unique_ptr<Token[]>> m_spare;
     mutable size_t m_firstChunk = 0;
     mutable size_t m_count = 0;
@@ -1298,6 +1301,35 @@ private:
 };
 
 } // namespace
+
+bool FindTopLevelClass(std::string_view text, std::string* name) {
+    Lexer lexer(text);
+    int depth = 0;
+    Tok previous = Tok::End;
+    while (!lexer.Done()) {
+        const Token t = lexer.NextToken();
+        if (t.kind == Tok::LBrace) {
+            ++depth;
+        } else if (t.kind == Tok::RBrace) {
+            --depth;
+        } else if (depth == 0 && (t.kind == Tok::KwClass || t.kind == Tok::KwInterface) && previous != Tok::Dot) {
+            if (name) {
+                name->clear();
+                for (Token part = lexer.NextToken(); part.kind == Tok::Identifier; part = lexer.NextToken()) {
+                    *name += part.value;
+                    if (lexer.Done() || lexer.NextToken().kind != Tok::Dot)
+                        break;
+                    *name += '.';
+                }
+                if (!name->empty() && name->back() == '.')
+                    name->pop_back();
+            }
+            return true;
+        }
+        previous = t.kind;
+    }
+    return false;
+}
 
 ParseResult ParseScript(std::string_view text, const ParseOptions& options) {
     ParseResult result;

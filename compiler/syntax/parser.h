@@ -36,6 +36,11 @@ inline constexpr int kMaxTreeDepth = 4000;
 //                    its top level; otherwise statements, as frame actions
 ParseResult ParseScript(std::string_view text, const ParseOptions& options);
 
+// Whether a script file is a class file: a class or interface stands at its top level (outside braces, not
+// after a "."). Read from the tokens alone, one at a time, so that it costs no tree and keeps no tokens;
+// `name` (may be null) receives the dotted name after the first such keyword, empty when none follows.
+bool FindTopLevelClass(std::string_view text, std::string* name);
+
 // Parses a frame script one top-level statement at a time, as ParseScript would, for a caller that is done
 // with each statement before long: only the tokens of the statement being read are kept.
 class ScriptReader {

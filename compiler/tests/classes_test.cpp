@@ -353,6 +353,24 @@ TEST(TypeChecks, ActionScript1IsNotChecked) {
     EXPECT_EQ(compiler.GetFirstClassPosition(), nullptr);
 }
 
+// Scripts compiled as ActionScript 1 in an ActionScript 2 movie (a rebuilt movie's decompiled scripts): no
+// check refuses them, a call of a class stays a call, and the classes they name still come to the walk.
+TEST(TypeChecks, ScriptsCompiledAsActionScript1KeepTheirClasses) {
+    const std::string text = "Math.mine = 5; var s:String = 1;\nvar r = new org.fixtures.shapes.Rect(1, 2);\n"
+                             "var c = org.fixtures.shapes.Rect(r);\n";
+    auto untyped = FixtureCompiler();
+    untyped->CompileScriptsAsActionScript1(true);
+    const auto r = CompileText(*untyped, CODE_FRAME_ACTIONS, text, 1);
+    EXPECT_EQ(r.messages, "");
+    SWFCompiler as1(7, 1, false, false, (FixtureFolder() / "movie.fla").c_str());
+    scriptloom::test::UseClassPath(as1);
+    EXPECT_EQ(scriptloom::test::Hex(r.bytes), scriptloom::test::Hex(CompileText(as1, CODE_FRAME_ACTIONS, text, 1).bytes));
+    const Lines walked = Names(Walk(*untyped));
+    EXPECT_LT(IndexOf(walked, "org.fixtures.shapes.Rect"), walked.size());
+    // Without it the checks refuse the script.
+    EXPECT_NE(CompileText(*FixtureCompiler(), CODE_FRAME_ACTIONS, text, 1).messages, "");
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // What the checks give the code
 

@@ -156,6 +156,11 @@ TEST(CodeGeneration, FramesCountFromTheSceneThroughTheCallbacks) {
         {"prevScene();", "81 02 00 00 00 00"}, // none before scene 1: its own first frame
         {"prevScene();", "81 02 00 00 00 00", scene2},
         {"gotoAndStop(n);", "88 04 00 01 00 6E 00 96 02 00 08 00 1C 9F 03 00 02 0A 00 00", scene2},
+        // A scene given by its first frame, as decompiled text gives a scene bias: any frame counts from it.
+        {"gotoAndStop(14, n);", "88 04 00 01 00 6E 00 96 02 00 08 00 1C 9F 03 00 02 0D 00 00"},
+        {"gotoAndPlay(14, \"L\");", "88 04 00 01 00 4C 00 96 02 00 08 00 9F 03 00 03 0D 00 00"},
+        {"gotoAndStop(14, 2);", "81 02 00 0E 00 00"},
+        {"gotoAndStop(14, 2.5);", "96 09 00 06 00 00 04 40 00 00 00 00 9F 03 00 02 0D 00 00"},
         // In clip events the clip's own timeline is meant.
         {"onClipEvent (load) { gotoAndStop(3); }", "00 00 01 00 00 00 01 00 00 00 06 00 00 00 81 02 00 02 00 00 00 00 00 00",
          clip},

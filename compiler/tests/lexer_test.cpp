@@ -61,9 +61,9 @@ TEST(Lexer, ReadsTheTokensOfScripts) {
         // numbers, including the forms imported actions come back with
         {"2. 5.e-002 .5 1e3 0x1F 0XfF 0723 09 1e400", "num:2 num:0.050000000000000003 num:0.5 num:1000 num:31 "
                                                       "num:255 num:467 num:9 num:inf END"},
-        // strings and their escapes; unknown escapes stand for the character
-        {R"("a\"b" 'it\'s' "\n\t\\" "\x41\u00e9" "\|" "\101")",
-         "str:a\"b str:it's str:\n\t\\ str:A\xC3\xA9 str:| str:A END"},
+        // strings and their escapes; unknown escapes stand for the character, but "\|" for a backslash
+        {R"("a\"b" 'it\'s' "\n\t\\" "\x41\u00e9" "\q" "}\|`" "\101")",
+         "str:a\"b str:it's str:\n\t\\ str:A\xC3\xA9 str:q str:}\\` str:A END"},
         {R"("\ud83d\ude00")", "str:\xF0\x9F\x98\x80 END"},
         // '/' divides after a value and starts a target path where a value begins
         {"a / b", "id:a / id:b END"},

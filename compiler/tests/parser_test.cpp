@@ -164,6 +164,10 @@ const ValidCase kValid[] = {
      "class Test {\n    static function main(mc) {\n        var o = new Object();\n        o.f = function() { trace(1) "
      "}\n    }\n}"},
     {CODE_SCRIPT_FILE, "an include file", "function helper() { return 1; }\nvar x = 2;\ntrace(helper() + x);"},
+    // The Flash 4 word operators name functions and members, as other compilers' classes have them.
+    {CODE_SCRIPT_FILE, "members named by word operators",
+     "class Set {\n  var and = 1;\n  function add(x) { return this.add(x); }\n  function get eq() { return 1; }\n}"},
+    {CODE_FRAME_ACTIONS, "a function named by a word operator", "function add(a, b) { return a add b; }\no.add(1);"},
 };
 
 TEST(Parser, ParsesEveryFormOfTheLanguage) {
@@ -277,6 +281,22 @@ TEST(Parser, ScriptFileIsPlainScriptWithoutATopLevelClass) {
     ParseResult cls = Parse(CODE_SCRIPT_FILE, "// c\nclass A {}");
     ASSERT_TRUE(cls.script) << FirstMessage(cls);
     EXPECT_TRUE(cls.script->isClassFile);
+    // Told from the tokens alone: what follows the name is not read.
+    const struct {
+        const char* text;
+        bool found;
+        const char* name;
+    } heads[] = {{"import a.*;\ndynamic class a.b.C extends D { broken (", true, "a.b.C"},
+                 {"interface I {}", true, "I"},
+                 {"var o = {class: 1};\no.class = 2;", false, ""},
+                 {"class", true, ""}};
+    for (const auto& h : heads) {
+        std::string name = "?";
+        EXPECT_EQ(FindTopLevelClass(h.text, &name), h.found) << h.text;
+        if (h.found) {
+            EXPECT_EQ(name, h.name) << h.text;
+        }
+    }
 }
 
 TEST(Parser, RecordsWhereNodesStart) {

@@ -33,11 +33,12 @@ TEST(PlayerClasses, FixturesRunWithTheirInterfacesStaticsAccessorsAndSuperCalls)
     for (int version : {7, 6}) {
         auto movie = scriptloom::test::MakeFixtureMovie(version);
         ASSERT_EQ(movie.messages, "") << version;
-        // Players before 7 have no interfaces and no casts at run time.
+        // Players before 7 have no interfaces and no casts at run time, and no Extends: there a subclass's
+        // prototype is made by its superclass's constructor, which counts the prototypes of Rect and Square.
         const std::string seven = version >= 7 ? "true" : "false";
         EXPECT_EQ(Play("fixtures" + std::to_string(version) + ".swf", movie.swf, 1),
-                  (Lines{"hello fixtures", "rect of area 6", "[SQUARE of area 16]", "2 shapes", seven, seven, "16",
-                         seven, "BOX"}))
+                  (Lines{"hello fixtures", "rect of area 6", "[SQUARE of area 16]", version >= 7 ? "2 shapes" : "4 shapes",
+                         seven, seven, "16", seven, "BOX"}))
             << version;
     }
 }

@@ -40,7 +40,6 @@ const std::set<std::string> kNeedOriginal = {
     "focus_remove",                     // attaches the library symbol "CustomButton"
     "hittest_morph",                    // the clips "hitbox" and "bullet" are on the stage
     "place_and_lookup",                 // lists the objects placed on the stage
-    "loadvars_tostring",                // the movie's string holds "}\`" where the script has "}\|`"
     "string_paths_hidden",              // the clips clip1 ... clip4 and their shapes are on the stage
 };
 

@@ -121,3 +121,28 @@ TEST(SourceFormatterTest, TokensOfTheTokenizer) {
     EXPECT_EQ(tokens, expected);
     EXPECT_EQ(trailing, " \t\r\n");
 }
+
+// A function literal's body, in an object literal or as an argument, and an inline brace before a comma
+// leave the level as they found it: the lines after them are not indented further, however many follow.
+TEST(SourceFormatterTest, LiteralsLeaveTheIndentationAsTheyFoundIt) {
+    const char* const inputs[] = {
+        "var o = {f:(function (x) {\r\nreturn x;\r\n})};\r\n",
+        "var o = {f:(function () {\r\nreturn 1;\r\n}), g:(function (a, b) {\r\nreturn a;\r\n})};\r\n",
+        "setInterval(function (x) {\r\ntrace(x);\r\n}, 10);\r\n",
+        "f({a:1}, 2);\r\n",
+        "function g() {\r\nvar o = {f:(function (x) {\r\nreturn x;\r\n})};\r\n}\r\n",
+    };
+    for (const char* input : inputs) {
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+            text += input;
+        text += "after = 1;\r\n";
+        const std::string out = Format(text);
+        EXPECT_NE(out.find("\r\nafter = 1;"), std::string::npos) << input << "\n" << out;
+        // The three copies are laid out alike.
+        const std::string once = Format(std::string(input) + "after = 1;\r\n");
+        const size_t cut = once.find("after = 1;");
+        ASSERT_NE(cut, std::string::npos) << once;
+        EXPECT_EQ(out.substr(0, 3 * cut), once.substr(0, cut) + once.substr(0, cut) + once.substr(0, cut)) << input;
+    }
+}

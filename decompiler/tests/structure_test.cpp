@@ -103,7 +103,14 @@ TEST(StructureTest, OperatorsKeepTheirMeaning) {
         // In later movies the Flash 4 operators are written with their operands made numbers, as they are.
         {"old numeric sum of other values", TraceOf({S("a"), V("b"), O(op::Add)}),
          "trace (Number(\"a\") + Number(b));\r\n"},
-        {"old less", TraceOf({V("a"), I(2), O(op::Less)}), "trace (Number(a)<2);\r\n"},
+        // The old < gives false where < gives undefined (NaN), the old == finds NaN equal to nothing.
+        {"old less", TraceOf({V("a"), I(2), O(op::Less)}), "trace (Number(a)<2 == true);\r\n"},
+        {"old equality with a number", TraceOf({V("a"), I(2), O(op::Equals)}), "trace (2==Number(a));\r\n"},
+        {"old equality of other values", TraceOf({V("a"), S("x"), O(op::Equals)}),
+         "trace ((function (a, b) { return a == b && !isNaN(a); })(Number(a), Number(\"x\")));\r\n"},
+        // Digits with a leading zero stay a string: a literal would read as octal.
+        {"old sum of a leading zero", TraceOf({S("010"), V("x"), O(op::Add)}), "trace (Number(\"010\") + Number(x));\r\n"},
+        {"old sum of a leading zero in SWF 4", TraceOf({S("010"), V("x"), O(op::Add)}), "trace (\"010\" + x);\r\n", 4},
         {"string concatenation", TraceOf({V("a"), V("b"), O(op::Add2), V("c"), O(op::StringAdd)}),
          "trace (a + b add c);\r\n"},
         // Outside class code a call of a class may be compiled as a call: the cast is written out.
@@ -124,7 +131,9 @@ TEST(StructureTest, OperatorsKeepTheirMeaning) {
 
 TEST(StructureTest, VariablesPropertiesAndMembers) {
     const Case cases[] = {
-        {"path", TraceOf({V("_root.clip.x")}), "trace (_root.clip.x);\r\n"},
+        // A path given to GetVariable as one name is looked up as a path, which eval() does again.
+        {"path", TraceOf({V("_root.clip.x")}), "trace (eval(\"_root.clip.x\"));\r\n"},
+        {"path stored", Frame({S("_root.clip.x"), I(1), O(op::SetVariable)}), "set(\"_root.clip.x\",1);\r\n"},
         {"name no identifier spells", TraceOf({V("my var")}), "trace (eval(\"my var\"));\r\n"},
         {"slash path", TraceOf({V("/clip:x")}), "trace (eval(\"/clip:x\"));\r\n"},
         {"version", TraceOf({V("/:$version")}), "trace (getVersion());\r\n"},
@@ -184,8 +193,10 @@ TEST(StructureTest, CallsAndObjects) {
         {"the object itself called", TraceOf({I(0), V("f"), Push({PUndefined()}), O(op::CallMethod)}),
          "trace (f());\r\n"},
         {"new", TraceOf({I(2), I(1), I(2), S("Date"), O(op::NewObject)}), "trace (new Date(1,2));\r\n"},
-        {"new of a package class", TraceOf({I(0), V("flash.geom"), S("Point"), O(op::NewMethod)}),
+        {"new of a package class", TraceOf({I(0), V("flash"), S("geom"), O(op::GetMember), S("Point"), O(op::NewMethod)}),
          "trace (new flash.geom.Point());\r\n"},
+        {"new of a class a call gives", TraceOf({I(0), I(0), S("f"), O(op::CallFunction), S("C"), O(op::NewMethod)}),
+         "trace (new (f().C)());\r\n"},
         {"new of a constructor value", TraceOf({I(0), V("C"), S(""), O(op::NewMethod)}), "trace (new C());\r\n"},
         {"empty array", TraceOf({I(0), O(op::InitArray)}), "trace ([]);\r\n"},
         {"array in source order", TraceOf({I(2), I(1), I(2), O(op::InitArray)}), "trace ([1,2]);\r\n"},
@@ -215,7 +226,7 @@ TEST(StructureTest, TimelineAndMovieControl) {
         {"computed frame", Frame({V("f"), GotoFrame2(1)}), "gotoAndPlay(f);\r\n"},
         {"frame label string stays quoted", Frame({S("intro"), GotoFrame2(0)}), "gotoAndStop(\"intro\");\r\n"},
         {"frame number string", Frame({S("5"), GotoFrame2(0)}), "gotoAndStop(5);\r\n"},
-        {"scene bias", Frame({I(5), GotoFrame2(3, 10)}), "gotoAndPlay(5+10);\r\n"},
+        {"scene bias", Frame({I(5), GotoFrame2(3, 10)}), "gotoAndPlay(11,5);\r\n"},
         {"get url", Frame({GetURL("page.html", "_blank")}), "getURL(\"page.html\",\"_blank\");\r\n"},
         {"load movie into a level", Frame({GetURL("a.swf", "_level1")}), "loadMovieNum(\"a.swf\",1);\r\n"},
         {"fscommand", Frame({GetURL("FSCommand:quit", "")}), "fscommand(\"quit\");\r\n"},
@@ -248,6 +259,7 @@ TEST(StructureTest, TimelineAndMovieControl) {
         {"remove movie clip", Frame({V("mc"), O(op::RemoveSprite)}), "removeMovieClip (mc);\r\n"},
         {"constrained drag", Frame({I(0), I(0), I(100), I(50), I(1), I(1), V("mc"), O(op::StartDrag)}),
          "startDrag (mc,true,0,0,100,50);\r\n"},
+        {"drag locked by a value", Frame({I(0), V("lock"), V("mc"), O(op::StartDrag)}), "startDrag (mc,lock);\r\n"},
     };
     Check(cases);
 }
@@ -318,7 +330,8 @@ TEST(StructureTest, Conditions) {
          "if (a<b) {\r\n\ttrace (\"less\");\r\n}\r\n"},
         {"if, old equality taken when unequal",
          Asm().R(V("a")).R(V("b")).Op(op::Equals).If("end").R(TraceS("differ")).Label("end").Frame(),
-         "if (Number(b)!=Number(a)) {\r\n\ttrace (\"differ\");\r\n}\r\n"},
+         "if (!(function (a, b) { return a == b && !isNaN(a); })(Number(a), Number(b))) {\r\n\ttrace "
+         "(\"differ\");\r\n}\r\n"},
         {"if and else",
          Asm().R(V("x")).Op(op::Not).If("else").R(TraceS("a")).Jump("end").Label("else").R(TraceS("b")).Label("end")
              .R(TraceS("c")).Frame(),
@@ -636,6 +649,63 @@ TEST(StructureTest, TypedCatchAndReturnsOfSwf6Functions) {
          "function g() {\r\n\tvar _local1;\r\n\treturn(_local1) ;\r\n };// End of function\r\n"},
     };
     Check(cases);
+}
+
+// What no source can give comes back as a comment that says so, never as code that means something else:
+// a register beyond a function's count or beyond the four of other code, `this` read by name where the
+// function keeps it in a register or not at all, a property chosen by a value, a path past a register
+// variable of the function.
+TEST(StructureTest, ValuesNoSourceCanGiveComeBackAsComments) {
+    const char* kLeftOut = "// left out, no source can say it: ";
+    const Case cases[] = {
+        {"register beyond the function's count",
+         Frame({DefineFunction2("f", 2, 0, {}, Cat({Push({PRegister(3)}), O(op::Trace)}))}),
+         "function f() {\r\n\t// left out, no source can say it: trace (<register 3, beyond the function's 2>);\r\n};\r\n"},
+        {"register beyond the four outside functions", Frame({I(7), StoreRegister(5), O(0x17)}),
+         "// left out, no source can say it: <register 5, beyond the four outside functions> = 7;\r\n"},
+        {"this by name where the function suppresses it",
+         Frame({DefineFunction2("f", 1, 0x0002, {}, Cat({V("this"), O(op::Trace)}))}),
+         "function f() {\r\n\t// left out, no source can say it: trace (<this looked up by name, which this function "
+         "keeps in a register or not at all>);\r\n};\r\n"},
+        {"property chosen by a value", TraceOf({S(""), V("i"), O(op::GetProperty)}),
+         "// left out, no source can say it: trace (<getProperty(\"\", i), the property chosen by a value>);\r\n"},
+        {"path past a register variable",
+         Frame({DefineFunction2("f", 2, 0, {{1, "o"}}, Cat({V("o.b"), O(op::Trace)}))}),
+         "function f(o) {\r\n\t// left out, no source can say it: trace (<eval(\"o.b\"), a path past the function's "
+         "own variable of that name>);\r\n};\r\n"},
+        {"drag whose rectangle a value decides on", Frame({V("c"), I(0), V("mc"), O(op::StartDrag)}),
+         "// left out, no source can say it: <startDrag (mc,false), whose rectangle c decides on>;\r\n"},
+    };
+    Check(cases);
+    // The marks a value with no source form carries cannot come from a string.
+    EXPECT_EQ(Raw(TraceOf({S("a\x01" "b\x02")})), "trace (\"a\\x01b\\x02\");\r\n");
+    for (const auto& c : cases)
+        EXPECT_NE(Raw(c.block, c.version).find(kLeftOut), std::string::npos) << c.name;
+}
+
+// An interface guarded the way other compilers write it (the guard's end drops a value with ActionPop)
+// keeps the interfaces it extends; a typed catch keeps a type looked up as a path.
+TEST(StructureTest, InterfaceExtendsAndCatchTypesOfOtherCompilers) {
+    const Bytes guard = Asm()
+                            .R(V("_global")).P({PString("I2")}).Op(op::GetMember).Op(op::Not).Op(op::Not).If("end")
+                            .R(V("_global")).P({PString("I2")}).R(DefineFunction("", {}, {})).Op(op::SetMember)
+                            .R(V("_global")).P({PString("I1")}).Op(op::GetMember).P({PInt(1)}).R(V("_global"))
+                            .P({PString("I2")}).Op(op::GetMember).Op(op::ImplementsOp)
+                            .Label("end").Op(0x17).Frame();
+    EXPECT_EQ(Raw(guard), "interface I2 extends I1{}\r\n");
+    // A type looked up as a path, and the conversions, whose cast is written out elsewhere.
+    for (const char* type : {"pkg.Err", "String"}) {
+        const Bytes clause = Asm()
+                                 .R(V(type)).P({PRegister(1)}).Op(op::CastOp).Op(op::PushDuplicate).P({PNull()})
+                                 .Op(op::Equals2).If("other")
+                                 .R(S("e")).Op(op::StackSwap).Op(op::DefineLocal)
+                                 .R(V("e")).Op(op::Trace).Jump("end")
+                                 .Label("other").P({PRegister(1)}).Op(op::Throw)
+                                 .Label("end").Build();
+        const std::string text =
+            Raw(Frame({Try(0x05, std::string(1, '\1'), Asm().R(TraceS("try")).Jump("out").Build(), clause, {})}));
+        EXPECT_NE(text.find("catch(e:" + std::string(type) + ")"), std::string::npos) << text;
+    }
 }
 
 TEST(StructureTest, TextThatDoublesStaysWithinItsBudget) {

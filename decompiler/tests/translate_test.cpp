@@ -85,8 +85,8 @@ TEST(TranslateTest, StoreRegisterDeclaresOnceAndLeavesTheRegisterName) {
 
 TEST(TranslateTest, StoredRegisterIsReadBackByName) {
     // The value stays on the stack as the register's name: store, then use it as a statement.
-    const Bytes block = Frame({Push({PInt(7)}), StoreRegister(4), Push({PRegister(4)}), Pop()});
-    EXPECT_EQ(Raw(block), "var _local4 = 7;\r\n_local4;\r\n");
+    const Bytes block = Frame({Push({PInt(7)}), StoreRegister(3), Push({PRegister(3)}), Pop()});
+    EXPECT_EQ(Raw(block), "var _local3 = 7;\r\n_local3;\r\n");
 }
 
 TEST(TranslateTest, DuplicateAndSwap) {

@@ -6,6 +6,7 @@
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/current_objects.h"
 #include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/scene_ops.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 
@@ -577,6 +578,8 @@ void FinishContentReplacement(CAdvancedDlg& dialog, int result) {
         session.Commit();
     else
         session.Revert();
+    // Shapes, texts and sounds throughout the movie may have changed: every view shows them as they now are.
+    RefreshAllViews();
 }
 
 int RunContentReplacement(wxWindow* parent) {

@@ -67,7 +67,11 @@ bool ScenePaneCore::Refresh(const std::function<bool(const SceneItem&)>& shown) 
         const auto record = entry->second.find(scene->m_id);
         if (record == entry->second.end())
             continue;
-        SceneItem item{scene->m_id, record->second.sceneName, record->second.path};
+        // The item is named by its scene: a history step that gives a scene its old name back leaves the
+        // thumbnail's record with the newer one, which follows the scene again.
+        if (record->second.sceneName != scene->m_name)
+            m_host.RenameSceneThumbnail(scene->m_id, scene->m_name);
+        SceneItem item{scene->m_id, scene->m_name, record->second.path};
         if (shown && !shown(item))
             continue;
         if (scene.get() == current)
@@ -97,7 +101,9 @@ void ScenePaneCore::ShowScenePages(std::pair<int, int> pages) {
 void ScenePaneCore::Click(int index) {
     if (index < 0 || index >= static_cast<int>(m_items.size()))
         return;
-    if (index != m_current) {
+    // While a symbol is edited its scene stays marked; a click on that scene goes back to it.
+    const CTimeline* current = GetCurrentTimeline();
+    if (index != m_current || (current && current->m_kind != TimelineKind::Scene)) {
         m_current = index;
         GoToItemScene(1, m_items[static_cast<size_t>(index)].name);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace SWFMovieData {
@@ -80,8 +81,9 @@ public:
     explicit CShape(std::unique_ptr<TagBase> definition = nullptr) : CSymbol(kShape, std::move(definition)) {}
     int32_t GetKind() const override { return kShape; }
 
-    // The bounding box of the points, widened for the widest line.
-    void ComputeBounds(BoundsRecord& out) const;
+    // The bounding box of the points, widened for the widest line: by its width and a twip on each side,
+    // or with halfWidth by half its width, where a player takes a stroke to reach.
+    void ComputeBounds(BoundsRecord& out, bool halfWidth = false) const;
     // Gives back the memory of the points and styles (once they are encoded or written).
     void ReleaseRecords();
 
@@ -89,6 +91,8 @@ public:
     std::vector<FillStyleRecord> m_fillStyles;
     std::vector<StyleSetRecord> m_styleSets;
     std::vector<ShapePoint> m_points;
+    // The ShapeBounds to write (a read shape's are those its file declared); none: ComputeBounds.
+    std::optional<BoundsRecord> m_bounds;
     // The definition's body encoded ahead of writing (PackShape), its character id left zero for the
     // writer; the points and styles are gone then. Null otherwise.
     std::unique_ptr<uint8_t[]> m_packedBody;

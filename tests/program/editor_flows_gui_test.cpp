@@ -1,12 +1,23 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
 #include "editor/shell/command_ids.h"
+#include "editor/document/untitled_doc.h"
+#include "editor/panels/scene_properties_pane.h"
+#include "editor/panels/scene_properties_pane_core.h"
+#include "editor/panels/stroke_fill_core.h"
+#include "editor/panels/stroke_fill_pane.h"
+#include "editor/shell/color_palatte_dlg.h"
+#include "editor/shell/color_palette.h"
+#include "editor/shell/main_frame.h"
+#include "editor/shell/main_frame_tables.h"
 #include "model/current_movie.h"
 #include "model/frame.h"
 #include "model/instance.h"
 #include "model/layer.h"
 #include "model/movie_model.h"
 #include "model/timeline.h"
+#include "model/timeline_kind.h"
 #include "tests/program/program_test.h"
+#include "editor/panels/timeline_view.h"
 
 #include <wx/dialog.h>
 
@@ -44,6 +55,8 @@ const ProgramFlow kEditorFlows[] = {
              t.Key(WXK_F8);
              EXPECT_EQ(GetCurrentMovie()->m_libraryItems.size(), 1u);
              EXPECT_EQ(ShownInstances(), 1);
+             // The layer row and the Instance tab name what the layer holds now.
+             EXPECT_NE(GetCurrentTimeline()->m_layers.front()->GetContentKind(), kContentShape);
          });
          t.Step("its library row", [&] { t.Click(t.LibraryRow(0)); });
          t.Step("undo on the stage", [&] {
@@ -116,9 +129,146 @@ const ProgramFlow kEditorFlows[] = {
              EXPECT_EQ(ShownInstances(), 2);
          });
      }},
+    {"FillChangeUndoneAndRedone",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("select", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             t.Click(t.OnStage(60, 60));
+         });
+         t.Step("the Shape tab", [&] { t.Click(t.BottomTab(MainFramePanes::kShape)); });
+         CShape* pane = CMainFrame::PanelOf<CShape>(PanelDialogs::kStrokeFill);
+         ASSERT_NE(pane, nullptr);
+         ASSERT_TRUE(pane->IsShownOnScreen()) << "the stroke and fill pane shows for a selected shape";
+         // The swatch opens the palette; a cell of it is the new colour.
+         auto pick = [&](const ShapePane::Rect& swatch, uint32_t colorref) {
+             t.Click(pane->ClientToScreen(wxPoint(swatch.x + swatch.width - 14, swatch.y + swatch.height / 2)));
+             CColorPalatteDLG* palette = nullptr;
+             guitest::WaitFor(
+                 [&] {
+                     for (wxWindow* w : wxTopLevelWindows)
+                         if (auto* p = dynamic_cast<CColorPalatteDLG*>(w); p && p->IsShownOnScreen())
+                             palette = p;
+                     return palette != nullptr;
+                 },
+                 3000);
+             ASSERT_NE(palette, nullptr) << "the palette opened";
+             for (const ColorPalette::SwatchCell& cell : ColorPalette::SwatchTable())
+                 if (cell.colour == colorref) {
+                     t.Click(palette->ClientToScreen(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+                     return;
+                 }
+             ADD_FAILURE() << "no such swatch";
+         };
+         t.Step("fill red", [&] {
+             pick(ShapePane::kFillSwatchRect, 0x0000FF);
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
+         });
+         t.Step("undo fill", [&] {
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0x0000FFu);
+         });
+         t.Step("redo fill", [&] {
+             t.Redo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
+         });
+     }},
+    {"LayersReorderedByDragging",
+     [](ProgramTest& t) {
+         t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("an oval over it", [&] { t.DrawOval(100, 80, 220, 160); });
+         // The top row is the oval's layer: the rectangle's row dragged above it brings the rectangle up.
+         t.Step("drag the lower row up", [&] {
+             const int32_t lower = GetCurrentTimeline()->m_layers.back()->m_id;
+             t.Drag(t.LayerRow(1), t.LayerRow(0) - wxPoint(0, 6));
+             EXPECT_EQ(GetCurrentTimeline()->m_layers.front()->m_id, lower);
+         });
+         t.Step("undo the move", [&] {
+             t.Click(t.OnStage(300, 250));
+             t.Undo();
+         });
+     }},
+    {"EditASymbolAndReturn",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("convert to symbol", [&] {
+             t.OnNextDialog([&](wxDialog& d) { t.ClickButton(d, wxID_OK); });
+             t.Key(WXK_F8);
+         });
+         t.Step("double-click its library row to edit it", [&] {
+             t.DoubleClick(t.LibraryRow(0));
+             EXPECT_NE(GetCurrentTimeline()->m_kind, TimelineKind::Scene);
+         });
+         t.Step("an oval in the symbol", [&] { t.DrawOval(200, 60, 320, 160); });
+         t.Step("back to the scene by its thumbnail", [&] {
+             t.Click(t.SceneThumbnail(0));
+             EXPECT_EQ(GetCurrentTimeline()->m_kind, TimelineKind::Scene);
+         });
+     }},
+    {"StageResizedByItsEdge",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("drag the stage's right edge", [&] {
+             t.ToolbarButton(CommandIds::kToolTransform);
+             const int32_t width = GetCurrentMovie()->m_stageWidth;
+             t.Drag(t.OnStage(width, 150), t.OnStage(width - 60, 150));
+             EXPECT_LT(GetCurrentMovie()->m_stageWidth, width);
+         });
+         t.Step("undo", [&] { t.Undo(); });
+     }},
+    {"AProjectOpenedWhileAnotherTabIsActive",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         const std::string project = (t.Root() / "home" / "drawn.qnp").string();
+         ASSERT_TRUE(t.MovieDoc()->OnSaveDocument(wxString::FromUTF8(project)));
+         t.Step("close it", [&] { t.Choose(kCloseAll); });
+         t.Step("a new movie", [&] { t.Choose(kNew); });
+         t.Step("the project handed over by a second start", [&] {
+             EXPECT_EQ(t.SecondStart({project}), 0);
+             ASSERT_TRUE(guitest::WaitFor([&] { return t.MovieDoc() && t.MovieDoc()->GetFilename().utf8_string() == project; }));
+             t.Settle();
+             EXPECT_EQ(ShownInstances(), 1);
+         });
+     }},
+    {"RenameSceneUndone",
+     [](ProgramTest& t) {
+         t.Step("scene properties", [&] {
+             t.Click(t.SceneThumbnail(0));
+             t.Click(t.BottomTab(MainFramePanes::kProperties));
+         });
+         auto* pane = CMainFrame::PanelOf<CProperties4>(PanelDialogs::kSceneProperties);
+         ASSERT_NE(pane, nullptr);
+         ASSERT_TRUE(pane->IsShownOnScreen());
+         t.Step("rename", [&] {
+             wxWindow* name = pane->Control(ScenePropertiesPane::kName);
+             t.Click(name->GetScreenRect().GetPosition() + wxPoint(10, name->GetSize().y / 2));
+             t.Key('A', wxMOD_CONTROL);
+             t.Type("Intro");
+             t.Key(WXK_RETURN);
+             EXPECT_EQ(GetCurrentTimeline()->m_name, "Intro");
+         });
+         t.Step("undo", [&] {
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(GetCurrentTimeline()->m_name, "Scene 1");
+         });
+     }},
+    {"AFrameChosenInTheTimeline",
+     [](ProgramTest& t) {
+         t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("frame 8 of its row", [&] {
+             t.Click(t.FrameCell(0, 8));
+             EXPECT_EQ(GetDisplayedFrame(), 8);
+             EXPECT_EQ(GetCurrentTimeline()->GetGrid().m_timelineLength, 1);
+         });
+     }},
 };
 
 QUARNEL_PROGRAM_FLOWS(EditorFlows, kEditorFlows);
 
 } // namespace
+
 

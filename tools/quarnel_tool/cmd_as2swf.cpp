@@ -178,13 +178,13 @@ int As2Swf(const std::vector<std::string>& args) {
     const std::string in = fs::absolute(files[0], error).string();
     const std::string& out = files[1];
 
+    const std::string className = quarnel::tool::ClassOfFile(in);
     std::vector<std::string> classFolders;
     try {
-        classFolders = quarnel::tool::ScriptClassPath(in, classPath);
+        classFolders = quarnel::tool::ScriptClassPath(in, className, classPath);
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(kName, std::string("cannot find the program folder: ") + e.what());
     }
-    const std::string className = quarnel::tool::ClassOfFile(in);
     SetClassPath(std::move(classFolders));
 
     // A release build that keeps trace() as the trace action; the actions are those of SWF 7 at most.

@@ -65,7 +65,7 @@ int AsCheck(const std::vector<std::string>& args) {
 
     const std::string script = std::filesystem::absolute(path, error).string();
     try {
-        SetClassPath(quarnel::tool::ScriptClassPath(script, classPath));
+        SetClassPath(quarnel::tool::ScriptClassPath(script, quarnel::tool::ClassOfFile(script), classPath));
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(name, std::string("cannot find the program folder: ") + e.what());
     }

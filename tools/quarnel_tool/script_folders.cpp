@@ -12,24 +12,20 @@ std::string ClassOfFile(const std::string& path) {
     std::string bytes;
     if (!scriptloom::ReadScriptFile(path, bytes))
         return {};
-    scriptloom::ParseOptions options;
-    options.codeType = CODE_SCRIPT_FILE;
-    auto result = scriptloom::ParseScript(scriptloom::WithoutByteOrderMark(bytes), options);
-    if (!result.script || !result.script->isClassFile)
+    // The compiler parses the file; here its tokens tell whether it is a class file, and which.
+    std::string name;
+    if (!scriptloom::FindTopLevelClass(scriptloom::WithoutByteOrderMark(bytes), &name))
         return {};
-    for (const auto& s : result.script->statements)
-        if (s->kind == scriptloom::StmtKind::Class)
-            return s->as<scriptloom::ClassStmt>().decl->name;
-    return {};
+    return name;
 }
 
-std::vector<std::string> ScriptClassPath(const std::string& script, const std::vector<fs::path>& given) {
+std::vector<std::string> ScriptClassPath(const std::string& script, const std::string& className,
+                                         const std::vector<fs::path>& given) {
     std::vector<std::string> entries;
     for (const fs::path& folder : given)
         entries.push_back(folder.string());
     entries.push_back(".");
     // A class file in its package's folders: the folder above them holds the classes it names.
-    const std::string className = ClassOfFile(script);
     fs::path root = fs::path(script).parent_path();
     for (size_t dot = className.find('.'); dot != std::string::npos; dot = className.find('.', dot + 1))
         root = root.parent_path();

@@ -38,6 +38,7 @@ void CMovieBuilder::CreateCompiler() {
     m_compiler =
         std::make_unique<SWFCompiler>(m_movie->m_swfVersion, m_movie->m_actionScriptVersion, m_options.omitTrace,
                                       m_options.testBuild, m_options.documentPath.c_str());
+    m_compiler->CompileScriptsAsActionScript1(m_options.scriptsAsActionScript1);
     m_classPath = ::InitCompilerCallbacks(*m_compiler, m_movie, m_options.classPath);
 }
 
@@ -99,11 +100,12 @@ void CMovieBuilder::CompileClipActions(CInstance* instance, SWFMovieData::Action
 void CMovieBuilder::CompileButtonHandlers(CInstance* instance, SWFMovieData::ActionBytes& out) {
     if (!instance || instance->m_instanceScript->empty())
         return;
-    // The handlers act on the timeline the button is placed on, which lies below the button's own.
-    const CTimeline* placing = CurrentTimeline();
+    // The handlers act on the timeline the button is placed on, which lies below the button's own; that
+    // timeline, with the layer and frame that place the instance, is where a message of them leads.
+    CTimeline* placing = CurrentTimeline();
     if (placing && placing->m_kind == TimelineKind::Button && m_timelines.size() >= 2)
         placing = m_timelines[m_timelines.size() - 2];
-    CompileScript(CurrentTimeline(), CurrentLayer(), CurrentFrame(), instance, SceneNumberFor(placing), out);
+    CompileScript(placing, CurrentLayer(), CurrentFrame(), instance, SceneNumberFor(placing), out);
 }
 
 void CMovieBuilder::CompileInitScript(CTimeline* timeline, const std::string& script, SWFMovieData::ActionBytes& out) {

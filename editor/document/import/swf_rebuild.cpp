@@ -27,6 +27,7 @@ int RebuildSwfFile(const std::string& input, const std::string& output, const st
     MovieBuildContext build = context;
     build.extraClassFolders.insert(build.extraClassFolders.begin(), classFolder);
     build.releaseBuiltShapes = true; // the imported movie goes with this function
+    build.scriptsAsActionScript1 = true; // decompiled scripts carry no types
     if (!BuildMovieWithProgress(&movie, output, 0, 0, 0, build)) {
         problem = "the movie was not built into '" + output + "'";
         return 0;

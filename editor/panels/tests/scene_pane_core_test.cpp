@@ -161,6 +161,28 @@ TEST_F(ScenePaneTest, RemoveTakesTheItemsOwnThumbnail) {
     EXPECT_FALSE(core.Remove()) << "the last scene stays";
 }
 
+// A scene renamed by a history step (not through the pane) is listed, and its thumbnail kept, by its name.
+TEST_F(ScenePaneTest, ItemsAreNamedByTheirScenes) {
+    Scenes(2);
+    M().m_scenes[1]->m_name = "Intro";
+    core.Refresh();
+    EXPECT_EQ(ItemNames(), (std::vector<std::string>{"Scene 1", "Intro"}));
+    EXPECT_EQ(host.Current().at(M().m_scenes[1]->m_id).sceneName, "Intro");
+}
+
+// While a symbol of the scene is edited the scene stays the marked item, and a click on it goes back to it.
+TEST_F(ScenePaneTest, AClickOnTheMarkedSceneLeavesTheEditedSymbol) {
+    Scenes(1);
+    CTimeline* symbol = M().CreateTimeline(TimelineKind::MovieClip, "clip");
+    M().m_currentTimelineId = symbol->m_id;
+    M().SetCurrentTimelineRef(symbol);
+    M().SetEditPath({f.scene, symbol});
+    ASSERT_EQ(core.CurrentItem(), 0);
+    core.Click(0);
+    EXPECT_EQ(GetCurrentTimeline(), f.scene);
+    EXPECT_EQ(M().GetEditPath(), std::vector<CTimeline*>{f.scene});
+}
+
 // Click, drag, Add and Remove on three scenes, each step undone and redone to the same bytes.
 TEST_F(ScenePaneTest, ClickDragAddRemove) {
     Scenes(3);

@@ -268,12 +268,15 @@ int UpdateTimelineLength() {
     CTimeline* timeline = GetCurrentTimeline();
     if (!timeline)
         return 0;
+    // A layer's frames, and the bar of its effects where it has one: a plain layer has no bar, and its
+    // frames are its extent.
     int32_t length = 0;
     for (const auto& layer : timeline->m_layers) {
         if (!layer->IsDrawingLayer() || layer->m_kind == LayerKind::Effect)
             continue;
+        length = std::max(length, layer->LastFrameNumber());
         int32_t first = 0, last = 0, kind = 0;
-        if (layer->GetBarRange(GetCurrentMovie(), first, last, kind))
+        if (layer->GetBarRange(GetCurrentMovie(), first, last, kind) && kind != kBarNone)
             length = std::max(length, last);
     }
     timeline->m_grid.SetTimelineLength(length);

@@ -9,6 +9,18 @@ struct DrawTarget;
 // transforms changed (InvalidateCurrentContours), layer list, timeline, stage with its element cache
 // rebuilt. Each does nothing where its view or pane is missing; what reaches the panes, the main frame or
 // the seams also without a current movie (no document open).
+//
+// The rule for what a change refreshes:
+// - a change of the displayed frame's elements (a tool, a pane's edit, the end of a text edit): the stage with
+//   its element cache rebuilt (RedrawStage(true)), the layer list and the timeline; the library too when
+//   library items came or went (a text or a symbol is one);
+// - a change of the whole movie or of items throughout it (a history step, a dialog's OK such as the
+//   content replacement, a template's movie): RefreshAllViews or, for a history step, the same through
+//   UndoHistoryStep/RedoHistoryStep: every view and pane, the rows and trees that point into the movie built
+//   again, the stage last;
+// - another timeline or frame shown (a scene, a symbol opened or left): the layer list, the timeline and the
+//   stage fitted and rendered afresh.
+// The timeline takes its extent from the layers at every repaint (RedrawTimeline, RefreshTimelineScroll).
 
 // Views.
 // Repaints the stage now, its elements re-collected first when asked; the repaint's result, 0 without a

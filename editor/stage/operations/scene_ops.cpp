@@ -65,8 +65,9 @@ void RefreshAfterHistoryStep() {
     if (!GetActiveViews().timeline)
         return;
     RefreshScenePanel();
-    // The library's rows point into the movie the step replaced.
+    // The library's rows and the explorer's tree point into the movie the step replaced.
     RefreshLibraryPanel();
+    RefreshMovieExplorer();
     IEditingSeams& seams = GetEditingSeams();
     seams.RefreshShapePane();
     // The panels follow the restored selection, but the movie stays as the step stored it: the Actions
@@ -284,6 +285,8 @@ void RefreshAllViews() {
     IEditingSeams& seams = GetEditingSeams();
     seams.ShowSelectionStyleInShapePane();
     RefreshScenePanel();
+    RefreshLibraryPanel();
+    RefreshMovieExplorer();
     seams.RefreshShapePane();
     seams.ShowDefaultStylesInShapePane();
 }

@@ -39,5 +39,7 @@ bool GoToElementLocation(int32_t timelineKind, int32_t timelineId, int32_t layer
 // refreshed; the document's result.
 int UndoHistoryStep(IMovieDocument& document, int steps);
 int RedoHistoryStep(IMovieDocument& document, int steps);
-// Every view and pane after a whole movie arrived (a project built from a template).
+// Every view and pane after a whole movie arrived (a project built from a template) or a dialog changed
+// items throughout it (content replacement): the stage rebuilt, the rows and trees that point into the movie
+// built again.
 void RefreshAllViews();

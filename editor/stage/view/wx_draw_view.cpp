@@ -572,8 +572,17 @@ void CDrawView::OnMouseMove(wxMouseEvent& event) {
     event.Skip();
 }
 
+void CDrawView::TakeFocusOnPress() {
+    // A press on the stage makes it the window the keys go to, as a view takes the focus when it is
+    // clicked: arrow keys, Delete and Ctrl+Z after editing a pane's value act on the stage.
+    if (FindFocus() != this)
+        SetFocus();
+}
+
 void CDrawView::OnMouseButton(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
+    if (type != wxEVT_LEFT_UP)
+        TakeFocusOnPress();
     if (type == wxEVT_LEFT_DOWN)
         m_controller.OnLButtonDown(PointerOf(event));
     else if (type == wxEVT_LEFT_UP)
@@ -585,8 +594,10 @@ void CDrawView::OnMouseButton(wxMouseEvent& event) {
 
 // The press is not passed on, so no context-menu event follows it: the release opens the menu.
 void CDrawView::OnRightButton(wxMouseEvent& event) {
-    if (event.GetEventType() == wxEVT_RIGHT_DOWN)
+    if (event.GetEventType() == wxEVT_RIGHT_DOWN) {
+        TakeFocusOnPress();
         m_controller.OnRButtonDown(PointerOf(event));
+    }
     else if (m_controller.OnRButtonUp(PointerOf(event)))
         m_commands->ShowContextMenu(event.GetPosition());
     FollowOverlay();

@@ -243,6 +243,7 @@ private:
     bool OnTextKey(const wxKeyEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void DrawControllerOverlay(wxDC& dc);
+    void TakeFocusOnPress();
     // Presents the buffer again when the controller's marks and previews are no longer what was drawn.
     void FollowOverlay();
     void OnFocus(wxFocusEvent& event);

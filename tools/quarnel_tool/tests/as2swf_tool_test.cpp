@@ -8,6 +8,15 @@
 
 #include <filesystem>
 
+// The sanitizer build's shadow memory and redzones would count against a bound of memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARNEL_MEMORY_UNBOUNDED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARNEL_MEMORY_UNBOUNDED 1
+#endif
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,6 +50,32 @@ TEST(As2SwfTool, ErrorsGiveTheLineAndLeaveTheOutputAsItWas) {
     }
     EXPECT_FALSE(fs::exists(dir.File("new.swf")));
     EXPECT_EQ(quarnel::ReadWholeFile(dir.File("old.swf")), "old");
+}
+
+// The compiler is what parses the script: the tool tells a class file from its tokens alone. So a class
+// file with a syntax error is still compiled as its class, and gives that error once; and a large script
+// is read by the compiler only, which holds no whole tree of it (a whole tree took 25 times the source).
+TEST(As2SwfTool, TheScriptIsParsedOnceByTheCompiler) {
+    ScratchDir dir;
+    quarnel::WriteFileAtomically(dir.File("Broken.as"), "class Broken {\n    function f() { return 1 +; }\n}\n");
+    const auto broken = RunTool("as2swf " + Quoted(dir.File("Broken.as")) + " " + Quoted(dir.File("b.swf")));
+    EXPECT_EQ(broken.exitCode, 1) << broken.output;
+    EXPECT_NE(broken.output.find("Broken.as:2: error: Unexpected ';'"), std::string::npos) << broken.output;
+    EXPECT_EQ(broken.output.find("error", broken.output.find("error") + 1), std::string::npos) << broken.output;
+
+    std::string script;
+    for (int i = 0; script.size() < (size_t{8} << 20); ++i) {
+        const std::string n = std::to_string(i);
+        script += "function step" + n + "(clip, dx) {\n    var o = {name: \"clip" + n +
+                  "\", f: function (x) { return x ? x : null; }};\n    clip._x += dx * o.f(" + n + ");\n}\nstep" + n +
+                  "(_root, 1);\n";
+    }
+    quarnel::WriteFileAtomically(dir.File("big.as"), script);
+    const auto big = quarnel::test::RunToolMeasured({"as2swf", dir.File("big.as").string(), dir.File("big.swf").string()});
+    EXPECT_EQ(big.exitCode, 0) << big.output.substr(0, 400);
+#ifndef QUARNEL_MEMORY_UNBOUNDED
+    EXPECT_LT(double(big.peakKiB) * 1024, 12.0 * double(script.size()));
+#endif
 }
 
 TEST(AsCheckTool, ClassesAndIncludesAreFoundAsTheyAreForAMovie) {

@@ -242,6 +242,11 @@ TEST_F(LayerOpsTest, FrameSoundKeyframeAndFramePane) {
 TEST_F(LayerOpsTest, TimelineLengthAndLayersWithElements) {
     EXPECT_EQ(UpdateTimelineLength(), 1);
     EXPECT_EQ(Scene().GetGrid().m_timelineLength, 12);
+    // A plain layer has no bar: its frames are its extent.
+    shape->AddFrame(20);
+    EXPECT_EQ(UpdateTimelineLength(), 1);
+    EXPECT_EQ(Scene().GetGrid().m_timelineLength, shape->LastFrameNumber());
+    EXPECT_GT(shape->LastFrameNumber(), 12);
     EXPECT_EQ(GetFirstLayerWithElements(), shape);
     PlaceRect(effectLayer, 1, 10, 10);
     EXPECT_EQ(GetLastLayerWithElements(), withEffect) << "effect layers are passed over";

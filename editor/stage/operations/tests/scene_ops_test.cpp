@@ -192,7 +192,9 @@ TEST_F(SceneOpsTest, UndoAndRedoRestoreSnapshotsAndRefresh) {
     // The library too, whose rows point into the replaced movie; the layer list and the timeline once the
     // selection is restored, and the stage last, so that it draws that selection.
     const CallLog refresh{"scenes.RefreshList",        "library.SetMovie",
-                          "seams.RefreshShapePane",    "seams.UpdatePanelsForSelection 0 3",
+                          "explorer.SaveExpanded",     "explorer.Rebuild",
+                          "explorer.RestoreExpanded",  "seams.RefreshShapePane",
+                          "seams.UpdatePanelsForSelection 0 3",
                           "layers.Redraw",             "timeline.Refresh",
                           "properties.UpdateFromMovie", "stage.ClearViewFitted",
                           "stage.SetDisplayStale",     "stage.SetRepaintMode 3",
@@ -215,7 +217,8 @@ TEST_F(SceneOpsTest, RefreshAllViewsInOrder) {
     EXPECT_EQ(TakeLog(),
               (CallLog{"timeline.Refresh", "stage.ClearViewFitted", "stage.SetDisplayStale", "stage.SetRepaintMode 3",
                        "stage.RedrawNow", "layers.Redraw", "timeline.Redraw", "seams.ShowSelectionStyleInShapePane",
-                       "scenes.RefreshList", "seams.RefreshShapePane", "seams.ShowDefaultStylesInShapePane"}));
+                       "scenes.RefreshList", "library.SetMovie", "explorer.SaveExpanded", "explorer.Rebuild",
+                       "explorer.RestoreExpanded", "seams.RefreshShapePane", "seams.ShowDefaultStylesInShapePane"}));
     GetEditorState().SetMovie(nullptr);
     SetActiveViews({});
     RefreshAllViews();
