@@ -1,22 +1,23 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
-#include "editor/shell/command_ids.h"
+#include "editor/document/untitled_doc.h"
 #include "editor/library/advanced_dlg.h"
 #include "editor/library/replace_symbol_pane.h"
 #include "editor/panels/instance_pane_core.h"
-#include "editor/panels/transform_pane_core.h"
-#include "editor/shell/file_chooser.h"
-#include "editor/shell/preview_dlg.h"
-#include "editor/stage/view/wx_draw_view.h"
-#include "editor/stage/view/wx_stage_commands.h"
-#include "editor/document/untitled_doc.h"
 #include "editor/panels/scene_properties_pane.h"
 #include "editor/panels/scene_properties_pane_core.h"
 #include "editor/panels/stroke_fill_core.h"
 #include "editor/panels/stroke_fill_pane.h"
+#include "editor/panels/timeline_view.h"
+#include "editor/panels/transform_pane_core.h"
 #include "editor/shell/color_palatte_dlg.h"
 #include "editor/shell/color_palette.h"
+#include "editor/shell/command_ids.h"
+#include "editor/shell/file_chooser.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
+#include "editor/shell/preview_dlg.h"
+#include "editor/stage/view/wx_draw_view.h"
+#include "editor/stage/view/wx_stage_commands.h"
 #include "model/current_movie.h"
 #include "model/frame.h"
 #include "model/instance.h"
@@ -25,7 +26,6 @@
 #include "model/timeline.h"
 #include "model/timeline_kind.h"
 #include "tests/program/program_test.h"
-#include "editor/panels/timeline_view.h"
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
@@ -50,7 +50,6 @@ int ShownInstances() {
             count += int(frame->m_instances.size());
     return count;
 }
-
 
 // The swatch of the stroke and fill pane opens the palette; a cell of it is the new colour.
 void PickSwatch(ProgramTest& t, wxWindow& pane, const ShapePane::Rect& swatch, uint32_t colorref) {
