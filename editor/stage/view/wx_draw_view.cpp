@@ -489,6 +489,8 @@ void CDrawView::LayoutScrollBars() {
 void CDrawView::OnBarScroll(wxScrollEvent& event, int axis) {
     const wxEventType type = event.GetEventType();
     m_state.OnScroll(axis, ScrollCodeOf(type), event.GetPosition());
+    // Painted once the bar's messages stop, whichever of them the every-second-message rule painted.
+    Refresh(false);
 }
 
 void CDrawView::OnFitInWindow() {
@@ -917,6 +919,8 @@ void CDrawView::TextHost::RedrawTimelineViews() {
 }
 
 void CDrawView::TextHost::EditingChanged(bool active) {
+    if (!active)
+        m_view.m_focusWatch.Stop();
     // The frame's letter keys would pick tools instead of typing.
     wxWindow* frame = dynamic_cast<wxWindow*>(m_view.m_frame);
     if (!frame)
@@ -933,15 +937,13 @@ void CDrawView::TextHost::EditingChanged(bool active) {
 void CDrawView::OnFocus(wxFocusEvent& event) {
     m_hasFocus = event.GetEventType() == wxEVT_SET_FOCUS;
     if (m_hasFocus) {
+        m_focusWatch.Stop();
         m_controller.OnSetFocus();
-    } else {
-        wxWindow* tools = CMainFrame::Get() ? CMainFrame::Get()->FindPanel(PanelDialogs::kTools) : nullptr;
-        wxWindow* to = event.GetWindow();
-        bool toTools = false;
-        for (wxWindow* w = to; w && tools && !toTools; w = w->GetParent())
-            toTools = w == tools;
-        if (!m_inTextMenu)
-            m_controller.OnKillFocus(toTools);
+    } else if (!m_inTextMenu) {
+        const bool keeps = CTextFocusWatch::KeepsEditing(event.GetWindow());
+        m_controller.OnKillFocus(keeps);
+        if (keeps && HasTextEditor())
+            m_focusWatch.Start(this);
     }
     // Coming back, the selection is resolved against the display again.
     if (m_hasFocus && GetSelection())

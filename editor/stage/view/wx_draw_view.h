@@ -10,6 +10,7 @@
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/stage_text_editing.h"
 #include "editor/stage/view/stage_view_state.h"
+#include "editor/stage/view/wx_text_focus_watch.h"
 
 #include <wx/accel.h>
 #include <wx/bitmap.h>
@@ -295,6 +296,8 @@ private:
     TextHost m_textHost{*this};
     StageTextEditing m_text{m_textHost};
     bool m_inTextMenu = false;
+    // The focus went to a pane that formats the text being edited.
+    CTextFocusWatch m_focusWatch{[this] { EndTextEditing(); }};
     // The frame's letter keys, put away while a text is edited.
     std::unique_ptr<wxAcceleratorTable> m_savedKeys;
     std::unique_ptr<CStageCommandRouter> m_commands;
