@@ -142,9 +142,8 @@ std::unique_ptr<CShapeElement> MakeShapeElement(ImportOutlines& outlines) {
 
 } // namespace
 
-void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
-    // The elements of each style section that makes any, in order.
-    std::vector<std::vector<std::unique_ptr<CShapeElement>>> sections;
+CSwfImporter::ShapeSections CSwfImporter::BuildShapeSections(const CShape& shape) {
+    ShapeSections sections;
     size_t index = 0;
     const size_t n = shape.m_points.size();
     do {
@@ -152,32 +151,26 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
         if (!elements.empty())
             sections.push_back(std::move(elements));
     } while (index < n);
-    const auto add = [&](std::unique_ptr<CShapeElement> owned) {
-        CShapeElement& e = *owned;
-        // GroupOutlines left the SWF style indices in the style ids.
-        const int32_t fillIndex = e.m_fillStyleId, lineIndex = e.m_lineStyleId;
-        m_movie.m_shapes.push_back(std::move(owned));
-        e.m_fillStyleId = ConvertFillStyle(e, shape, fillIndex - 1);
-        e.m_lineStyleId = ConvertLineStyle(shape, lineIndex - 1);
-        m_elementCount += 1;
-        m_extraCount += 1;
-        e.m_id = m_elementCount;
-        if (shape.m_bounds)
-            e.m_declaredBounds = DeclaredBounds{shape.m_bounds->xMin, shape.m_bounds->xMax, shape.m_bounds->yMin,
-                                                shape.m_bounds->yMax};
-        return m_elementCount;
-    };
+    return sections;
+}
 
-    // A shape of one element that one placement shows needs no graphic of its own: the placement shows the
-    // element itself.
-    if (PlacedOnce(id) && sections.size() == 1 && sections.front().size() == 1) {
-        if (m_shapeElementOf.size() <= size_t(id))
-            m_shapeElementOf.resize(size_t(id) + 1, 0);
-        m_shapeElementOf[size_t(id)] = add(std::move(sections.front().front()));
-        StepTo(JobPosition() + step);
-        return;
-    }
+int32_t CSwfImporter::AddShapeElement(std::unique_ptr<CShapeElement> owned, const CShape& shape) {
+    CShapeElement& e = *owned;
+    // GroupOutlines left the SWF style indices in the style ids.
+    const int32_t fillIndex = e.m_fillStyleId, lineIndex = e.m_lineStyleId;
+    m_movie.m_shapes.push_back(std::move(owned));
+    e.m_fillStyleId = ConvertFillStyle(e, shape, fillIndex - 1);
+    e.m_lineStyleId = ConvertLineStyle(shape, lineIndex - 1);
+    m_elementCount += 1;
+    m_extraCount += 1;
+    e.m_id = m_elementCount;
+    if (shape.m_bounds)
+        e.m_declaredBounds =
+            DeclaredBounds{shape.m_bounds->xMin, shape.m_bounds->xMax, shape.m_bounds->yMin, shape.m_bounds->yMax};
+    return m_elementCount;
+}
 
+void CSwfImporter::BuildShapeGraphic(ShapeSections& sections, const CShape& shape, int32_t id) {
     AddLibraryItem(m_movie, ElementKind::Graphic, id);
     CTimeline* symbol = m_movie.CreateTimeline(TimelineKind::Graphic, "");
     if (symbol) {
@@ -198,11 +191,25 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
         for (auto& owned : sections[k]) {
             auto instance = std::make_unique<CInstance>();
             instance->InvalidateContours();
-            instance->m_refs.emplace_back(ElementKind::Shape, add(std::move(owned)));
+            instance->m_refs.emplace_back(ElementKind::Shape, AddShapeElement(std::move(owned), shape));
             instance->m_positionX = instance->m_positionY = 2000.0;
             instance->m_originX = instance->m_originY = 2000.0;
             target->AddInstance(std::move(instance), m_movie);
         }
+    }
+}
+
+void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
+    // The elements of each style section that makes any, in order.
+    ShapeSections sections = BuildShapeSections(shape);
+    // A shape of one element that one placement shows needs no graphic of its own: the placement shows the
+    // element itself.
+    if (PlacedOnce(id) && sections.size() == 1 && sections.front().size() == 1) {
+        if (m_shapeElementOf.size() <= size_t(id))
+            m_shapeElementOf.resize(size_t(id) + 1, 0);
+        m_shapeElementOf[size_t(id)] = AddShapeElement(std::move(sections.front().front()), shape);
+    } else {
+        BuildShapeGraphic(sections, shape, id);
     }
     StepTo(JobPosition() + step);
 }
