@@ -291,6 +291,7 @@ CMovieModel* CSwfImporter::Build() {
     m_originY = corner.y - property.m_yOrigin * 0.05;
 
     CollectMorphRatios();
+    CollectWindingShapes();
     ReleaseReadTags(*m_swfMovie);
     CountPlacements();
 

@@ -156,6 +156,12 @@ public:
     // Q joins P when one of its ends meets one of P's; true when it did (the caller drops Q).
     bool JoinPiece(ImportOutline& p, ImportOutline& q);
     void NestHoles(ImportOutlines& outlines);
+    // Notes the shapes whose fills the non-zero rule draws (a DefineShape4 flag), while their tags are there.
+    void CollectWindingShapes();
+    // Under the non-zero rule an outline inside another of the same fill drawn the same way round fills
+    // on; the outlines across which the fill does not change go, so that the even-odd rule the editor
+    // draws by shows the same.
+    void KeepWindingChanges(ImportOutlines& outlines);
     bool IsPointInOutline(const ImportOutline& outline, int x, int y);
     void AppendHoles(ImportOutline& outline, ImportOutlines& holes);
     int32_t ConvertLineStyle(const SWFMovieData::CShape& shape, int index);
@@ -238,6 +244,8 @@ private:
     int32_t m_idLimit = 0;
     std::vector<uint8_t> m_placements;    // by character id: 0 none, 1 one placement, 2 more or named
     std::vector<int32_t> m_shapeElementOf; // by character id
+    std::vector<bool> m_windingShapes;     // by character id: filled by the non-zero rule
+    bool m_windingRule = false;            // of the shape being built
     // The movie's styles made for the file's shapes, by their records.
     std::unordered_map<std::string, int32_t> m_fillStyleIds, m_lineStyleIds;
     // A morph shape's ratio at a depth from a frame of a timeline on (its placements and moves, in order).

@@ -135,6 +135,47 @@ Bytes Sound(unsigned id) {
     return Tag(14, body);
 }
 
+// A RECT of twips.
+Bytes Rect(int xMin, int xMax, int yMin, int yMax) {
+    ShapeBits r;
+    const int n = ShapeBits::Width({xMin, xMax, yMin, yMax});
+    r.Put(n, 5);
+    for (int v : {xMin, xMax, yMin, yMax})
+        r.Put(v, n);
+    Bytes out = r.Finish();
+    out.resize((5 + 4 * static_cast<std::size_t>(n) + 7) / 8); // the rect without the end bits
+    return out;
+}
+
+// A DefineShape4 filled red: a 1000-twip box and, drawn the same way round, a 500-twip box in its middle;
+// with the flag the non-zero rule fills both, without it the inner box is a hole.
+Bytes NestedBoxes(unsigned id, bool nonZero) {
+    Bytes body;
+    U16(body, id);
+    Append(body, Rect(0, 1000, 0, 1000));
+    Append(body, Rect(0, 1000, 0, 1000));
+    body.push_back(nonZero ? 0x04 : 0x00);
+    Append(body, {1, 0x00, 0xFF, 0x00, 0x00, 0xFF}); // one solid red fill
+    body.push_back(0);                                 // no lines
+    ShapeBits b;
+    b.Change(0, 0, -1, 1, -1, 1, 0);
+    b.Box(1000, 1000);
+    b.Change(250, 250, -1, -1, -1, 1, 0);
+    b.Box(500, 500);
+    Append(body, StyleBits(1, 0));
+    Append(body, b.Finish());
+    return Tag(83, body);
+}
+
+// trace(_root.hitTest(x, y, true)) for each point, in pixels.
+Bytes TraceHits(std::initializer_list<std::pair<int, int>> points) {
+    Bytes out;
+    for (const auto& [x, y] : points)
+        Append(out, Join({Record(0x96, {5, 1}), PushNumber(y), PushNumber(x), PushNumber(3), PushString("_root"),
+                          GetVariable(), PushString("hitTest"), CallMethod(), Trace()}));
+    return out;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"a frame's script that opens the frame runs before the clip it places",
@@ -205,6 +246,18 @@ std::vector<Case> Cases() {
                             DoAction(TraceMember("t", "textWidth")), ShowFrame()}),
                      1,
                      {"30"}});
+    cases.push_back({"a shape the non-zero rule fills keeps the middle its inner outline encloses",
+                     Movie(6, 100, 100, 12, 1,
+                           {NestedBoxes(1, true), PlaceObject2(1, 1), DoAction(TraceHits({{5, 5}, {25, 25}, {60, 60}})),
+                            ShowFrame()}),
+                     1,
+                     {"true", "true", "false"}});
+    cases.push_back({"under the even-odd rule the same inner outline cuts a hole",
+                     Movie(6, 100, 100, 12, 1,
+                           {NestedBoxes(1, false), PlaceObject2(1, 1), DoAction(TraceHits({{5, 5}, {25, 25}, {60, 60}})),
+                            ShowFrame()}),
+                     1,
+                     {"true", "false", "false"}});
     cases.push_back({"a sound exported for scripts attaches",
                      Movie(6, 100, 100, 12, 1,
                            {Sound(1), ExportAssets(1, "snd"),
