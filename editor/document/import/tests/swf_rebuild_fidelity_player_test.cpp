@@ -3,6 +3,7 @@
 #include "editor/document/import/swf_rebuild.h"
 
 #include "platform/tests/temp_folder.h"
+#include "tests/player/picture_match.h"
 #include "tests/player/player_harness.h"
 #include "tests/player/tests/swf_bytes.h"
 
@@ -176,6 +177,38 @@ Bytes TraceHits(std::initializer_list<std::pair<int, int>> points) {
     return out;
 }
 
+// A DefineMorphShape from a red 20-pixel box to a blue box of 100 by 50 pixels, both at the origin.
+Bytes BoxMorph(unsigned id) {
+    Bytes styles = {1, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF}; // red to blue
+    styles.push_back(0);                                                     // no lines
+    ShapeBits start, end;
+    start.Change(0, 0, 1, -1, -1, 1, 0);
+    start.Box(400, 400);
+    end.Change(0, 0, -1, -1, -1, 0, 0);
+    end.Box(2000, 1000);
+    Append(styles, StyleBits(1, 0));
+    Append(styles, start.Finish());
+    Bytes body;
+    U16(body, id);
+    Append(body, Rect(0, 400, 0, 400));
+    Append(body, Rect(0, 2000, 0, 1000));
+    U32(body, static_cast<std::uint32_t>(styles.size()));
+    Append(body, styles);
+    Append(body, StyleBits(0, 0));
+    Append(body, end.Finish());
+    return Tag(46, body);
+}
+
+// PlaceObject2 of the character at the depth with a ratio, or with no character a move to the ratio.
+Bytes PlaceRatio(unsigned depth, unsigned characterId, unsigned ratio) {
+    Bytes body = {static_cast<std::uint8_t>(0x10 | (characterId ? 0x02 : 0x01))};
+    U16(body, depth);
+    if (characterId)
+        U16(body, characterId);
+    U16(body, ratio);
+    return Tag(26, body);
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"a frame's script that opens the frame runs before the clip it places",
@@ -315,5 +348,54 @@ TEST(SwfRebuildFidelityInThePlayer, EachHandMadeMoviePlaysAsTheOriginalDid) {
         EXPECT_EQ(original.traces, cases[k].traces);
         ASSERT_TRUE(rebuilt.Played()) << rebuilt.error;
         EXPECT_EQ(rebuilt.traces, original.traces);
+    }
+}
+
+// A morph shape that a clip shows at its start, half way and at its end, one frame each: the rebuilt
+// movie shows the same picture in each frame, the shape in its colour where the morph reaches.
+TEST(SwfRebuildFidelityInThePlayer, MorphShapeShowsTheSameInEachFrame) {
+    TempFolderForTest folder;
+    const Bytes movie =
+        Movie(6, 100, 100, 12, 3,
+              {BoxMorph(1),
+               DefineSprite(2, 3,
+                            {PlaceRatio(1, 1, 0), ShowFrame(), PlaceRatio(1, 0, 32768), ShowFrame(),
+                             PlaceRatio(1, 0, 65535), DoAction(Stop()), ShowFrame()}),
+               PlaceObject2(1, 2), ShowFrame(), ShowFrame(), DoAction(Stop()), ShowFrame()});
+    const fs::path original = Write(folder.Path() / "morph.swf", movie);
+    const fs::path rebuilt = folder.Path() / "morph-rebuilt.swf";
+    std::string problem;
+    ASSERT_EQ(RebuildSwfFile(original.string(), rebuilt.string(), problem), 1) << problem;
+    std::vector<PlayRequest> requests;
+    for (const fs::path& swf : {original, rebuilt})
+        for (int frames = 1; frames <= 3; ++frames) {
+            PlayRequest request;
+            request.swf = swf;
+            request.frames = frames;
+            requests.push_back(request);
+        }
+    const std::vector<PlayResult> results = quarnel::player::PlayAll(requests, 6);
+    ASSERT_EQ(results.size(), 6u);
+    // A point only the end shape covers, and one every shape covers, in the colours of each frame.
+    const auto red = [](const auto& c) { return c.r > 200 && c.b < 60; };
+    const auto blue = [](const auto& c) { return c.b > 200 && c.r < 60; };
+    const auto white = [](const auto& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k + 1));
+        const PlayResult& a = results[size_t(k)];
+        const PlayResult& b = results[size_t(k + 3)];
+        ASSERT_TRUE(a.Played() && b.Played()) << a.error << b.error;
+        ASSERT_EQ(a.screenshot.width, b.screenshot.width);
+        ASSERT_EQ(a.screenshot.height, b.screenshot.height);
+        int differing = 0;
+        for (int y = 0; y < a.screenshot.height; ++y)
+            for (int x = 0; x < a.screenshot.width; ++x)
+                differing += quarnel::player::NearColor(a.screenshot.At(x, y), b.screenshot.At(x, y)) ? 0 : 1;
+        EXPECT_LE(differing, a.screenshot.width * a.screenshot.height / 100);
+        for (const PlayResult* r : {&a, &b}) {
+            const auto corner = r->screenshot.At(5, 5), far = r->screenshot.At(90, 40);
+            EXPECT_TRUE(k == 0 ? red(corner) : k == 2 ? blue(corner) : !red(corner) && !blue(corner));
+            EXPECT_TRUE(k == 2 ? blue(far) : white(far));
+        }
     }
 }
