@@ -136,18 +136,6 @@ Bytes Sound(unsigned id) {
     return Tag(14, body);
 }
 
-// A RECT of twips.
-Bytes Rect(int xMin, int xMax, int yMin, int yMax) {
-    ShapeBits r;
-    const int n = ShapeBits::Width({xMin, xMax, yMin, yMax});
-    r.Put(n, 5);
-    for (int v : {xMin, xMax, yMin, yMax})
-        r.Put(v, n);
-    Bytes out = r.Finish();
-    out.resize((5 + 4 * static_cast<std::size_t>(n) + 7) / 8); // the rect without the end bits
-    return out;
-}
-
 // A DefineShape4 filled red: a 1000-twip box and, drawn the same way round, a 500-twip box in its middle;
 // with the flag the non-zero rule fills both, without it the inner box is a hole.
 Bytes NestedBoxes(unsigned id, bool nonZero) {
@@ -175,38 +163,6 @@ Bytes TraceHits(std::initializer_list<std::pair<int, int>> points) {
         Append(out, Join({Record(0x96, {5, 1}), PushNumber(y), PushNumber(x), PushNumber(3), PushString("_root"),
                           GetVariable(), PushString("hitTest"), CallMethod(), Trace()}));
     return out;
-}
-
-// A DefineMorphShape from a red 20-pixel box to a blue box of 100 by 50 pixels, both at the origin.
-Bytes BoxMorph(unsigned id) {
-    Bytes styles = {1, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF}; // red to blue
-    styles.push_back(0);                                                     // no lines
-    ShapeBits start, end;
-    start.Change(0, 0, 1, -1, -1, 1, 0);
-    start.Box(400, 400);
-    end.Change(0, 0, -1, -1, -1, 0, 0);
-    end.Box(2000, 1000);
-    Append(styles, StyleBits(1, 0));
-    Append(styles, start.Finish());
-    Bytes body;
-    U16(body, id);
-    Append(body, Rect(0, 400, 0, 400));
-    Append(body, Rect(0, 2000, 0, 1000));
-    U32(body, static_cast<std::uint32_t>(styles.size()));
-    Append(body, styles);
-    Append(body, StyleBits(0, 0));
-    Append(body, end.Finish());
-    return Tag(46, body);
-}
-
-// PlaceObject2 of the character at the depth with a ratio, or with no character a move to the ratio.
-Bytes PlaceRatio(unsigned depth, unsigned characterId, unsigned ratio) {
-    Bytes body = {static_cast<std::uint8_t>(0x10 | (characterId ? 0x02 : 0x01))};
-    U16(body, depth);
-    if (characterId)
-        U16(body, characterId);
-    U16(body, ratio);
-    return Tag(26, body);
 }
 
 std::vector<Case> Cases() {
