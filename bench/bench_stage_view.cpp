@@ -4,12 +4,16 @@
 // render over the saved background, a background repaint alone (with and without the grid) and the
 // present-only path. Then a project of 10,000 such shapes on a 1920 × 1080 stage in a 1280 × 800 view:
 // the repaint of a zoom step (in and out about the view's centre, 100 % to 800 %), against the goal of
-// 100 ms, and the repaint of an unchanged view.
+// 100 ms and against the same frames drawn on one thread alone in the same run, and the repaint of an
+// unchanged view.
 #include "bench/bench_scene.h"
 #include "bench/bench_timing.h"
 #include "editor/stage/view/stage_view_state.h"
 #include "model/editor_state.h"
+#include "model/draw_target.h"
 #include "model/movie_model.h"
+#include "model/timeline.h"
+#include "platform/draw_context.h"
 
 #include <cstdio>
 #include <vector>
@@ -60,17 +64,32 @@ void ZoomRepaints() {
     std::printf("%d shapes of 20 curves, radius 5-40, in a %d x %d stage; client %d x %d\n", count, width, height,
                 window.ClientWidth(), window.ClientHeight());
     const int steps[] = {200, 400, 800, 400, 200, 100};
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes, baseTimes;
     for (int round = 0; round < 3; ++round)
         for (int percent : steps) {
-            const double start = bench::WallNowMs();
+            const double start = bench::WallNowMs(), cpuStart = bench::CpuNowMs();
             state.ZoomAt(window.ClientWidth() / 2, window.ClientHeight() / 2, percent * 0.01);
             repaint();
             times.push_back(bench::WallNowMs() - start);
+            cpuTimes.push_back(bench::CpuNowMs() - cpuStart);
+            // The baseline in the same conditions: the frame of this view drawn over the whole buffer on the
+            // calling thread alone, as a draw with no tiles does it.
+            quarnel::PixelBuffer& buffer = renderer.BackBuffer();
+            quarnel::DrawContext dc(buffer);
+            DrawTarget target;
+            target.dc = &dc;
+            target.pixels = &buffer;
+            target.zoom = percent * 0.01;
+            const double baseStart = bench::WallNowMs();
+            scene->Draw(target, 0);
+            baseTimes.push_back(bench::WallNowMs() - baseStart);
         }
-    const double zoomMs = bench::Median(times);
+    const double zoomMs = bench::Median(times), baseMs = bench::Median(baseTimes);
     std::printf("  zoom step repaint (100-800 %%, median of %zu):  %7.1f ms  (goal at most 100 ms: %.2f of it)\n",
                 times.size(), zoomMs, zoomMs / 100);
+    std::printf("    its processor time (every thread):           %7.1f ms\n", bench::Median(cpuTimes));
+    std::printf("    baseline, the same frames drawn on one thread: %5.1f ms  (the repaint takes %.2f of it)\n", baseMs,
+                zoomMs / baseMs);
     std::printf("  repaint of the unchanged view at 100 %%:          %7.1f ms\n", bench::MedianMs(7, [&] {
                     state.SetDisplayStale();
                     repaint();

@@ -12,25 +12,27 @@ struct Caption {
     std::string_view text;
 };
 
-// The operation ids the editing commands record, in id order. 0 is the state a document opened with.
+// The operation ids the editing commands record, in id order, each named for the commands that record it
+// (where several share an id, for what they have in common). 0 is the state a document opened with.
 constexpr Caption kCaptions[] = {
     {0, "Open"},
-    {191, "Change Symbol Properties"},
+    {191, "Convert to Symbol"},
     {192, "Draw"},
-    {193, "Paste into Library"},
-    {194, "Align"},
+    {193, "Add Library Items"}, // the library's Duplicate and Paste, a library item placed on the stage
+    {194, "Transform"},         // align, spacing and size, a handle's scale, rotation or skew, the Transform panel
     {195, "Add Point"},
     {196, "Reshape"},
+    {197, "Move Transformation Center"},
     {198, "Change Fill"},
-    {199, "Edit Text"},
+    {199, "Add Text"},
     {200, "Replace Content"},
-    {201, "Delete"},
+    {201, "Delete"}, // Delete and Cut
     {202, "Paste"},
-    {203, "Convert to Symbol"},
-    {204, "Group"},
+    {203, "Group"},
+    {204, "Ungroup"}, // UnGroup and Break Apart
     {205, "Move"},
     {206, "Add Layer"},
-    {207, "Remove Frames"},
+    {207, "Remove"},
     {209, "Move Layers"},
     {211, "Change Layer"},
     {212, "Bring Forward"},
@@ -39,27 +41,29 @@ constexpr Caption kCaptions[] = {
     {215, "Send to Back"},
     {216, "Delete Library Item"},
     {217, "Import Pictures"},
-    {218, "Break Apart"},
+    {218, "Change Symbol Type"},
     {219, "Add Scene"},
     {220, "Delete Scene"},
     {221, "Rename Scene"},
     {222, "Move Scene"},
     {223, "New Symbol"},
-    {224, "Transform"},
+    {224, "Replace Symbol"},
     {235, "Change Stroke"},
     {236, "Rename Library Item"},
     {237, "Rename Folder"},
     {238, "Edit Symbol"},
-    {240, "Change Current Layer"},
+    {240, "Change Frames"},
     {243, "Change Movie Properties"},
-    {244, "Change Frames"},
+    {244, "New Folder"},
     {245, "Move Library Items"},
     {246, "Change Linkage"},
-    {247, "Change Effect"},
+    {247, "Add Effect"},
     {248, "Change Library Item Properties"},
-    {249, "Add Text"},
+    {249, "Edit Text"},
     {250, "Expand or Collapse Folder"},
     {251, "Move Effect"},
+    {252, "Place Picture"},
+    {253, "Place Sound"},
     {254, "Change Text Attributes"},
     {255, "Edit Actions"},
 };

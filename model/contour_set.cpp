@@ -35,6 +35,51 @@ bool Meet(const Line& a, const Line& b, double verticalBelow, StagePoint& out) {
     return true;
 }
 
+// A ray from the point to the right crossing the segment from a to b flips the inside flag.
+void Cross(double x, double y, StagePoint a, StagePoint b, bool& inside) {
+    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+        inside = !inside;
+}
+
+// Whether the point lies inside the glyphs that the text contours outline. The outlines of one character
+// count together by the even-odd rule, so that its counters are holes; a curve counts as the cubic it is
+// drawn as, in short chords.
+bool InsideGlyphs(const std::vector<std::unique_ptr<CContour>>& contours, double x, double y) {
+    constexpr int kChords = 8;
+    bool inside = false;
+    int32_t run = 0;
+    for (const auto& c : contours) {
+        if (!c->IsText())
+            continue;
+        if (c->m_runPosition != run) {
+            if (inside)
+                return true;
+            run = c->m_runPosition;
+        }
+        // A closed outline whose bounds leave the point out crosses the ray an even number of times.
+        const quarnel::DoubleRect& b = c->EdgeBounds();
+        if (c->m_fillStyle.m_type == FillType::None || x < b.left || x > b.right || y < b.top || y > b.bottom)
+            continue;
+        for (const CEdge& edge : c->m_edges) {
+            const EdgePoints& e = edge.m_stage;
+            if (!edge.IsCurve()) {
+                Cross(x, y, e.start, e.end, inside);
+                continue;
+            }
+            StagePoint last = e.start;
+            for (int k = 1; k <= kChords; ++k) {
+                const double t = double(k) / kChords, u = 1.0 - t;
+                const double a = u * u * u, m = 3 * u * u * t, n = 3 * u * t * t, z = t * t * t;
+                const StagePoint p{a * e.start.x + m * e.cubic1.x + n * e.cubic2.x + z * e.end.x,
+                                   a * e.start.y + m * e.cubic1.y + n * e.cubic2.y + z * e.end.y};
+                Cross(x, y, last, p, inside);
+                last = p;
+            }
+        }
+    }
+    return inside;
+}
+
 StagePoint Sub(StagePoint a, StagePoint b) {
     return {a.x - b.x, a.y - b.y};
 }
@@ -347,6 +392,11 @@ bool CContourSet::HitTest(double x, double y, int& part, int& orientation, bool 
             return true;
         }
         return false;
+    }
+    // Texts are filled as paths and have no regions: their glyphs are hit inside their outlines.
+    if (testFill && InsideGlyphs(m_contours, x, y)) {
+        part = 1;
+        return true;
     }
     const int px = ViewTransform::TruncToInt(std::floor(x)), py = ViewTransform::TruncToInt(std::floor(y));
     const bool inBox = PointInBox(xs, ys, x, y);

@@ -2,6 +2,7 @@
 // the timeline's display list with its masks.
 #include "model/current_movie.h"
 #include "model/movie_model.h"
+#include "model/shared_work.h"
 #include "model/timeline.h"
 
 #include "model/geometry.h"
@@ -211,8 +212,26 @@ void CTimeline::SetView(const ViewTransform& view) {
     m_zoom = view.zoom;
     m_border = view.border;
     m_viewSet = true;
+    // Every outline shown moves with the view; a large frame's outlines are moved on several threads.
+    std::vector<CContourSet*> sets;
     for (auto& layer : m_layers)
-        layer->TransformDisplay(view);
+        for (const auto& set : layer->m_displayResult)
+            sets.push_back(set.get());
+    constexpr size_t kSetsPerShare = 512;
+    if (sets.size() < 2 * kSetsPerShare) {
+        for (CContourSet* set : sets)
+            set->ApplyView(view);
+        return;
+    }
+    // A set listed twice moves once: no two threads ever touch one set.
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+    const size_t shares = (sets.size() + kSetsPerShare - 1) / kSetsPerShare;
+    RunShared(shares, FrameDrawThreads(), [&](size_t share) {
+        const size_t end = std::min(sets.size(), (share + 1) * kSetsPerShare);
+        for (size_t k = share * kSetsPerShare; k < end; ++k)
+            sets[k]->ApplyView(view);
+    });
 }
 
 int32_t CTimeline::BuildDisplay(int32_t n, bool forOutput, CMovieModel* movie, bool useFrameN) {

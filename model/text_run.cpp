@@ -343,14 +343,17 @@ void CTextRun::ToContours(std::vector<std::unique_ptr<CContour>>& out) const {
 
 void CTextRun::DrawOutline(quarnel::DrawContext& dc, std::span<const CPoint2D> positions,
                            const quarnel::IntRect& clip) const {
-    const quarnel::DrawPath path = MakeOutlinePath(positions);
     quarnel::DrawPath clipPath;
     clipPath.AddRect(clip.x, clip.y, clip.width, clip.height);
-    const uint32_t colour = uint32_t(m_colour) & 0xFFFFFF;
     dc.Save();
     dc.ClipPath(clipPath);
-    FillPathAntialiased(dc, path, colour == kWhite ? kWhiteShownAs : colour, 100);
+    FillPathAntialiased(dc, MakeOutlinePath(positions), ShownColour(), 100);
     dc.Restore();
+}
+
+uint32_t CTextRun::ShownColour() const {
+    const uint32_t colour = uint32_t(m_colour) & 0xFFFFFF;
+    return colour == kWhite ? kWhiteShownAs : colour;
 }
 
 void FillPathAntialiased(quarnel::DrawContext& dc, const quarnel::DrawPath& path, uint32_t colour, int opacity) {

@@ -88,6 +88,8 @@ public:
     // Fills that path in the run's colour (a pure white run in 0x003399, so that it shows on the white
     // stage), anti-aliased, inside the clip rectangle.
     void DrawOutline(quarnel::DrawContext& dc, std::span<const CPoint2D> positions, const quarnel::IntRect& clip) const;
+    // The colour the glyphs show in: the run's, a pure white run's as 0x003399.
+    uint32_t ShownColour() const;
 
     // Archive record (30 ints, bytes and floats, then the strings, the character bytes, the font-name
     // bytes, the two point arrays and, from schema 1 on, the opacity): see the layout above the reader.

@@ -13,6 +13,7 @@
 
 class CBitmapElement;
 class CMovieModel;
+struct TimelineDrawPlan;
 
 namespace quarnel {
 class DrawPath;
@@ -126,6 +127,10 @@ public:
     // Drawing the display list. Mode 0 every layer but the effect layers, 1 the effect layers only, any
     // other mode every layer; row 1 ends on top. A symbol also gets its registration cross.
     void Draw(const DrawTarget& target, int mode) const;
+    // The same in tiles of about tileWidth × tileHeight pixels on the given number of threads (the calling
+    // thread among them), each tile with a context of its own; each item is looked at only by the tiles
+    // it reaches.
+    void DrawTiles(const DrawTarget& target, int mode, int threads, int tileWidth, int tileHeight) const;
     // The colour word (red in the low byte) and the alpha percent with which a text item is drawn: its fill
     // colour through its colour transforms.
     static void ResolveItemColour(const CContour& item, uint32_t& colour, int& alpha);
@@ -236,12 +241,13 @@ private:
     CSelectionItem& PushSelectionEntry(const std::shared_ptr<CContourSet>& set, uint8_t contentBits);
     void MarkOnlyHeadPrimary();
 
-    void DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record) const;
-    void DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record) const;
+    // The plan's draws (those listed, or all of them) into the target.
+    void DrawPlanned(const DrawTarget& target, const TimelineDrawPlan& plan, const std::vector<uint32_t>* only) const;
     void DrawItem(const DrawTarget& target, const CContour& item, const quarnel::Region* clip,
                   const ClipPathList* clipPaths) const;
-    const CContour* DrawTextRun(const DrawTarget& target, const CContour* first, const CContour* last,
-                                const quarnel::Region* clip) const;
+    // The texts from first to last (a run of one fill) filled as one path.
+    void DrawTextRun(const DrawTarget& target, const CContour* first, const CContour* last,
+                     const quarnel::Region* clip) const;
     void AppendItemOutline(const DrawTarget& target, const CContour& item, quarnel::DrawPath& path) const;
     void DrawRegistrationCross(const DrawTarget& target) const;
 

@@ -5,6 +5,7 @@
 #include "model/alpha_fill.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
+#include "model/shared_work.h"
 #include "model/timeline.h"
 #include "platform/coverage_mask.h"
 #include "platform/draw_context.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <thread>
 
 namespace {
@@ -75,21 +77,6 @@ double Trunc(double v) {
     return std::trunc(v);
 }
 
-// Runs work(i) for i in [0, count) on the given number of threads (the calling one among them).
-template <class Work> void RunShared(size_t count, int threads, Work work) {
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < count;)
-            work(i);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads && size_t(t) < count; ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool)
-        t.join();
-}
-
 } // namespace
 
 DrawTarget MakeSnapshotTarget(quarnel::DrawContext& dc, quarnel::PixelBuffer& pixels) {
@@ -113,41 +100,209 @@ DrawTarget MakeStageViewTarget(quarnel::DrawContext& dc, quarnel::PixelBuffer& p
 
 void DrawInTiles(const CTimeline& timeline, const DrawTarget& target, int mode, int threads, int tileWidth,
                  int tileHeight) {
-    quarnel::PixelBuffer& buffer = *target.pixels;
-    std::vector<quarnel::IntRect> tiles;
-    tileWidth = std::max(tileWidth, 16);
-    tileHeight = std::max(tileHeight, 16);
-    for (int y = 0; y < buffer.Height(); y += tileHeight)
-        for (int x = 0; x < buffer.Width(); x += tileWidth)
-            tiles.push_back({x, y, tileWidth, tileHeight});
-    RunShared(tiles.size(), threads, [&](size_t i) {
-        quarnel::DrawContext dc(buffer, tiles[i]);
-        DrawTarget tile = target;
-        tile.dc = &dc;
-        timeline.Draw(tile, mode);
-    });
+    timeline.DrawTiles(target, mode, threads, tileWidth, tileHeight);
 }
 
-void CTimeline::Draw(const DrawTarget& target, int mode) const {
-    if (m_displayList.empty() || !target.dc || !target.pixels)
+// What one draw of a display list does, in order: each item, or each run of texts filled as one, with the
+// mask that clips it. Made once for a draw however many tiles share it; read-only while they draw.
+struct TimelineDrawPlan {
+    struct Step {
+        const CContour* item = nullptr;
+        const CContour* textEnd = nullptr; // the last text of a run filled as one; null for an item
+        int clip = -1;                     // in clips; -1 unclipped
+    };
+    std::deque<MaskClip> clips;
+    std::vector<Step> steps;
+};
+
+namespace {
+
+// The last item of the run of texts from `first` that fills as one path: the following items of the same
+// fill and colour, up to `last`.
+const CContour* TextRunEnd(const CContour* first, const CContour* last) {
+    uint32_t colour = 0;
+    int alpha = 0;
+    CTimeline::ResolveItemColour(*first, colour, alpha);
+    const CContour* item = first;
+    while (item != last && item->m_next) {
+        const CContour* next = item->m_next;
+        uint32_t nextColour = 0;
+        int nextAlpha = 0;
+        CTimeline::ResolveItemColour(*next, nextColour, nextAlpha);
+        if (next->m_fillStyle.m_id != first->m_fillStyle.m_id || nextColour != colour || nextAlpha != alpha)
+            break;
+        item = next;
+    }
+    return item;
+}
+
+void PlanRun(TimelineDrawPlan& plan, const DisplayRun& run, const LayerDisplayRecord& record) {
+    if (run.HasNested() || !run.m_first || !record.m_drawable)
         return;
-    for (auto it = m_displayList.rbegin(); it != m_displayList.rend(); ++it) {
+    if (record.m_layerKind == kGuideKind && !record.IsEditable())
+        return;
+    // The clip depends on the record alone: found once for all its items.
+    MaskClip clip = FindMaskClip(record);
+    if (clip.hidden)
+        return;
+    int clipIndex = -1;
+    if (clip.active) {
+        clipIndex = int(plan.clips.size());
+        plan.clips.push_back(std::move(clip));
+    }
+    for (const CContour* item = run.m_first; item; item = item->m_next) {
+        const bool last = item == run.m_last;
+        if (item->m_kind == 4 || item->m_kind == 5) {
+            // Placeholders of sounds are never drawn.
+        } else if (item->IsText()) {
+            const CContour* end = TextRunEnd(item, run.m_last);
+            plan.steps.push_back({item, end, clipIndex});
+            item = end;
+            if (item == run.m_last)
+                break;
+            continue;
+        } else if (item->HasEdges()) {
+            plan.steps.push_back({item, nullptr, clipIndex});
+        }
+        if (last)
+            break;
+    }
+}
+
+void PlanLayerRecord(TimelineDrawPlan& plan, const LayerDisplayRecord& record) {
+    for (auto child = record.m_children.rbegin(); child != record.m_children.rend(); ++child)
+        PlanLayerRecord(plan, **child);
+    if (!record.m_children.empty() && !record.m_drawable)
+        return;
+    for (auto run = record.m_runs.rbegin(); run != record.m_runs.rend(); ++run) {
+        if (run->HasNested()) {
+            for (auto nested = run->m_nested.rbegin(); nested != run->m_nested.rend(); ++nested)
+                PlanLayerRecord(plan, **nested);
+        } else {
+            PlanRun(plan, *run, record);
+        }
+    }
+}
+
+// The records of the display list in drawing order: row 1 ends on top.
+TimelineDrawPlan PlanDisplayList(const DisplayList& list, int mode) {
+    TimelineDrawPlan plan;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const LayerDisplayRecord& record = **it;
         if ((mode == 0 && record.m_layerKind == kEffectKind) || (mode == 1 && record.m_layerKind != kEffectKind))
             continue;
         if (record.m_children.empty()) {
             if (record.IsShown())
-                DrawLayerRecord(target, record);
+                PlanLayerRecord(plan, record);
         } else if (record.IsShown()) {
-            DrawLayerRecord(target, record);
+            PlanLayerRecord(plan, record);
         } else if (record.IsEditable()) {
             for (auto child = record.m_children.rbegin(); child != record.m_children.rend(); ++child)
                 if ((*child)->IsShown())
-                    DrawLayerRecord(target, **child);
+                    PlanLayerRecord(plan, **child);
         }
     }
+    return plan;
+}
+
+bool IsStroked(const CContour& item) {
+    return item.m_stroked && item.m_lineStyleRef != 0 && item.m_lineStyle.m_width != 0.0f;
+}
+
+// The line style scaled by the zoom; narrower than a pixel it draws one pixel wide, as the player draws
+// hairlines.
+double PenWidth(const CContour& item, double zoom) {
+    return IsStroked(item) ? std::max(item.m_lineStyle.m_width * zoom, 1.0) : 0.0;
+}
+
+// The pixels beyond an item's outline that its stroke and its fill's soft edge may reach.
+double ItemMargin(const CContour& item, double zoom) {
+    return PenWidth(item, zoom) / 2.0 + 2.0;
+}
+
+// False when nothing of an item whose outline lies within `bounds` (view pixels) can fall inside `reach`
+// (target pixels). An outline with a bound that is not a number may fall anywhere.
+bool ItemMayReach(const quarnel::DoubleRect& bounds, double ox, double oy, double margin,
+                  const quarnel::IntRect& reach) {
+    return !(bounds.right - ox + margin < reach.x || bounds.left - ox - margin > reach.Right() ||
+             bounds.bottom - oy + margin < reach.y || bounds.top - oy - margin > reach.Bottom());
+}
+
+} // namespace
+
+void CTimeline::Draw(const DrawTarget& target, int mode) const {
+    if (m_displayList.empty() || !target.dc || !target.pixels)
+        return;
+    DrawPlanned(target, PlanDisplayList(m_displayList, mode), nullptr);
     if (m_kind != TimelineKind::Scene)
         DrawRegistrationCross(target);
+}
+
+void CTimeline::DrawTiles(const DrawTarget& target, int mode, int threads, int tileWidth, int tileHeight) const {
+    if (m_displayList.empty() || !target.pixels)
+        return;
+    quarnel::PixelBuffer& buffer = *target.pixels;
+    const TimelineDrawPlan plan = PlanDisplayList(m_displayList, mode);
+    tileWidth = std::max(tileWidth, 16);
+    tileHeight = std::max(tileHeight, 16);
+    const int columns = (buffer.Width() + tileWidth - 1) / tileWidth;
+    const int rows = (buffer.Height() + tileHeight - 1) / tileHeight;
+    std::vector<quarnel::IntRect> tiles;
+    for (int y = 0; y < buffer.Height(); y += tileHeight)
+        for (int x = 0; x < buffer.Width(); x += tileWidth)
+            tiles.push_back(quarnel::IntRect{x, y, tileWidth, tileHeight}.Intersect(buffer.Bounds()));
+    // Each tile's steps, in order: an item goes to the tiles it may reach (its own test passes there), a
+    // text run to all of them.
+    std::vector<std::vector<uint32_t>> only(tiles.size());
+    const double ox = target.offsetX, oy = target.offsetY;
+    const auto span = [](double low, double high, int step, int count, int& first, int& last) {
+        // Generous by a tile on each side; the item's own test decides.
+        first = std::isnan(low) ? 0 : int(std::clamp(std::floor(low / step) - 1, 0.0, double(count - 1)));
+        last = std::isnan(high) ? count - 1 : int(std::clamp(std::floor(high / step) + 1, 0.0, double(count - 1)));
+    };
+    for (uint32_t k = 0; k < plan.steps.size(); ++k) {
+        const TimelineDrawPlan::Step& step = plan.steps[k];
+        int c0 = 0, c1 = columns - 1, r0 = 0, r1 = rows - 1;
+        double margin = 0.0;
+        if (!step.textEnd) {
+            const quarnel::DoubleRect bounds = step.item->EdgeBounds();
+            margin = ItemMargin(*step.item, target.zoom);
+            span(bounds.left - ox - margin, bounds.right - ox + margin, tileWidth, columns, c0, c1);
+            span(bounds.top - oy - margin, bounds.bottom - oy + margin, tileHeight, rows, r0, r1);
+        }
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const size_t tile = size_t(r) * size_t(columns) + size_t(c);
+                if (step.textEnd || ItemMayReach(step.item->EdgeBounds(), ox, oy, margin, tiles[tile]))
+                    only[tile].push_back(k);
+            }
+    }
+    RunShared(tiles.size(), threads, [&](size_t i) {
+        quarnel::DrawContext dc(buffer, tiles[i]);
+        DrawTarget tile = target;
+        tile.dc = &dc;
+        DrawPlanned(tile, plan, &only[i]);
+        if (m_kind != TimelineKind::Scene)
+            DrawRegistrationCross(tile);
+    });
+}
+
+void CTimeline::DrawPlanned(const DrawTarget& target, const TimelineDrawPlan& plan,
+                            const std::vector<uint32_t>* only) const {
+    const auto draw = [&](const TimelineDrawPlan::Step& step) {
+        const MaskClip* clip = step.clip >= 0 ? &plan.clips[size_t(step.clip)] : nullptr;
+        if (step.textEnd)
+            DrawTextRun(target, step.item, step.textEnd, clip ? &clip->region : nullptr);
+        else
+            DrawItem(target, *step.item, clip ? &clip->region : nullptr, clip ? &clip->paths : nullptr);
+    };
+    if (only) {
+        for (uint32_t k : *only)
+            draw(plan.steps[k]);
+    } else {
+        for (const TimelineDrawPlan::Step& step : plan.steps)
+            draw(step);
+    }
 }
 
 void CTimeline::DrawRegistrationCross(const DrawTarget& target) const {
@@ -163,49 +318,6 @@ void CTimeline::DrawRegistrationCross(const DrawTarget& target) const {
     const quarnel::IntRect tile = target.dc->Tile();
     target.pixels->XorRect(tile.Intersect({x - 5, y, 11, 1}), kCrossRgb);
     target.pixels->XorRect(tile.Intersect({x, y - 5, 1, 11}), kCrossRgb);
-}
-
-void CTimeline::DrawLayerRecord(const DrawTarget& target, const LayerDisplayRecord& record) const {
-    for (auto child = record.m_children.rbegin(); child != record.m_children.rend(); ++child)
-        DrawLayerRecord(target, **child);
-    if (!record.m_children.empty() && !record.m_drawable)
-        return;
-    for (auto run = record.m_runs.rbegin(); run != record.m_runs.rend(); ++run) {
-        if (run->HasNested()) {
-            for (auto nested = run->m_nested.rbegin(); nested != run->m_nested.rend(); ++nested)
-                DrawLayerRecord(target, **nested);
-        } else {
-            DrawRun(target, *run, record);
-        }
-    }
-}
-
-void CTimeline::DrawRun(const DrawTarget& target, const DisplayRun& run, const LayerDisplayRecord& record) const {
-    if (run.HasNested() || !run.m_first || !record.m_drawable)
-        return;
-    if (record.m_layerKind == kGuideKind && !record.IsEditable())
-        return;
-    // The clip depends on the record alone: found once for all its items.
-    const MaskClip clip = FindMaskClip(record);
-    if (clip.hidden)
-        return;
-    const quarnel::Region* region = clip.active ? &clip.region : nullptr;
-    const ClipPathList* paths = clip.active ? &clip.paths : nullptr;
-    for (const CContour* item = run.m_first; item; item = item->m_next) {
-        const bool last = item == run.m_last;
-        if (item->m_kind == 4 || item->m_kind == 5) {
-            // Placeholders of sounds are never drawn.
-        } else if (item->IsText()) {
-            item = DrawTextRun(target, item, run.m_last, region);
-            if (!item || item == run.m_last)
-                break;
-            continue;
-        } else {
-            DrawItem(target, *item, region, paths);
-        }
-        if (last)
-            break;
-    }
 }
 
 void CTimeline::ResolveItemColour(const CContour& item, uint32_t& colour, int& alpha) {
@@ -234,8 +346,8 @@ void CTimeline::AppendItemOutline(const DrawTarget& target, const CContour& item
     path.Close();
 }
 
-const CContour* CTimeline::DrawTextRun(const DrawTarget& target, const CContour* first, const CContour* last,
-                                       const quarnel::Region* clip) const {
+void CTimeline::DrawTextRun(const DrawTarget& target, const CContour* first, const CContour* last,
+                            const quarnel::Region* clip) const {
     quarnel::DrawContext& dc = *target.dc;
     dc.Save();
     if (clip) {
@@ -261,22 +373,14 @@ const CContour* CTimeline::DrawTextRun(const DrawTarget& target, const CContour*
     int alpha = 0;
     ResolveItemColour(*first, colour, alpha);
     quarnel::DrawPath path;
-    const CContour* item = first;
-    AppendItemOutline(target, *item, path);
-    while (item != last && item->m_next) {
-        const CContour* next = item->m_next;
-        uint32_t nextColour = 0;
-        int nextAlpha = 0;
-        ResolveItemColour(*next, nextColour, nextAlpha);
-        if (next->m_fillStyle.m_id != first->m_fillStyle.m_id || nextColour != colour || nextAlpha != alpha)
-            break;
-        item = next;
+    for (const CContour* item = first;; item = item->m_next) {
         AppendItemOutline(target, *item, path);
+        if (item == last)
+            break;
     }
     if (!path.IsEmpty() && alpha > 0)
         FillPathAntialiased(dc, path, colour, alpha);
     dc.Restore();
-    return item;
 }
 
 void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const quarnel::Region* clip,
@@ -285,15 +389,11 @@ void CTimeline::DrawItem(const DrawTarget& target, const CContour& item, const q
     if (!item.HasEdges())
         return;
     const double ox = target.offsetX, oy = target.offsetY;
-    const bool stroked = item.m_stroked && item.m_lineStyleRef != 0 && item.m_lineStyle.m_width != 0.0f;
-    // Line styles narrower than a pixel draw one pixel wide, as the player draws hairlines.
-    const double penWidth = stroked ? std::max(item.m_lineStyle.m_width * target.zoom, 1.0) : 0.0;
+    const bool stroked = IsStroked(item);
+    const double penWidth = PenWidth(item, target.zoom);
     // Nothing of an item outside the tile is drawn, and its region is never looked at.
-    const quarnel::DoubleRect bounds = item.EdgeBounds();
     const quarnel::IntRect reach = dc.ClipBounds();
-    const double margin = penWidth / 2.0 + 2.0;
-    if (bounds.right - ox + margin < reach.x || bounds.left - ox - margin > reach.Right() ||
-        bounds.bottom - oy + margin < reach.y || bounds.top - oy - margin > reach.Bottom())
+    if (!ItemMayReach(item.EdgeBounds(), ox, oy, penWidth / 2.0 + 2.0, reach))
         return;
     // Whatever the item draws through the drawing layer is clipped by the mask.
     const auto clipContext = [&] {

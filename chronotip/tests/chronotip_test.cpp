@@ -21,8 +21,8 @@ TEST(Chronotip, KnownIdsHaveTheirCaptionsAndOthersAGeneralOne) {
         int id;
         const char* caption;
     } cases[] = {
-        {0, "Open"},   {194, "Align"}, {201, "Delete"},  {249, "Add Text"}, {254, "Change Text Attributes"},
-        {197, "Edit"}, {-5, "Edit"},   {100000, "Edit"},
+        {0, "Open"},   {194, "Transform"}, {201, "Delete"},  {199, "Add Text"}, {254, "Change Text Attributes"},
+        {208, "Edit"}, {-5, "Edit"},       {100000, "Edit"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Caption(c.id), c.caption) << c.id;

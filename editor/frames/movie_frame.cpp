@@ -3,6 +3,7 @@
 
 #include "editor/document/document_shell.h"
 #include "editor/frames/movie_document.h"
+#include "editor/panels/controls/splitter_wnd_ex.h"
 #include "editor/shell/command_ids.h"
 #include "editor/shell/ctrl_splitter_wnd.h"
 #include "editor/shell/editing_services.h"
@@ -75,7 +76,7 @@ CUntitledFrame::CUntitledFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFram
         m_history->UseMenu(m_fileMenu);
         m_history->AddFilesToMenu(m_fileMenu);
     }
-    SetAcceleratorTable(ShellMenus::ToolKeyAccelerators());
+    SetAcceleratorTable(ShellMenus::MovieFrameAccelerators(*GetMenuBar()));
     CreateClient();
     BindCommands();
 }
@@ -127,8 +128,8 @@ void CUntitledFrame::CreateClient() {
 
     m_outer = new CCtrlSplitterWnd(0);
     m_outer->Create(this);
-    m_inner =
-        new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_NOBORDER);
+    // The layer list keeps between 108 and 600 pixels of the timeline area.
+    m_inner = new CSplitterWndEx(m_outer);
     m_inner->SetMinimumPaneSize(20);
     m_layerView = CreatePanel(FrameViews::kLayerList, m_inner, GetDocument());
     m_timelineView = CreatePanel(FrameViews::kTimeline, m_inner, GetDocument());
@@ -146,7 +147,8 @@ void CUntitledFrame::CreateClient() {
 }
 
 bool CUntitledFrame::IsTimelineShown() const {
-    return !m_outer->IsRowHidden() && m_inner->IsShown() && m_layerView->IsShown() && m_timelineView->IsShown();
+    return !m_outer->IsRowHidden() && m_outer->IsFirstPaneOpen() && m_inner->IsShown() && m_layerView->IsShown() &&
+           m_timelineView->IsShown();
 }
 
 wxWindow* CUntitledFrame::ActiveStage() const {

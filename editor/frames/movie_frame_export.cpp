@@ -131,6 +131,7 @@ void CUntitledFrame::OnExportMovie(wxCommandEvent&) {
     PrepareForBuild(true);
     CUntitledDoc* doc = GetUntitledDoc();
     FileChooserRequest request{Texts::kExportMovieTitle, Texts::kSwfFilter};
+    request.folder = DocumentStartFolder(GetDocumentPath());
     request.defaultName = ExportDefaultName(doc ? doc->GetUserReadableName().utf8_string() : "",
                                             !GetDocumentPath().empty());
     request.defaultExtension = ".swf";
@@ -167,6 +168,7 @@ void CUntitledFrame::OnExportProjector(wxCommandEvent&) {
     PrepareForBuild(true);
     CUntitledDoc* doc = GetUntitledDoc();
     FileChooserRequest request{Texts::kExportProjectorTitle, Texts::kProjectorFilter};
+    request.folder = DocumentStartFolder(GetDocumentPath());
     request.defaultName = ExportDefaultName(doc ? doc->GetUserReadableName().utf8_string() : "",
                                             !GetDocumentPath().empty());
     const std::string path = ChooseFileToSave(this, request);
@@ -186,10 +188,13 @@ void CUntitledFrame::OnFastExport(wxCommandEvent&) {
 }
 
 void CUntitledFrame::OnProjectorFromSwf(wxCommandEvent&) {
-    const std::vector<std::string> chosen = ChooseFilesToOpen(this, {Texts::kOpenFlashMovieTitle, Texts::kSwfFilter});
+    FileChooserRequest open{Texts::kOpenFlashMovieTitle, Texts::kSwfFilter};
+    open.folder = DocumentStartFolder(GetDocumentPath());
+    const std::vector<std::string> chosen = ChooseFilesToOpen(this, open);
     if (chosen.empty())
         return;
     FileChooserRequest request{Texts::kExportProjectorTitle, Texts::kProjectorFilter};
+    request.folder = open.folder;
     request.defaultName = ProjectorNameOfMovie(chosen.front());
     const std::string exe = ChooseFileToSave(this, request);
     if (exe.empty())
@@ -263,6 +268,7 @@ bool CUntitledFrame::GetPublishFileNames(std::string& swf, std::string& html) {
         return true;
     }
     FileChooserRequest request{Texts::kPublishTitle, Texts::kPageFilter};
+    request.folder = DocumentStartFolder(path);
     request.defaultExtension = ".html";
     const std::string chosen = ChooseFileToSave(this, request);
     if (chosen.empty())

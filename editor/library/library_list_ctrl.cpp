@@ -3,6 +3,7 @@
 #include "editor/library/library_core.h"
 #include "editor/library/library_strings.h"
 #include "editor/panels/controls/pixel_bitmap.h"
+#include "editor/shell/command_menu.h"
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/windows/wx_draw_view.h"
 #include "platform/pixel_format.h"
@@ -34,9 +35,9 @@ wxMenu* ContextMenu(const CLibraryCore& core) {
     using C = CLibraryCore;
     auto* menu = new wxMenu;
     auto* type = new wxMenu;
-    type->AppendCheckItem(C::kTypeMovieClip, "&Movie Clip");
-    type->AppendCheckItem(C::kTypeButton, "&Button");
-    type->AppendCheckItem(C::kTypeGraphic, "&Graphic");
+    AppendCommand(*type, C::kTypeMovieClip, "&Movie Clip", wxITEM_CHECK);
+    AppendCommand(*type, C::kTypeButton, "&Button", wxITEM_CHECK);
+    AppendCommand(*type, C::kTypeGraphic, "&Graphic", wxITEM_CHECK);
     const std::pair<int, const char*> kEntries[] = {
         {C::kNewSymbol, "&New Symbol..."},
         {C::kNewFolder, "Ne&w Folder"},
@@ -69,14 +70,14 @@ wxMenu* ContextMenu(const CLibraryCore& core) {
         else if (id == -1)
             menu->AppendSubMenu(type, text);
         else if (std::find(removed.begin(), removed.end(), id) == removed.end())
-            menu->Append(id, text);
+            AppendCommand(*menu, id, text);
     }
     for (wxMenu* m : {menu, type})
         for (wxMenuItem* item : m->GetMenuItems())
             if (!item->IsSeparator() && !item->IsSubMenu()) {
-                item->Enable(core.IsCommandEnabled(item->GetId()));
+                item->Enable(core.IsCommandEnabled(ResourceIdOf(*item)));
                 if (item->IsCheckable())
-                    item->Check(core.IsCommandChecked(item->GetId()));
+                    item->Check(core.IsCommandChecked(ResourceIdOf(*item)));
             }
     return menu;
 }
@@ -114,7 +115,7 @@ CLibraryListCtrl::CLibraryListCtrl(wxWindow* parent, CLibraryCore& core)
     Bind(wxEVT_TIMER, &CLibraryListCtrl::OnTimer, this, kScrollTimer);
     // The commands of the context menu go to the panel's rules.
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-        if (!m_core.RunCommand(event.GetId()))
+        if (!m_core.RunCommand(ResourceIdOf(event)))
             event.Skip();
     });
     SetCursor(wxCursor(wxCURSOR_ARROW));

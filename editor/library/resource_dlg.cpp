@@ -7,6 +7,7 @@
 #include "editor/library/rename_dlg.h"
 #include "editor/library/resource_property.h"
 #include "editor/library/splitter_bar.h"
+#include "editor/shell/command_menu.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"
@@ -117,18 +118,18 @@ CResourceDlg::CResourceDlg(wxWindow* parent, CResourceGallery::Folders folders)
             return;
         m_list->SetItemState(m_selectedRow, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         wxMenu menu;
-        menu.Append(kAddToScene, "&Add to Scene");
-        menu.Append(kDeleteFile, "&Delete");
-        menu.Append(kRenameFile, "&Rename...");
-        menu.Append(kExplore, "&Explore");
-        menu.Append(kProperties, "&Properties...");
+        AppendCommand(menu, kAddToScene, "&Add to Scene");
+        AppendCommand(menu, kDeleteFile, "&Delete");
+        AppendCommand(menu, kRenameFile, "&Rename...");
+        AppendCommand(menu, kExplore, "&Explore");
+        AppendCommand(menu, kProperties, "&Properties...");
         PopupMenu(&menu);
     });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
         m_selectedRow = event.GetIndex();
         OnAddToScene();
     });
-    Bind(wxEVT_MENU, &CResourceDlg::OnCommand, this, kAddToScene, kProperties);
+    Bind(wxEVT_MENU, &CResourceDlg::OnCommand, this, CommandIds::Cmd(kAddToScene), CommandIds::Cmd(kProperties));
     Bind(EVT_SPLITTER_BAR_MOVED, &CResourceDlg::OnSplitterMoved, this);
     Bind(wxEVT_SIZE, &CResourceDlg::OnSize, this);
     // Escape and Enter never close the pane.
@@ -414,7 +415,7 @@ void CResourceDlg::LoadResources() {
 }
 
 void CResourceDlg::OnCommand(wxCommandEvent& event) {
-    switch (event.GetId()) {
+    switch (ResourceIdOf(event)) {
     case kAddToScene: OnAddToScene(); break;
     case kDeleteFile: OnDeleteFile(); break;
     case kRenameFile: OnRenameFile(); break;

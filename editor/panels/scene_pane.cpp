@@ -4,6 +4,7 @@
 #include "editor/library/rename_dlg.h"
 #include "editor/panels/controls/pixel_bitmap.h"
 #include "editor/panels/panel_strings.h"
+#include "editor/shell/command_menu.h"
 #include "editor/shell/editing_services.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
@@ -332,15 +333,15 @@ CScene::CScene(wxWindow* parent) : CResizePane(parent, PanelDialogs::kScene) {
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemoveScene(); }, kDeleteButton);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnAddScene(); }, kMenuInsert);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnAddScene(); }, CommandIds::Cmd(kMenuInsert));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnRemoveScene(); }, kMenuRemove);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnRemoveScene(); }, CommandIds::Cmd(kMenuRemove));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicateScene(); }, kMenuDuplicate);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnDuplicateScene(); }, CommandIds::Cmd(kMenuDuplicate));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnRenameScene(); }, kMenuRename);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnRenameScene(); }, CommandIds::Cmd(kMenuRename));
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core.CanRemove()); }, kMenuRemove);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core.CanRemove()); }, CommandIds::Cmd(kMenuRemove));
     m_list->Bind(wxEVT_CONTEXT_MENU, &CScene::OnContextMenu, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
@@ -499,12 +500,11 @@ int CScene::EnableControls(int enable) {
 
 void CScene::OnContextMenu(wxContextMenuEvent& event) {
     wxMenu menu;
-    menu.Append(kMenuInsert, "&Insert Scene");
-    menu.Append(kMenuRemove, "&Remove Scene");
-    menu.Append(kMenuDuplicate, "&Duplicate Scene");
+    AppendCommand(menu, kMenuInsert, "&Insert Scene");
+    AppendCommand(menu, kMenuRemove, "&Remove Scene")->Enable(m_core.CanRemove());
+    AppendCommand(menu, kMenuDuplicate, "&Duplicate Scene");
     menu.AppendSeparator();
-    menu.Append(kMenuRename, "Re&name Scene...");
-    menu.Enable(kMenuRemove, m_core.CanRemove());
+    AppendCommand(menu, kMenuRename, "Re&name Scene...");
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxPoint(4, 4) : ScreenToClient(at);
     PopupMenu(&menu, at);

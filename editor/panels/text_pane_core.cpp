@@ -101,8 +101,8 @@ void StageTextPaneOps::CommitTextEditor() {
 }
 
 void StageTextPaneOps::RedrawNow() {
-    if (IStageView* stage = GetActiveViews().stage)
-        stage->RedrawNow();
+    // The text changed under the stage's display: its items are built again.
+    RedrawStage(true);
 }
 
 void StageTextPaneOps::RedrawTimeline() {

@@ -147,11 +147,17 @@ void CTMBTNDlg::OnEffectChoice(int commandId) {
 }
 
 void CTMBTNDlg::OnKeyDown(wxKeyEvent& event) {
-    // Every key stops here; Ctrl+Enter tests the movie of the active document frame.
+    // The keys stop here, so that none presses a button; Ctrl+Enter tests the movie of the active document
+    // frame. The window's shortcuts (a key with Ctrl or Alt, a function key) go on to the frame's
+    // accelerators and menus, which see a key before the bar where the focus is.
     const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.ControlDown())
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.ControlDown()) {
         if (CUntitledFrame* frame = CUntitledFrame::GetActive()) {
             wxCommandEvent test(wxEVT_MENU, CommandIds::kTestMovie);
             frame->GetEventHandler()->ProcessEvent(test);
         }
+        return;
+    }
+    if (event.ControlDown() || event.AltDown() || (key >= WXK_F1 && key <= WXK_F24))
+        event.Skip();
 }

@@ -38,6 +38,9 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/modalhook.h>
 #include <wx/docview.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
@@ -113,6 +116,37 @@ wxDocument* CreateWithTemplate(wxDocManager& manager, wxDocTemplate& tmpl, const
     return doc;
 }
 
+// Every modal dialog that its opener did not place shows centred on its owner's window (the main window
+// when it has none), on that window's display; the desktop's own placement may put it anywhere.
+class CDialogPlacement : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        // A dialog of the desktop's own (a message box) has no window before it runs; it places itself.
+        if (!dialog || !dialog->GetHandle())
+            return wxID_NONE;
+        // A dialog its opener placed (a popup at its button) stays there.
+        if (dialog->GetPosition() != wxPoint(0, 0))
+            return wxID_NONE;
+        wxWindow* owner = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : CMainFrame::Get();
+        if (!owner || owner == dialog || !owner->IsShown())
+            return wxID_NONE;
+        const wxRect outer = owner->GetScreenRect();
+        // The desktop shows a dialog no smaller than its content asks, which may be more than it was sized.
+        wxSize size = dialog->GetSize();
+        size.IncTo(dialog->GetBestSize());
+        wxPoint at(outer.x + (outer.width - size.x) / 2, outer.y + (outer.height - size.y) / 2);
+        const int display = wxDisplay::GetFromWindow(owner);
+        if (display != wxNOT_FOUND) {
+            const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+            at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+            at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+        }
+        dialog->Move(at);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 CApp::TemplateFactory& ScriptTemplateFactory() {
     static CApp::TemplateFactory factory;
     return factory;
@@ -130,9 +164,12 @@ CApp::CApp() {
     m_previousShell = SetDocumentShell(&m_documentServices);
     m_previousFolderPrompt = SetFolderPrompt(&m_folderPrompt);
     InstallUndoListControls();
+    m_dialogPlacement = std::make_unique<CDialogPlacement>();
+    m_dialogPlacement->Register();
 }
 
 CApp::~CApp() {
+    m_dialogPlacement->Unregister();
     StopHandOverServer();
     m_docManager.reset();
     SetFolderPrompt(m_previousFolderPrompt);
@@ -153,6 +190,7 @@ bool CApp::OnInit() {
 int CApp::OnExit() {
     return ExitInstance();
 }
+
 
 bool CApp::InitInstance(const std::vector<std::string>& args) {
     m_arguments = args;
@@ -191,9 +229,14 @@ int CApp::CheckSingleInstance(const std::vector<std::string>& args) {
         return 1;
     }
     wxLogNull quiet;
+    const std::string display = CurrentDisplayName();
     m_instance = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instance->Create(kInstanceName, wxString::FromUTF8(folder.string())) || !m_instance->IsAnotherRunning())
+    if (!m_instance->Create(wxString::FromUTF8(InstanceNameFor(display)), wxString::FromUTF8(folder.string())) ||
+        !m_instance->IsAnotherRunning()) {
+        // From now on another start hands its files here: they wait until the main window is ready.
+        StartHandOverServer();
         return 1;
+    }
     m_instance.reset();
     // Relative paths are this start's: the running editor gets them absolute, its own folder being another.
     std::vector<HandOverRecord> records;
@@ -203,7 +246,7 @@ int CApp::CheckSingleInstance(const std::vector<std::string>& args) {
         const std::filesystem::path path = std::filesystem::absolute(cleaned, ec);
         records.push_back({kHandOverPathRecord, ec || cleaned.empty() ? arg : path.string()});
     }
-    HandOverToRunningInstance(folder / kHandOverSocketName, records);
+    HandOverToRunningInstance(folder / HandOverSocketNameFor(display), records);
     s_exitCode = 0;
     return 0;
 }
@@ -214,8 +257,18 @@ bool CApp::IsFirstInstance(const std::vector<std::string>& args) {
 
 void CApp::StartHandOverServer() {
     m_handOverStopping = false;
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        m_frameReady = false;
+        m_handedOver.clear();
+    }
     m_handOver = std::make_unique<CHandOverServer>(
         [this] {
+            {
+                std::lock_guard<std::mutex> lock(m_handOverMutex);
+                if (!m_frameReady)
+                    return;
+            }
             CallOnMainThread([this] {
                 RaiseMainWindow();
                 return 0;
@@ -226,10 +279,18 @@ void CApp::StartHandOverServer() {
                 return 0;
             // The path as zero-terminated text.
             std::string path = record.data.substr(0, record.data.find('\0'));
+            {
+                // Start-up is still going: the path waits for the main window (taken, so answered 1).
+                std::lock_guard<std::mutex> lock(m_handOverMutex);
+                if (!m_frameReady) {
+                    m_handedOver.push_back(std::move(path));
+                    return 1;
+                }
+            }
             return CallOnMainThread([this, path] { return OpenDocumentFile(path) ? 1 : 0; });
         });
     try {
-        m_handOver->Listen(quarnel::TempFolder() / kHandOverSocketName);
+        m_handOver->Listen(quarnel::TempFolder() / HandOverSocketNameFor(CurrentDisplayName()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quarnel: another start cannot hand its files to this editor: %s\n", e.what());
         m_handOver.reset();
@@ -331,7 +392,10 @@ wxDocument* CApp::OpenSwfAsDocument(const std::string& path) {
     auto* doc = dynamic_cast<CUntitledDoc*>(NewMovieDocument());
     if (!doc)
         return nullptr;
-    doc->SetTitle(wxString::FromUTF8("~" + GetFileBaseName(path)));
+    // The name as the title and as the name Save As offers; the frame's tab follows it.
+    const wxString name = wxString::FromUTF8("~" + GetFileBaseName(path));
+    doc->SetTitle(name);
+    doc->SetFilename(name, true);
     if (!ImportSwfToDocument(*doc->GetMovie(), path)) {
         doc->Modify(false);
         m_docManager->CloseDocument(doc, true);
@@ -439,8 +503,12 @@ void CApp::OnNewFromTemplate(wxCommandEvent&) {
 
 void CApp::OnOpen(wxCommandEvent& event) {
     const bool swf = event.GetId() == CommandIds::kDecompileSwf;
-    const std::vector<std::string> files = ChooseFilesToOpen(
-        GetMainFrame(), {{}, std::string(swf ? ShellStrings::kSwfFilter : ShellStrings::kProjectFilter), true});
+    // The folder of the active document's file, else the user's documents folder.
+    wxDocument* active = m_docManager ? m_docManager->GetCurrentDocument() : nullptr;
+    FileChooserRequest request{{}, std::string(swf ? ShellStrings::kSwfFilter : ShellStrings::kProjectFilter), true};
+    request.folder =
+        DocumentStartFolder(active && active->GetDocumentSaved() ? active->GetFilename().utf8_string() : std::string());
+    const std::vector<std::string> files = ChooseFilesToOpen(GetMainFrame(), request);
     if (files.empty())
         return;
     {
@@ -533,6 +601,10 @@ void CApp::OnDrawingTool(wxCommandEvent& event) {
 
 void CApp::OnUpdateDrawingTool(wxUpdateUIEvent& event) {
     const DrawingToolCommand* tool = FindDrawingTool(event.GetId());
+    // The mark follows the tool in use, chosen here, on the tools panel, by a key or by the stage itself.
+    int32_t kind = 0, subTool = 0, radius = 0, sides = 0, points = 0;
+    GetToolSettings(kind, subTool, radius, sides, points);
+    m_currentTool = ToolbarToolValue(kind, subTool);
     IToolButtons* tools = CMainFrame::PanelOf<IToolButtons>(PanelDialogs::kTools);
     const ToolButtonState state =
         DrawingToolButtonState(*tool, tools && tools->IsToolButtonEnabled(tool->twinButton), m_currentTool);
@@ -613,8 +685,22 @@ bool CApp::CreateMainFrame() {
         return false;
     }
     SetTopWindow(frame);
-    StartHandOverServer();
     return true;
+}
+
+void CApp::OpenHandedOverFiles() {
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::mutex> lock(m_handOverMutex);
+        m_frameReady = true;
+        paths.swap(m_handedOver);
+    }
+    if (paths.empty())
+        return;
+    RaiseMainWindow();
+    for (const std::string& path : paths)
+        OpenDocumentFile(path);
+    EnablePanelsForActiveFrame();
 }
 
 void CApp::DestroyMainFrame() {
@@ -661,7 +747,7 @@ int CApp::RunStartupWizard() {
 }
 
 void CApp::DestroyActionMenu() {
-    // The Actions panel's snippet menu comes with the panel.
+    ::DestroyActionMenu();
 }
 
 void CApp::DestroyPreviewWindow() {

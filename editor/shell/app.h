@@ -8,10 +8,12 @@
 #include "editor/stage/text/text_engine_layout.h"
 
 #include <wx/app.h>
+#include <wx/modalhook.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ class wxDocManager;
 class wxDocTemplate;
 class wxDocument;
 class wxFrame;
+class wxModalDialogHook;
 class wxSingleInstanceChecker;
 
 // The editor's application object: starts the program as a single instance with its splash screen, owns
@@ -80,7 +83,7 @@ public:
 
     // Set by New Project; the framework's New acts only while it is 1.
     int m_newProjectFlag = 1;
-    // The drawing tool last chosen on the main toolbar, 0 before any.
+    // The toolbar button of the tool in use (the drawing tools' current-tool value), 0 for none.
     int m_currentTool = 0;
 
 private:
@@ -104,6 +107,7 @@ private:
     bool HasResourceGallery() override;
     void LoadResources() override;
     int RunStartupWizard() override;
+    void OpenHandedOverFiles() override;
     void DestroyActionMenu() override;
     void DestroyPreviewWindow() override;
 
@@ -131,9 +135,14 @@ private:
     void DestroyMainFrame();
 
     std::vector<std::string> m_arguments;
+    std::unique_ptr<wxModalDialogHook> m_dialogPlacement;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     std::unique_ptr<CHandOverServer> m_handOver;
     std::atomic<bool> m_handOverStopping{false};
+    // The paths handed over while the main window was not ready yet, opened once it is.
+    std::mutex m_handOverMutex;
+    bool m_frameReady = false;
+    std::vector<std::string> m_handedOver;
     std::unique_ptr<CSplashScreen> m_splash;
     std::unique_ptr<wxDocManager> m_docManager;
     wxDocTemplate* m_movieTemplate = nullptr;  // owned by the document manager

@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include <cmath>
@@ -144,7 +145,13 @@ wxSize CColorPalatteDLG::PopupClientSize() {
 }
 
 CColorPalatteDLG::CColorPalatteDLG(wxWindow* parent) : m_parent(parent) {
+    // The main window's; a modal dialog's own when it opens from one, since the desktop gives the input to
+    // that dialog's windows alone while it runs.
     wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (auto* dialog = wxDynamicCast(parent ? wxGetTopLevelParent(parent) : nullptr, wxDialog); dialog && dialog->IsModal()) {
+        owner = dialog;
+        m_modalOwner = true;
+    }
     if (!owner)
         owner = parent;
     Create(owner, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
@@ -202,6 +209,31 @@ void CColorPalatteDLG::Open(int kind, int noColourFlag, const wxPoint& screenPoi
 }
 
 bool CColorPalatteDLG::Show(bool show) {
+    if (m_modalOwner && show && !m_inModalRun && !IsShown()) {
+        m_inModalRun = true;
+        ShowModal();
+        m_inModalRun = false;
+        return true;
+    }
+    if (!show && IsModal()) {
+        if (HasCapture())
+            ReleaseMouse();
+        EndModal(wxID_OK);
+        return true;
+    }
+    // The tip of the button under the pointer would come up over the popup's hex edit: it is away while the
+    // popup shows.
+    if (show && !m_tipOwner) {
+        wxWindow* under = wxFindWindowAtPoint(wxGetMousePosition());
+        if (under && under != this && under->GetToolTip()) {
+            m_tipOwner = under;
+            m_ownerTip = under->GetToolTipText();
+            under->UnsetToolTip();
+        }
+    } else if (!show && m_tipOwner) {
+        m_tipOwner->SetToolTip(m_ownerTip);
+        m_tipOwner = nullptr;
+    }
     const bool changed = wxDialog::Show(show);
     if (show) {
         Raise();

@@ -85,6 +85,8 @@ public:
     // The whole opening sequence at a screen point (the colour button's lower right corner).
     void Open(int kind, int noColourFlag, const wxPoint& screenPoint, uint32_t colour);
 
+    // Shown as a modal run of its own while its owner is a modal dialog, whose input the desktop would
+    // otherwise keep from it; a pick or Escape ends the run.
     bool Show(bool show = true) override;
     // The controls keep their places: a top-level window would stretch its only child over itself.
     bool Layout() override { return true; }
@@ -120,5 +122,10 @@ private:
     uint32_t m_pendingColor = 0;
     int m_noColorFlag = 0;
     wxWeakRef<wxWindow> m_parent;
+    bool m_modalOwner = false; // the owner is a modal dialog
+    // The button the palette opened over, whose tip it keeps away while shown, and that tip.
+    wxWeakRef<wxWindow> m_tipOwner;
+    wxString m_ownerTip;
+    bool m_inModalRun = false;
     std::unique_ptr<KeyFilter> m_keyFilter;
 };

@@ -11,6 +11,14 @@ constexpr int Cmd(int resourceId) {
            : resourceId >= 32512 ? resourceId - 32512 + 20000
                                  : resourceId;
 }
+// The resource number a command id stands for: the inverse of Cmd (ids outside its ranges are their own).
+constexpr int ResourceIdOf(int commandId) {
+    return commandId >= 26000 && commandId < 32768   ? commandId - 26000 + 57344
+           : commandId >= 20000 && commandId < 26000 ? commandId - 20000 + 32512
+                                                     : commandId;
+}
+// The highest id wx takes for a menu item or a tool.
+inline constexpr int kHighestCommandId = 32766;
 
 // Application: documents.
 inline constexpr int kNew = Cmd(57600);
@@ -46,6 +54,10 @@ inline constexpr int kToolText = Cmd(33305);
 inline constexpr int kCustomize = Cmd(35001);
 inline constexpr int kToggleScene = Cmd(32858);
 inline constexpr int kToggleResource = Cmd(33289);
+// The View menu's items of the panels docked in panes of their own.
+inline constexpr int kToggleTools = Cmd(33400);
+inline constexpr int kToggleMovieExplorer = Cmd(33401);
+inline constexpr int kToggleLayout = Cmd(33402);
 inline constexpr int kHelp = Cmd(33039);
 inline constexpr int kHidePanels = Cmd(33056);
 inline constexpr int kWebPage = Cmd(33228);

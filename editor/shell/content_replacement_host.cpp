@@ -6,7 +6,9 @@
 #include "editor/panels/stroke_fill_core.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
+#include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/stage_commands.h"
+#include "model/instance.h"
 
 namespace {
 
@@ -41,6 +43,11 @@ public:
             return false;
         result = dialog.GetResult();
         return true;
+    }
+    // The stage shows its frame again, with the text's instance outlined from the changed text.
+    bool RenderTextElement(CInstance& instance, CTextElement&, double, double) override {
+        instance.InvalidateContours();
+        return RedrawStage(true) != 0;
     }
     bool HasGallery() override { return Gallery() != nullptr; }
     std::vector<std::string> ListUserCategories() override {

@@ -166,7 +166,10 @@ CConvertToSymbolPane::CConvertToSymbolPane(wxWindow* parent, IConvertToSymbolOps
     option->Add(m_wrap, 0, wxALL, 4);
     sizer->Add(option, 0, wxEXPAND | wxALL, 8);
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    // Enter in the name field presses OK.
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Ca&ncel"));
     buttons->Realize();
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);

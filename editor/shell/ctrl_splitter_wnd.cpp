@@ -95,8 +95,12 @@ void CCtrlSplitterWnd::HideRow(int row) {
 }
 
 void CCtrlSplitterWnd::ShowRow(bool recalculate) {
-    if (!IsRowHidden())
+    // A row collapsed by the bar's button comes back at the height it had.
+    if (!IsRowHidden()) {
+        if (IsSplit() && !IsFirstPaneOpen())
+            MoveBar(m_collapse.GetRememberedHeight());
         return;
+    }
     wxWindow* pane = m_hiddenPane;
     m_hiddenPane = nullptr;
     m_hiddenRow = -1;
@@ -123,9 +127,22 @@ void CCtrlSplitterWnd::ToggleFirstPane() {
 
 void CCtrlSplitterWnd::SizeWindows() {
     wxSplitterWindow::SizeWindows();
-    if (IsSplit())
+    if (IsSplit()) {
         m_collapse.NoteFirstPaneHeight(GetFirstPaneSize());
+        // A collapsed first pane shows nothing at all: no sliver of it over the second.
+        wxWindow* first = GetWindow1();
+        const bool open = CSplitterCollapse::IsOpen(GetFirstPaneSize());
+        if (first->IsShown() != open) {
+            if (!open && IsWindowWithin(first, wxWindow::FindFocus()))
+                GetWindow2()->SetFocus();
+            first->Show(open);
+        }
+    }
     PlaceButton();
+}
+
+bool CCtrlSplitterWnd::IsFirstPaneOpen() const {
+    return IsSplit() && CSplitterCollapse::IsOpen(GetFirstPaneSize());
 }
 
 void CCtrlSplitterWnd::PlaceButton() {

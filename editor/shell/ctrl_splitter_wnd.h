@@ -52,7 +52,7 @@ public:
     void SplitPanes(wxWindow* first, wxWindow* second, int firstSize);
 
     // Takes the first pane out (row 0 is the only one the frame hides) and keeps it; shows it again with the
-    // size it had, or the one SetRestoreHeight set.
+    // size it had, or the one SetRestoreHeight set. ShowRow also opens a first pane the button collapsed.
     void HideRow(int row);
     void ShowRow(bool recalculate = true);
     void SetRestoreHeight() { m_keptSize = CSplitterCollapse::kRestoreHeight; }
@@ -60,6 +60,8 @@ public:
 
     // The first pane's present height (width for columns); 0 while it is hidden.
     int GetFirstPaneSize() const;
+    // Split, and the first pane not collapsed by the bar's button.
+    bool IsFirstPaneOpen() const;
     // What a click on the bar button does.
     void ToggleFirstPane();
     // Puts the bar there (0: the first pane collapsed) and lays the panes out again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct ToolButtonState {
     bool checked;
 };
 ToolButtonState DrawingToolButtonState(const DrawingToolCommand& tool, bool twinEnabled, int currentTool);
+// The current-tool value of the tool in use (the editor's tool and Draw's sub-tool), so that the pressed
+// button follows the tool however it was chosen: 0 for a tool no toolbar button stands for.
+int ToolbarToolValue(int32_t tool, int32_t subTool);
 
 // The Text tool's Draw-tool kind and sub-tool.
 inline constexpr int kTextToolKind = 3;

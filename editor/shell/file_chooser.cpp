@@ -3,6 +3,9 @@
 #include "editor/shell/shell_strings.h"
 
 #include <wx/filedlg.h>
+#include <wx/stdpaths.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -19,7 +22,7 @@ std::vector<std::string> ChooseFilesToOpen(wxWindow* parent, const FileChooserRe
     long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     if (request.multiple)
         style |= wxFD_MULTIPLE;
-    wxFileDialog dialog(parent, wxString::FromUTF8(request.title), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(parent, wxString::FromUTF8(request.title), wxString::FromUTF8(request.folder), wxEmptyString,
                         wxString::FromUTF8(ShellStrings::DialogFilter(request.filter)), style);
     std::vector<std::string> files;
     if (dialog.ShowModal() != wxID_OK)
@@ -40,7 +43,7 @@ std::string ChooseFileToSave(wxWindow* parent, const FileChooserRequest& request
         if (!chosen.empty())
             path = chosen.front();
     } else {
-        wxFileDialog dialog(parent, wxString::FromUTF8(request.title), wxEmptyString,
+        wxFileDialog dialog(parent, wxString::FromUTF8(request.title), wxString::FromUTF8(request.folder),
                             wxString::FromUTF8(request.defaultName),
                             wxString::FromUTF8(ShellStrings::DialogFilter(request.filter)),
                             request.overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
@@ -52,6 +55,14 @@ std::string ChooseFileToSave(wxWindow* parent, const FileChooserRequest& request
     if (!path.empty() && !request.defaultExtension.empty() && name.find('.') == std::string::npos)
         path += request.defaultExtension;
     return path;
+}
+
+std::string DocumentStartFolder(const std::string& documentPath) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(documentPath).parent_path();
+    if (!documentPath.empty() && std::filesystem::is_directory(folder, ec))
+        return folder.string();
+    return wxStandardPaths::Get().GetDocumentsDir().utf8_string();
 }
 
 FileChooser SetFileChooser(FileChooser chooser) {

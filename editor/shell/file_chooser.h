@@ -20,7 +20,13 @@ struct FileChooserRequest {
     std::string defaultExtension{};
     // A save dialog that asks before an existing file is replaced; off where the caller asks itself.
     bool overwritePrompt = true;
+    // The folder the dialog starts in; empty: the desktop's choice.
+    std::string folder{};
 };
+
+// Where a file dialog about a document starts: the folder of its file, or the user's documents folder for a
+// document without one (or whose folder is gone).
+std::string DocumentStartFolder(const std::string& documentPath);
 
 // The chosen paths in the dialog's order; none after Cancel.
 std::vector<std::string> ChooseFilesToOpen(wxWindow* parent, const FileChooserRequest& request);

@@ -1,6 +1,8 @@
 #include "editor/shell/hand_over_channel.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -69,6 +71,29 @@ private:
 };
 
 } // namespace
+
+std::string InstanceNameFor(const std::string& display) {
+    std::string name = display;
+    // ":0.0" and ":0" are one display: the screen after the display number does not count.
+    if (const size_t colon = name.rfind(':'); colon != std::string::npos)
+        if (const size_t dot = name.find('.', colon); dot != std::string::npos)
+            name.resize(dot);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
+            c = '_';
+    return name.empty() ? std::string(kInstanceName) : std::string(kInstanceName) + "-" + name;
+}
+
+std::string HandOverSocketNameFor(const std::string& display) {
+    return InstanceNameFor(display) + ".socket";
+}
+
+std::string CurrentDisplayName() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return value;
+    return {};
+}
 
 std::vector<uint8_t> EncodeHandOverRecord(const HandOverRecord& record) {
     std::vector<uint8_t> bytes;

@@ -19,6 +19,14 @@
 inline constexpr char kInstanceName[] = "Quarnel-Ostrevan";
 // The running editor's socket, in the user's temporary folder.
 inline constexpr char kHandOverSocketName[] = "Quarnel-Ostrevan.socket";
+
+// One editor runs per user and display: the instance's name for a display (as the DISPLAY or
+// WAYLAND_DISPLAY variable names it; the screen number and any character beyond letters, digits, dots and
+// dashes do not count), and its socket's. Without a display, the plain names.
+std::string InstanceNameFor(const std::string& display);
+std::string HandOverSocketNameFor(const std::string& display);
+// The display this process shows on.
+std::string CurrentDisplayName();
 inline constexpr uint32_t kHandOverPathRecord = 1;
 // Longer data ends the connection: no path comes near it.
 inline constexpr uint32_t kMaxHandOverData = 1 << 20;

@@ -1,6 +1,7 @@
 #include "editor/shell/main_frame.h"
 
 #include "editor/frames/movie_frame.h"
+#include "editor/script/windows/as_edit.h"
 #include "editor/script/windows/as_view.h"
 #include "editor/script/windows/compiler_inf_panel.h"
 #include "editor/shell/app.h"
@@ -157,6 +158,7 @@ bool CMainFrame::CreateParts() {
         Panel(dialog);
     AddCompilerPane();
     AddLibraryPane();
+    AddPanelPanes();
 
     ReadRunLayouts();
     EnablePanels(0);
@@ -174,6 +176,13 @@ bool CMainFrame::CreateParts() {
     Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, CommandIds::kToggleResource);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, CommandIds::kToggleScene);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateTogglePane, this, CommandIds::kToggleResource);
+    for (const PanelPane& pane : PanelPanes()) {
+        Bind(wxEVT_MENU, &CMainFrame::OnTogglePanelPane, this, pane.command);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, dialog = pane.panelDialog](wxUpdateUIEvent& event) { event.Check(IsPanelPaneShown(dialog)); },
+            pane.command);
+    }
     Bind(wxEVT_MENU, &CMainFrame::OnHidePanels, this, CommandIds::kHidePanels);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateHidePanels, this, CommandIds::kHidePanels);
     Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, CommandIds::kHelp);
@@ -259,7 +268,7 @@ void CMainFrame::AddSidePane(CDockPane* pane, int side, const PaneSize& size) {
         .Direction(side)
         .Layer(1)
         .BestSize(size.width, size.height)
-        .MinSize(60, 60)
+        .MinSize(CDockManager::kSashSize, 60)
         .CloseButton(false)
         .Floatable(false)
         .Movable(false);
@@ -299,11 +308,32 @@ void CMainFrame::AddLibraryPane() {
         .Layer(1)
         .Position(1)
         .BestSize(kResourcesPaneSize.width, kResourcesPaneSize.height)
-        .MinSize(120, 120)
+        .MinSize(CDockManager::kSashSize, 120)
         .CloseButton(false)
         .Floatable(false)
         .Movable(false);
     m_manager.AddPane(panel, info);
+}
+
+void CMainFrame::AddPanelPanes() {
+    for (const PanelPane& pane : PanelPanes()) {
+        wxWindow* panel = FindPanel(pane.panelDialog);
+        if (!panel)
+            continue;
+        wxAuiPaneInfo info;
+        info.Name(std::string(pane.name))
+            .Caption(Text(PanelTitle(pane.panelDialog)))
+            .Direction(pane.area == Area::Left ? wxAUI_DOCK_LEFT : wxAUI_DOCK_RIGHT)
+            .Layer(pane.layer)
+            .Position(pane.position)
+            .BestSize(pane.size.width, pane.size.height)
+            .MinSize(CDockManager::kSashSize, 60)
+            .CloseButton(false)
+            .Floatable(false)
+            .Movable(false)
+            .Show(pane.shownAtStart);
+        m_manager.AddPane(panel, info);
+    }
 }
 
 void CMainFrame::SetBottomHeight(int height) {
@@ -338,6 +368,10 @@ std::string CMainFrame::CaptureLayout(const std::string& name) {
         return m_manager.SavePaneInfo(m_manager.GetPane(m_leftPane)).utf8_string();
     if (name == kRightLayoutName)
         return m_manager.SavePaneInfo(m_manager.GetPane(m_rightPane)).utf8_string();
+    for (const PanelPane& pane : PanelPanes())
+        if (name == std::string(pane.name) + "Layout")
+            if (wxWindow* panel = FindPanel(pane.panelDialog))
+                return m_manager.SavePaneInfo(m_manager.GetPane(panel)).utf8_string();
     if (name == kBottomLayoutName) {
         std::string layout = m_manager.SavePaneInfo(m_manager.GetPane(m_bottom)).utf8_string();
         layout += ";tabs=";
@@ -355,6 +389,10 @@ void CMainFrame::SaveLayouts() {
     quarnel::Settings settings;
     for (const char* name : {kCommandBarsName, kLeftLayoutName, kRightLayoutName, kBottomLayoutName})
         settings.WriteProfileString(kLayoutSection, name, CaptureLayout(name));
+    for (const PanelPane& pane : PanelPanes()) {
+        const std::string name = std::string(pane.name) + "Layout";
+        settings.WriteProfileString(kLayoutSection, name, CaptureLayout(name));
+    }
     if (wxWindow* compiler = FindPanel(PanelDialogs::kCompilerInf))
         if (const wxAuiPaneInfo& pane = m_manager.GetPane(compiler); pane.IsOk())
             settings.WriteProfileString(kCompilerPlacementSection, kCompilerPlacementName,
@@ -576,6 +614,19 @@ void CMainFrame::ShowSidePane(int id, bool show) {
     m_manager.Update();
 }
 
+bool CMainFrame::IsPanelPaneShown(int dialogId) {
+    wxWindow* panel = FindPanel(dialogId);
+    return panel && m_manager.GetPane(panel).IsOk() && m_manager.GetPane(panel).IsShown();
+}
+
+void CMainFrame::ShowPanelPane(int dialogId, bool show) {
+    wxWindow* panel = FindPanel(dialogId);
+    if (!panel || !m_manager.GetPane(panel).IsOk())
+        return;
+    m_manager.GetPane(panel).Show(show);
+    m_manager.Update();
+}
+
 bool CMainFrame::IsToolbarShown() {
     return m_manager.GetPane(m_toolbar).IsShown();
 }
@@ -704,6 +755,18 @@ void CMainFrame::OnUpdateTogglePane(wxUpdateUIEvent& event) {
     event.Check(IsPaneOpen(event.GetId() == CommandIds::kToggleScene ? kScene : kResources));
 }
 
+void CMainFrame::OnTogglePanelPane(wxCommandEvent& event) {
+    const PanelPane* pane = FindPanelPaneByCommand(event.GetId());
+    if (!pane)
+        return;
+    const bool show = !IsPanelPaneShown(pane->panelDialog);
+    ShowPanelPane(pane->panelDialog, show);
+    if (show)
+        if (wxWindow* panel = FindPanel(pane->panelDialog))
+            panel->SetFocus();
+    SetFocus();
+}
+
 void CMainFrame::OnHidePanels(wxCommandEvent&) {
     const CHidePanelsRule::Action action = m_hidePanels.Command(IsPaneOpen(kScene), IsPaneOpen(kResources));
     if (action.scene) {
@@ -825,7 +888,8 @@ IDesignOptionTarget* CMainFrame::GetActiveMovieFrame() {
     return ActiveMovieFrame();
 }
 
-// The script views take the options when they come; the Actions panel's editor follows them now.
+// The script views take the options when they come and follow a change at once, as the Actions panel's
+// editor does.
 void CMainFrame::EnableAutoListMembers(int enable) {
     if (wxDocManager* manager = wxDocManager::GetDocumentManager())
         for (wxDocument* doc : manager->GetDocumentsVector())
@@ -836,6 +900,12 @@ void CMainFrame::EnableAutoListMembers(int enable) {
 }
 
 void CMainFrame::ShowLineNumbers(int show) {
+    // Every open script view follows at once, then the Actions panel's editor.
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager())
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            if (auto* view = dynamic_cast<CASView*>(doc->GetFirstView()))
+                if (CASEdit* edit = view->GetEditCtrl())
+                    edit->ShowLineNumbers(show != 0);
     if (auto* actions = PanelAs<IActionPanel>(FindPanel(PanelDialogs::kActions)))
         actions->ShowLineNumbers(show);
 }

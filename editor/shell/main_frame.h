@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/shell/dock_manager.h"
 #include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/option_targets.h"
@@ -122,10 +123,13 @@ public:
     CDockPane* GetRightPane() const { return m_rightPane; }
     CBottomArea* GetBottomArea() const { return m_bottom; }
     CDockPane* FindDockPane(int id) const;
-    wxAuiManager& GetAuiManager() { return m_manager; }
+    CDockManager& GetAuiManager() { return m_manager; }
     wxAuiToolBar* GetAuiToolBar() const { return m_toolbar; }
     bool IsPaneOpen(int id);
     void ShowSidePane(int id, bool show);
+    // The panes of the tools panel, the movie explorer and the Layout pane (by panel dialog id).
+    bool IsPanelPaneShown(int dialogId);
+    void ShowPanelPane(int dialogId, bool show);
     bool IsToolbarShown();
 
     // Dropped files and handed-over paths go through the application's routing, each on its own.
@@ -167,6 +171,7 @@ private:
     void AddSidePane(CDockPane* pane, int side, const MainFramePanes::PaneSize& size);
     void AddCompilerPane();
     void AddLibraryPane();
+    void AddPanelPanes();
     void SetBottomHeight(int height);
     void RebuildBottomPanes();
     void AttachPropertiesPage(CDockPane* pane);
@@ -179,6 +184,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnTogglePane(wxCommandEvent& event);
     void OnUpdateTogglePane(wxUpdateUIEvent& event);
+    void OnTogglePanelPane(wxCommandEvent& event);
     void OnHidePanels(wxCommandEvent& event);
     void OnUpdateHidePanels(wxUpdateUIEvent& event);
     void OnHelp(wxCommandEvent& event);
@@ -189,7 +195,7 @@ private:
     void OnToolDropDown(wxAuiToolBarEvent& event);
 
     bool m_created = false;
-    wxAuiManager m_manager;
+    CDockManager m_manager;
     CDockPane* m_leftPane = nullptr;
     CDockPane* m_rightPane = nullptr;
     CBottomArea* m_bottom = nullptr;

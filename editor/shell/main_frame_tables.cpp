@@ -1,5 +1,6 @@
 #include "editor/shell/main_frame_tables.h"
 
+#include "editor/shell/command_ids.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/stage/operations/main_frame_panes.h"
 
@@ -18,6 +19,23 @@ const PaneInfo* FindPane(int id) {
     };
     for (const PaneInfo& pane : kPanes)
         if (pane.id == id)
+            return &pane;
+    return nullptr;
+}
+
+const std::vector<PanelPane>& PanelPanes() {
+    static const std::vector<PanelPane> kPanes = {
+        {PanelDialogs::kTools, "Tools", CommandIds::kToggleTools, "&Tools", Area::Left, 2, 0, {110, 400}, true},
+        {PanelDialogs::kMovieExplorer, "MovieExplorer", CommandIds::kToggleMovieExplorer, "Movie E&xplorer",
+         Area::Left, 1, 1, {200, 300}, false},
+        {PanelDialogs::kLayout, "Layout", CommandIds::kToggleLayout, "&Layout", Area::Right, 1, 2, {200, 110}, false},
+    };
+    return kPanes;
+}
+
+const PanelPane* FindPanelPaneByCommand(int command) {
+    for (const PanelPane& pane : PanelPanes())
+        if (pane.command == command)
             return &pane;
     return nullptr;
 }

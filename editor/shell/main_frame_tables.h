@@ -47,6 +47,24 @@ inline constexpr PaneSize kScenePaneSize{150, 500};
 inline constexpr PaneSize kResourcesPaneSize{200, 500};
 inline constexpr PaneSize kBottomPaneSize{610, 170};
 
+// The panels the frame docks in panes of their own beside the areas' panes: the tools panel at the left
+// edge, the movie explorer under the Scene pane and the Layout pane under the library. Each has its View
+// menu item; the tools panel shows from the start, the other two when asked for.
+struct PanelPane {
+    int panelDialog;
+    std::string_view name;        // the pane's name in the saved layouts
+    int command;                  // the View menu's item
+    std::string_view menuText;    // its text
+    Area area;
+    int layer;                    // 2: outside the area's panes
+    int position;                 // the place in the area's row or column
+    PaneSize size;
+    bool shownAtStart;
+};
+const std::vector<PanelPane>& PanelPanes();
+// Null for a command or a dialog id that is none of them.
+const PanelPane* FindPanelPaneByCommand(int command);
+
 } // namespace MainFramePanes
 
 // The panel windows of the main frame, by dialog id.

@@ -1,10 +1,14 @@
 #include "editor/shell/shell_menus.h"
 
 #include "editor/shell/command_ids.h"
+#include "editor/shell/main_frame_tables.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/toolbar_icons.h"
 
 #include <wx/menu.h>
+
+#include <cctype>
+#include <memory>
 
 namespace ShellMenus {
 
@@ -64,6 +68,8 @@ void AppendPanelItems(wxMenu* menu) {
     Add(menu, kToggleToolbar, "&Toolbar", wxITEM_CHECK);
     Add(menu, kToggleScene, "S&cene\tShift+F2", wxITEM_CHECK);
     Add(menu, kToggleResource, "&Resource", wxITEM_CHECK);
+    for (const MainFramePanes::PanelPane& pane : MainFramePanes::PanelPanes())
+        Add(menu, pane.command, pane.menuText, wxITEM_CHECK);
     Add(menu, kHidePanels, std::string(ShellStrings::kHidePanels) + "\tF4");
 }
 
@@ -274,10 +280,29 @@ const std::vector<ToolKey>& ToolKeys() {
     return kKeys;
 }
 
-wxAcceleratorTable ToolKeyAccelerators() {
+namespace {
+
+void AddLetterShortcuts(const wxMenu& menu, std::vector<wxAcceleratorEntry>& entries) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            AddLetterShortcuts(*item->GetSubMenu(), entries);
+            continue;
+        }
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && (accel->GetFlags() & ~wxACCEL_SHIFT) == 0 && accel->GetKeyCode() < 128 &&
+            std::isalnum(accel->GetKeyCode()))
+            entries.emplace_back(accel->GetFlags(), accel->GetKeyCode(), item->GetId());
+    }
+}
+
+} // namespace
+
+wxAcceleratorTable MovieFrameAccelerators(const wxMenuBar& bar) {
     std::vector<wxAcceleratorEntry> entries;
     for (const ToolKey& key : ToolKeys())
         entries.emplace_back(wxACCEL_NORMAL, key.key, key.command);
+    for (size_t i = 0; i < bar.GetMenuCount(); ++i)
+        AddLetterShortcuts(*bar.GetMenu(i), entries);
     return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 

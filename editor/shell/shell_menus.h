@@ -56,8 +56,9 @@ struct ToolKey {
     int button;
 };
 const std::vector<ToolKey>& ToolKeys();
-// The frame's accelerators for them.
-wxAcceleratorTable ToolKeyAccelerators();
+// The frame's accelerators: the tool keys, and the shortcuts of the bar's items that are a letter alone or
+// with Shift, which the desktop's menus do not take as shortcuts.
+wxAcceleratorTable MovieFrameAccelerators(const wxMenuBar& bar);
 // The ids the movie frame takes and does nothing with.
 const std::vector<int>& InertFrameCommands();
 

@@ -69,6 +69,7 @@ bool CStartupSequence::InitInstance(const std::vector<std::string>& args) {
         m_host.LoadResources();
         SetLoadResourcesOption(0);
     }
+    m_host.OpenHandedOverFiles();
     if (m_host.CountOpenDocuments() == 0 && IsWizardAutoShown() && !m_host.RunStartupWizard())
         m_host.NewProject();
     return true;

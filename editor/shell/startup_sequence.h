@@ -47,6 +47,8 @@ public:
     virtual void LoadResources() = 0;
     // The start-up wizard: 1 when it made a movie and a document shows it.
     virtual int RunStartupWizard() = 0;
+    // The files another start handed over before the main window was there, opened now.
+    virtual void OpenHandedOverFiles() {}
 
     // Shut-down: the Actions panel's snippet menu and the test-movie preview window go.
     virtual void DestroyActionMenu() = 0;

@@ -311,6 +311,35 @@ TEST_F(ContourTest, TextRunsBecomeClosedCubicContours) {
     }
 }
 
+TEST_F(ContourTest, ATextIsHitInsideItsGlyphsAndNotInTheirCounters) {
+    auto text = std::make_unique<CTextElement>();
+    text->SetPlainText("o", "DejaVu Sans", 80, 0, 0, 700, 0);
+    const int32_t id = M().AddLibraryObject(std::move(text));
+    std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Text, id, 20, 20));
+    ASSERT_EQ(set->Contours().size(), 2u);
+    const quarnel::DoubleRect outer = set->Contours()[0]->EdgeBounds(), counter = set->Contours()[1]->EdgeBounds();
+    ASSERT_LT(outer.left, counter.left);
+    const double middle = (counter.top + counter.bottom) / 2;
+    struct Probe {
+        const char* where;
+        double x, y;
+        bool hit;
+    } probes[] = {
+        // The middle of the ring's left stroke lies farther than the outline's reach from either edge.
+        {"the stroke", (outer.left + counter.left) / 2, middle, true},
+        {"the counter", (counter.left + counter.right) / 2, middle, false},
+        {"beside the glyph", outer.left - 6, middle, false},
+    };
+    ASSERT_GT(counter.left - outer.left, 6.0);
+    for (const Probe& p : probes) {
+        int part = 0, orientation = 0;
+        EXPECT_EQ(set->HitTest(p.x, p.y, part, orientation, true, false), p.hit) << p.where;
+        if (p.hit) {
+            EXPECT_EQ(part, 1) << p.where;
+        }
+    }
+}
+
 TEST_F(ContourTest, SelectionBoxIsDrawnInItsColours) {
     CShapeElement* shape = AddRect(M(), 40, 20, 1, 0);
     std::shared_ptr<CContourSet> set = Outline(Place(M(), f.FirstFrame(), ElementKind::Shape, shape->m_id, 50, 50));

@@ -355,6 +355,45 @@ TEST_F(DrawTest, TilesOnSeveralThreadsDrawTheSamePixels) {
         }
     EXPECT_EQ(inside, 0);
     EXPECT_LE(worst, 48);
+    // Each tile gets only the items that reach it, exactly as each tile drawn with every item: zoomed in, an
+    // outline may reach a tile by its widened stroke alone, and the shapes run off the buffer's sides.
+    for (const double zoom : {1.0, 2.5, 4.0}) {
+        SCOPED_TRACE(zoom);
+        f.scene->SetView(kOriginX, kOriginY, kOriginX + 20 * (zoom - 1), kOriginY + 10 * (zoom - 1), zoom, 0);
+        ShowFrame(1, false, nullptr);
+        quarnel::PixelBuffer some(200, 150, 0xFFFFFFFF), every(200, 150, 0xFFFFFFFF);
+        quarnel::DrawContext someContext(some);
+        DrawInTiles(*f.scene, MakeSnapshotTarget(someContext, some), 0, 4, 32, 32);
+        for (int y = 0; y < 150; y += 32)
+            for (int x = 0; x < 200; x += 32) {
+                quarnel::DrawContext tile(every, {x, y, 32, 32});
+                f.scene->Draw(MakeSnapshotTarget(tile, every), 0);
+            }
+        int differing = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                differing += some.PixelRgba(x, y) != every.PixelRgba(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST_F(DrawTest, AViewMovesEveryOutlineOfALargeFrame) {
+    // Enough outlines that they are moved on several threads.
+    for (int k = 0; k < 1300; ++k)
+        PlaceRect(f.FirstLayer(), red, 3 + k % 7, 2 + k % 5, k % 190, k / 190 * 20);
+    ShowFrame(1, false, nullptr);
+    const ViewTransform view{kOriginX, kOriginY, kOriginX - 7, kOriginY + 3, 2.5, 22};
+    f.scene->SetView(view);
+    size_t moved = 0, wrong = 0;
+    for (const auto& set : f.FirstLayer()->m_displayResult)
+        for (const auto& item : set->Contours())
+            for (const CEdge& edge : item->m_edges) {
+                ++moved;
+                const StagePoint expected{view.ToViewX(edge.m_model.start.x), view.ToViewY(edge.m_model.start.y)};
+                wrong += edge.m_stage.start != expected;
+            }
+    EXPECT_GE(moved, 4u * 1300);
+    EXPECT_EQ(wrong, 0u);
 }
 
 // ---- Golden images ----

@@ -1,14 +1,24 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
-#include "editor/shell/command_ids.h"
 #include "editor/frames/movie_document.h"
+#include "editor/library/advanced_dlg.h"
+#include "editor/library/replace_symbol_pane.h"
+#include "editor/panels/instance_pane_core.h"
+#include "editor/shell/command_ids.h"
 #include "editor/panels/scene_properties_pane.h"
 #include "editor/panels/scene_properties_pane_core.h"
 #include "editor/panels/stroke_fill_core.h"
 #include "editor/panels/stroke_fill_pane.h"
+#include "editor/panels/timeline_view.h"
+#include "editor/panels/transform_pane_core.h"
 #include "editor/shell/color_palette_popup.h"
 #include "editor/shell/color_palette.h"
+#include "editor/shell/command_ids.h"
+#include "editor/shell/file_chooser.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/main_frame_tables.h"
+#include "editor/shell/preview_dlg.h"
+#include "editor/stage/windows/wx_draw_view.h"
+#include "editor/stage/windows/wx_stage_commands.h"
 #include "model/current_movie.h"
 #include "model/frame.h"
 #include "model/instance.h"
@@ -17,13 +27,19 @@
 #include "model/timeline.h"
 #include "model/timeline_kind.h"
 #include "tests/program/program_test.h"
-#include "editor/panels/timeline_view.h"
 
 #include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
 
 namespace {
 
 using namespace CommandIds;
+namespace fs = std::filesystem;
 
 class EditorFlows : public ProgramFlowTest {};
 
@@ -34,6 +50,89 @@ int ShownInstances() {
         if (const CFrame* frame = layer->GetFrame(GetDisplayedFrame()))
             count += int(frame->m_instances.size());
     return count;
+}
+
+// The swatch of the stroke and fill pane opens the palette; a cell of it is the new colour.
+void PickSwatch(ProgramTest& t, wxWindow& pane, const ShapePane::Rect& swatch, uint32_t colorref) {
+    t.Click(pane.ClientToScreen(wxPoint(swatch.x + swatch.width - 14, swatch.y + swatch.height / 2)));
+    CColorPalatteDLG* palette = nullptr;
+    guitest::WaitFor(
+        [&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* p = dynamic_cast<CColorPalatteDLG*>(w); p && p->IsShownOnScreen())
+                    palette = p;
+            return palette != nullptr;
+        },
+        3000);
+    ASSERT_NE(palette, nullptr) << "the palette opened";
+    // It is placed by the swatch once shown.
+    guitest::Yield(150);
+    for (const ColorPalette::SwatchCell& cell : ColorPalette::SwatchTable())
+        if (cell.colour == colorref) {
+            t.Click(palette->ClientToScreen(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+            return;
+        }
+    ADD_FAILURE() << "no such swatch";
+}
+
+// The stage's context menu opened at a point and its item of that label chosen, as from the menu; false
+// when the menu has no such item or it is disabled.
+bool ChooseFromStageMenu(ProgramTest& t, const wxPoint& at, const char* label) {
+    int chosen = wxNOT_FOUND;
+    CStageCommandRouter::SetContextMenuHook([&](wxMenu& menu) {
+        const int id = menu.FindItem(label);
+        if (id != wxNOT_FOUND && menu.IsEnabled(id))
+            chosen = id;
+    });
+    t.Click(at, wxMOUSE_BTN_RIGHT);
+    CStageCommandRouter::SetContextMenuHook({});
+    if (chosen == wxNOT_FOUND)
+        return false;
+    wxCommandEvent event(wxEVT_MENU, chosen);
+    event.SetEventObject(t.Stage());
+    t.Stage()->GetEventHandler()->ProcessEvent(event);
+    t.Settle();
+    return true;
+}
+
+// The first element shown at the displayed frame, over every layer from the top.
+const CInstance* FirstShown() {
+    for (const auto& layer : GetCurrentTimeline()->m_layers)
+        if (const CFrame* frame = layer->GetFrame(GetDisplayedFrame()); frame && !frame->m_instances.empty())
+            return frame->m_instances.front().get();
+    return nullptr;
+}
+
+// The pixels of the shown stage that are red (an antialiased red edge on white or blue too, not the orange
+// ring of the transformation centre) within a rectangle of stage pixels.
+int RedStagePixels(ProgramTest& t, int x0, int y0, int x1, int y1) {
+    const wxImage shown = t.StageShown();
+    const wxPoint a = t.Stage()->ScreenToClient(t.OnStage(x0, y0)), b = t.Stage()->ScreenToClient(t.OnStage(x1, y1));
+    int count = 0;
+    for (int y = std::max(a.y, 0); y < std::min(b.y, shown.GetHeight()); ++y)
+        for (int x = std::max(a.x, 0); x < std::min(b.x, shown.GetWidth()); ++x)
+            if (const int r = shown.GetRed(x, y), g = shown.GetGreen(x, y), b = shown.GetBlue(x, y);
+                r - std::max(g, b) > 60 && std::abs(g - b) < 40)
+                ++count;
+    return count;
+}
+
+// The rows (top, bottom + 1) of a picture's dark ink within a rectangle, or (0, 0) when there is none.
+std::pair<int, int> InkRows(const wxImage& picture, const wxRect& within) {
+    int top = -1, bottom = -1;
+    for (int y = std::max(within.y, 0); y < std::min(within.GetBottom() + 1, picture.GetHeight()); ++y)
+        for (int x = std::max(within.x, 0); x < std::min(within.GetRight() + 1, picture.GetWidth()); ++x)
+            if (picture.GetRed(x, y) < 100 && picture.GetGreen(x, y) < 100 && picture.GetBlue(x, y) < 100) {
+                top = top < 0 ? y : top;
+                bottom = y + 1;
+            }
+    return top < 0 ? std::pair{0, 0} : std::pair{top, bottom};
+}
+
+// Convert to Symbol on the selection, its dialog answered with OK.
+void ConvertSelection(ProgramTest& t) {
+    t.OnNextDialog([&](wxDialog& d) { t.ClickButton(d, wxID_OK); });
+    t.Key(WXK_F8);
 }
 
 const ProgramFlow kEditorFlows[] = {
@@ -140,28 +239,8 @@ const ProgramFlow kEditorFlows[] = {
          CShape* pane = CMainFrame::PanelOf<CShape>(PanelDialogs::kStrokeFill);
          ASSERT_NE(pane, nullptr);
          ASSERT_TRUE(pane->IsShownOnScreen()) << "the stroke and fill pane shows for a selected shape";
-         // The swatch opens the palette; a cell of it is the new colour.
-         auto pick = [&](const ShapePane::Rect& swatch, uint32_t colorref) {
-             t.Click(pane->ClientToScreen(wxPoint(swatch.x + swatch.width - 14, swatch.y + swatch.height / 2)));
-             CColorPalatteDLG* palette = nullptr;
-             guitest::WaitFor(
-                 [&] {
-                     for (wxWindow* w : wxTopLevelWindows)
-                         if (auto* p = dynamic_cast<CColorPalatteDLG*>(w); p && p->IsShownOnScreen())
-                             palette = p;
-                     return palette != nullptr;
-                 },
-                 3000);
-             ASSERT_NE(palette, nullptr) << "the palette opened";
-             for (const ColorPalette::SwatchCell& cell : ColorPalette::SwatchTable())
-                 if (cell.colour == colorref) {
-                     t.Click(palette->ClientToScreen(wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
-                     return;
-                 }
-             ADD_FAILURE() << "no such swatch";
-         };
          t.Step("fill red", [&] {
-             pick(ShapePane::kFillSwatchRect, 0x0000FF);
+             PickSwatch(t, *pane, ShapePane::kFillSwatchRect, 0x0000FF);
              EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
          });
          t.Step("undo fill", [&] {
@@ -263,6 +342,155 @@ const ProgramFlow kEditorFlows[] = {
              t.Click(t.FrameCell(0, 8));
              EXPECT_EQ(GetDisplayedFrame(), 8);
              EXPECT_EQ(GetCurrentTimeline()->GetGrid().m_timelineLength, 1);
+         });
+     }},
+    {"GroupAndUngroupUndone",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 120, 100);
+         t.DrawOval(160, 60, 260, 140);
+         t.Step("band selection", [&] {
+             t.ToolbarButton(kToolTransform);
+             t.Drag(t.OnStage(5, 5), t.OnStage(300, 180));
+             ASSERT_EQ(GetCurrentSelection()->size(), 2u);
+         });
+         // The stage's menu holds Group and UnGroup.
+         t.Step("Group", [&] {
+             ASSERT_TRUE(ChooseFromStageMenu(t, t.OnStage(80, 70), "Group"));
+             ASSERT_EQ(ShownInstances(), 1);
+             EXPECT_EQ(FirstShown()->FirstKind(), ElementKind::Group);
+         });
+         t.Step("undo Group", [&] {
+             t.Undo();
+             EXPECT_EQ(ShownInstances(), 2);
+         });
+         t.Step("redo Group", [&] {
+             t.Redo();
+             EXPECT_EQ(ShownInstances(), 1);
+         });
+         t.Step("select the group", [&] { t.Click(t.OnStage(80, 70)); });
+         t.Step("UnGroup", [&] {
+             ASSERT_TRUE(ChooseFromStageMenu(t, t.OnStage(80, 70), "UnGroup"));
+             EXPECT_EQ(ShownInstances(), 2);
+         });
+         t.Step("undo UnGroup", [&] {
+             t.Undo();
+             ASSERT_EQ(ShownInstances(), 1);
+             EXPECT_EQ(FirstShown()->FirstKind(), ElementKind::Group);
+         });
+     }},
+    {"SavedAndOpenedAgain",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         const fs::path project = t.Root() / "home" / "saved.qnp";
+         // The document's save names the file; Ctrl+S then saves to it.
+         ASSERT_TRUE(t.MovieDoc()->OnSaveDocument(wxString::FromUTF8(project.string())));
+         t.Step("an oval", [&] { t.DrawOval(200, 60, 320, 160); });
+         t.Step("Ctrl+S", [&] {
+             t.Key('S', wxMOD_CONTROL);
+             EXPECT_FALSE(t.MovieDoc()->IsModified());
+         });
+         t.Step("close it", [&] { t.Choose(kCloseAll); });
+         EXPECT_TRUE(t.TakeMessages().empty()) << "a saved movie closes without a question";
+         t.Step("open it again", [&] {
+             const FileChooser previous =
+                 SetFileChooser([&](const FileChooserRequest&) { return std::vector<std::string>{project.string()}; });
+             t.Choose(kOpen);
+             SetFileChooser(previous);
+             ASSERT_NE(t.MovieDoc(), nullptr);
+             EXPECT_EQ(ShownInstances(), 2) << "the rectangle and the oval";
+         });
+     }},
+    {"TestMovieShowsThePlayer",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("a static text", [&] {
+             t.ToolbarButton(kToolText);
+             t.Drag(t.OnStage(60, 200), t.OnStage(300, 230));
+             t.Type("Hello");
+             t.ToolbarButton(kToolTransform);
+             t.Click(t.OnStage(400, 150));
+         });
+         const wxRect onStage(wxPoint(t.Stage()->ScreenToClient(t.OnStage(50, 185))), wxSize(260, 75));
+         const auto stageInk = InkRows(t.StageShown(), onStage);
+         ASSERT_GT(stageInk.second, 0) << "the stage shows the text";
+         // The preview lies over the stage.
+         wxUIActionSimulator().MouseMove(0, 0);
+         t.Click(t.OnStage(400, 150));
+         t.Key(WXK_RETURN, wxMOD_CONTROL);
+         const wxImage picture = t.PreviewPicture(
+             [&](const wxImage& shown) { return InkRows(shown, wxRect(50, 185, 260, 75)).second > 0; }, "test-movie");
+         ASSERT_TRUE(picture.IsOk()) << "Test Movie showed no preview";
+         // The text's glyphs stand where the stage showed them, to a pixel.
+         const auto played = InkRows(picture, wxRect(50, 185, 260, 75));
+         const int stageTop = t.Stage()->ScreenToClient(t.OnStage(0, 0)).y;
+         EXPECT_NEAR(played.first, stageInk.first - stageTop, 1);
+         EXPECT_NEAR(played.second, stageInk.second - stageTop, 1);
+         if (CPreviewDlg* preview = GetPreviewWindow())
+             preview->Close();
+         t.ExpectScreenShowsModel("the preview closed");
+     }},
+    {"ReplaceSymbolUndone",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("a symbol of the rectangle", [&] { ConvertSelection(t); });
+         t.DrawOval(200, 60, 320, 160);
+         t.Step("a symbol of the oval", [&] { ConvertSelection(t); });
+         ASSERT_EQ(GetCurrentMovie()->m_libraryItems.size(), 2u);
+         t.Step("select the rectangle", [&] {
+             t.ToolbarButton(kToolTransform);
+             t.Click(t.OnStage(100, 80));
+         });
+         const CInstance* selected = GetCurrentSelection()->front().GetInstance();
+         ASSERT_NE(selected, nullptr);
+         const int32_t before = selected->FirstElementId();
+         t.Step("the Instance tab", [&] { t.Click(t.BottomTab(MainFramePanes::kInstance)); });
+         wxWindow* link = t.Main().FindPanel(PanelDialogs::kInstanceProperties)->FindWindow(InstancePane::kReplaceLink);
+         ASSERT_TRUE(link && link->IsEnabled());
+         t.Step("Replace symbol... with the oval's", [&] {
+             t.OnNextDialog([&](wxDialog& d) {
+                 auto* list = wxDynamicCast(d.FindWindow(CReplaceSymbolPane::kList), wxListCtrl);
+                 ASSERT_TRUE(list && list->GetItemCount() > 0);
+                 wxRect row;
+                 list->GetItemRect(list->GetItemCount() - 1, row);
+                 guitest::ClickAt(list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
+                 guitest::Yield(200);
+                 t.ClickButton(d, wxID_OK);
+             });
+             guitest::Click(link);
+             t.Settle();
+             EXPECT_NE(FirstShown()->FirstElementId(), before) << "the rectangle's instance shows the oval";
+         });
+         t.Step("undo", [&] {
+             t.Click(t.OnStage(400, 150));
+             t.Undo();
+             ASSERT_NE(FirstShown(), nullptr);
+         });
+         bool rectangle = false;
+         for (const auto& layer : GetCurrentTimeline()->m_layers)
+             if (const CFrame* frame = layer->GetFrame(1))
+                 for (const auto& instance : frame->m_instances)
+                     rectangle = rectangle || instance->FirstElementId() == before;
+         EXPECT_TRUE(rectangle) << "the undo gives back the rectangle's symbol";
+     }},
+    {"StrokeChangeUndone",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("select", [&] {
+             t.ToolbarButton(kToolTransform);
+             t.Click(t.OnStage(60, 60));
+         });
+         t.Step("the Shape tab", [&] { t.Click(t.BottomTab(MainFramePanes::kShape)); });
+         CShape* pane = CMainFrame::PanelOf<CShape>(PanelDialogs::kStrokeFill);
+         ASSERT_TRUE(pane && pane->IsShownOnScreen());
+         const int red = RedStagePixels(t, 30, 30, 170, 130);
+         t.Step("stroke red", [&] {
+             PickSwatch(t, *pane, ShapePane::kStrokeSwatchRect, 0x0000FF);
+             EXPECT_GT(RedStagePixels(t, 30, 30, 170, 130), red + 100) << "the red edge shown";
+         });
+         t.Step("undo stroke", [&] {
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(RedStagePixels(t, 30, 30, 170, 130), red);
          });
      }},
 };

@@ -251,6 +251,11 @@ const ProgramFlow kLibraryFlows[] = {
              t.Type("trace(\"oops\";");
          });
          EXPECT_EQ(actions->GetEditor()->GetScriptText(), "a();\ntrace(\"oops\";");
+         t.Step("the handler's menu", [&] {
+             const auto menu = t.Popup([&] { t.Click(ProgramTest::Middle(actions->GetEditor()), wxMOUSE_BTN_RIGHT); });
+             ASSERT_TRUE(menu);
+             EXPECT_TRUE(FindMenuItem(*menu, "&Find...\tCtrl+F"));
+         });
          t.Step("test movie", [&] { t.Choose(kTestMovie); });
          CCompilerInfReportCtr* list = t.Main().GetCompilerPanel()->GetReportControl();
          ASSERT_TRUE(guitest::WaitFor([&] { return list->GetItemCount() > 0; }, 20000));
@@ -259,6 +264,15 @@ const ProgramFlow kLibraryFlows[] = {
          EXPECT_NE(place.find("Line 2"), std::string::npos) << place;
          if (CPreviewDlg* preview = GetPreviewWindow())
              preview->CloseAndDelete();
+         t.Step("the message's menu", [&] {
+             t.Main().ShowOutputPane(0);
+             const wxRect row = list->GetItemRect(list->RowToItem(0), list->GetColumn(0));
+             const wxPoint at =
+                 list->GetMainWindow()->ClientToScreen(row.GetPosition() + wxSize(row.width / 2, row.height / 2));
+             const auto menu = t.Popup([&] { t.Click(at, wxMOUSE_BTN_RIGHT); });
+             ASSERT_TRUE(menu);
+             EXPECT_TRUE(FindMenuItem(*menu, "Copy"));
+         });
          t.Step("a click elsewhere", [&] {
              t.ToolbarButton(kToolTransform);
              t.Click(t.OnStage(20, 20));

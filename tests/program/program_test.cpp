@@ -13,6 +13,7 @@
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/preview_dlg.h"
 #include "editor/shell/program_parts.h"
+#include "editor/stage/operations/tools.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/windows/wx_draw_view.h"
 #include "model/contour_set.h"
@@ -31,6 +32,8 @@
 #include <wx/aui/auibar.h>
 #include <wx/statusbr.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
@@ -63,6 +66,7 @@ class DialogWatcher : public wxEventFilter {
 public:
     DialogWatcher() { wxEvtHandler::AddFilter(this); }
     ~DialogWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    // The running test's script (null between tests).
     void Watch(std::function<void(wxDialog&)>* script) { m_script = script; }
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() != wxEVT_SHOW || !m_script || !*m_script)
@@ -89,6 +93,74 @@ private:
 };
 
 DialogWatcher* s_watcher = nullptr;
+
+// Runs a script on the next popup menu when it opens (inside the popup's own loop), and keeps the item the
+// desktop highlighted last.
+class PopupWatcher : public wxEventFilter {
+public:
+    PopupWatcher() { wxEvtHandler::AddFilter(this); }
+    ~PopupWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    // The running test's script (null between tests).
+    void Watch(std::function<void(wxMenu&)>* script) { m_script = script; }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_HIGHLIGHT)
+            m_highlighted = event.GetId();
+        if (event.GetEventType() != wxEVT_MENU_OPEN || !m_script || !*m_script)
+            return Event_Skip;
+        wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+        // A popup's own menu; a menu of a menu bar or a submenu opening inside the popup is none.
+        if (!menu || menu->GetMenuBar() || menu->GetParent())
+            return Event_Skip;
+        auto script = std::move(*m_script);
+        *m_script = nullptr;
+        m_highlighted = 0;
+        wxTheApp->CallAfter([menu, script] { script(*menu); });
+        return Event_Skip;
+    }
+    int Highlighted() const { return m_highlighted; }
+
+private:
+    std::function<void(wxMenu&)>* m_script = nullptr;
+    int m_highlighted = 0;
+};
+
+PopupWatcher* s_popupWatcher = nullptr;
+
+// The ids of the items from the menu's top to the item: each submenu's item, then the item itself.
+bool PathToItem(wxMenu& menu, int id, std::vector<int>& path) {
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        if (item->IsSubMenu()) {
+            path.push_back(item->GetId());
+            if (PathToItem(*item->GetSubMenu(), id, path))
+                return true;
+            path.pop_back();
+        } else if (item->GetId() == id) {
+            path.push_back(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks the open popup with the keys to the item on the path, as the desktop highlights each, and presses
+// Enter; false when an item of the path never came.
+bool ChooseWithKeys(const std::vector<int>& path) {
+    // The pointer away from the popup, so that only the keys move the highlight.
+    wxUIActionSimulator().MouseMove(0, 0);
+    guitest::Yield(50);
+    for (size_t level = 0; level < path.size(); ++level) {
+        for (int tries = 0; tries < 64 && s_popupWatcher->Highlighted() != path[level]; ++tries)
+            guitest::PressKey(WXK_DOWN);
+        if (s_popupWatcher->Highlighted() != path[level])
+            return false;
+        if (level + 1 < path.size())
+            guitest::PressKey(WXK_RIGHT); // the submenu opens with its first item highlighted
+    }
+    guitest::PressKey(WXK_RETURN);
+    return true;
+}
 
 // Answers each message box before it shows, from the queue or with its Cancel, No or OK, and keeps it.
 class MessageAnswers : public wxModalDialogHook {
@@ -149,15 +221,23 @@ ProgramTest::ProgramTest() {
         m_env.push_back(std::make_unique<ScopedEnv>(name, value.string()));
     std::error_code ignored;
     fs::remove_all(guitest::OutputFolder(), ignored);
+    // The watchers live for the test program and serve the running test.
     if (!s_watcher)
         s_watcher = new DialogWatcher;
     s_watcher->Watch(&m_dialogScript);
+    if (!s_popupWatcher)
+        s_popupWatcher = new PopupWatcher;
+    s_popupWatcher->Watch(&m_popupScript);
     m_messageHook = std::make_unique<MessageAnswers>(m_messageAnswers, m_messages);
 }
 
 ProgramTest::~ProgramTest() {
     m_dialogScript = nullptr;
+    m_popupScript = nullptr;
     s_watcher->Watch(nullptr);
+    s_popupWatcher->Watch(nullptr);
+    // A text being typed goes into its movie first: nothing may change a document after this.
+    EndTextEditing();
     if (App().GetDocManager())
         for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
             doc->Modify(false);
@@ -343,24 +423,10 @@ wxPoint ProgramTest::BottomTab(int paneId) const {
 }
 
 int ProgramTest::SecondStart(const std::vector<std::string>& args, int timeoutMs) {
-    std::vector<std::string> argv = {(fs::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (auto& a : argv)
-        pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    pid_t pid;
-    if (::posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
-        return -2;
-    int status = 0;
-    const bool ended = guitest::WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-    }
+    ProgramStart start(args);
+    const std::optional<int> code = start.Wait(timeoutMs);
     Settle();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    return code.value_or(-1);
 }
 
 void ProgramTest::ClickButton(wxDialog& dialog, int id) {
@@ -372,6 +438,150 @@ void ProgramTest::ClickButton(wxDialog& dialog, int id) {
 
 void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
     m_dialogScript = std::move(script);
+}
+
+// ---- Menus ----
+
+const ShownMenuItem* FindMenuItem(const ShownMenu& menu, const std::string& label) {
+    for (const ShownMenuItem& item : menu) {
+        if (item.label == label)
+            return &item;
+        if (const ShownMenuItem* inner = FindMenuItem(item.submenu, label))
+            return inner;
+    }
+    return nullptr;
+}
+
+ShownMenu ProgramTest::ReadMenu(wxMenu& menu) {
+    ShownMenu shown;
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        ShownMenuItem entry;
+        entry.id = item->GetId();
+        entry.separator = item->IsSeparator();
+        entry.label = item->GetItemLabel().utf8_string();
+        entry.enabled = item->IsEnabled();
+        entry.checked = item->IsCheckable() && item->IsChecked();
+        if (item->IsSubMenu())
+            entry.submenu = ReadMenu(*item->GetSubMenu());
+        shown.push_back(std::move(entry));
+    }
+    return shown;
+}
+
+void ProgramTest::ExpectMenuSound(const ShownMenu& menu, const std::string& what) {
+    EXPECT_FALSE(menu.empty()) << what << " has no items";
+    for (const ShownMenuItem& item : menu) {
+        if (item.separator)
+            continue;
+        EXPECT_FALSE(item.label.empty()) << what << ": an item without a label, id " << item.id;
+        if (!item.submenu.empty()) {
+            ExpectMenuSound(item.submenu, what + " > " + item.label);
+            continue;
+        }
+        EXPECT_TRUE(item.id > 0 && item.id <= CommandIds::kHighestCommandId)
+            << what << ": \"" << item.label << "\" has the id " << item.id << ", which wx does not take";
+    }
+}
+
+std::optional<ShownMenu> ProgramTest::Popup(const std::function<void()>& open, int choose) {
+    std::optional<ShownMenu> shown;
+    bool closed = false;
+    m_popupScript = [&](wxMenu& menu) {
+        shown = ReadMenu(menu);
+        guitest::Yield(150); // the popup takes the keyboard as it maps
+        std::vector<int> path;
+        if (choose && !PathToItem(menu, choose, path))
+            ADD_FAILURE() << "the popup has no item " << choose << " to choose";
+        if (path.empty() || !ChooseWithKeys(path)) {
+            if (!path.empty())
+                ADD_FAILURE() << "the keys did not reach the popup's item " << choose;
+            for (int level = 0; level < 3; ++level)
+                guitest::PressKey(WXK_ESCAPE);
+        }
+        closed = true;
+    };
+    open();
+    guitest::WaitFor([&] { return closed || !m_popupScript; }, 5000);
+    m_popupScript = nullptr;
+    Settle();
+    if (shown)
+        ExpectMenuSound(*shown, "a popup menu");
+    return shown;
+}
+
+std::vector<std::pair<std::string, ShownMenu>> ProgramTest::OpenMenuBar(wxFrame& frame) {
+    std::vector<std::pair<std::string, ShownMenu>> menus;
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!bar)
+        return menus;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxMenu* menu = bar->GetMenu(i);
+        // As the frame does when the menu opens.
+        wxMenuEvent opening(wxEVT_MENU_OPEN, 0, menu);
+        opening.SetEventObject(menu);
+        frame.GetEventHandler()->ProcessEvent(opening);
+        menu->UpdateUI(&frame);
+        const std::string title = wxStripMenuCodes(bar->GetMenuLabel(i)).utf8_string();
+        menus.emplace_back(title, ReadMenu(*menu));
+        ExpectMenuSound(menus.back().second, "the menu " + title);
+    }
+    return menus;
+}
+
+// ---- A second start ----
+
+ProgramStart::ProgramStart(const std::vector<std::string>& args, bool ownDisplay) {
+    std::string authority = std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "";
+    m_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    if (ownDisplay) {
+        // The server names itself in the environment: that is the start's alone, the test's stays.
+        const std::string display = m_display, keptAuthority = authority;
+        m_server = std::make_unique<guitest::XvfbServer>();
+        m_display = m_server->Display();
+        authority = std::getenv("XAUTHORITY") ? std::getenv("XAUTHORITY") : "";
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("XAUTHORITY", keptAuthority.c_str(), 1);
+    }
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("XAUTHORITY=", 0) != 0)
+            environment.push_back(entry);
+    }
+    environment.push_back("DISPLAY=" + m_display);
+    environment.push_back("XAUTHORITY=" + authority);
+    std::vector<std::string> argv = {(fs::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp, envp;
+    for (std::string& a : argv)
+        argp.push_back(a.data());
+    argp.push_back(nullptr);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (::posix_spawn(&m_pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0)
+        m_pid = -1;
+    EXPECT_GT(m_pid, 0) << "the program did not start";
+}
+
+ProgramStart::~ProgramStart() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        if (!Wait(5000)) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+}
+
+std::optional<int> ProgramStart::Wait(int timeoutMs) {
+    if (m_pid <= 0)
+        return -1;
+    int status = 0;
+    if (!guitest::WaitFor([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, timeoutMs))
+        return std::nullopt;
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void ProgramTest::AnswerNextMessage(int answer) {

@@ -18,9 +18,13 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 class CDrawView;
 class CLayerView;
@@ -31,6 +35,21 @@ class CTimeline;
 class CUntitledDoc;
 class CUntitledFrame;
 class wxDialog;
+class wxFrame;
+class wxMenu;
+
+// A menu as it showed: each item with its wx id, label (mnemonic and shortcut included), state and submenu.
+struct ShownMenuItem {
+    int id = 0;
+    std::string label;
+    bool separator = false;
+    bool enabled = false;
+    bool checked = false;
+    std::vector<ShownMenuItem> submenu;
+};
+using ShownMenu = std::vector<ShownMenuItem>;
+// The item of that label in the menu or its submenus; null when none.
+const ShownMenuItem* FindMenuItem(const ShownMenu& menu, const std::string& label);
 class wxModalDialogHook;
 
 class ProgramTest : public ::testing::Test {
@@ -69,6 +88,17 @@ public:
     wxPoint LayerRow(int row) const;
     // The middle of a cell of the timeline (layer row from 0 at the top, frame from 1).
     wxPoint FrameCell(int row, int frame) const;
+
+    // ---- Menus ----
+    // The popup menu the action opens (a context menu, a toolbar button's list), read as it shows and closed
+    // again with Escape; or, with a command id, that item chosen with the arrow keys and Enter as a user
+    // does. Nothing when no popup opened. Every popup read is checked with ExpectMenuSound.
+    std::optional<ShownMenu> Popup(const std::function<void()>& open, int choose = 0);
+    // Each menu of the window's menu bar opened as the window opens it (its items updated), and read.
+    std::vector<std::pair<std::string, ShownMenu>> OpenMenuBar(wxFrame& frame);
+    // Every item has an id that wx takes for a menu item and a label.
+    static void ExpectMenuSound(const ShownMenu& menu, const std::string& what);
+    static ShownMenu ReadMenu(wxMenu& menu);
 
     // The middle of a shown row of the Library panel (0: the top row), of a scene's thumbnail in the Scene pane.
     wxPoint LibraryRow(int row) const;
@@ -144,10 +174,31 @@ private:
     TempFolderForTest m_root;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
     std::function<void(wxDialog&)> m_dialogScript;
+    std::function<void(wxMenu&)> m_popupScript;
     std::deque<int> m_messageAnswers;
     std::vector<ShownMessage> m_messages;
     std::unique_ptr<wxModalDialogHook> m_messageHook;
     int m_shot = 0;
+};
+
+// A start of the built program beside the test's editor, with these arguments and the test's environment,
+// on the test's display or on a display of its own (an X server of its own, for that start alone). Ended
+// when the object goes, unless it ended before.
+class ProgramStart {
+public:
+    explicit ProgramStart(const std::vector<std::string>& args, bool ownDisplay = false);
+    ~ProgramStart();
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+    // Its exit code once it ends while the editor's loop runs; nothing when it still runs after the time.
+    std::optional<int> Wait(int timeoutMs = 60000);
+    // The display it shows on.
+    const std::string& Display() const { return m_display; }
+
+private:
+    std::unique_ptr<guitest::XvfbServer> m_server;
+    std::string m_display;
+    pid_t m_pid = -1;
 };
 
 // A flow of a table of flows: a name (a test name's characters) and what the user does, step by step;

@@ -7,6 +7,7 @@
 #include "model/movie_model.h"
 #include "platform/region.h"
 #include "swf/model/shape.h"
+#include "swf/tags/shape_tags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,9 +143,8 @@ std::unique_ptr<CShapeElement> MakeShapeElement(ImportOutlines& outlines) {
 
 } // namespace
 
-void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
-    // The elements of each style section that makes any, in order.
-    std::vector<std::vector<std::unique_ptr<CShapeElement>>> sections;
+CSwfImporter::ShapeSections CSwfImporter::BuildShapeSections(const CShape& shape) {
+    ShapeSections sections;
     size_t index = 0;
     const size_t n = shape.m_points.size();
     do {
@@ -152,32 +152,26 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
         if (!elements.empty())
             sections.push_back(std::move(elements));
     } while (index < n);
-    const auto add = [&](std::unique_ptr<CShapeElement> owned) {
-        CShapeElement& e = *owned;
-        // GroupOutlines left the SWF style indices in the style ids.
-        const int32_t fillIndex = e.m_fillStyleId, lineIndex = e.m_lineStyleId;
-        m_movie.m_shapes.push_back(std::move(owned));
-        e.m_fillStyleId = ConvertFillStyle(e, shape, fillIndex - 1);
-        e.m_lineStyleId = ConvertLineStyle(shape, lineIndex - 1);
-        m_elementCount += 1;
-        m_extraCount += 1;
-        e.m_id = m_elementCount;
-        if (shape.m_bounds)
-            e.m_declaredBounds = DeclaredBounds{shape.m_bounds->xMin, shape.m_bounds->xMax, shape.m_bounds->yMin,
-                                                shape.m_bounds->yMax};
-        return m_elementCount;
-    };
+    return sections;
+}
 
-    // A shape of one element that one placement shows needs no graphic of its own: the placement shows the
-    // element itself.
-    if (PlacedOnce(id) && sections.size() == 1 && sections.front().size() == 1) {
-        if (m_shapeElementOf.size() <= size_t(id))
-            m_shapeElementOf.resize(size_t(id) + 1, 0);
-        m_shapeElementOf[size_t(id)] = add(std::move(sections.front().front()));
-        StepTo(JobPosition() + step);
-        return;
-    }
+int32_t CSwfImporter::AddShapeElement(std::unique_ptr<CShapeElement> owned, const CShape& shape) {
+    CShapeElement& e = *owned;
+    // GroupOutlines left the SWF style indices in the style ids.
+    const int32_t fillIndex = e.m_fillStyleId, lineIndex = e.m_lineStyleId;
+    m_movie.m_shapes.push_back(std::move(owned));
+    e.m_fillStyleId = ConvertFillStyle(e, shape, fillIndex - 1);
+    e.m_lineStyleId = ConvertLineStyle(shape, lineIndex - 1);
+    m_elementCount += 1;
+    m_extraCount += 1;
+    e.m_id = m_elementCount;
+    if (shape.m_bounds)
+        e.m_declaredBounds =
+            DeclaredBounds{shape.m_bounds->xMin, shape.m_bounds->xMax, shape.m_bounds->yMin, shape.m_bounds->yMax};
+    return m_elementCount;
+}
 
+void CSwfImporter::BuildShapeGraphic(ShapeSections& sections, const CShape& shape, int32_t id) {
     AddLibraryItem(m_movie, ElementKind::Graphic, id);
     CTimeline* symbol = m_movie.CreateTimeline(TimelineKind::Graphic, "");
     if (symbol) {
@@ -198,11 +192,27 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
         for (auto& owned : sections[k]) {
             auto instance = std::make_unique<CInstance>();
             instance->InvalidateContours();
-            instance->m_refs.emplace_back(ElementKind::Shape, add(std::move(owned)));
+            instance->m_refs.emplace_back(ElementKind::Shape, AddShapeElement(std::move(owned), shape));
             instance->m_positionX = instance->m_positionY = 2000.0;
             instance->m_originX = instance->m_originY = 2000.0;
             target->AddInstance(std::move(instance), m_movie);
         }
+    }
+}
+
+void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
+    m_windingRule = id >= 0 && size_t(id) < m_windingShapes.size() && m_windingShapes[size_t(id)];
+    // The elements of each style section that makes any, in order.
+    ShapeSections sections = BuildShapeSections(shape);
+    m_windingRule = false;
+    // A shape of one element that one placement shows needs no graphic of its own: the placement shows the
+    // element itself.
+    if (PlacedOnce(id) && sections.size() == 1 && sections.front().size() == 1) {
+        if (m_shapeElementOf.size() <= size_t(id))
+            m_shapeElementOf.resize(size_t(id) + 1, 0);
+        m_shapeElementOf[size_t(id)] = AddShapeElement(std::move(sections.front().front()), shape);
+    } else {
+        BuildShapeGraphic(sections, shape, id);
     }
     StepTo(JobPosition() + step);
 }
@@ -328,6 +338,8 @@ std::vector<std::unique_ptr<CShapeElement>> CSwfImporter::GroupOutlines(ImportOu
     std::vector<std::unique_ptr<CShapeElement>> result;
     for (ImportOutlines& group : GroupByIndex(fills, false)) {
         JoinOutlines(group);
+        if (m_windingRule)
+            KeepWindingChanges(group);
         NestHoles(group);
         const int32_t fillIndex = group.front().fillIndex;
         result.push_back(MakeShapeElement(group));
@@ -438,6 +450,75 @@ bool CSwfImporter::IsPointInOutline(const ImportOutline& outline, int x, int y) 
         return false;
     const auto limit = quarnel::IntRect::FromEdges(int(minX) - 1, int(minY) - 1, int(maxX) + 2, int(maxY) + 2);
     return quarnel::Region::FromPath(path, quarnel::FillRule::EvenOdd, {}, limit).Contains(x, y);
+}
+
+void CSwfImporter::CollectWindingShapes() {
+    m_windingShapes.assign(size_t(SymbolCount()) + 1, false);
+    for (int32_t id = 1; id <= SymbolCount(); ++id) {
+        const SWFMovieData::CSymbol* symbol = SymbolAt(id);
+        const TagBase* tag = symbol && symbol->GetKind() == SWFMovieData::kShape ? symbol->GetDefinition() : nullptr;
+        if (!tag || tag->GetCode() != TagDefineShape4::kCode || !tag->GetBody())
+            continue;
+        // The character id and the two bounds before the flags byte.
+        const uint8_t* body = tag->GetBody();
+        const size_t length = tag->GetLength();
+        size_t at = 2;
+        for (int rect = 0; rect < 2 && at < length; ++rect)
+            at += (5 + 4 * size_t(body[at] >> 3) + 7) / 8;
+        constexpr uint8_t kFillWindingRule = 0x04;
+        if (at < length && (body[at] & kFillWindingRule))
+            m_windingShapes[size_t(id)] = true;
+    }
+}
+
+namespace {
+
+// Twice the area the outline's points enclose, signed by the way round it runs (curves by their
+// control points, which give the side well enough).
+double TurnOf(const ImportOutline& o) {
+    double sum = 0.0;
+    CPoint2D from = o.start;
+    for (const CPathPoint& p : o.points) {
+        if (p.IsMove())
+            break;
+        if (!p.m_straight) {
+            sum += from.x * p.m_control.y - p.m_control.x * from.y;
+            from = p.m_control;
+        }
+        sum += from.x * p.m_end.y - p.m_end.x * from.y;
+        from = p.m_end;
+    }
+    return sum + from.x * o.start.y - o.start.x * from.y;
+}
+
+} // namespace
+
+void CSwfImporter::KeepWindingChanges(ImportOutlines& list) {
+    const size_t n = list.size();
+    std::vector<int> turn(n, 0);
+    for (size_t k = 0; k < n; ++k)
+        turn[k] = !list[k].closed ? 0 : TurnOf(list[k]) > 0 ? 1 : -1;
+    std::vector<bool> keep(n, true);
+    for (size_t k = 0; k < n; ++k) {
+        if (turn[k] == 0)
+            continue;
+        // The winding just outside the outline: the turns of the outlines around it.
+        int outside = 0;
+        for (size_t o = 0; o < n; ++o) {
+            const ImportOutline& a = list[o];
+            const ImportOutline& b = list[k];
+            if (o != k && turn[o] != 0 && b.minX > a.minX && b.maxX < a.maxX && b.minY > a.minY && b.maxY < a.maxY &&
+                IsPointInOutline(a, int(std::trunc(b.start.x)), int(std::trunc(b.start.y))))
+                outside += turn[o];
+        }
+        keep[k] = (outside != 0) != (outside + turn[k] != 0);
+    }
+    ImportOutlines kept;
+    kept.reserve(n);
+    for (size_t k = 0; k < n; ++k)
+        if (keep[k])
+            kept.push_back(std::move(list[k]));
+    list = std::move(kept);
 }
 
 void CSwfImporter::AppendHoles(ImportOutline& outline, ImportOutlines& holes) {

@@ -11,6 +11,7 @@
 #include "platform/message_sink.h"
 #include "swf/model/button.h"
 #include "swf/model/font_record.h"
+#include "swf/model/morph_shape.h"
 #include "swf/model/picture.h"
 #include "swf/model/shape.h"
 #include "swf/model/text_field.h"
@@ -289,6 +290,8 @@ CMovieModel* CSwfImporter::Build() {
     m_originX = corner.x - property.m_xOrigin * 0.05;
     m_originY = corner.y - property.m_yOrigin * 0.05;
 
+    CollectMorphRatios();
+    CollectWindingShapes();
     ReleaseReadTags(*m_swfMovie);
     CountPlacements();
 
@@ -435,8 +438,12 @@ void CSwfImporter::BuildLibrary() {
         case SWFMovieData::kFontRecord:
             KeepFont(static_cast<const SWFMovieData::FontRecord&>(*symbol));
             break;
+        case SWFMovieData::kMorphShape:
+            BuildMorphGraphics(static_cast<const SWFMovieData::CMorphShape&>(*symbol), id);
+            StepTo(JobPosition() + share);
+            break;
         default:
-            break; // video and morph shapes are not kept
+            break; // videos are not kept
         }
     }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class CTimeline;
 namespace SWFMovieData {
 class CBtn;
 class FontRecord;
+class CMorphShape;
 class CPicture;
 class CShape;
 class CSound;
@@ -129,6 +131,13 @@ public:
     // section; or, for a shape of one element that one placement shows (PlacedOnce), the element alone,
     // which that placement shows itself (ShapeElementOf).
     void BuildShapeSymbol(const SWFMovieData::CShape& shape, int32_t id, int step);
+    // The shape's elements (their style ids still the file's indices), one list a style section.
+    using ShapeSections = std::vector<std::vector<std::unique_ptr<CShapeElement>>>;
+    ShapeSections BuildShapeSections(const SWFMovieData::CShape& shape);
+    // The element joins the movie with the shape's styles converted; its new id.
+    int32_t AddShapeElement(std::unique_ptr<CShapeElement> element, const SWFMovieData::CShape& shape);
+    // A graphic symbol of that id with its library item, a layer a section.
+    void BuildShapeGraphic(ShapeSections& sections, const SWFMovieData::CShape& shape, int32_t id);
     // Whether one frame record of the movie places the character (without a name), and no button does.
     bool PlacedOnce(int32_t id) const {
         return id >= 0 && size_t(id) < m_placements.size() && m_placements[size_t(id)] == 1;
@@ -147,10 +156,26 @@ public:
     // Q joins P when one of its ends meets one of P's; true when it did (the caller drops Q).
     bool JoinPiece(ImportOutline& p, ImportOutline& q);
     void NestHoles(ImportOutlines& outlines);
+    // Notes the shapes whose fills the non-zero rule draws (a DefineShape4 flag), while their tags are there.
+    void CollectWindingShapes();
+    // Under the non-zero rule an outline inside another of the same fill drawn the same way round fills
+    // on; the outlines across which the fill does not change go, so that the even-odd rule the editor
+    // draws by shows the same.
+    void KeepWindingChanges(ImportOutlines& outlines);
     bool IsPointInOutline(const ImportOutline& outline, int x, int y);
     void AppendHoles(ImportOutline& outline, ImportOutlines& holes);
     int32_t ConvertLineStyle(const SWFMovieData::CShape& shape, int index);
     int32_t ConvertFillStyle(CShapeElement& element, const SWFMovieData::CShape& shape, int index);
+
+    // Morph shapes (morph_import.cpp). The editor has no shape tween: a morph shape becomes one graphic for
+    // each ratio its placements show, the shape at that point of the morph, and a placement shows the graphic
+    // of its ratio. The morph's own id names its start.
+    // Notes the morph ratio of every placement of a morph shape, while the frames' tags are there.
+    void CollectMorphRatios();
+    void BuildMorphGraphics(const SWFMovieData::CMorphShape& morph, int32_t id);
+    // The graphic of the morph at the ratio the placement of the layer at that depth shows in that frame of
+    // the timeline being built.
+    int32_t MorphGraphicAt(int32_t id, int32_t depth, int32_t frame) const;
 
     // Texts (text_import.cpp).
     void BuildText(const SWFMovieData::CTextField& field, int32_t id, int step);
@@ -219,8 +244,22 @@ private:
     int32_t m_idLimit = 0;
     std::vector<uint8_t> m_placements;    // by character id: 0 none, 1 one placement, 2 more or named
     std::vector<int32_t> m_shapeElementOf; // by character id
+    std::vector<bool> m_windingShapes;     // by character id: filled by the non-zero rule
+    bool m_windingRule = false;            // of the shape being built
     // The movie's styles made for the file's shapes, by their records.
     std::unordered_map<std::string, int32_t> m_fillStyleIds, m_lineStyleIds;
+    // A morph shape's ratio at a depth from a frame of a timeline on (its placements and moves, in order).
+    struct MorphRatio {
+        int32_t frame = 0;
+        int32_t depth = 0;
+        int32_t morph = 0;
+        uint16_t ratio = 0;
+    };
+    std::unordered_map<const SWFMovieData::CMovieClip*, std::vector<MorphRatio>> m_morphRatios;
+    const std::vector<MorphRatio>* m_timelineMorphRatios = nullptr; // of the timeline being built
+    int32_t m_layerDepth = 0;                                       // of the layer being built
+    // The graphic of each morph shape at each ratio shown, by (morph, ratio).
+    std::map<std::pair<int32_t, uint16_t>, int32_t> m_morphGraphics;
     // Sound elements made, by character id: they take their parsed sound once the build is done.
     std::vector<int32_t> m_soundIds;
 };

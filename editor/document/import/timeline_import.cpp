@@ -130,6 +130,8 @@ int CSwfImporter::BuildLayers(SWFMovieData::CMovieClip& clip, int step) {
     if (count == 0 || !timeline)
         return 0;
     const int per = step / count;
+    const auto ratios = m_morphRatios.find(&clip);
+    m_timelineMorphRatios = ratios != m_morphRatios.end() ? &ratios->second : nullptr;
 
     // The masked layers met since the last mask: their group lies under `groupParent` (null: the group
     // starts at the top of the list).
@@ -193,6 +195,7 @@ int CSwfImporter::BuildLayers(SWFMovieData::CMovieClip& clip, int step) {
         }
         layer->m_swfDepth = record.depth;
         layer->m_scriptsLast = ScriptsLast(record);
+        m_layerDepth = record.depth;
         BuildFrames(*layer, record, id, per);
         // Nothing reads a layer's frame records once its frames are made, so the parsed movie does not keep
         // them beside the movie built from them. The record itself stays: whether a clip has layers tells
@@ -214,6 +217,7 @@ int CSwfImporter::BuildLayers(SWFMovieData::CMovieClip& clip, int step) {
         if (keepsLength)
             layer->RemoveFrame(removal);
     }
+    m_timelineMorphRatios = nullptr;
     timeline->RenumberLayers();
     timeline->m_currentLayerId = count;
     timeline->m_currentLayer = timeline->FindLayer(count);
@@ -344,6 +348,10 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     if (kindIndex == ElementKind::Shape) {
         instance->m_refs.emplace_back(kindIndex, ShapeElementOf(id));
         instance->InvalidateContours();
+    } else if (symbol->GetKind() == SWFMovieData::kMorphShape) {
+        const int32_t graphic = MorphGraphicAt(id, m_layerDepth, frameNumber);
+        instance->m_refs.emplace_back(kindIndex, graphic);
+        instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, graphic);
     } else {
         instance->m_refs.emplace_back(kindIndex, id);
         instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
@@ -370,6 +378,8 @@ int32_t CSwfImporter::PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t 
     case SWFMovieData::kShape:
         if (ShapeElementOf(id))
             return ElementKind::Shape;
+        return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? ElementKind::Graphic : 0;
+    case SWFMovieData::kMorphShape:
         return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? ElementKind::Graphic : 0;
     case SWFMovieData::kMovieClip:
         return ElementKind::MovieClip;

@@ -145,15 +145,14 @@ std::string WithoutScripts(const fs::path& swf) {
 }
 
 // The movies of the public corpus whose first frame shows something once their scripts are taken out:
-// shapes, clips, buttons, static and input texts. hittest_morph is not among them: the import leaves its
-// morph shape out. QUARNEL_STAGE_CORPUS_ALL=1 compares every movie of the corpus and prints each one's
+// shapes, clips, buttons, static and input texts, a morph shape. QUARNEL_STAGE_CORPUS_ALL=1 compares every movie of the corpus and prints each one's
 // share of differing pixels (QUARNEL_STAGE_CORPUS_DUMP=folder also writes both pictures there).
 const char* const kStaticMovies[] = {
     "button_children",       "button_keypress_vs_textinput",   "conflicting_instance_names",
     "edittext_autosize",     "edittext_html_condensewhite_swf8", "edittext_input",
     "edittext_password",     "edittext_scroll",                "edittext_width_height",
     "focusrect_property_swf6", "gettextextent",                "goto_frame",
-    "goto_rewind3",          "mouse_pos_with_scale_factor",    "place_and_lookup",
+    "goto_rewind3",          "hittest_morph",                  "mouse_pos_with_scale_factor",    "place_and_lookup",
     "selection",             "slash_syntax",                   "string_paths_hidden",
     "tab_ordering_custom_i32_vs_u32", "tab_ordering_reverse",  "tell_target",
 };

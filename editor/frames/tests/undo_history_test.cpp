@@ -49,7 +49,7 @@ TEST_F(UndoHistoryTest, StepsCaptionsAndSnapshotFiles) {
     Edit("a", 194);
     Edit("b", 201);
     Edit("c", 249);
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"Open", "Align", "Delete", "Add Text"}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Open", "Transform", "Delete", "Edit Text"}));
     EXPECT_TRUE(m_doc->IsModified());
     ASSERT_EQ(m_doc->Undo(1), 1);
     ASSERT_EQ(m_doc->Undo(1), 1);
@@ -61,7 +61,7 @@ TEST_F(UndoHistoryTest, StepsCaptionsAndSnapshotFiles) {
 
     // A change after undoing drops what could have been redone.
     Edit("d", 202);
-    EXPECT_EQ(Captions(), (std::vector<std::string>{"Open", "Align", "Paste"}));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Open", "Transform", "Paste"}));
     EXPECT_EQ(m_doc->GetHistoryIndex(), 2);
     EXPECT_FALSE(m_doc->CanRedo());
     EXPECT_EQ(m_folders.SnapshotFiles().size(), 3u);
@@ -124,7 +124,7 @@ TEST_F(UndoHistoryTest, EditingOperationsRecordThroughTheModel) {
     m_doc->Modify(false);
     m_movie->m_payload = "aligned";
     EXPECT_EQ(AddUndoStep(194), 1);
-    EXPECT_EQ(Captions().back(), "Align");
+    EXPECT_EQ(Captions().back(), "Transform");
     EXPECT_TRUE(m_doc->IsModified());
     m_doc.reset();
     EXPECT_EQ(AddUndoStep(194), 0) << "no document, no step";

@@ -253,7 +253,7 @@ TEST_F(ResourceGalleryGuiTest, MyResourcesShowsComponentPreviewsAndTakesImportsA
     EXPECT_EQ(star.width, 30);
     ASSERT_EQ(List()->GetItemCount(), 2);
     gallery->SetSelectedRow(1);
-    wxCommandEvent removeStar(wxEVT_MENU, CResourceDlg::kDeleteFile);
+    wxCommandEvent removeStar(wxEVT_MENU, CommandIds::Cmd(CResourceDlg::kDeleteFile));
     gallery->GetEventHandler()->ProcessEvent(removeStar);
     ASSERT_EQ(List()->GetItemCount(), 1);
 
@@ -275,7 +275,7 @@ TEST_F(ResourceGalleryGuiTest, MyResourcesShowsComponentPreviewsAndTakesImportsA
 
     // The context menu's Delete removes the row and the file at once.
     gallery->SetSelectedRow(1);
-    wxCommandEvent remove(wxEVT_MENU, CResourceDlg::kDeleteFile);
+    wxCommandEvent remove(wxEVT_MENU, CommandIds::Cmd(CResourceDlg::kDeleteFile));
     gallery->GetEventHandler()->ProcessEvent(remove);
     EXPECT_EQ(List()->GetItemCount(), 1);
     EXPECT_FALSE(std::filesystem::exists(shapes / "Dot.png"));

@@ -92,7 +92,7 @@ TEST_F(PanelsWindowTest, ExplorerFindsFiltersAndLayoutRecords) {
     const size_t steps = doc->GetHistory().size();
     guitest::Click(layout->GetButton(1002));
     ASSERT_TRUE(guitest::WaitFor([&] { return doc->GetHistory().size() == steps + 1; }));
-    EXPECT_EQ(doc->GetHistory().back()->GetCaption(), "Align");
+    EXPECT_EQ(doc->GetHistory().back()->GetCaption(), "Transform");
 }
 
 } // namespace

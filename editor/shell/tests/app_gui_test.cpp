@@ -126,7 +126,8 @@ TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
     // Only a record of kind 1 is a path: another kind opens nothing and is answered 0.
     std::vector<int> replies;
     std::future<HandOverResult> sent = std::async(std::launch::async, [&] {
-        return HandOverToRunningInstance(quarnel::TempFolder() / kHandOverSocketName, {{2, other.string()}}, &replies);
+        return HandOverToRunningInstance(quarnel::TempFolder() / HandOverSocketNameFor(CurrentDisplayName()),
+                                         {{2, other.string()}}, &replies);
     });
     ASSERT_TRUE(guitest::WaitFor([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(sent.get(), HandOverResult::HandedOver);
@@ -152,7 +153,8 @@ TEST_F(AppTest, ASecondStartWithoutArgumentsOnlyBringsTheFirstToTheFront) {
 
 TEST_F(AppTest, ASecondStartWhileTheFirstHasNoMainWindowYetEndsWithoutEffect) {
     // The first start holds the instance lock but has not made its frame (nor the channel) yet.
-    wxSingleInstanceChecker first(kInstanceName, wxString::FromUTF8(quarnel::TempFolder().string()));
+    wxSingleInstanceChecker first(wxString::FromUTF8(InstanceNameFor(CurrentDisplayName())),
+                                  wxString::FromUTF8(quarnel::TempFolder().string()));
     ASSERT_FALSE(first.IsAnotherRunning());
     EXPECT_EQ(RunSecondStart({(m_root.Path() / "a.qnp").string()}), 0);
 }

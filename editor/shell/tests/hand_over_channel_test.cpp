@@ -134,3 +134,19 @@ TEST(HandOverRecord, KindAndLengthAreLittleEndianBeforeTheData) {
 }
 
 } // namespace
+
+TEST(HandOverNames, OneEditorPerDisplayWhateverItsScreen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {":0", "Quarnel-Ostrevan-_0"},
+        {":0.0", "Quarnel-Ostrevan-_0"},
+        {":1", "Quarnel-Ostrevan-_1"},
+        {"localhost:10.1", "Quarnel-Ostrevan-localhost_10"},
+        {"wayland-0", "Quarnel-Ostrevan-wayland-0"},
+        {"../../x", "Quarnel-Ostrevan-.._.._x"},
+        {"", "Quarnel-Ostrevan"},
+    };
+    for (const auto& [display, name] : cases) {
+        EXPECT_EQ(InstanceNameFor(display), name) << display;
+        EXPECT_EQ(HandOverSocketNameFor(display), std::string(name) + ".socket") << display;
+    }
+}

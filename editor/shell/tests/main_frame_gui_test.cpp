@@ -9,6 +9,7 @@
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/tab_client_wnd.h"
 #include "editor/shell/tests/app_test_support.h"
+#include "editor/stage/operations/tools.h"
 #include "platform/settings.h"
 
 #include "editor/document/program_launcher.h"
@@ -31,7 +32,10 @@ public:
     }
     bool IsToolButtonEnabled(int) const override { return m_enabled; }
     void PressButton(int id) override { m_calls.push_back("press " + std::to_string(id)); }
-    void OnTransform() override { m_calls.push_back("transform"); }
+    void OnTransform() override {
+        m_calls.push_back("transform");
+        SelectTool(::kToolTransform, 0, false, false);
+    }
     void OnReshape() override { m_calls.push_back("reshape"); }
     void OnLockCurrentTool() override { m_calls.push_back("lock"); }
     void ShowShapeOptions() override {}
@@ -43,7 +47,13 @@ public:
 class FakeStrokeFillPanel : public wxPanel, public IStrokeFillPanel {
 public:
     explicit FakeStrokeFillPanel(wxWindow* parent) : wxPanel(parent) {}
-    void SetToolMode(int mode) override { m_modes.push_back(mode); }
+    // The Draw tool with the mode's shape, as the real panel selects it.
+    void SetToolMode(int mode) override {
+        m_modes.push_back(mode);
+        static const int kShapeKinds[] = {0, 1, 6, 8, 2, 3, 4, 5, 7};
+        if (mode >= 1 && mode <= 8)
+            SelectTool(::kToolDraw, kShapeKinds[mode], false, false);
+    }
     void ReloadBitmapList(CMovieModel&) override {}
     void OnShownAsPropertiesPage() override {}
     std::vector<int> m_modes;
@@ -85,7 +95,12 @@ TEST_F(MainFrameTest, AFreshStartShowsSceneLeftResourcesRightAndPropertiesAndOut
     const wxRect resources = frame.GetRightPane()->GetRect();
     const wxRect bottom = frame.GetBottomArea()->GetRect();
     const wxRect documents = frame.GetClientWindow()->GetRect();
-    EXPECT_LE(scene.x, 2);
+    // The tools panel at the window's left edge, the Scene pane beside it.
+    wxWindow* toolsPanel = frame.FindPanel(PanelDialogs::kTools);
+    ASSERT_TRUE(toolsPanel && toolsPanel->IsShown());
+    EXPECT_LE(toolsPanel->GetRect().x, 2);
+    EXPECT_GE(scene.x, toolsPanel->GetRect().GetRight());
+    EXPECT_LE(scene.x, toolsPanel->GetRect().GetRight() + 16); // the panes' borders and a sash between
     EXPECT_NEAR(scene.width, kScenePaneSize.width, 8);
     EXPECT_GE(resources.GetRight(), client.x - 3);
     EXPECT_NEAR(resources.width, kResourcesPaneSize.width, 8);
@@ -112,11 +127,35 @@ TEST_F(MainFrameTest, AFreshStartShowsSceneLeftResourcesRightAndPropertiesAndOut
         tools.push_back(bar->FindToolByIndex(static_cast<int>(i))->GetId());
     using namespace CommandIds;
     const int separator = wxID_SEPARATOR;
-    const std::vector<int> expected = {kNew,      kOpen,          kSave,          kSaveAll,     separator, kImport,
-                                       separator, kCut,           kCopy,          kPaste,       separator, kUndo,
-                                       kRedo,     separator,      kToolTransform, kToolReshape, kToolLine, kToolPencil,
-                                       kToolOval, kToolRectangle, kToolPen,       kToolText,    separator, kTestMovie,
-                                       kPreview,  kExport,        kPublish,       separator,    kAbout};
+    const std::vector<int> expected = {kNew,
+                                       kOpen,
+                                       kSave,
+                                       kSaveAll,
+                                       separator,
+                                       kImport,
+                                       separator,
+                                       kCut,
+                                       kCopy,
+                                       kPaste,
+                                       separator,
+                                       kUndo,
+                                       kRedo,
+                                       separator,
+                                       CommandIds::kToolTransform,
+                                       CommandIds::kToolReshape,
+                                       kToolLine,
+                                       kToolPencil,
+                                       kToolOval,
+                                       kToolRectangle,
+                                       kToolPen,
+                                       kToolText,
+                                       separator,
+                                       kTestMovie,
+                                       kPreview,
+                                       kExport,
+                                       kPublish,
+                                       separator,
+                                       kAbout};
     for (int& id : tools)
         if (id == -1)
             id = separator;
@@ -205,12 +244,20 @@ TEST_F(MainFrameTest, CloseWritesTheFourLayoutsAndARestartLaysThePanesOutAfresh)
     guitest::Yield(50);
     ASSERT_FALSE(Frame().IsPaneOpen(kScene));
     const std::string left = Frame().CaptureLayout(CMainFrame::kLeftLayoutName);
+    // A pane of a panel of its own, shown from the View menu, is written like the others.
+    wxCommandEvent explorer(wxEVT_MENU, CommandIds::kToggleMovieExplorer);
+    Frame().GetEventHandler()->ProcessEvent(explorer);
+    guitest::Yield(50);
+    const std::string explorerLayout = Frame().CaptureLayout("MovieExplorerLayout");
+    ASSERT_FALSE(explorerLayout.empty());
     Frame().Close();
     guitest::Yield(100);
     for (const char* name : {CMainFrame::kCommandBarsName, CMainFrame::kLeftLayoutName, CMainFrame::kRightLayoutName,
                              CMainFrame::kBottomLayoutName})
         EXPECT_FALSE(Stored(name).empty()) << name;
     EXPECT_EQ(Stored(CMainFrame::kLeftLayoutName), left);
+    EXPECT_EQ(Stored("MovieExplorerLayout"), explorerLayout);
+    EXPECT_FALSE(Stored("ToolsLayout").empty());
     EXPECT_NE(Stored(CMainFrame::kBottomLayoutName).find("autohidden=0"), std::string::npos);
     EXPECT_EQ(Stored("RunLayoutBottom"), "");
     EXPECT_EQ(Stored("RunLayoutLeft"), "stored left");
@@ -223,7 +270,7 @@ TEST_F(MainFrameTest, CloseWritesTheFourLayoutsAndARestartLaysThePanesOutAfresh)
     EXPECT_NEAR(Frame().GetLeftPane()->GetSize().x, kScenePaneSize.width, 8);
 }
 
-TEST_F(MainFrameTest, WithoutADocumentTheToolButtonsAreOffAndAVariantKeepsTheRadioMark) {
+TEST_F(MainFrameTest, WithoutADocumentTheToolButtonsAreOffAndTheRadioMarkFollowsTheTool) {
     FakeToolsPanel* tools = nullptr;
     FakeStrokeFillPanel* shape = nullptr;
     ScopedPanelFactory toolsFactory(PanelDialogs::kTools,
@@ -233,8 +280,14 @@ TEST_F(MainFrameTest, WithoutADocumentTheToolButtonsAreOffAndAVariantKeepsTheRad
     });
     Start();
     using namespace CommandIds;
-    const int eight[] = {kToolTransform, kToolReshape,   kToolLine, kToolPencil,
-                         kToolOval,      kToolRectangle, kToolPen,  kToolText};
+    const int eight[] = {CommandIds::kToolTransform,
+                         CommandIds::kToolReshape,
+                         kToolLine,
+                         kToolPencil,
+                         kToolOval,
+                         kToolRectangle,
+                         kToolPen,
+                         kToolText};
     wxAuiToolBar* bar = Frame().GetAuiToolBar();
     UpdateToolbar();
     for (int id : eight)
@@ -257,18 +310,18 @@ TEST_F(MainFrameTest, WithoutADocumentTheToolButtonsAreOffAndAVariantKeepsTheRad
     EXPECT_EQ(PropertiesPage(), shape);
     EXPECT_EQ(shape->m_modes, std::vector<int>{1});
     EXPECT_TRUE(bar->GetToolSticky(kToolLine));
-    // Round Rectangle from the drop-down: its shape, the mark where it was.
+    // Round Rectangle from the drop-down: its shape, the mark on the button whose list holds it.
     wxCommandEvent round(wxEVT_MENU, kToolRoundRectangle);
     Frame().GetEventHandler()->ProcessEvent(round);
     UpdateToolbar();
     EXPECT_EQ(shape->m_modes, (std::vector<int>{1, 5}));
-    EXPECT_EQ(App().m_currentTool, 3);
-    EXPECT_TRUE(bar->GetToolSticky(kToolLine));
-    EXPECT_FALSE(bar->GetToolSticky(kToolRectangle));
-    guitest::ClickAt(ToolCentre(kToolTransform));
+    EXPECT_EQ(App().m_currentTool, 6);
+    EXPECT_FALSE(bar->GetToolSticky(kToolLine));
+    EXPECT_TRUE(bar->GetToolSticky(kToolRectangle));
+    guitest::ClickAt(ToolCentre(CommandIds::kToolTransform));
     UpdateToolbar();
     EXPECT_EQ(tools->m_calls, std::vector<std::string>{"transform"});
-    EXPECT_TRUE(bar->GetToolSticky(kToolTransform));
+    EXPECT_TRUE(bar->GetToolSticky(CommandIds::kToolTransform));
     EXPECT_FALSE(bar->GetToolSticky(kToolLine));
     guitest::SaveScreenshot(&Frame(), "transform-chosen");
 }

@@ -111,6 +111,7 @@ void DrawToolBranch::BeginDrag(StageController& stage, const StagePointer& p) {
         if (m_kind == kDrawPen) {
             m_start = m_floating = Snapped(stage, p);
             stage.SetDragState(kPenPressed);
+            stage.Capture();
             stage.Surface().OverlayChanged();
         } else if (m_kind == kDrawStar && m_outerFixed) {
             Snapped(stage, p);
@@ -337,6 +338,8 @@ void DrawToolBranch::EndDrag(StageController& stage, const StagePointer& p) {
             m_floating = point;
         }
         stage.SetDragState(kPenBetween);
+        // Between its clicks the path holds no capture: a click elsewhere (the toolbar) is that window's.
+        stage.Release();
         stage.Surface().OverlayChanged();
         return;
     }

@@ -606,7 +606,12 @@ void StageController::CycleSelection(bool backwards) {
 // ---- Hover ----
 
 void StageController::UpdateToolCursor() {
+    const int32_t tool = m_tool, subTool = m_subTool;
     ReadTool();
+    // Another tool ends a Pen path left open between its clicks, as Esc ends it.
+    if (m_dragging && tool == kToolDraw && subTool == kDrawPen && (m_tool != tool || m_subTool != subTool))
+        if (IStageToolBranch* branch = BranchOf(tool))
+            branch->CancelDrag(*this);
     int id = kCursorArrow;
     switch (m_tool) {
     case kToolReshape:

@@ -721,6 +721,8 @@ void CStageCommands::Group() {
     RedrawStage(true);
     RedrawLayerList();
     RedrawTimeline();
+    // The group is a library item of its own.
+    RefreshLibraryPanel();
     SyncTimelineToSelection();
     UpdatePanels();
     AddUndoStep(kGroupUndoStep);
@@ -736,6 +738,10 @@ void CStageCommands::FinishRelease(const std::vector<int32_t>& layers, const std
     DeleteSelectedElements();
     SelectElements(layers, frames, ids);
     RedrawStage(true);
+    RedrawLayerList();
+    RedrawTimeline();
+    // The parts may be new library items, and the group's item may have gone.
+    RefreshLibraryPanel();
     UpdatePanels();
     SyncTimelineToSelection();
 }

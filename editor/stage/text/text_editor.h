@@ -5,6 +5,7 @@
 #include "model/fonts/font_face.h"
 #include "model/point_2d.h"
 #include "platform/draw_matrix.h"
+#include "platform/draw_path.h"
 #include "platform/pixel_rect.h"
 
 #include <array>
@@ -143,7 +144,8 @@ public:
     // the caret but does not show it.
     void Draw();
     void DrawBox();
-    void DrawRun(const CTextRun& run);
+    // The run's glyph path on the device.
+    quarnel::DrawPath RunOutline(const CTextRun& run) const;
     void ComputeCaret();
     void ScrollCaretIntoView();
     void UpdateCaretLine();

@@ -432,9 +432,7 @@ void CTextEditor::DrawBox() {
     dc.Restore();
 }
 
-void CTextEditor::DrawRun(const CTextRun& run) {
-    if (!m_dc)
-        return;
+quarnel::DrawPath CTextEditor::RunOutline(const CTextRun& run) const {
     const double halve = IsRaised(run) ? 0.5 : 1.0;
     std::vector<CPoint2D> points;
     points.reserve(run.m_pathPoints.size());
@@ -443,10 +441,7 @@ void CTextEditor::DrawRun(const CTextRun& run) {
             ToDevice(run.m_x + run.m_layoutWords[0] + g.x * halve, run.m_layoutWords[2] + g.y * halve + run.m_y);
         points.emplace_back(p.x, p.y);
     }
-    quarnel::IntRect clip = quarnel::IntRect::FromEdges(m_clip[0], m_clip[1], m_clip[2], m_clip[3]);
-    if (clip.IsEmpty())
-        clip = m_dc->ClipBounds();
-    run.DrawOutline(*m_dc, points, clip);
+    return run.MakeOutlinePath(points);
 }
 
 void CTextEditor::Draw() {
@@ -460,13 +455,25 @@ void CTextEditor::Draw() {
     const TextRunList& runs = Runs();
     std::vector<quarnel::PathPoint> leftSide, rightSide;
     double y = 2;
+    // The glyphs are clipped to the view once for all of them, and their curves flattened to a quarter
+    // pixel: with the finer default the hairline around each glyph costs most of a keystroke's repaint.
+    if (m_dc) {
+        m_dc->Save();
+        m_dc->SetTolerance(0.25);
+        const quarnel::IntRect clip = quarnel::IntRect::FromEdges(m_clip[0], m_clip[1], m_clip[2], m_clip[3]);
+        if (!clip.IsEmpty()) {
+            quarnel::DrawPath clipPath;
+            clipPath.AddRect(clip.x, clip.y, clip.width, clip.height);
+            m_dc->ClipPath(clipPath);
+        }
+    }
     for (const CTextLine* line : m_lines) {
         const size_t first = line->m_firstRun, end = first + size_t(line->m_runCount);
         if (m_dc)
             for (size_t k = first; k < end; ++k) {
                 const CTextRun& run = *runs[k];
                 if (!run.IsLineBreak() && !(run.m_charKind == RunCharKind::SingleByte && run.m_char[0] == ' '))
-                    DrawRun(run);
+                    FillPathAntialiased(*m_dc, RunOutline(run), run.ShownColour(), 100);
             }
         const size_t from = std::max(s, first), to = std::min(e, end);
         if (from < to) {
@@ -484,6 +491,8 @@ void CTextEditor::Draw() {
         }
         y += std::trunc(line->m_lineSpacing + line->m_height);
     }
+    if (m_dc)
+        m_dc->Restore();
     if (!rectangles && !leftSide.empty()) {
         // Down the left edges, up the right ones.
         std::reverse(rightSide.begin(), rightSide.end());

@@ -96,6 +96,39 @@ private:
     bool m_borrowed = false;
 };
 
+// A scene drawn at a smaller zoom than its view's for as long as this lives: its display items placed by
+// the smaller view (and its masks made again from them), then by its own view again.
+class ZoomForDrawing {
+public:
+    ZoomForDrawing(CTimeline& scene, double zoom) : m_scene(scene), m_saved(scene.GetViewTransform()) {
+        if (zoom >= m_saved.zoom)
+            return;
+        m_scaled = true;
+        ViewTransform view = m_saved;
+        view.zoom = zoom;
+        Apply(view);
+    }
+    ~ZoomForDrawing() {
+        if (m_scaled)
+            Apply(m_saved);
+    }
+    ZoomForDrawing(const ZoomForDrawing&) = delete;
+    ZoomForDrawing& operator=(const ZoomForDrawing&) = delete;
+
+private:
+    void Apply(const ViewTransform& view) {
+        const bool set = m_scene.m_viewSet;
+        m_scene.SetView(view);
+        m_scene.m_viewSet = set;
+        if (!m_scene.GetDisplayList().empty())
+            m_scene.MakeDisplayList();
+    }
+
+    CTimeline& m_scene;
+    ViewTransform m_saved;
+    bool m_scaled = false;
+};
+
 // The file's folder relative to the root, or nothing when it does not lie inside the root.
 bool RelativeFolder(const fs::path& folder, const fs::path& root, fs::path& relative) {
     const fs::path f = folder.lexically_normal(), r = root.lexically_normal();
@@ -231,14 +264,16 @@ bool SceneThumbnails::WriteSceneThumbnail(int editOperation) {
         return false;
     m_thumbnailMade = true;
 
-    const ViewTransform view = timeline->GetViewTransform();
-    const double w = std::trunc(double(movie->m_stageWidth) * view.zoom);
-    const double h = std::trunc(double(movie->m_stageHeight) * view.zoom);
+    // A thumbnail is a small picture: zoomed in, the scene is drawn at the stage's own size.
+    const double zoom = std::min(timeline->GetViewTransform().zoom, 1.0);
+    const double w = std::trunc(double(movie->m_stageWidth) * zoom);
+    const double h = std::trunc(double(movie->m_stageHeight) * zoom);
     // A tiny zoom or an empty stage leaves no picture to write.
     if (!(w >= 1.0 && h >= 1.0) || w > quarnel::PixelBuffer::kMaxSide || h > quarnel::PixelBuffer::kMaxSide)
         return false;
     quarnel::PixelBuffer picture(int(w), int(h), PixelOfColorref(uint32_t(movie->m_background) & 0xFFFFFF));
     {
+        ZoomForDrawing scaled(*timeline, zoom);
         quarnel::DrawContext dc(picture);
         DrawTimelineFrame(*timeline, MakeSnapshotTarget(dc, picture));
     }

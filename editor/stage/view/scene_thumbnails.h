@@ -12,7 +12,8 @@
 class CMovieModel;
 
 // The stage's pictures of its scenes for the scene pane: after a render the current scene, drawn at the
-// current zoom on a stage-sized bitmap, is written into a BMP file in the temporary folder and recorded
+// current zoom (at most 100 %: a thumbnail is a small picture) on a bitmap of the stage's size at that
+// zoom, is written into a BMP file in the temporary folder and recorded
 // under its movie and scene. The stage owns the files: a replaced entry deletes its old file, and the
 // registry deletes every file it recorded when it goes.
 

@@ -4,6 +4,7 @@
 #include "model/draw_target.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
+#include "model/shared_work.h"
 #include "model/stage_corner.h"
 #include "model/timeline.h"
 #include "platform/draw_context.h"
@@ -350,8 +351,7 @@ void DrawTimelineFrame(const CTimeline& timeline, PixelBuffer& pixels, double zo
 void DrawTimelineFrame(const CTimeline& timeline, const DrawTarget& target) {
     const PixelBuffer& pixels = *target.pixels;
     // Tiles pay once the frame is large; a small stage draws on the calling thread alone.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = int(std::min(4u, cores));
+    const int threads = FrameDrawThreads();
     if (threads > 1 && int64_t(pixels.Width()) * pixels.Height() >= 640 * 480) {
         DrawInTiles(timeline, target, 0, threads);
         DrawInTiles(timeline, target, 1, threads);

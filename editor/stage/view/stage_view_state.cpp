@@ -236,6 +236,10 @@ void StageViewState::OnScroll(int axis, int code, int32_t thumbPosition) {
         m_window.SetScrollPosition(axis, position);
         ShiftHandlePoints(axis == 0 ? scroll - before : 0, axis == 1 ? scroll - before : 0);
         ClearPainted();
+        // A message the repaint rule below passes over still renders at the next paint: the bar's last
+        // message, or a wheel's odd count of lines, would otherwise leave the view scrolled under the old
+        // picture.
+        m_renderPending = true;
     }
     SetStageView(view.originX, view.originY, view.scrollX, view.scrollY, view.zoom, view.border);
     m_repaintMode = 3;

@@ -2,7 +2,7 @@
 
 #include "editor/frames/movie_frame.h"
 #include "editor/panels/controls/scroll_event_code.h"
-#include "editor/shell/command_ids.h"
+#include "editor/shell/command_menu.h"
 #include "editor/shell/editing_services.h"
 #include "editor/shell/main_frame.h"
 #include "editor/shell/option_targets.h"
@@ -19,6 +19,7 @@
 #include "editor/stage/windows/wx_canvas_zoom_dlg.h"
 #include "editor/stage/windows/wx_grid_pane.h"
 #include "editor/stage/windows/wx_stage_commands.h"
+#include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
@@ -26,11 +27,14 @@
 #include "platform/scroll_codes.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/eventfilter.h>
 #include <wx/dcclient.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -73,30 +77,82 @@ CCustomScrollBar::CCustomScrollBar(wxWindow* parent, long style, const wxPoint& 
     Bind(wxEVT_RIGHT_DOWN, onMouse);
 }
 
-CStageTip::CStageTip(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_SIMPLE) {
-    m_html = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxSize(200, 40), wxHW_SCROLLBAR_NEVER);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_html, 1, wxEXPAND);
-    SetSizer(sizer);
+// Puts the tip away at the next press, key, wheel, menu or shown window anywhere in the program.
+class CStageTip::Closer : public wxEventFilter {
+public:
+    explicit Closer(CStageTip& tip) : m_tip(tip) { wxEvtHandler::AddFilter(this); }
+    ~Closer() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        const bool shown = type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
+                           event.GetEventObject() != &m_tip && wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+        if (shown || type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN ||
+            type == wxEVT_MOUSEWHEEL || type == wxEVT_KEY_DOWN || type == wxEVT_MENU_OPEN)
+            m_tip.CallAfter([tip = &m_tip] { tip->Hide(); });
+        return Event_Skip;
+    }
+
+private:
+    CStageTip& m_tip;
+};
+
+CStageTip::CStageTip(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_NONE) {
+    // A one-pixel frame around the text.
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(GetClientRect());
+    });
+    m_html = new wxHtmlWindow(this, wxID_ANY, wxPoint(1, 1), wxSize(40, 16), wxHW_SCROLLBAR_NEVER | wxBORDER_NONE);
+    m_html->SetHTMLBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+    m_html->SetBorders(2);
 }
 
-wxPoint StageTipPosition(const wxPoint& pointer, const wxSize& tip, int placement) {
-    if (placement & 16)
-        return wxPoint(pointer.x, pointer.y - tip.y - 4);
-    return wxPoint(pointer.x + 12, pointer.y + 20);
+CStageTip::~CStageTip() = default;
+
+bool CStageTip::Show(bool show) {
+    if (show && !m_closer)
+        m_closer = std::make_unique<Closer>(*this);
+    else if (!show)
+        m_closer.reset();
+    return wxPopupWindow::Show(show);
 }
 
-void CStageTip::ShowText(const std::string& html, const wxPoint& screenPointer, int placement) {
+wxPoint StageTipPosition(const wxPoint& pointer, const wxSize& tip, int placement, const wxRect& element,
+                         const wxRect& area) {
+    const bool above = (placement & 16) != 0;
+    wxPoint at;
+    if (element.IsEmpty()) {
+        at = above ? wxPoint(pointer.x, pointer.y - tip.y - 4) : wxPoint(pointer.x + 12, pointer.y + 20);
+    } else {
+        const int below = element.GetBottom() + 5, over = element.GetTop() - tip.y - 4;
+        const bool roomBelow = area.IsEmpty() || below + tip.y <= area.GetBottom() + 1;
+        const bool roomAbove = area.IsEmpty() || over >= area.GetTop();
+        at = wxPoint(pointer.x + 12, (above ? roomAbove || !roomBelow : !roomBelow && roomAbove) ? over : below);
+    }
+    if (!area.IsEmpty()) {
+        at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - tip.x));
+        at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - tip.y));
+    }
+    return at;
+}
+
+void CStageTip::ShowText(const std::string& html, const wxPoint& screenPointer, int placement, const wxRect& element,
+                         const wxRect& area) {
     if (html != m_text) {
         m_text = html;
         m_html->SetPage(wxString::FromUTF8(html));
-        const int width = std::min(320, m_html->GetInternalRepresentation()->GetWidth() + 8);
-        m_html->GetInternalRepresentation()->Layout(width);
-        const wxSize size(width, m_html->GetInternalRepresentation()->GetHeight() + 6);
+        // As wide as the longest line asks (at most 320 pixels), as high as the text then is.
+        wxHtmlContainerCell* cell = m_html->GetInternalRepresentation();
+        cell->Layout(320);
+        const int width = std::min(320, cell->GetMaxTotalWidth() + 4);
+        cell->Layout(width);
+        const wxSize size(width, cell->GetHeight());
         m_html->SetSize(size);
-        SetClientSize(size);
+        SetClientSize(size + wxSize(2, 2));
     }
-    Move(StageTipPosition(screenPointer, GetSize(), placement));
+    Move(StageTipPosition(screenPointer, GetSize(), placement, element, area));
     if (!IsShown())
         Show();
 }
@@ -433,6 +489,8 @@ void CDrawView::LayoutScrollBars() {
 void CDrawView::OnBarScroll(wxScrollEvent& event, int axis) {
     const wxEventType type = event.GetEventType();
     m_state.OnScroll(axis, ScrollCodeOf(type), event.GetPosition());
+    // Painted once the bar's messages stop, whichever of them the every-second-message rule painted.
+    Refresh(false);
 }
 
 void CDrawView::OnFitInWindow() {
@@ -519,14 +577,29 @@ void CDrawView::EnableTips(bool enable) {
 }
 
 void CDrawView::UpdateTip(const wxPoint& point) {
-    if (!m_tipsEnabled || m_tipText.empty()) {
+    // No tip over a drag, over a text being typed, or until the pointer moves after a press or a key.
+    if (!m_tipsEnabled || m_tipText.empty() || !m_tipActive || m_tipSuppressed || m_controller.IsDragging() ||
+        HasTextEditor()) {
         if (m_tip)
             m_tip->Hide();
         return;
     }
+    // The element the tip names, so that the tip leaves it in view.
+    wxRect element;
+    const CTimeline* timeline = GetCurrentTimeline();
+    if (const CContourSet* set = m_controller.HitTestForTip(point.x, point.y); set && timeline) {
+        const ViewTransform view = timeline->GetViewTransform();
+        for (int k = 0; k < 4; ++k) {
+            const wxRect corner(int(view.ToViewX(set->m_values[CContourSet::kModelBoxX + k])),
+                                int(view.ToViewY(set->m_values[CContourSet::kModelBoxY + k])), 1, 1);
+            element = k == 0 ? corner : element.Union(corner);
+        }
+        element = wxRect(ClientToScreen(element.GetTopLeft()), element.GetSize());
+    }
     if (!m_tip)
         m_tip = new CStageTip(this);
-    m_tip->ShowText(m_tipText, ClientToScreen(point), m_tipPlacement);
+    m_tip->ShowText(m_tipText, ClientToScreen(point), m_tipPlacement, element,
+                    wxRect(ClientToScreen(wxPoint(0, 0)), GetClientSize()));
 }
 
 namespace {
@@ -566,6 +639,7 @@ void CDrawView::OnMouseMove(wxMouseEvent& event) {
         m_controllerTip = m_controller.TipText();
         m_tipText = m_controllerTip;
     }
+    m_tipSuppressed = false;
     UpdateTip(event.GetPosition());
     event.Skip();
 }
@@ -579,6 +653,7 @@ void CDrawView::TakeFocusOnPress() {
 
 void CDrawView::OnMouseButton(wxMouseEvent& event) {
     const wxEventType type = event.GetEventType();
+    SuppressTip();
     if (type != wxEVT_LEFT_UP)
         TakeFocusOnPress();
     if (type == wxEVT_LEFT_DOWN)
@@ -590,8 +665,15 @@ void CDrawView::OnMouseButton(wxMouseEvent& event) {
     FollowOverlay();
 }
 
+void CDrawView::SuppressTip() {
+    m_tipSuppressed = true;
+    if (m_tip)
+        m_tip->Hide();
+}
+
 // The press is not passed on, so no context-menu event follows it: the release opens the menu.
 void CDrawView::OnRightButton(wxMouseEvent& event) {
+    SuppressTip();
     if (event.GetEventType() == wxEVT_RIGHT_DOWN) {
         TakeFocusOnPress();
         m_controller.OnRButtonDown(PointerOf(event));
@@ -611,6 +693,7 @@ void CDrawView::FollowOverlay() {
 }
 
 void CDrawView::OnKeyDown(wxKeyEvent& event) {
+    SuppressTip();
     if (HasTextEditor() && event.GetKeyCode() != WXK_ESCAPE) {
         // The character follows as its own event.
         m_text.OnKeyDown(TextKey::Other, event.ShiftDown(), event.ControlDown());
@@ -728,6 +811,7 @@ void CDrawView::ClearFillTransformTarget() {
 }
 
 void CDrawView::OnMouseWheel(wxMouseEvent& event) {
+    SuppressTip();
     const int lines = event.IsPageScroll() ? -1 : event.GetLinesPerAction();
     m_controller.OnMouseWheel(event.GetWheelRotation(), lines, PointerOf(event));
 }
@@ -813,15 +897,15 @@ int32_t CDrawView::TextHost::ScrollBarHeight() const {
 
 int CDrawView::TextHost::TrackTextMenu(int32_t x, int32_t y, bool cut, bool copy, bool paste, bool deleteEnabled) {
     wxMenu menu;
-    menu.Append(StageTextCommand::kCut, "Cut")->Enable(cut);
-    menu.Append(StageTextCommand::kCopy, "Copy")->Enable(copy);
-    menu.Append(StageTextCommand::kPaste, "Paste")->Enable(paste);
-    menu.Append(StageTextCommand::kDelete, "Delete")->Enable(deleteEnabled);
+    AppendCommand(menu, StageTextCommand::kCut, "Cut")->Enable(cut);
+    AppendCommand(menu, StageTextCommand::kCopy, "Copy")->Enable(copy);
+    AppendCommand(menu, StageTextCommand::kPaste, "Paste")->Enable(paste);
+    AppendCommand(menu, StageTextCommand::kDelete, "Delete")->Enable(deleteEnabled);
     // The menu's own focus changes do not end the editing.
     m_view.m_inTextMenu = true;
     const int chosen = m_view.GetPopupMenuSelectionFromUser(menu, wxPoint(x, y));
     m_view.m_inTextMenu = false;
-    return chosen == wxID_NONE ? 0 : chosen;
+    return chosen == wxID_NONE ? 0 : CommandIds::ResourceIdOf(chosen);
 }
 
 void CDrawView::TextHost::PressTransformUnlessLocked() {
@@ -835,6 +919,8 @@ void CDrawView::TextHost::RedrawTimelineViews() {
 }
 
 void CDrawView::TextHost::EditingChanged(bool active) {
+    if (!active)
+        m_view.m_focusWatch.Stop();
     // The frame's letter keys would pick tools instead of typing.
     wxWindow* frame = dynamic_cast<wxWindow*>(m_view.m_frame);
     if (!frame)
@@ -851,15 +937,13 @@ void CDrawView::TextHost::EditingChanged(bool active) {
 void CDrawView::OnFocus(wxFocusEvent& event) {
     m_hasFocus = event.GetEventType() == wxEVT_SET_FOCUS;
     if (m_hasFocus) {
+        m_focusWatch.Stop();
         m_controller.OnSetFocus();
-    } else {
-        wxWindow* tools = CMainFrame::Get() ? CMainFrame::Get()->FindPanel(PanelDialogs::kTools) : nullptr;
-        wxWindow* to = event.GetWindow();
-        bool toTools = false;
-        for (wxWindow* w = to; w && tools && !toTools; w = w->GetParent())
-            toTools = w == tools;
-        if (!m_inTextMenu)
-            m_controller.OnKillFocus(toTools);
+    } else if (!m_inTextMenu) {
+        const bool keeps = CTextFocusWatch::KeepsEditing(event.GetWindow());
+        m_controller.OnKillFocus(keeps);
+        if (keeps && HasTextEditor())
+            m_focusWatch.Start(this);
     }
     // Coming back, the selection is resolved against the display again.
     if (m_hasFocus && GetSelection())

@@ -10,6 +10,7 @@
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/stage_text_editing.h"
 #include "editor/stage/view/stage_view_state.h"
+#include "editor/stage/windows/wx_text_focus_watch.h"
 
 #include <wx/accel.h>
 #include <wx/bitmap.h>
@@ -34,21 +35,31 @@ public:
     CCustomScrollBar(wxWindow* parent, long style, const wxPoint& pos, const wxSize& size);
 };
 
-// The stage's tip: a small popup with the tip text, below the pointer or, placed at the top of the mouse,
-// above it.
+// The stage's tip: a small framed popup just big enough for the tip text, beside the element it names so
+// that it hides none of it (below the pointer, or above it at the top of the mouse, over empty stage). It
+// goes at the next press, key, menu or dialog anywhere in the program.
 class CStageTip : public wxPopupWindow {
 public:
     explicit CStageTip(wxWindow* owner);
-    void ShowText(const std::string& html, const wxPoint& screenPointer, int placement);
+    ~CStageTip() override;
+    // The element's box and the stage's area in screen coordinates (an empty box: no element).
+    void ShowText(const std::string& html, const wxPoint& screenPointer, int placement, const wxRect& element = {},
+                  const wxRect& area = {});
     const std::string& GetText() const { return m_text; }
+    bool Show(bool show = true) override;
 
 private:
+    class Closer;
     wxHtmlWindow* m_html = nullptr;
     std::string m_text;
+    std::unique_ptr<Closer> m_closer;
 };
 
-// Where the tip goes: placement 16 above the pointer, anything else below and to the right of it.
-wxPoint StageTipPosition(const wxPoint& pointer, const wxSize& tip, int placement);
+// Where the tip goes: with an element, below its box (placement 16: above it), on the other side when the
+// area has no room there; without one, placement 16 above the pointer, anything else below and to the
+// right of it. Kept inside the area when one is given.
+wxPoint StageTipPosition(const wxPoint& pointer, const wxSize& tip, int placement, const wxRect& element = {},
+                         const wxRect& area = {});
 
 // The stage: the current frame of the current timeline over the pasteboard, stage and canvas border, from
 // a back buffer that StageRenderer paints; rulers along the top and left, the scroll bars and the zoom box
@@ -246,6 +257,7 @@ private:
     // Presents the buffer again when the controller's marks and previews are no longer what was drawn.
     void FollowOverlay();
     void OnFocus(wxFocusEvent& event);
+    void SuppressTip();
     void DrawOverlays(wxDC& dc);
     void UpdateTip(const wxPoint& point);
 
@@ -268,6 +280,8 @@ private:
     bool m_painting = false;
     bool m_hasFocus = true;
     bool m_tipActive = true;
+    // A press, a key or the wheel puts the tip away until the pointer moves again.
+    bool m_tipSuppressed = false;
     bool m_lockTool = false;
     int32_t m_drawAs = 0;
     int32_t m_subTool = 0;
@@ -282,6 +296,8 @@ private:
     TextHost m_textHost{*this};
     StageTextEditing m_text{m_textHost};
     bool m_inTextMenu = false;
+    // The focus went to a pane that formats the text being edited.
+    CTextFocusWatch m_focusWatch{[this] { EndTextEditing(); }};
     // The frame's letter keys, put away while a text is edited.
     std::unique_ptr<wxAcceleratorTable> m_savedKeys;
     std::unique_ptr<CStageCommandRouter> m_commands;

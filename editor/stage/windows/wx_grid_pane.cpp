@@ -3,11 +3,11 @@
 #include "editor/panels/controls/color_button.h"
 #include "editor/control_kit/number_edit.h"
 #include "editor/control_kit/slider_static.h"
+#include "editor/shell/color_palette_popup.h"
 #include "editor/shell/registered_messages.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/colordlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -75,6 +75,8 @@ CGridPane::CGridPane(const GridPaneValues& values, wxWindow* parent)
     }
 
     m_colourButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColourButton(); });
+    Bind(EVT_COLOR_PALATTE_VALUE_CHANGED,
+         [this](wxCommandEvent& event) { OnColourChanged(static_cast<uint32_t>(event.GetExtraLong())); });
     Bind(EVT_NUMBER_EDIT_VALUE_CHANGED, [this](wxCommandEvent& event) {
         CNumberEdit* edit = event.GetId() == kWidth ? m_width : event.GetId() == kHeight ? m_height : nullptr;
         if (!edit)
@@ -107,14 +109,10 @@ void CGridPane::ReadSnapMode() {
 }
 
 void CGridPane::OnColourButton() {
-    // The colour picker of the shared dialogs stands in as the system's colour chooser until it lands.
-    wxColourData data;
-    data.SetColour(wxColour(m_values.colour & 0xFF, m_values.colour >> 8 & 0xFF, m_values.colour >> 16 & 0xFF));
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() == wxID_OK) {
-        const wxColour c = dialog.GetColourData().GetColour();
-        OnColourChanged(uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16);
-    }
+    // The pane's own palette, made once and then only shown again; it tells the pane the colour picked.
+    if (!m_palette)
+        m_palette = new CColorPalatteDLG(this);
+    m_palette->Open(kColorTargetGrid, 0, ClientToScreen(wxPoint(65, 30)), m_values.colour);
 }
 
 void CGridPane::OnColourChanged(uint32_t colour) {

@@ -3,7 +3,9 @@
 #include "editor/stage/view/grid_pane_rules.h"
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
+class CColorPalatteDLG;
 class CMycolorButton;
 class CNumberEdit;
 class CSliderStatic;
@@ -36,6 +38,8 @@ public:
     wxCheckBox* GetSnapBox() const { return m_snap; }
     wxRadioButton* GetNormal() const { return m_normal; }
     wxRadioButton* GetExact() const { return m_exact; }
+    // The palette the colour button opened (null before the first press).
+    CColorPalatteDLG* GetPalette() const { return m_palette; }
 
     // The picked colour, from the colour picker.
     void OnColourChanged(uint32_t colour);
@@ -54,4 +58,5 @@ private:
     wxCheckBox* m_snap = nullptr;
     wxRadioButton* m_normal = nullptr;
     wxRadioButton* m_exact = nullptr;
+    wxWeakRef<CColorPalatteDLG> m_palette; // a child of the pane, which goes with it
 };

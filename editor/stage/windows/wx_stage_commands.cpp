@@ -81,6 +81,7 @@ constexpr StageKeyCommand kStageKeys[] = {
     {'V', wxMOD_CONTROL | wxMOD_SHIFT, SC::kPasteInPlace},
     {WXK_DELETE, wxMOD_NONE, SC::kDelete},
     {WXK_BACK, wxMOD_NONE, SC::kDelete},
+    {'A', wxMOD_CONTROL, SC::kSelectAll},
     {'A', wxMOD_CONTROL | wxMOD_SHIFT, SC::kDeselectAll},
     {WXK_F8, wxMOD_NONE, SC::kConvertToSymbol},
     {'Y', wxMOD_CONTROL, SC::kStageRedo},

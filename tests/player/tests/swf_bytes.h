@@ -411,6 +411,18 @@ private:
     std::vector<bool> m_bits;
 };
 
+// A RECT of twips.
+inline Bytes Rect(int xMin, int xMax, int yMin, int yMax) {
+    ShapeBits r;
+    const int n = ShapeBits::Width({xMin, xMax, yMin, yMax});
+    r.Put(n, 5);
+    for (int v : {xMin, xMax, yMin, yMax})
+        r.Put(v, n);
+    Bytes out = r.Finish();
+    out.resize((5 + 4 * static_cast<std::size_t>(n) + 7) / 8); // the rect without the end bits
+    return out;
+}
+
 // DefineShape3 with solid fills (RGB, opaque) and lines (width in twips, RGB) and the records drawn, its
 // bounds as given (twips). The records must name styles by 1-based index with the bit widths the counts
 // need (ShapeBits::Width-like: 1 bit for up to 1 style, 2 for up to 3).
@@ -418,15 +430,7 @@ inline Bytes DefineShape3(unsigned id, int xMin, int xMax, int yMin, int yMax, s
                           std::initializer_list<std::pair<unsigned, std::uint32_t>> lines, const Bytes& records) {
     Bytes body;
     U16(body, id);
-    std::vector<bool> bits;
-    const int n = ShapeBits::Width({xMin, xMax, yMin, yMax});
-    ShapeBits rect;
-    rect.Put(n, 5);
-    for (int v : {xMin, xMax, yMin, yMax})
-        rect.Put(v, n);
-    Bytes r = rect.Finish();
-    r.resize((5 + 4 * static_cast<std::size_t>(n) + 7) / 8); // the rect without the end bits
-    Append(body, r);
+    Append(body, Rect(xMin, xMax, yMin, yMax));
     body.push_back(static_cast<std::uint8_t>(fills.size()));
     for (std::uint32_t rgb : fills)
         Append(body, {0x00, std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 0xFF});
@@ -453,6 +457,38 @@ inline Bytes BoxShape(unsigned id, int w, int h, std::uint32_t fill, unsigned li
     if (lineWidth)
         return DefineShape3(id, -half, w + half, -half, h + half, {fill}, {{lineWidth, line}}, records);
     return DefineShape3(id, 0, w, 0, h, {fill}, {}, records);
+}
+
+// A DefineMorphShape from a red 20-pixel box to a blue box of 100 by 50 pixels, both at the origin.
+inline Bytes BoxMorph(unsigned id) {
+    Bytes styles = {1, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0xFF}; // red to blue
+    styles.push_back(0);                                                     // no lines
+    ShapeBits start, end;
+    start.Change(0, 0, 1, -1, -1, 1, 0);
+    start.Box(400, 400);
+    end.Change(0, 0, -1, -1, -1, 0, 0);
+    end.Box(2000, 1000);
+    Append(styles, StyleBits(1, 0));
+    Append(styles, start.Finish());
+    Bytes body;
+    U16(body, id);
+    Append(body, Rect(0, 400, 0, 400));
+    Append(body, Rect(0, 2000, 0, 1000));
+    U32(body, static_cast<std::uint32_t>(styles.size()));
+    Append(body, styles);
+    Append(body, StyleBits(0, 0));
+    Append(body, end.Finish());
+    return Tag(46, body);
+}
+
+// PlaceObject2 of the character at the depth with a ratio, or with no character a move to the ratio.
+inline Bytes PlaceRatio(unsigned depth, unsigned characterId, unsigned ratio) {
+    Bytes body = {static_cast<std::uint8_t>(0x10 | (characterId ? 0x02 : 0x01))};
+    U16(body, depth);
+    if (characterId)
+        U16(body, characterId);
+    U16(body, ratio);
+    return Tag(26, body);
 }
 
 inline std::filesystem::path Write(const std::filesystem::path& file, const Bytes& bytes) {

@@ -834,3 +834,46 @@ TEST(SwfImport, SoundsPassToTheirElements) {
     EXPECT_EQ(frame->m_sound.m_loopCount, 3);
     EXPECT_EQ(movie->m_scenes.front()->m_layers.front()->GetFrameCount(), 3);
 }
+
+// A morph shape that a clip shows at three ratios: a graphic for each, the morph's own id its start, whose
+// shape has the bounds of the morph at that ratio, as a script measures it.
+TEST(SwfImport, AMorphShapeIsAGraphicForEachRatioItIsShownAt) {
+    quarnel::RecordingMessageSink messages; // the reader's question about content it cannot keep
+    using namespace swf_bytes;
+    TempFolderForTest folder;
+    const fs::path path = Write(
+        folder.Path() / "morph.swf",
+        Movie(6, 100, 100, 12, 1,
+              {BoxMorph(1),
+               DefineSprite(2, 4,
+                            {PlaceRatio(1, 1, 0), ShowFrame(), PlaceRatio(1, 0, 32768), ShowFrame(),
+                             PlaceRatio(1, 0, 65535), ShowFrame(), PlaceRatio(1, 0, 0), ShowFrame()}),
+               PlaceObject2(1, 2), ShowFrame()}));
+    auto movie = NewMovie();
+    CSwfImporter importer(*movie, nullptr, path.string());
+    ASSERT_EQ(importer.Parse(), 1);
+    ASSERT_NE(importer.Build(), nullptr);
+    const CTimeline* clip = movie->FindTimelineOfKind(TimelineKind::MovieClip, 2);
+    ASSERT_TRUE(clip && clip->m_layers.size() == 1);
+    const std::pair<int32_t, int32_t> corners[] = {{400, 400}, {1200, 700}, {2000, 1000}, {400, 400}}; // twips
+    std::vector<int32_t> graphics;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const CFrame* frame = clip->m_layers.front()->GetFrame(n);
+        ASSERT_TRUE(frame && frame->IsKeyframe() && frame->CountInstances() == 1);
+        const CInstance& shown = *frame->FirstInstance();
+        EXPECT_EQ(shown.FirstKind(), ElementKind::Graphic);
+        graphics.push_back(shown.FirstElementId());
+        const CTimeline* graphic = movie->FindTimelineOfKind(TimelineKind::Graphic, shown.FirstElementId());
+        ASSERT_TRUE(graphic && graphic->m_layers.front()->GetFrame(1)->CountInstances() == 1);
+        const CShapeElement* shape =
+            movie->FindShape(graphic->m_layers.front()->GetFrame(1)->FirstInstance()->FirstElementId());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->m_declaredBounds.xMax, corners[n - 1].first);
+        EXPECT_EQ(shape->m_declaredBounds.yMax, corners[n - 1].second);
+    }
+    EXPECT_EQ(graphics[0], 1);
+    EXPECT_EQ(graphics[3], 1); // back at the start: the start's graphic again
+    EXPECT_NE(graphics[1], graphics[2]);
+    EXPECT_GT(graphics[1], 2);
+}

@@ -3,6 +3,7 @@
 #include "editor/document/import/swf_rebuild.h"
 
 #include "platform/tests/temp_folder.h"
+#include "tests/player/picture_match.h"
 #include "tests/player/player_harness.h"
 #include "tests/player/tests/swf_bytes.h"
 
@@ -135,6 +136,35 @@ Bytes Sound(unsigned id) {
     return Tag(14, body);
 }
 
+// A DefineShape4 filled red: a 1000-twip box and, drawn the same way round, a 500-twip box in its middle;
+// with the flag the non-zero rule fills both, without it the inner box is a hole.
+Bytes NestedBoxes(unsigned id, bool nonZero) {
+    Bytes body;
+    U16(body, id);
+    Append(body, Rect(0, 1000, 0, 1000));
+    Append(body, Rect(0, 1000, 0, 1000));
+    body.push_back(nonZero ? 0x04 : 0x00);
+    Append(body, {1, 0x00, 0xFF, 0x00, 0x00, 0xFF}); // one solid red fill
+    body.push_back(0);                                 // no lines
+    ShapeBits b;
+    b.Change(0, 0, -1, 1, -1, 1, 0);
+    b.Box(1000, 1000);
+    b.Change(250, 250, -1, -1, -1, 1, 0);
+    b.Box(500, 500);
+    Append(body, StyleBits(1, 0));
+    Append(body, b.Finish());
+    return Tag(83, body);
+}
+
+// trace(_root.hitTest(x, y, true)) for each point, in pixels.
+Bytes TraceHits(std::initializer_list<std::pair<int, int>> points) {
+    Bytes out;
+    for (const auto& [x, y] : points)
+        Append(out, Join({Record(0x96, {5, 1}), PushNumber(y), PushNumber(x), PushNumber(3), PushString("_root"),
+                          GetVariable(), PushString("hitTest"), CallMethod(), Trace()}));
+    return out;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"a frame's script that opens the frame runs before the clip it places",
@@ -205,6 +235,18 @@ std::vector<Case> Cases() {
                             DoAction(TraceMember("t", "textWidth")), ShowFrame()}),
                      1,
                      {"30"}});
+    cases.push_back({"a shape the non-zero rule fills keeps the middle its inner outline encloses",
+                     Movie(6, 100, 100, 12, 1,
+                           {NestedBoxes(1, true), PlaceObject2(1, 1), DoAction(TraceHits({{5, 5}, {25, 25}, {60, 60}})),
+                            ShowFrame()}),
+                     1,
+                     {"true", "true", "false"}});
+    cases.push_back({"under the even-odd rule the same inner outline cuts a hole",
+                     Movie(6, 100, 100, 12, 1,
+                           {NestedBoxes(1, false), PlaceObject2(1, 1), DoAction(TraceHits({{5, 5}, {25, 25}, {60, 60}})),
+                            ShowFrame()}),
+                     1,
+                     {"true", "false", "false"}});
     cases.push_back({"a sound exported for scripts attaches",
                      Movie(6, 100, 100, 12, 1,
                            {Sound(1), ExportAssets(1, "snd"),
@@ -262,5 +304,54 @@ TEST(SwfRebuildFidelityInThePlayer, EachHandMadeMoviePlaysAsTheOriginalDid) {
         EXPECT_EQ(original.traces, cases[k].traces);
         ASSERT_TRUE(rebuilt.Played()) << rebuilt.error;
         EXPECT_EQ(rebuilt.traces, original.traces);
+    }
+}
+
+// A morph shape that a clip shows at its start, half way and at its end, one frame each: the rebuilt
+// movie shows the same picture in each frame, the shape in its colour where the morph reaches.
+TEST(SwfRebuildFidelityInThePlayer, MorphShapeShowsTheSameInEachFrame) {
+    TempFolderForTest folder;
+    const Bytes movie =
+        Movie(6, 100, 100, 12, 3,
+              {BoxMorph(1),
+               DefineSprite(2, 3,
+                            {PlaceRatio(1, 1, 0), ShowFrame(), PlaceRatio(1, 0, 32768), ShowFrame(),
+                             PlaceRatio(1, 0, 65535), DoAction(Stop()), ShowFrame()}),
+               PlaceObject2(1, 2), ShowFrame(), ShowFrame(), DoAction(Stop()), ShowFrame()});
+    const fs::path original = Write(folder.Path() / "morph.swf", movie);
+    const fs::path rebuilt = folder.Path() / "morph-rebuilt.swf";
+    std::string problem;
+    ASSERT_EQ(RebuildSwfFile(original.string(), rebuilt.string(), problem), 1) << problem;
+    std::vector<PlayRequest> requests;
+    for (const fs::path& swf : {original, rebuilt})
+        for (int frames = 1; frames <= 3; ++frames) {
+            PlayRequest request;
+            request.swf = swf;
+            request.frames = frames;
+            requests.push_back(request);
+        }
+    const std::vector<PlayResult> results = quarnel::player::PlayAll(requests, 6);
+    ASSERT_EQ(results.size(), 6u);
+    // A point only the end shape covers, and one every shape covers, in the colours of each frame.
+    const auto red = [](const auto& c) { return c.r > 200 && c.b < 60; };
+    const auto blue = [](const auto& c) { return c.b > 200 && c.r < 60; };
+    const auto white = [](const auto& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k + 1));
+        const PlayResult& a = results[size_t(k)];
+        const PlayResult& b = results[size_t(k + 3)];
+        ASSERT_TRUE(a.Played() && b.Played()) << a.error << b.error;
+        ASSERT_EQ(a.screenshot.width, b.screenshot.width);
+        ASSERT_EQ(a.screenshot.height, b.screenshot.height);
+        int differing = 0;
+        for (int y = 0; y < a.screenshot.height; ++y)
+            for (int x = 0; x < a.screenshot.width; ++x)
+                differing += quarnel::player::NearColor(a.screenshot.At(x, y), b.screenshot.At(x, y)) ? 0 : 1;
+        EXPECT_LE(differing, a.screenshot.width * a.screenshot.height / 100);
+        for (const PlayResult* r : {&a, &b}) {
+            const auto corner = r->screenshot.At(5, 5), far = r->screenshot.At(90, 40);
+            EXPECT_TRUE(k == 0 ? red(corner) : k == 2 ? blue(corner) : !red(corner) && !blue(corner));
+            EXPECT_TRUE(k == 2 ? blue(far) : white(far));
+        }
     }
 }

@@ -117,6 +117,7 @@ const std::set<std::string> kRebuiltAsBefore = {
     "textfield_maxchars",
     "textfield_variable",
     "this_scoping",
+    "trace",
     "uncaught_exception",
     "virtual_property_recursion_scope",
     "watch_proto_recursion",

@@ -3,6 +3,7 @@
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/stage/view/stage_view_state.h"
 #include "editor/stage/view/tests/stage_view_fixture.h"
+#include "model/contour_set.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
 #include "model/stage_corner.h"
@@ -166,6 +167,19 @@ TEST_F(SceneThumbnailsTest, ARenderedThumbnailShowsTheSceneAtItsZoomAndAReRecord
     const quarnel::DecodedImage half = quarnel::DecodeImageFile(PathOf(first));
     EXPECT_EQ(half.frames.at(0).image.Width(), 50);
     EXPECT_EQ(half.frames.at(0).image.Height(), 50);
+
+    // Zoomed in, the picture stays the stage's size and shows the scene as at 100 %; the scene keeps its
+    // view and its display items their places in it.
+    MakeCurrent(first, 10.0);
+    const double boxX = first->m_layers.at(0)->m_displayResult.at(0)->m_values[CContourSet::kBoxX];
+    ASSERT_TRUE(thumbnails.WriteSceneThumbnail(kEditNone));
+    const quarnel::DecodedImage zoomed = quarnel::DecodeImageFile(PathOf(first));
+    EXPECT_EQ(zoomed.frames.at(0).image.Width(), 100);
+    EXPECT_EQ(zoomed.frames.at(0).image.Height(), 100);
+    EXPECT_EQ(DecodedPixel(PathOf(first), 20, 30), (quarnel::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(DecodedPixel(PathOf(first), 60, 60), (quarnel::Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(first->GetViewTransform().zoom, 10.0);
+    EXPECT_EQ(first->m_layers.at(0)->m_displayResult.at(0)->m_values[CContourSet::kBoxX], boxX);
 
     // A zoom too small for one pixel writes nothing and keeps the entry.
     const std::string kept = PathOf(first);

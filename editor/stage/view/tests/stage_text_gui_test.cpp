@@ -13,8 +13,8 @@
 namespace {
 
 // The history's captions of the two commits.
-constexpr const char* kNewTextCaption = "Edit Text";   // step 199
-constexpr const char* kEditedTextCaption = "Add Text"; // step 249
+constexpr const char* kNewTextCaption = "Add Text";     // step 199
+constexpr const char* kEditedTextCaption = "Edit Text"; // step 249
 
 class StageTextTest : public StageGuiTest {
 protected:

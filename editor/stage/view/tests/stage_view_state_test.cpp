@@ -227,6 +227,20 @@ TEST_F(StageViewTest, ScrollCodesMoveByLinesPagesAndThumbAndRepaintOnEverySecond
     EXPECT_DOUBLE_EQ(scene->GetViewTransform().scrollX, 200);
 }
 
+TEST_F(StageViewTest, AScrollMessageLeftUnpaintedRendersAtTheNextPaint) {
+    StageViewState::ResetScrollCounters();
+    StageViewState state(window);
+    state.SetScrollBarsCreated(true);
+    SetStageView(1725, 1800, 1000, 1000, 2.0, 22);
+    state.UpdateScrollBars();
+    while (state.BeginPaint() != StageViewState::PaintStep::Present) {
+    }
+    // One message: no repaint at once, and the next paint renders the scrolled view.
+    state.OnScroll(0, kScrollPageDown, 0);
+    EXPECT_EQ(window.repaints, 0);
+    EXPECT_EQ(state.BeginPaint(), StageViewState::PaintStep::Render);
+}
+
 TEST_F(StageViewTest, ABarWithoutRangeScrollsNothing) {
     StageViewState state(window);
     state.SetScrollBarsCreated(true);
