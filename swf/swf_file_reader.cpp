@@ -70,6 +70,7 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
         return -1;
     *out = new CMovie();
     CMovie& movie = **out;
+    const RecordArena::Scope records(movie.m_recordArena);
     if (!path)
         return -1;
     File file(std::fopen(path, "rb"));
