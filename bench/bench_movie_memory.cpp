@@ -2,7 +2,8 @@
 // curved edges (ten new ones a frame over 1,000 frames, written uncompressed) is rebuilt, imported into a
 // project, and that project built and rendered, each by quarnel-tool in a process of its own. Prints each
 // road's peak resident size against its input, the same less the peak of a tool that only prints its
-// usage, and the processor time of the process (medians of the runs).
+// usage, and the processor time of the process (medians of the runs); and the size of the project written
+// against the movie's.
 //
 //   bench_movie_memory [RUNS [TOOL]]   runs a road (3); the tool to run (the one built beside the bench)
 #include "bench/bench_timing.h"
@@ -100,6 +101,11 @@ int main(int argc, char** argv) {
                     road.input == swf ? "movie.swf" : "movie.qnp", MiB(input), MiB(peak), peak / input, MiB(above),
                     above / input, f.cpuSeconds);
     }
+    std::error_code error;
+    const double swfBytes = double(std::filesystem::file_size(swf, error));
+    const double projectBytes = double(std::filesystem::file_size(project, error));
+    if (!error && swfBytes > 0)
+        std::printf("  project written: %.2f MiB, %.1f x the movie\n", MiB(projectBytes), projectBytes / swfBytes);
     std::filesystem::remove_all(folder);
     return ok ? 0 : 1;
 }

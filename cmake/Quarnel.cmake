@@ -69,6 +69,14 @@ function(quarnel_add_fuzzer)
     set_tests_properties(fuzz.${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
 
+# quarnel_runpath(<target> [<entry>...]): the run path of a program, library or plug-in of the program
+# folder. The folder has the same layout in the build tree as installed, so entries relative to the module
+# ($ORIGIN...) serve both, and the build never pads them with room for an install path: an empty entry, which
+# the loader reads as the current folder, never appears. Without entries the module has no run path at all.
+function(quarnel_runpath target)
+    set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${ARGN}")
+endfunction()
+
 # quarnel_add_bench(NAME <target> SOURCES <file>... LIBS <lib>...): a program under bench/ that prints its figures.
 function(quarnel_add_bench)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -69,7 +70,7 @@ void CTransferBase::Serialize(CArchive& ar) {
     WriteModelFileHeader(ar);
 }
 
-// offset 0, 3 bytes: magic "QNC" (no terminator); 3: byte major 1; 4: byte minor 0; 5: byte build 7;
+// offset 0, 3 bytes: magic "QNC" (no terminator); 3: byte major 1; 4: byte minor 0; 5: byte build 8;
 // 6: uint16 schema kModelSchema, with which the body is then written; 8: uint64 reserved 0.
 void CTransferBase::WriteModelFileHeader(CArchive& ar) {
     if (ar.IsStoring()) {
@@ -156,6 +157,7 @@ struct CModelFile::Body {
     std::vector<std::unique_ptr<CSoundElement>> sounds;
     std::vector<std::unique_ptr<CTextElement>> texts;
     std::vector<std::unique_ptr<CTimeline>> graphics, groups, buttons, movieClips;
+    std::vector<std::pair<std::pair<int32_t, int32_t>, CLinkage>> linkages;
 
     // The item of that kind index and id (as the file names it) is among those read.
     bool Holds(int32_t kindIndex, int32_t id) const {
@@ -284,6 +286,21 @@ void CModelFile::ReadBody(CArchive& ar, Body& body) {
     ReadItems(ar, m_schema, body.groups);
     ReadItems(ar, m_schema, body.buttons);
     ReadItems(ar, m_schema, body.movieClips);
+    // Anything else after the groups is not this format's and is left unread.
+    if (ar.Remaining() < sizeof kLinkageTag)
+        return;
+    char tag[sizeof kLinkageTag];
+    ar.ReadBytes(tag, sizeof tag);
+    if (std::memcmp(tag, kLinkageTag, sizeof tag) != 0)
+        return;
+    for (int32_t k = 0, n = ReadCount(ar); k < n; ++k) {
+        std::pair<int32_t, int32_t> key;
+        ar.Field(key.first);
+        ar.Field(key.second);
+        CLinkage linkage;
+        linkage.Serialize(ar, m_schema);
+        body.linkages.push_back({key, std::move(linkage)});
+    }
 }
 
 // The items join the movie in the file's order, each under a new id of its list, and each map learns where
@@ -292,6 +309,7 @@ void CModelFile::AddToMovie(Body& body) {
     CMovieModel& movie = *m_movie;
     if (body.pendingRead)
         movie.m_pendingInstance = std::move(body.pending);
+    m_linkages = std::move(body.linkages);
 
     for (auto& style : body.lineStyles)
         m_lineStyles[style->m_id] = movie.m_lineStyles.FindLineStyleLike(style.get());
@@ -406,9 +424,28 @@ void CModelFile::AddLibraryItems() {
     add(m_addedMovieClips, ElementKind::MovieClip);
 }
 
+// The items take the linkage they had, but for an identifier the movie already gives another item (the
+// same component read twice): no two items may share one, so the later comes without it.
+void CModelFile::ApplyLinkages() {
+    for (const auto& [key, linkage] : m_linkages) {
+        const int32_t id = LookupKind(key.first, key.second);
+        CLinkage* target = nullptr;
+        if (key.first == ElementKind::Sound) {
+            if (CSoundElement* sound = m_movie->FindSound(id))
+                target = &sound->m_linkage;
+        } else if (CInstance* item = id ? m_movie->FindLibraryItemOf(key.first, id) : nullptr) {
+            target = &item->m_linkage.Edit();
+        }
+        if (target && (linkage.m_type == CLinkage::None || !IsLinkageIdentifierTaken(*m_movie, linkage.m_identifier)))
+            *target = linkage;
+    }
+    m_linkages.clear();
+}
+
 int CModelFile::Finish(int32_t* kindIndex, int32_t* itemId) {
     RemapReferences();
     AddLibraryItems();
+    ApplyLinkages();
     m_itemId = LookupKind(m_itemKind, m_itemId);
     if (m_itemKind != ElementKind::Shape)
         m_movie->SetItemName(m_itemKind, m_itemId, m_itemName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/linkage.h"
 #include "model/model_object.h"
 
 #include <cstdint>
@@ -29,9 +30,15 @@ public:
 
     // The magics of the component formats: this system's, and the two older ones that are still read.
     static constexpr char kMagic[4] = "QNC";
-    // Build 7 goes with schema 1 (text runs with their opacity, texts with their tab stops), so that a
-    // reader that knows only build 6 and schema 0 refuses the file instead of misreading it.
-    static constexpr uint8_t kMajor = 1, kMinor = 0, kBuild = 7;
+    // Build 7 goes with schema 1 (text runs with their opacity, texts with their tab stops), build 8 with
+    // schema 2 (layer depths, script order, shape bounds and sound linkage kept from an imported SWF), so that a reader
+    // that knows only an earlier build and schema refuses the file instead of misreading it.
+    static constexpr uint8_t kMajor = 1, kMinor = 0, kBuild = 8;
+    // After the ten groups, only when there is any: the runtime-sharing linkage the records do not carry (a
+    // symbol's or a text's is its library item's, a sound's is kept outside its record). The tag, int32
+    // count, then for each: int32 kind index, int32 id (as in the file), the linkage record. A file without
+    // it is the format as it always was, and a reader that stops after the groups reads every file.
+    static constexpr char kLinkageTag[4] = {'L', 'N', 'K', '1'};
 
     explicit CTransferBase(CMovieModel* movie) : m_movie(movie) {}
     virtual ~CTransferBase() = 0;
@@ -109,6 +116,7 @@ private:
     void AddToMovie(Body& body);
     void RemapReferences();
     void AddLibraryItems();
+    void ApplyLinkages();
     int Finish(int32_t* kindIndex, int32_t* itemId);
 
     // What this file added to the movie, by new id. A damaged file may give two items one id, so the maps
@@ -116,4 +124,6 @@ private:
     std::set<int32_t> m_addedFillStyles;
     std::vector<int32_t> m_addedShapes, m_addedTexts;
     std::vector<int32_t> m_addedGraphics, m_addedGroups, m_addedButtons, m_addedMovieClips;
+    // The linkage the file carried for its items, by kind index and id as the file names them.
+    std::vector<std::pair<std::pair<int32_t, int32_t>, CLinkage>> m_linkages;
 };

@@ -356,6 +356,32 @@ void CItemTransfer::Serialize(CArchive& ar) {
     group(m_groups, [&](int32_t id) { return movie.FindTimelineOfKind(TimelineKind::Group, id); });
     group(m_buttons, [&](int32_t id) { return movie.FindTimelineOfKind(TimelineKind::Button, id); });
     group(m_movieClips, [&](int32_t id) { return movie.FindTimelineOfKind(TimelineKind::MovieClip, id); });
+
+    std::vector<std::pair<std::pair<int32_t, int32_t>, CLinkage>> linkages;
+    const auto keep = [&](int32_t kindIndex, int32_t id, const CLinkage& linkage) {
+        if (!linkage.StoresDefaults())
+            linkages.push_back({{kindIndex, id}, linkage});
+    };
+    for (const auto& [kindIndex, map] : {std::pair{ElementKind::Text, &m_texts},
+                                         {ElementKind::Graphic, &m_graphics},
+                                         {ElementKind::Group, &m_groups},
+                                         {ElementKind::Button, &m_buttons},
+                                         {ElementKind::MovieClip, &m_movieClips}})
+        for (const auto& [id, same] : *map)
+            if (const CInstance* item = movie.FindLibraryItemOf(kindIndex, id))
+                keep(kindIndex, id, *item->m_linkage);
+    for (const auto& [id, same] : m_sounds)
+        if (const CSoundElement* sound = movie.FindSound(id))
+            keep(ElementKind::Sound, id, sound->m_linkage);
+    if (linkages.empty())
+        return;
+    ar.WriteBytes(kLinkageTag, sizeof kLinkageTag);
+    ar.WriteInt32(static_cast<int32_t>(linkages.size()));
+    for (auto& [key, linkage] : linkages) {
+        ar.WriteInt32(key.first);
+        ar.WriteInt32(key.second);
+        linkage.Serialize(ar, m_schema);
+    }
 }
 
 // ---- Pasting ----

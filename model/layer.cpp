@@ -36,6 +36,8 @@ std::unique_ptr<CLayer> CLayer::Clone() const {
     copy->m_spareByte = m_spareByte;
     copy->m_hiddenByOwner = m_hiddenByOwner;
     copy->m_nextFrameNumber = m_nextFrameNumber;
+    copy->m_swfDepth = m_swfDepth;
+    copy->m_scriptsLast = m_scriptsLast;
     copy->m_frames.reserve(m_frames.size());
     for (const auto& f : m_frames)
         copy->m_frames.push_back(f->Clone());
@@ -1061,8 +1063,8 @@ void CLayer::ComputeTween(CFrame* keyframe, CFrame* next, int m) {
 
 // int32 id, timeline id, position; string name; int32 flags, kind, mask id, guide id, folder id, group word,
 // next frame number, extra word; bool8 excluded, spare byte, hidden-by-owner; int32 frame count, the
-// frames; byte content kind; int32 collapsed; int32 owner id. Files of the older component formats end
-// after the frames.
+// frames; byte content kind; int32 collapsed; int32 owner id; from schema 2 on: int32 SWF depth, bool8
+// scripts last. Files of the older component formats end after the frames.
 void CLayer::Serialize(CArchive& ar, int schema) {
     ar.Field(m_id);
     ar.Field(m_timelineId);
@@ -1094,4 +1096,8 @@ void CLayer::Serialize(CArchive& ar, int schema) {
     ar.Field(m_contentKind);
     ar.Field(m_collapsed);
     ar.Field(m_ownerId);
+    if (schema < 2)
+        return;
+    ar.Field(m_swfDepth);
+    ar.Field(m_scriptsLast);
 }

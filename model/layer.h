@@ -152,8 +152,14 @@ public:
     int32_t m_ownerId = 0;
     int32_t m_nextFrameNumber = 1;
     int32_t m_collapsed = 0;
+    // Kept from an imported SWF (stored from schema 2 on): the depth the layer's first object had there,
+    // which scripts may ask for; 0 when the builder numbers the layer's objects itself.
+    int32_t m_swfDepth = 0;
     bool m_excluded = false;
     bool m_spareByte = false;
+    // Kept from an imported SWF (stored from schema 2 on): the frame scripts of the layer run after the
+    // frames' placements, as the file ordered them.
+    bool m_scriptsLast = false;
     bool m_hiddenByOwner = false;
     uint8_t m_contentKind = kContentUnknown;
     std::string m_name;

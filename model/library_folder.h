@@ -2,8 +2,14 @@
 
 #include "model/model_object.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// The longest chain of folders a movie holds (a folder directly under the root is 1 deep), as symbols nest
+// at most kMaxSymbolNesting: deeper chains only come from crafted files, and a movie that holds none is
+// never refused for it.
+inline constexpr size_t kMaxFolderNesting = 256;
 
 // A node of a movie's library folder tree. The movie embeds the root (id 0, no name), which is never shown.
 class CLibraryFolder : public CModelObject {
@@ -19,6 +25,13 @@ public:
 
     const std::vector<std::unique_ptr<CLibraryFolder>>& GetChildren() const { return m_children; }
     CLibraryFolder* GetParent() const { return m_parent; }
+    // How deep the folder lies: 1 directly under the root, 0 for the root (or a folder in no tree).
+    size_t Depth() const;
+    // The longest chain of folders from this one down, itself counted: 1 without children. A walk with
+    // its own stack.
+    size_t Height() const;
+    // The folder below the root that this one lies in (itself when it hangs from the root).
+    const CLibraryFolder& Outermost() const;
 
     // int32 id; int32 parent id; string name; int32 first value; int32 second value.
     void Serialize(CArchive& ar, int schema) override;
@@ -35,3 +48,6 @@ private:
     std::vector<std::unique_ptr<CLibraryFolder>> m_children;
     CLibraryFolder* m_parent = nullptr;
 };
+
+// The report of a chain of folders deeper than kMaxFolderNesting, naming the outermost folder of the chain.
+std::string FoldersNestedTooDeeplyMessage(const CLibraryFolder& folder);

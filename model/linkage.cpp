@@ -1,5 +1,10 @@
 #include "model/linkage.h"
 
+#include "model/bitmap_element.h"
+#include "model/instance.h"
+#include "model/movie_model.h"
+#include "model/sound_element.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -51,4 +56,20 @@ void SerializeLinkage(CArchive& ar, int schema, OnDemand<CLinkage>& linkage) {
     linkage.Serialize(
         ar, [schema](CArchive& a, CLinkage& l) { l.Serialize(a, schema); },
         [](const CLinkage& l) { return l.StoresDefaults(); });
+}
+
+bool IsLinkageIdentifierTaken(const CMovieModel& movie, const std::string& identifier, const CLinkage* except) {
+    auto uses = [&](const CLinkage& linkage) {
+        return &linkage != except && linkage.m_type != CLinkage::None && linkage.m_identifier == identifier;
+    };
+    for (const auto& item : movie.m_libraryItems)
+        if (uses(*item->m_linkage))
+            return true;
+    for (const auto& image : movie.m_images)
+        if (uses(image->m_linkage))
+            return true;
+    for (const auto& sound : movie.m_sounds)
+        if (uses(sound->m_linkage))
+            return true;
+    return false;
 }

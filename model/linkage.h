@@ -39,6 +39,13 @@ public:
     std::string m_url;
 };
 
+class CMovieModel;
+
+// Whether any library item, picture or sound of the movie other than `except` has a linkage of a type
+// other than None with exactly this identifier (case counts). Two items must never share one.
+bool IsLinkageIdentifierTaken(const CMovieModel& movie, const std::string& identifier,
+                              const CLinkage* except = nullptr);
+
 // A linkage kept only where one is set: stored as the linkage (a blank one when there is none); loading
 // keeps it only when it is not blank.
 void SerializeLinkage(CArchive& ar, int schema, OnDemand<CLinkage>& linkage);

@@ -34,8 +34,10 @@ public:
 
 // The schema this system writes into project files, component files and undo snapshots. Schema 1 added
 // the opacity of text runs and the tab stops of texts; files of schema 0 lack them and read as fully
-// opaque, without tab stops.
-constexpr int kModelSchema = 1;
+// opaque, without tab stops. Schema 2 added what an imported SWF keeps: its fonts, the depths and script
+// order of its layers, the bounds its shapes declared, and the linkage of sounds; files of schema 1 and
+// before have none of these.
+constexpr int kModelSchema = 2;
 
 // Set while a file of the older component formats is being read; loaders skip the fields those files lack.
 // Meaningful only for the duration of one load.

@@ -32,6 +32,10 @@ inline constexpr std::string_view kComponentWithoutItem =
 // A project or component file whose symbols nest deeper than kMaxSymbolNesting; "%s" takes the outermost
 // symbol's name, "%d" the limit.
 inline constexpr std::string_view kNestedTooDeeply = "The symbol \"%s\" holds symbols nested more than %d deep.";
+// A project whose library folders nest deeper than kMaxFolderNesting, and a new or moved folder that would;
+// "%s" takes the outermost folder's name, "%d" the limit.
+inline constexpr std::string_view kFoldersNestedTooDeeply =
+    "The library folder \"%s\" holds folders nested more than %d deep.";
 inline constexpr std::string_view kComponentNestedTooDeeply =
     "The component file holds symbols nested more than %d deep.";
 // The parentheses are the full-width ones (U+FF08, U+FF09).

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kSceneLimit = 32767;
 constexpr size_t kSnapshotsKept = 1001;
 
 void ShowError(const std::string& text) {
@@ -121,6 +120,7 @@ void CMovieModel::DeleteContents() {
     m_shapes.clear();
     m_images.clear();
     m_sounds.clear();
+    m_embeddedFonts.clear();
     m_snapshots.clear();
     m_currentSnapshot = nullptr;
     m_texts.clear();
@@ -463,6 +463,13 @@ CSoundElement* CMovieModel::FindSound(int32_t id) const {
     return m_soundIndex.FindElement(m_sounds, id);
 }
 
+const CEmbeddedFont* CMovieModel::FindEmbeddedFont(std::string_view name, uint8_t style) const {
+    for (const auto& font : m_embeddedFonts)
+        if (font->m_style == style && quarnel::EqualsNoCase(font->m_name, name))
+            return font.get();
+    return nullptr;
+}
+
 int32_t CMovieModel::RemoveSound(int32_t id) {
     return RemoveById(m_sounds, id);
 }
@@ -607,10 +614,12 @@ CLibraryFolder* CMovieModel::MoveFolder(CLibraryFolder* folder, CLibraryFolder* 
         return folder;
     if (!newParent)
         newParent = &m_folderRoot;
-    // A folder cannot move into itself or below itself.
+    // A folder cannot move into itself or below itself, nor where its chain would nest too deeply.
     for (const CLibraryFolder* p = newParent; p; p = p->m_parent)
         if (p == folder)
             return folder;
+    if (newParent->Depth() + folder->Height() > kMaxFolderNesting)
+        return folder;
     auto owned = folder->m_parent->DetachChild(folder);
     folder->m_parentId = newParent == &m_folderRoot ? 0 : newParent->m_id;
     return newParent->AppendChild(std::move(owned));
@@ -764,6 +773,7 @@ std::unique_ptr<CMovieModel> CMovieModel::Clone() const {
     cloneList(m_texts, copy->m_texts);
     cloneList(m_sounds, copy->m_sounds);
     cloneList(m_images, copy->m_images);
+    cloneList(m_embeddedFonts, copy->m_embeddedFonts);
 
     copy->m_fillStyles.CopyFrom(m_fillStyles);
     copy->m_lineStyles.CopyFrom(m_lineStyles);

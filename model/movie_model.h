@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/bitmap_element.h"
+#include "model/embedded_font.h"
 #include "model/fill_style_table.h"
 #include "model/instance.h"
 #include "model/library_folder.h"
@@ -31,6 +32,10 @@ template <typename T> std::optional<std::string> NameOf(const T& element);
 
 // The root of the document model: settings, scenes and symbols, the library, the style tables, the id
 // counters and the nested-editing path of one movie project.
+// New scenes and symbols are refused once the id counter of timelines reaches this (the symbols, shapes
+// and scenes of a movie share that counter).
+constexpr int32_t kSceneLimit = 32767;
+
 class CMovieModel : public CModelObject {
 public:
     CMovieModel();
@@ -104,6 +109,8 @@ public:
     int32_t GetImageIdAt(int index) const;
     int GetImageIndex(int32_t id) const;
     CSoundElement* FindSound(int32_t id) const;
+    // The kept font of that name (ignoring case) and style (bit 0 bold, bit 1 italic), or null.
+    const CEmbeddedFont* FindEmbeddedFont(std::string_view name, uint8_t style) const;
     int32_t RemoveSound(int32_t id);
     CInstance* FindLibraryItem(int32_t itemId) const;
     CInstance* FindLibraryItemOf(int32_t kindIndex, int32_t elementId) const;
@@ -123,6 +130,8 @@ public:
     // Library folders.
     std::unique_ptr<CLibraryFolder> NewFolder();
     void AddFolder(std::unique_ptr<CLibraryFolder> folder, CLibraryFolder* parent = nullptr);
+    // Moves the folder under the new parent (the root for null), unless that is the folder itself or
+    // lies below it, or the folder's chain would nest deeper than kMaxFolderNesting there.
     CLibraryFolder* MoveFolder(CLibraryFolder* folder, CLibraryFolder* newParent);
     void DeleteFolder(CLibraryFolder* folder);
     // Depth first, children before later siblings; null gives the first folder, the root is never returned.
@@ -195,6 +204,7 @@ public:
     std::vector<std::unique_ptr<CTextElement>> m_texts;
     std::vector<std::unique_ptr<CBitmapElement>> m_images;
     std::vector<std::unique_ptr<CSoundElement>> m_sounds;
+    std::vector<std::unique_ptr<CEmbeddedFont>> m_embeddedFonts; // fonts kept from an imported SWF
     CLibraryFolder m_folderRoot;
     CFillStyleTable m_fillStyles;
     CLineStyleTable m_lineStyles;

@@ -39,7 +39,8 @@ template <typename T> void SerializeList(CArchive& ar, int schema, std::vector<s
 // count and elements of: scenes, groups, buttons, movie clips, graphics, library items, shapes, texts,
 // images, sounds; the fill style table; the line style table;
 // int32 edit path count, the path's timeline ids outermost first; int32 current timeline id;
-// bool8 show effect and sound names, show tips, show all elements.
+// bool8 show effect and sound names, show tips, show all elements;
+// from schema 2 on: int32 count and the fonts kept from an imported SWF.
 // Files of the older component formats (old-format flag set) lack the three options, and unless their
 // schema is 2 or 3 the edit path and the second current timeline id as well.
 void CMovieModel::Serialize(CArchive& ar, int schema) {
@@ -88,6 +89,8 @@ void CMovieModel::Serialize(CArchive& ar, int schema) {
     } else {
         m_showEffectAndSoundNames = m_showTips = m_showAllElements = true;
     }
+    if (schema >= 2 && !(ar.IsLoading() && GetOldFormatFlag()))
+        SerializeList(ar, schema, m_embeddedFonts);
     if (ar.IsLoading()) {
         m_snapshots.clear();
         m_currentSnapshot = nullptr;
@@ -137,6 +140,9 @@ void CMovieModel::SerializeFolders(CArchive& ar, int schema) {
             parent = read.front();
         }
         previous = parent->AppendChild(std::move(folder));
+        // Refused as soon as a chain passes the limit: the tree so far stays shallow enough to go.
+        if (previous->Depth() > kMaxFolderNesting)
+            throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, FoldersNestedTooDeeplyMessage(*previous));
         read.push_back(previous);
     }
 }

@@ -30,6 +30,7 @@ std::unique_ptr<CShapeElement> CShapeElement::Clone() const {
     copy->m_name = m_name;
     copy->m_linkage = m_linkage;
     copy->m_compoundMark = m_compoundMark;
+    copy->m_declaredBounds = m_declaredBounds;
     copy->m_regions.reserve(m_regions.size());
     for (const auto& r : m_regions)
         copy->m_regions.push_back(r.Clone());
@@ -127,6 +128,12 @@ void CShapeElement::Serialize(CArchive& ar, int schema) {
     SerializeChain(ar, schema, m_regions, CFillRegion::kLeastStoredBytes);
     if (ar.IsLoading())
         m_flattened = false;
+    if (ar.IsLoading())
+        m_declaredBounds = {};
+    if (schema < 2 || (ar.IsLoading() && GetOldFormatFlag()))
+        return;
+    for (int32_t* v : {&m_declaredBounds.xMin, &m_declaredBounds.xMax, &m_declaredBounds.yMin, &m_declaredBounds.yMax})
+        ar.Field(*v);
 }
 
 CShapeElement* NewShapeFromBitmap(const CBitmapElement* image, CMovieModel* movie) {

@@ -19,6 +19,12 @@ struct BitmapFrame {
     bool StoresDefaults() const;
 };
 
+// The bounds in twips that a SWF file declared for the shape an element was imported from.
+struct DeclaredBounds {
+    int32_t xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    bool StoresDefaults() const { return xMin == 0 && xMax == 0 && yMin == 0 && yMax == 0; }
+};
+
 // A drawn shape: outlines filled and stroked with styles, and where its gradient or bitmap fill sits.
 class CShapeElement : public CElement {
 public:
@@ -46,7 +52,8 @@ public:
 
     // id; bounds; fill and line style ids; centre; fill centre, x and y handles; fill scale and rotation;
     // bitmap matrix flag; matrix a-d and bitmap scale; name; compound mark; linkage; corners; radial points;
-    // int32 region count; the regions. 165 bytes before the name.
+    // int32 region count; the regions; from schema 2 on (not in the older component formats) the declared
+    // bounds, four int32. 165 bytes before the name.
     void Serialize(CArchive& ar, int schema) override;
 
     int32_t m_id = 0;
@@ -64,6 +71,9 @@ public:
     OnDemand<std::string> m_name; // made only for a name that is not empty
     OnDemand<CLinkage> m_linkage;
     std::vector<CFillRegion> m_regions;
+    // The bounds the file of an imported shape declared, which players measure it by; all 0 for a drawn
+    // shape, whose bounds the builder works out.
+    DeclaredBounds m_declaredBounds;
 };
 
 // A rectangle filled with the image, stretched, centred on the origin, added to the movie with a new bitmap

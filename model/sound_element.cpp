@@ -76,6 +76,8 @@ void CSoundElement::Serialize(CArchive& ar, int schema) {
         ar.WriteInt32(format.m_channels);
         ar.WriteInt32(s ? s->m_rate : 0);
         ar.WriteInt32(s ? s->m_bitRate : 0);
+        if (schema >= 2)
+            m_linkage.Serialize(ar, schema);
         return;
     }
 
@@ -107,4 +109,6 @@ void CSoundElement::Serialize(CArchive& ar, int schema) {
     }
     m_sound = std::move(sound);
     m_format = std::move(format);
+    if (schema >= 2 && !GetOldFormatFlag())
+        m_linkage.Serialize(ar, schema);
 }

@@ -54,13 +54,14 @@ public:
     // capacity and the analysed rate and bit rate are not compared).
     bool IsSameSound(const CSoundElement& other) const;
 
-    // The sound's archive record (the linkage is not part of it):
+    // The sound's archive record:
     //   int32 id; string name; string path; int32 folder id; int32 export mode;
     //   byte format code; byte rate code; byte 16-bit flag; byte stereo flag; uint32 sample count;
     //   int16 seek samples; uint32 data length n; n data bytes; uint32 recorded capacity;
     //   int32 format rate (Hz); int32 format bit rate (kbit/s); int32 format channels;
     //   int32 analysed rate (Hz); int32 analysed bit rate (bit/s) -- these two only under schema 3 or
-    //   when the old-format flag is clear.
+    //   when the old-format flag is clear; from schema 2 on (not in the older component formats) the linkage
+    //   record.
     void Serialize(CArchive& ar, int schema) override;
 
     int32_t m_exportMode = PublishSettings;

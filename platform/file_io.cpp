@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,26 @@ private:
     std::string m_path;
     bool m_kept = false;
 };
+
+// The temporary files of earlier writes of the target that ended before their rename (a killed save):
+// ".<name>." and six more characters, regular files of this user that no write holds locked any more.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
 
 } // namespace
 
@@ -97,11 +118,14 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (ec)
         Fail("Cannot create the folder", folder, ec.value());
 
+    RemoveStaleTemporaries(folder, target.filename().string());
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         Fail("Cannot save", target, errno);
     TempFile temp(fd, pattern);
+    // Held while the write goes on, so that a later write tells this file from one a killed write left.
+    ::flock(temp.Fd(), LOCK_EX);
 
     struct stat old {};
     mode_t mode = (::stat(target.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;

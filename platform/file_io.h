@@ -28,7 +28,8 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // target, so that a failed write (disk full, no permission) leaves the old file as it was. Missing
 // parent folders are created; a symbolic link is followed and its target replaced; an existing file
 // keeps its permissions. A target that is there but no regular file (a folder, device, FIFO or socket)
-// is refused: a rename would put a file in its place. Throws FileError.
+// is refused: a rename would put a file in its place. The temporary files that earlier writes of the target
+// left behind when they were killed before their rename are removed first. Throws FileError.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Why no file may be renamed over the path (links followed): "it is not a regular file" for a folder,

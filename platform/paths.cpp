@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include "platform/file_io.h"
+#include "platform/message_sink.h"
 
 #include <cctype>
 #include <cerrno>
@@ -9,8 +10,10 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <mutex>
 #include <pwd.h>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,21 +108,69 @@ std::filesystem::path UserConfigFile(std::string_view relative) {
     return user;
 }
 
+namespace {
+
+// Makes the folder for this user alone when it is missing; why it cannot serve as one (empty when it can): a
+// name made by someone else, a link, or a folder open to others that cannot be closed.
+std::string PrivateFolderProblem(const std::filesystem::path& folder) {
+    const uid_t uid = ::geteuid();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string("cannot be made: ") + std::strerror(errno);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
+        return "is not a folder of this user";
+    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return "is open to other users";
+    return {};
+}
+
+// The private folder taken when the shared name is not ours: under the user's runtime folder when there is
+// one, else under the cache folder; each is the user's own, where no one else can take a name first.
+std::filesystem::path FallbackTempFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 022) == 0)
+        return std::filesystem::path(runtime) / kProductName;
+    std::error_code ec;
+    std::filesystem::create_directories(CacheFolder(), ec);
+    return CacheFolder() / "Temporary";
+}
+
+// Says once for each shared name that another folder stands in for it.
+void TellFallback(const std::filesystem::path& shared, const std::string& problem,
+                  const std::filesystem::path& fallback) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> told;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(shared).second)
+            return;
+    }
+    ShowMessage("The temporary folder " + Quoted(shared.string()) + " " + problem + ". The private folder " +
+                    Quoted(fallback.string()) + " is used instead.",
+                MessageKind::Warning);
+}
+
+} // namespace
+
 std::filesystem::path TempFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::filesystem::path base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
-    const uid_t uid = ::geteuid();
-    std::filesystem::path folder = base / (std::string(kProductName) + "-" + std::to_string(uid));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw PathError("The temporary folder " + Quoted(folder.string()) + " cannot be made: " + std::strerror(errno) +
-                        ".");
-    // A shared /tmp may hold a name made by someone else: use it only when it is our own real folder.
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
-        throw PathError("The temporary folder " + Quoted(folder.string()) + " is not a folder of this user.");
-    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        throw PathError("The temporary folder " + Quoted(folder.string()) + " is open to other users.");
-    return folder;
+    const std::filesystem::path folder = base / (std::string(kProductName) + "-" + std::to_string(::geteuid()));
+    // A shared /tmp may hold the name made by someone else first: then a private folder of our own serves.
+    // A folder that cannot be made at all (no such place, no room) has no stand-in.
+    const std::string problem = PrivateFolderProblem(folder);
+    if (problem.empty())
+        return folder;
+    if (problem.rfind("cannot be made", 0) == 0)
+        throw PathError("The temporary folder " + Quoted(folder.string()) + " " + problem + ".");
+    const std::filesystem::path fallback = FallbackTempFolder();
+    if (const std::string other = PrivateFolderProblem(fallback); !other.empty())
+        throw PathError("The temporary folder " + Quoted(folder.string()) + " " + problem + ", and the folder " +
+                        Quoted(fallback.string()) + " " + other + ".");
+    TellFallback(folder, problem, fallback);
+    return fallback;
 }
 
 std::filesystem::path CreateTempFile(std::string_view prefix, std::string_view extension,

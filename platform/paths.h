@@ -52,7 +52,9 @@ std::filesystem::path CacheFolder();
 std::filesystem::path UserConfigFile(std::string_view relative);
 
 // The program's own temporary folder, $TMPDIR (or /tmp)/Quarnel-<user id>, created on first use for the
-// user alone. Throws PathError when it cannot be made or is not a folder that only this user may use.
+// user alone. When that name is taken by anything but a folder that only this user may use (another user
+// made it first), a private folder serves instead, $XDG_RUNTIME_DIR/Quarnel or else CacheFolder()/Temporary,
+// and a warning says so once. Throws PathError when the folder cannot be made, or neither can serve.
 std::filesystem::path TempFolder();
 
 // Creates a new empty file named prefix + random characters + "." + extension (no dot when the

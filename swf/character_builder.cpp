@@ -57,6 +57,12 @@ CCharacterBuilder::SymbolList& CCharacterBuilder::Symbols() const {
     return *m_symbols;
 }
 
+namespace {
+
+constexpr int32_t kMaxCharacterId = 0xFFFF;
+
+} // namespace
+
 int CCharacterBuilder::Version() const {
     return m_movie && m_movie->m_property ? m_movie->m_property->m_version : 7;
 }
@@ -98,6 +104,9 @@ void CCharacterBuilder::MarkDefined(size_t index) {
 }
 
 uint16_t CCharacterBuilder::NextId() {
+    // Ids are 16-bit: one more would take the id of a character written before.
+    if (m_lastId >= kMaxCharacterId)
+        throw std::length_error("the movie needs more than 65535 characters, more than a SWF file holds");
     return uint16_t(++m_lastId);
 }
 
@@ -194,6 +203,7 @@ void CopyWithBitmapIds(const CShape& shape, const CCharacterBuilder& builder, CS
     copy.m_fillStyles = shape.m_fillStyles;
     copy.m_styleSets = shape.m_styleSets;
     copy.m_points = shape.m_points;
+    copy.m_bounds = shape.m_bounds;
     for (FillStyleRecord& fill : copy.m_fillStyles)
         if (IsBitmapFill(fill))
             fill.bitmap = builder.CharacterIdOf(fill.bitmap);
@@ -335,6 +345,12 @@ uint64_t CCharacterBuilder::BuildDefinition(CSymbol& symbol, BufManager& out) {
         auto& font = static_cast<FontRecord&>(symbol);
         TagDefineFont2 tag;
         font.m_id = NextId();
+        // A font that carries its own tag (one kept from a file) is written as it came, glyphs and all.
+        const auto* stored = dynamic_cast<const CFontTagBase*>(font.GetDefinition());
+        if (stored && stored->GetBody() && stored->GetLength() >= 2 && !stored->IsDefineFont()) {
+            tag.CopyRecordWithId(*stored, font.m_id);
+            return AppendTag(tag, out);
+        }
         tag.SetCharacterId(font.m_id);
         tag.BuildDefineFont2(font);
         return AppendTag(tag, out);

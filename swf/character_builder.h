@@ -129,6 +129,8 @@ private:
                                int32_t frame, size_t layer);
     uint64_t WriteRemove(Timeline& t, BufManager& out, size_t placement, size_t layer);
     uint64_t WriteStreamBlock(Timeline& t, BufManager& out);
+    uint64_t WriteFrameActions(Timeline& t, BufManager& out, const std::vector<size_t>& current, int32_t frame,
+                               bool last);
     bool IsLastScene(const SWFMovieData::CMovieClip& clip) const;
     SWFMovieData::CSymbol* SymbolAt(int32_t index) const;
 

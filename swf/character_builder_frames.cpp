@@ -88,7 +88,6 @@ struct CCharacterBuilder::Timeline {
     std::unique_ptr<CStreamSoundMixer> mixer;
     bool mixerTried = false;
     bool headWritten = false;
-    std::vector<const FrameRecord*> actions; // written at the end of the frame, the last one first
 };
 
 bool CCharacterBuilder::IsLastScene(const CMovieClip& clip) const {
@@ -129,7 +128,13 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
         size_t widest = 0;
         for (const auto& record : clip.m_layers[i]->frames)
             widest = std::max(widest, record->placements.size());
-        t.depths[i + 1] = t.depths[i] + int32_t(std::min<size_t>(widest, 0x10000));
+        const int32_t width = int32_t(std::min<size_t>(widest, 0x10000));
+        // A layer that names its depth keeps it where that stays above the layers below it (scripts ask
+        // objects for their depths); the others follow the band below them.
+        const int32_t wanted = clip.m_layers[i]->depth;
+        if (wanted >= t.depths[i] && wanted + width <= 0x10000)
+            t.depths[i] = wanted;
+        t.depths[i + 1] = t.depths[i] + width;
     }
     uint64_t bytes = 0;
     if (!sceneForm) {
@@ -148,6 +153,7 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
     for (int32_t k = 0; k < frames; ++k) {
         if (job)
             job->SetText(kTextStartFrame);
+        bytes += WriteFrameActions(t, out, current, k, false);
         for (size_t i = 0; i < clip.m_layers.size(); ++i) {
             const LayerRecord& layer = *clip.m_layers[i];
             if ((layer.flags & LayerRecord::kNotWritten) || layer.frames.empty() ||
@@ -172,8 +178,6 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
             if (record.startFrame == k + 1) {
                 if (record.tweenKind == FrameRecord::kKeyframe || record.tweenKind == FrameRecord::kShapeTween) {
                     bytes += WriteKeyframe(t, out, record, previous, k, i);
-                    if (record.actions.Length() > 0)
-                        t.actions.push_back(&record);
                 } else if (record.tweenKind == FrameRecord::kMotionTween && !previous) {
                     // A tween's first record (as a file read back gives it) places its objects.
                     bytes += WriteKeyframe(t, out, record, nullptr, k, i);
@@ -192,14 +196,9 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
                 bytes += WriteVideoAdvance(t, out, record, record.startFrame, k, i);
             }
         }
+        bytes += WriteFrameActions(t, out, current, k, true);
         if (t.mixer && t.mixer->DropFinished(k))
             bytes += WriteStreamBlock(t, out);
-        for (auto it = t.actions.rbegin(); it != t.actions.rend(); ++it) {
-            TagDoAction action;
-            action.Build((*it)->actions.Data(), (*it)->actions.Length());
-            bytes += AppendTag(action, out);
-        }
-        t.actions.clear();
         bytes += AppendFixed(kShowFrameRecord, out);
         if (job) {
             if (job->IsCancelled()) {
@@ -221,6 +220,32 @@ uint64_t CCharacterBuilder::BuildFrames(CMovieClip& clip, bool sceneForm, BufMan
         }
     } else {
         bytes += AppendFixed(kEndRecord, out);
+    }
+    return bytes;
+}
+
+// A frame's scripts open the frame, ahead of its definitions and placements, or (those marked to run last)
+// close it, the last layer's first either way: a player queues actions in the order it meets them, so a
+// frame's own actions run before or after those of the clips the frame places.
+uint64_t CCharacterBuilder::WriteFrameActions(Timeline& t, BufManager& out, const std::vector<size_t>& current,
+                                              int32_t k, bool last) {
+    uint64_t bytes = 0;
+    for (size_t i = t.clip.m_layers.size(); i-- > 0;) {
+        const LayerRecord& layer = *t.clip.m_layers[i];
+        if ((layer.flags & LayerRecord::kNotWritten) || layer.frames.empty() ||
+            layer.frames.front()->startFrame - 1 > k || layer.frameCount <= k)
+            continue;
+        // The record that starts here, if any, lies at or after the layer's current one.
+        size_t r = current[i];
+        while (r + 1 < layer.frames.size() && layer.frames[r + 1]->startFrame - 1 <= k)
+            ++r;
+        const FrameRecord& record = *layer.frames[r];
+        if (record.startFrame != k + 1 || record.actions.Length() == 0 || record.actionsLast != last ||
+            (record.tweenKind != FrameRecord::kKeyframe && record.tweenKind != FrameRecord::kShapeTween))
+            continue;
+        TagDoAction action;
+        action.Build(record.actions.Data(), record.actions.Length());
+        bytes += AppendTag(action, out);
     }
     return bytes;
 }

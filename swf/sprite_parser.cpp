@@ -242,6 +242,7 @@ LayerRecord* CSpriteParser::LayerOfDepth(int32_t depth) const {
 LayerRecord& CSpriteParser::InsertLayer(size_t position, int32_t depth, int32_t flags) {
     auto layer = NewLayer(Formatted(kLayerNameFormat, depth));
     layer->flags = flags;
+    layer->depth = depth;
     LayerRecord& result = *layer;
     m_clip.m_layers.insert(m_clip.m_layers.begin() + std::ptrdiff_t(position), std::move(layer));
     m_depths.insert(m_depths.begin() + std::ptrdiff_t(position), depth);
@@ -578,6 +579,9 @@ void CSpriteParser::OnLabel(std::unique_ptr<TagBase> tag) {
 void CSpriteParser::OnFrameAction(std::unique_ptr<TagBase> tag) {
     std::string text;
     As<TagDoAction>(tag.get())->GetScript(text, Version());
+    // A player queues a frame's actions in the order it meets them among the frame's placements.
+    if (m_pendingScript.empty())
+        m_pendingScriptLast = m_context && !m_context->m_displayListTags.empty();
     m_pendingScript += text;
     if (m_context)
         m_context->m_actionTags.push_back(std::move(tag));
@@ -599,9 +603,23 @@ void CSpriteParser::OnInitAction(std::unique_ptr<TagBase> tag) {
 }
 
 void CSpriteParser::OnShowFrame(std::unique_ptr<TagBase> tag) {
+    CloseFrame();
+    size_t tagsBefore = 0;
+    if (m_context) {
+        tagsBefore = m_context->m_displayListTags.size();
+        m_context->m_closingTag = std::move(tag);
+        m_clip.m_frameTagContexts.push_back(std::move(m_context));
+    }
+    m_context = std::make_unique<CFrameTagContext>();
+    // Frames of a timeline tend to place alike: room for as many display-list tags as the last one had.
+    m_context->m_displayListTags.reserve(tagsBefore);
+}
+
+void CSpriteParser::CloseFrame() {
     if (!m_pendingScript.empty()) {
         auto record = NewRecord();
         record->actionScript = std::move(m_pendingScript);
+        record->actionsLast = m_pendingScriptLast;
         m_pendingScript.clear();
         if (!m_actionLayer)
             m_actionLayer = NewLayer(kActionLayerName);
@@ -617,15 +635,6 @@ void CSpriteParser::OnShowFrame(std::unique_ptr<TagBase> tag) {
             ++m_streamLayer->frameCount;
     }
     PlacePendingSounds();
-    size_t tagsBefore = 0;
-    if (m_context) {
-        tagsBefore = m_context->m_displayListTags.size();
-        m_context->m_closingTag = std::move(tag);
-        m_clip.m_frameTagContexts.push_back(std::move(m_context));
-    }
-    m_context = std::make_unique<CFrameTagContext>();
-    // Frames of a timeline tend to place alike: room for as many display-list tags as the last one had.
-    m_context->m_displayListTags.reserve(tagsBefore);
     ++m_currentFrame;
 }
 
@@ -684,6 +693,10 @@ void CSpriteParser::PlacePendingSounds() {
 
 void CSpriteParser::OnEnd(std::unique_ptr<TagBase> tag) {
     m_endReached = true;
+    // A timeline without ShowFrame still shows its first frame: players run the tags up to its End.
+    if (m_currentFrame == 1 && (!m_pendingScript.empty() || !m_clip.m_layers.empty()))
+        CloseFrame();
+    m_clip.m_framesRead = m_currentFrame - 1;
     for (auto& layer : m_clip.m_layers)
         if (layer->frameCount == 0 || layer->frameCount <= m_currentFrame - 1)
             layer->frameCount = m_currentFrame - 1;

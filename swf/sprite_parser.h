@@ -104,6 +104,8 @@ private:
     void ToDisplayList(std::unique_ptr<TagBase> tag);
     void StartStreamSegment(const CSoundImpl* formatOf);
     void PlacePendingSounds();
+    // The frame's actions and sounds join their layers; the next frame begins.
+    void CloseFrame();
     void Finish();
 
     SWFMovieData::CMovie& m_movie;
@@ -120,6 +122,7 @@ private:
     int32_t m_currentFrame = 1;
     int32_t m_streamGap = 0;
     std::string m_pendingScript;
+    bool m_pendingScriptLast = false; // the frame's first DoAction came after display-list tags
     std::unique_ptr<SWFMovieData::LayerRecord> m_actionLayer;
     std::unique_ptr<SWFMovieData::LayerRecord> m_streamLayer;
     const TagJpegTables* m_jpegTables = nullptr;

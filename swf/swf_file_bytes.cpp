@@ -27,13 +27,18 @@ std::string FramesProblem() {
     return "a timeline holds more than " + std::to_string(kMaxSwfFrames) + " frames, the most a SWF file can count";
 }
 
+thread_local SwfFileBudget* t_budget = nullptr;
+
 // Counts the frames of every timeline in the file's bytes as they come, so that a file of endless frames
 // is refused before it is all held. Tag headers are read as the sprite parser reads them: a body that
 // runs past its timeline ends there.
 class FrameCounter {
 public:
+    explicit FrameCounter(uint64_t totalLimit) : m_totalLimit(totalLimit) {}
+
     // Looks at the tags in the first `available` bytes of the file not looked at before; false as soon
-    // as a timeline has more frames than a SWF file can count.
+    // as a timeline has more frames than a SWF file can count, or all of them more than the file may
+    // make (TooManyInAll then tells).
     bool Scan(const uint8_t* file, size_t available) {
         if (m_timelines.empty()) {
             if (available < 9)
@@ -63,7 +68,7 @@ public:
             const size_t next = size_t(std::min<uint64_t>(uint64_t(body) + length, timeline.end));
             switch (word >> 6) {
             case TagShowFrame::kCode:
-                if (++timeline.frames > kMaxSwfFrames)
+                if (++timeline.frames > kMaxSwfFrames || ++m_total > m_totalLimit)
                     return false;
                 m_at = next;
                 break;
@@ -90,15 +95,24 @@ public:
         return true;
     }
 
+    bool TooManyInAll() const { return m_total > m_totalLimit; }
+
 private:
     struct Timeline {
         size_t end;
         uint32_t frames;
     };
+    uint64_t m_totalLimit;
+    uint64_t m_total = 0;
     std::vector<Timeline> m_timelines; // the main timeline first, then the sprites being read
     size_t m_at = 0;
     bool m_done = false;
 };
+
+// Whether the bytes reach past the fields behind the header: the frame RECT, the rate and the count.
+bool HoldsHeaderFields(const uint8_t* file, size_t length) {
+    return length > 8 && 8 + (5 + 4 * size_t(file[8] >> 3) + 7) / 8 + 4 <= length;
+}
 
 // A StreamBuffer grown with realloc: its bytes are kept, the 8 bytes behind the size are zero.
 bool Resize(StreamBuffer& buffer, size_t size) {
@@ -114,11 +128,43 @@ bool Resize(StreamBuffer& buffer, size_t size) {
 } // namespace
 
 void CheckBitmapSize(uint32_t id, int64_t width, int64_t height) {
-    if (width <= kMaxBitmapSide && height <= kMaxBitmapSide && width * height <= kMaxBitmapPixels)
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels)
+        throw SwfLimitError("the bitmap of character " + std::to_string(id) + " is " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels; a SWF file shows at most " +
+                            std::to_string(kMaxBitmapSide) + " a side and " + std::to_string(kMaxBitmapPixels) +
+                            " in all");
+    SwfFileBudget::ChargePixels(uint64_t(std::max<int64_t>(0, width * height)));
+}
+
+SwfFileBudget::SwfFileBudget(uint64_t fileSize) : m_fileSize(fileSize), m_previous(t_budget) {
+    t_budget = this;
+}
+
+SwfFileBudget::~SwfFileBudget() {
+    t_budget = m_previous;
+}
+
+std::string SwfFileBudget::Problem(const char* what, uint64_t limit, uint64_t fileSize) {
+    return "the movie makes more than " + std::to_string(limit) + " " + what + " in all, the most a file of " +
+           std::to_string(fileSize) + " bytes may make";
+}
+
+void SwfFileBudget::ChargePixels(uint64_t pixels) {
+    SwfFileBudget* b = t_budget;
+    if (!b)
         return;
-    throw SwfLimitError("the bitmap of character " + std::to_string(id) + " is " + std::to_string(width) + " x " +
-                        std::to_string(height) + " pixels; a SWF file shows at most " + std::to_string(kMaxBitmapSide) +
-                        " a side and " + std::to_string(kMaxBitmapPixels) + " in all");
+    b->m_pixels += pixels;
+    if (const uint64_t limit = PixelLimit(b->m_fileSize); b->m_pixels > limit)
+        throw SwfLimitError(Problem("pixels", limit, b->m_fileSize));
+}
+
+void SwfFileBudget::ChargeSamples(uint64_t samples) {
+    SwfFileBudget* b = t_budget;
+    if (!b)
+        return;
+    b->m_samples += samples;
+    if (const uint64_t limit = SampleLimit(b->m_fileSize); b->m_samples > limit)
+        throw SwfLimitError(Problem("samples", limit, b->m_fileSize));
 }
 
 SwfFileSource BufferSource(const uint8_t* data, size_t size) {
@@ -161,7 +207,13 @@ int ReadSwfFileBytes(const SwfFileSource& source, SwfFileBytes& out) {
         return refuse(kSwfFileBadLength, "the header's file length is below 8 bytes");
 
     const uint64_t stored = end - start - 8;
-    FrameCounter frames;
+    out.fileSize = end - start;
+    FrameCounter frames(SwfFileBudget::FrameLimit(end - start));
+    const auto framesProblem = [&] {
+        return frames.TooManyInAll()
+                   ? SwfFileBudget::Problem("frames", SwfFileBudget::FrameLimit(end - start), end - start)
+                   : FramesProblem();
+    };
     size_t produced = 0;
     if (header[0] == 'F') {
         // What the file holds, never more than the header declares.
@@ -169,19 +221,22 @@ int ReadSwfFileBytes(const SwfFileSource& source, SwfFileBytes& out) {
         try {
             out.bytes = AllocStreamBuffer(8 + capacity);
         } catch (const std::bad_alloc&) {
-            return refuse(kSwfFileBeyondLimits, "the movie does not fit in memory");
+            return refuse(kSwfFileNoMemory, kNoMemoryProblem);
         }
         std::memcpy(out.bytes.get(), header, 8);
         produced = source.read(start + 8, out.bytes.get() + 8, capacity);
         out.length = 8 + produced;
         if (!frames.Scan(out.bytes.get(), out.length))
-            return refuse(kSwfFileBeyondLimits, FramesProblem());
+            return refuse(kSwfFileBeyondLimits, framesProblem());
         return kSwfFileRead;
     }
 
     // Compressed: no stream of this size inflates beyond MaxInflatedSize, nor may it pass the declared
-    // length. The buffer grows as the bytes come; each time it is full the frames so far are counted.
-    const size_t limit = size_t(std::min<uint64_t>(declared - 8, MaxInflatedSize(size_t(stored))));
+    // length or what the file may make. The buffer grows as the bytes come; each time it is full the
+    // frames so far are counted.
+    const uint64_t allowed =
+        std::min<uint64_t>(MaxInflatedSize(size_t(stored)), SwfFileBudget::InflatedLimit(end - start));
+    const size_t limit = size_t(std::min<uint64_t>(declared - 8, allowed));
     uint64_t at = start + 8;
     uint8_t slice[kSlice];
     const InflateInput input = [&](std::span<const uint8_t>& next) {
@@ -212,12 +267,17 @@ int ReadSwfFileBytes(const SwfFileSource& source, SwfFileBytes& out) {
     const int result = InflateThrough(input, window, produced);
     out.length = 8 + produced;
     if (tooManyFrames || !frames.Scan(out.bytes.get(), out.length))
-        return refuse(kSwfFileBeyondLimits, FramesProblem());
-    if (noMemory)
-        return refuse(kSwfFileBeyondLimits, "the movie does not fit in memory");
+        return refuse(kSwfFileBeyondLimits, framesProblem());
+    if (noMemory || result == kInflateMemory)
+        return refuse(kSwfFileNoMemory, kNoMemoryProblem);
+    // A body that does not inflate as far as the frame size, rate and count holds no movie at all.
+    if (!HoldsHeaderFields(out.bytes.get(), out.length))
+        return refuse(kSwfFileNoBody, "its compressed body does not inflate to a movie");
     // More than the declared length cannot be held as the file says.
     if (result == kInflateLimit && limit == declared - 8)
         return refuse(kSwfFileBadLength, "the compressed movie inflates beyond the length its header declares");
+    if (result == kInflateLimit)
+        return refuse(kSwfFileBeyondLimits, SwfFileBudget::Problem("bytes", limit, end - start));
     if (produced < capacity)
         Resize(out.bytes, out.length);
     return kSwfFileRead;

@@ -65,34 +65,18 @@ int InflateFromFile(std::FILE* file, uint8_t* destination, size_t capacity, size
     return InflateInto(input, destination, capacity, produced);
 }
 
-extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, int quiet) {
-    if (!out)
-        return -1;
-    *out = new CMovie();
-    CMovie& movie = **out;
+namespace {
+
+// The movie of the bytes the file gave (ReadSwfFileBytes' result `found`), as ParseSwfFile returns it.
+int ParseRead(CMovie& movie, int found, SwfFileBytes& read, CProgressJob* progress, int quiet, int32_t mode) {
     const RecordArena::Scope records(movie.m_recordArena);
-    if (!path)
-        return -1;
-    File file(std::fopen(path, "rb"));
-    if (!file)
-        return -1;
-    SwfFileSource source;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
-        return -2;
-    source.size = uint64_t(std::max(0L, std::ftell(file.get())));
-    source.read = [&file](uint64_t offset, uint8_t* to, size_t n) -> size_t {
-        if (offset > uint64_t(LONG_MAX) || std::fseek(file.get(), long(offset), SEEK_SET) != 0)
-            return 0;
-        return std::fread(to, 1, n, file.get());
-    };
-    SwfFileBytes read;
-    const int found = ReadSwfFileBytes(source, read);
-    file.reset();
     if (found == kSwfFileNoSwf)
         return -2;
+    if (found == kSwfFileNoMemory)
+        throw std::bad_alloc();
     movie.m_property = std::make_unique<CMovieProperty>();
     CMovieProperty& property = *movie.m_property;
-    if (found == kSwfFileBeyondLimits)
+    if (found == kSwfFileBeyondLimits || found == kSwfFileNoBody)
         movie.m_readProblem = read.problem;
     if (found != kSwfFileRead)
         return -2;
@@ -118,13 +102,15 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
 
     movie.m_fileBytes = std::move(bytes);
     movie.m_fileLength = uint32_t(held);
+    // The pixels and samples the tags make are charged to the file while it is read.
+    const SwfFileBudget fileBudget(read.fileSize);
     auto root = std::make_unique<CMovieClip>();
     const int budget = progress ? std::max(0, progress->GetMax() - progress->GetPos()) / 2 : 0;
     SpriteParseShared shared;
     bool ended = false;
     try {
         ended =
-            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, quiet);
+            ParseSprite(movie, *root, shared, movie.m_fileBytes.get() + tagsAt, held - tagsAt, progress, budget, mode);
     } catch (const SwfLimitError& e) {
         // The tags read so far may point into the timeline: the movie keeps it.
         movie.m_supersededSymbols.push_back(std::move(root));
@@ -149,4 +135,44 @@ extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, 
         movie.m_rawLength = movie.m_fileLength;
     }
     return 1;
+}
+
+} // namespace
+
+extern "C" int ParseSWF(CMovie** out, const char* path, CProgressJob* progress, int quiet) {
+    return ParseSwfFile(out, path, progress, quiet, quiet);
+}
+
+int ParseSwfFile(CMovie** out, const char* path, CProgressJob* progress, int quiet, int32_t mode) {
+    if (!out)
+        return -1;
+    *out = new CMovie();
+    CMovie& movie = **out;
+    if (!path)
+        return -1;
+    File file(std::fopen(path, "rb"));
+    if (!file)
+        return -1;
+    SwfFileSource source;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+        return -2;
+    source.size = uint64_t(std::max(0L, std::ftell(file.get())));
+    source.read = [&file](uint64_t offset, uint8_t* to, size_t n) -> size_t {
+        if (offset > uint64_t(LONG_MAX) || std::fseek(file.get(), long(offset), SEEK_SET) != 0)
+            return 0;
+        return std::fread(to, 1, n, file.get());
+    };
+    SwfFileBytes read;
+    const int found = ReadSwfFileBytes(source, read);
+    file.reset();
+    return ParseRead(movie, found, read, progress, quiet, mode);
+}
+
+int ParseSwfBytes(CMovie** out, const uint8_t* data, size_t size, CProgressJob* progress, int quiet) {
+    if (!out)
+        return -1;
+    *out = new CMovie();
+    SwfFileBytes read;
+    const int found = ReadSwfFileBytes(BufferSource(data, size), read);
+    return ParseRead(**out, found, read, progress, quiet, quiet);
 }

@@ -31,6 +31,14 @@ extern "C" {
 int ParseSWF(SWFMovieData::CMovie** out, const char* path, CProgressJob* progress, int quiet);
 }
 
+// ParseSWF on the bytes of a file already in memory (the reader's fuzz target), which must outlive the call
+// only: the movie keeps a copy. -1 only without `out`.
+int ParseSwfBytes(SWFMovieData::CMovie** out, const uint8_t* data, size_t size, CProgressJob* progress, int quiet);
+// ParseSWF with the display list's reading chosen apart from the question: mode 0 folds runs of moves at
+// the same rate into motion tweens, any other mode keeps every move as a frame record of its own.
+// ParseSWF reads with its quiet value as the mode.
+int ParseSwfFile(SWFMovieData::CMovie** out, const char* path, CProgressJob* progress, int quiet, int32_t mode);
+
 // Inflates the zlib stream at the file's position into the destination, at most `capacity` bytes; the
 // result is an InflateResult (inflate.h): 1 the stream goes on beyond the capacity, -1 reading the file
 // failed. `produced` tells how many bytes were inflated in every case.

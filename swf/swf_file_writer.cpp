@@ -109,11 +109,19 @@ void AddExports(CMovieProperty& property, CCharacterBuilder& builder, SwfFileCon
         if (symbol && !symbol->IsExported() && !symbol->m_exportName.empty() && symbol->m_exportName.str()[0] == '1')
             add(i, *symbol);
     }
-    if (exports.m_entries.empty())
-        return;
-    exports.Build(property.m_version);
-    if (exports.GetBuffer())
-        context.pieces.Append(exports);
+    if (!exports.m_entries.empty()) {
+        exports.Build(property.m_version);
+        if (exports.GetBuffer())
+            context.pieces.Append(exports);
+    }
+    // A clip with init actions runs them once it is in the file, placed or not; after the exports, which
+    // its actions may attach.
+    for (size_t i = 1; i <= property.m_symbols.size(); ++i) {
+        CSymbol* symbol = property.m_symbols[i - 1].get();
+        if (symbol && symbol->GetKind() == kMovieClip && !builder.IsDefined(i) &&
+            static_cast<CMovieClip&>(*symbol).m_initAction.Length() > 0)
+            builder.DefineCharacter(i, context.pieces);
+    }
 }
 
 // The header fields, the tags behind them, and the file: plain, or compressed from offset 8 on. A plain

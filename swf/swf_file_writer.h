@@ -12,7 +12,7 @@ class CMovieClip;
 
 // The SWF writer. The file is assembled in memory (the header, the frame RECT, rate and count, then
 // SetBackgroundColor, the video streams the scenes use, the definitions of exported symbols with their
-// ExportAssets, and every scene's frames with the definitions each frame first needs) and written to a
+// ExportAssets and of clips with init actions that nothing may place, and every scene's frames with the definitions each frame first needs) and written to a
 // temporary file beside the output, plain or zlib-compressed, which replaces the output only once it
 // is complete: a failed or cancelled build leaves an existing output as it was.
 //

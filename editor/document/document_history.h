@@ -3,6 +3,7 @@
 #include "editor/document/history_step.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,13 @@ public:
 
     const std::vector<std::unique_ptr<CHistoryStep>>& Steps() const { return m_steps; }
     int Index() const { return m_index; }
+    // A number that names the step at the position for the life of the history (never reused, even once
+    // the step is gone); 0 when there is no step.
+    uint64_t PositionSerial() const;
 
 private:
     std::vector<std::unique_ptr<CHistoryStep>> m_steps;
+    std::vector<uint64_t> m_serials; // one per step
+    uint64_t m_lastSerial = 0;
     int m_index = 0;
 };

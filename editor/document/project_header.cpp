@@ -1,11 +1,13 @@
 #include "editor/document/project_header.h"
 
 #include "editor/document/document_strings.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "model/symbol_nesting.h"
 #include "platform/message_sink.h"
 
 #include <cctype>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -23,6 +25,18 @@ bool MagicIs(const std::array<char, 3>& magic, std::string_view expected) {
 }
 
 } // namespace
+
+std::string MovieSettingsProblem(const CMovieModel& movie) {
+    std::ostringstream message;
+    const auto beyond = [](int32_t side) { return side < 0 || side > kMaxStatedStageSide; };
+    if (beyond(movie.m_stageWidth) || beyond(movie.m_stageHeight))
+        message << "The stage of " << movie.m_stageWidth << " x " << movie.m_stageHeight
+                << " px is beyond what a SWF file states (0 to " << kMaxStatedStageSide << " px a side).";
+    else if (!(movie.m_frameRate >= 0 && movie.m_frameRate <= kMaxSwfFrameRate))
+        message << "The frame rate of " << movie.m_frameRate << " fps is beyond what a SWF file states (0 to "
+                << kMaxSwfFrameRate << " fps).";
+    return message.str();
+}
 
 void ProjectHeader::Write(quarnel::Archive& ar) {
     ar.WriteBytes("QNP", 3);
@@ -71,6 +85,10 @@ std::unique_ptr<CMovieModel> ReadProject(quarnel::Archive& ar, uint16_t& schema)
     CheckProjectVersion(header.magic, header.major, header.minor, header.build);
     schema = header.schema;
     auto movie = LoadMovieModel(ar, header.schema);
+    // Only a damaged or crafted file holds a stage or a rate no SWF file states: the editor could neither
+    // show nor build it.
+    if (const std::string problem = MovieSettingsProblem(*movie); !problem.empty())
+        throw quarnel::ArchiveError(quarnel::ArchiveError::Generic, problem);
     // Deeper chains only come from crafted files; drawing and searching them could exhaust the stack, and
     // no build would take them.
     if (const CTimeline* symbol = FindSymbolNestedTooDeeply(*movie))

@@ -207,21 +207,40 @@ int CUntitledDoc::MergeScenesIntoSymbol() {
 // ---- Undo history ----
 
 int CUntitledDoc::RecordHistory(int operationId) {
-    Modify(true);
     m_history.Record(operationId, *m_movie);
+    wxDocument::Modify(true);
     return 1;
 }
 
 void CUntitledDoc::ResetHistory() {
     m_history.Reset(*m_movie);
+    m_savedPosition = IsModified() ? 0 : m_history.PositionSerial();
 }
 
 int CUntitledDoc::Undo(int n) {
-    return m_history.RestoreStep(m_history.Index() - n, *m_movie);
+    const int result = m_history.RestoreStep(m_history.Index() - n, *m_movie);
+    if (result)
+        FollowSavedPosition();
+    return result;
 }
 
 int CUntitledDoc::Redo(int n) {
-    return m_history.RestoreStep(m_history.Index() + n, *m_movie);
+    const int result = m_history.RestoreStep(m_history.Index() + n, *m_movie);
+    if (result)
+        FollowSavedPosition();
+    return result;
+}
+
+void CUntitledDoc::Modify(bool modified) {
+    if (!modified)
+        m_savedPosition = m_history.PositionSerial();
+    else if (m_savedPosition == m_history.PositionSerial())
+        m_savedPosition = 0;
+    wxDocument::Modify(modified);
+}
+
+void CUntitledDoc::FollowSavedPosition() {
+    wxDocument::Modify(m_history.PositionSerial() != m_savedPosition);
 }
 
 bool CUntitledDoc::CanUndo() const {

@@ -36,6 +36,10 @@ public:
     bool OnCloseDocument() override;
     // Commits an in-place text edit on the document's stage first, so that it is part of what is saved.
     bool OnSaveModified() override;
+    // The modified mark. Cleared (a save, an open), the history position becomes the one the file holds;
+    // set from outside the history at that position (a change no step records), no position holds the
+    // file any more. Undo and Redo then set the mark by whether they reach the position the file holds.
+    void Modify(bool modified) override;
 
     // The version rule of a project file's header: 1, or throws (see CheckProjectVersion).
     static int CheckFileVersion(const std::array<char, 3>& magic, uint8_t major, uint8_t minor, uint8_t build);
@@ -83,8 +87,12 @@ private:
     // Deletes the history (and so every snapshot), takes the movie out of the editor state.
     void ReleaseMovie();
 
+    // The mark after a step through the history: set unless the position is the one the file holds.
+    void FollowSavedPosition();
+
     std::unique_ptr<CMovieModel> m_movie;
     CDocumentHistory m_history;
+    uint64_t m_savedPosition = 0; // the history position the file holds (PositionSerial), 0 none
     uint16_t m_schema = 0;
 
     wxDECLARE_DYNAMIC_CLASS(CUntitledDoc);

@@ -60,7 +60,6 @@ public:
 
     // Test Movie, the exports, the previews, Publish and the e-mail (untitled_frame_export.cpp).
     bool TestMovie();
-    static void PrepareBuildCopy(CMovieModel* copy);
     // Clones the movie, prepares and builds the copy into the file; whether the build finished.
     bool BuildMovieFile(CMovieModel* movie, const std::string& path, int testFlag);
     std::string GetTestMovieFileName() const;

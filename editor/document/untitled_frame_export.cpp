@@ -78,14 +78,13 @@ bool HasDefaultSwfPlayer() {
 } // namespace
 
 std::string CUntitledFrame::GetDocumentPath() const {
-    // A new document carries its title as its file name until it is saved.
+    // A new document carries its title as its file name until it is saved; one a template built has the
+    // folder it wrote the movie's files into (a full path) before anything is saved there.
     CUntitledDoc* doc = GetUntitledDoc();
-    return doc && doc->GetDocumentSaved() ? doc->GetFilename().utf8_string() : std::string();
-}
-
-void CUntitledFrame::PrepareBuildCopy(CMovieModel* copy) {
-    if (copy)
-        ::PrepareBuildCopy(*copy);
+    if (!doc)
+        return {};
+    const std::string file = doc->GetFilename().utf8_string();
+    return doc->GetDocumentSaved() || std::filesystem::path(file).is_absolute() ? file : std::string();
 }
 
 std::string CUntitledFrame::GetTestMovieFileName() const {
@@ -100,11 +99,10 @@ bool CUntitledFrame::BuildMovieFile(CMovieModel* movie, const std::string& path,
     if (!movie)
         return false;
     std::unique_ptr<CMovieModel> copy = movie->Clone();
-    PrepareBuildCopy(copy.get());
     // The compiler's reports go where the shell sends every build's.
     MovieBuildContext context;
     context.documentPath = GetDocumentPath();
-    return BuildMovieWithProgress(copy.get(), path, 0, testFlag, GetOmitTrace(), context);
+    return BuildMovieCopy(*copy, path, testFlag, GetOmitTrace(), context);
 }
 
 void CUntitledFrame::PrepareForBuild(bool clearSelection) {

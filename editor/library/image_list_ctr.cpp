@@ -13,16 +13,16 @@
 
 namespace {
 
-wxImage ToWxImage(const quarnel::Image& image) {
-    wxImage out(image.Width(), image.Height());
-    out.InitAlpha();
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const quarnel::Rgba p = image.PixelRgba(x, y);
-            out.SetRGB(x, y, p.r, p.g, p.b);
-            out.SetAlpha(x, y, p.a);
-        }
-    return out;
+// An opaque cell as the image list takes it.
+wxBitmap CellBitmap(const quarnel::Image& cell) {
+    wxImage image(cell.Width(), cell.Height(), false);
+    unsigned char* rgb = image.GetData();
+    for (uint32_t px : cell.Pixels()) {
+        *rgb++ = uint8_t(px >> 16);
+        *rgb++ = uint8_t(px >> 8);
+        *rgb++ = uint8_t(px);
+    }
+    return wxBitmap(image);
 }
 
 } // namespace
@@ -48,6 +48,8 @@ wxWindow* CImageListCtr::Body() const {
 }
 
 CImageListCtr::~CImageListCtr() {
+    // The workers end first: none delivers to a list that is going.
+    m_loader.reset();
     HideDragImage();
     for (long row = 0; row < GetItemCount(); ++row)
         FreeItemData(row);
@@ -65,10 +67,57 @@ void CImageListCtr::OnDeleteItem(wxListEvent& event) {
 }
 
 void CImageListCtr::ClearItems() {
+    // Thumbnails still to come for the rows going are not wanted any more.
+    if (m_loader)
+        m_round = m_loader->Restart();
+    m_waiting.clear();
+    ShowWaiting(false);
     for (long row = 0; row < GetItemCount(); ++row)
         FreeItemData(row);
     wxListCtrl::DeleteAllItems();
     m_images.RemoveAll();
+}
+
+GalleryThumbnailLoader& CImageListCtr::Loader() {
+    if (!m_loader) {
+        m_loader = std::make_unique<GalleryThumbnailLoader>(
+            GalleryThumbnailCache(GalleryThumbnailCache::DefaultFolder()), kThumbWidth, kThumbHeight,
+            [this](uint64_t round, size_t id, std::optional<GalleryThumbnail> thumbnail) {
+                // From a worker: the list takes it in its own thread.
+                CallAfter([this, round, id, thumbnail = std::move(thumbnail)]() mutable {
+                    OnThumbnail(round, id, std::move(thumbnail));
+                });
+            });
+        m_round = m_loader->Round();
+    }
+    return *m_loader;
+}
+
+void CImageListCtr::OnThumbnail(uint64_t round, size_t id, std::optional<GalleryThumbnail> thumbnail) {
+    if (round != m_round)
+        return;
+    const auto it = m_waiting.find(id);
+    if (it == m_waiting.end())
+        return;
+    const Waiting waiting = it->second;
+    m_waiting.erase(it);
+    const long row = FindPath(waiting.rowPath);
+    if (row >= 0) {
+        if (thumbnail) {
+            m_images.Replace(waiting.image, CellBitmap(thumbnail->cell));
+            RefreshItem(row);
+            if (pictureMeasured)
+                pictureMeasured(waiting.rowPath, thumbnail->width, thumbnail->height);
+        } else {
+            DeleteItem(row);
+        }
+    }
+    if (m_waiting.empty())
+        ShowWaiting(false);
+}
+
+void CImageListCtr::ShowWaiting(bool waiting) {
+    Body()->SetCursor(waiting ? wxCursor(wxCURSOR_ARROWWAIT) : wxNullCursor);
 }
 
 int CImageListCtr::AddImageItem(ResourceFileInfo& info, const wxImage& picture, const std::string& path) {
@@ -92,28 +141,35 @@ int CImageListCtr::AddImageItem(ResourceFileInfo& info, const wxImage& picture, 
         dc.DrawBitmap(wxBitmap(drawn), p.x, p.y, true);
     }
     const int image = m_images.Add(cell);
-    Freeze();
     const long row = InsertItem(GetItemCount(), wxString::FromUTF8(info.name), image);
     SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(new std::string(path)));
-    Thaw();
     return int(row);
 }
 
-int CImageListCtr::AddFileItem(ResourceFileInfo& info, const std::string& path) {
+bool CImageListCtr::AddPictureItem(ResourceFileInfo& info, const std::string& path) {
+    // The picture the cell shows (a component's preview) and the file the row stands for.
     std::string file = info.kind == 0 ? info.previewPath : path;
     if (file.empty())
         file = (std::filesystem::path(info.location) / info.name).string();
-    const std::unique_ptr<quarnel::Image> picture = LoadImageFile(file);
-    if (!picture || picture->IsEmpty())
-        return GetItemCount();
-    const std::string rowPath = info.kind == 0 || path.empty() ? (std::filesystem::path(info.location) / info.name).string() : path;
-    return AddImageItem(info, ToWxImage(*picture), rowPath);
-}
-
-bool CImageListCtr::AddPictureItem(ResourceFileInfo& info, const std::string& path) {
-    const int before = GetItemCount();
-    AddFileItem(info, info.kind == 0 ? std::string() : path);
-    return GetItemCount() > before;
+    const std::string rowPath =
+        info.kind == 0 || path.empty() ? (std::filesystem::path(info.location) / info.name).string() : path;
+    GalleryThumbnailLoader& loader = Loader();
+    if (std::optional<GalleryThumbnail> kept = loader.Cache().Find(file, kThumbWidth, kThumbHeight)) {
+        info.width = kept->width;
+        info.height = kept->height;
+        const int image = m_images.Add(CellBitmap(kept->cell));
+        const long row = InsertItem(GetItemCount(), wxString::FromUTF8(info.name), image);
+        SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(new std::string(rowPath)));
+        return true;
+    }
+    const int image = m_images.Add(CellBitmap(quarnel::Image(kThumbWidth, kThumbHeight, 0xFFFFFFFFu)));
+    const long row = InsertItem(GetItemCount(), wxString::FromUTF8(info.name), image);
+    SetItemPtrData(row, reinterpret_cast<wxUIntPtr>(new std::string(rowPath)));
+    const size_t id = m_nextId++;
+    m_waiting[id] = {rowPath, image};
+    ShowWaiting(true);
+    loader.Add(id, file);
+    return true;
 }
 
 bool CImageListCtr::AddSoundItem(const ResourceFileInfo& info, const std::string& extension) {

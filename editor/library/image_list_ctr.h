@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/library/gallery_thumbnails.h"
 #include "editor/library/resource_files.h"
 
 #include <wx/imaglist.h>
@@ -8,11 +9,15 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 // The gallery's thumbnail list (2041): an icon view of 45 x 50 thumbnails with their names, each row
 // carrying its file's full path. Rows dragged out of it and dropped strictly inside the stage are imported
-// into the library at the drop point. Tips come from a hover timer.
+// into the library at the drop point. Tips come from a hover timer. A picture's row shows at once, its
+// thumbnail as it is made (kept in the user's cache, made on worker threads) with the wait cursor over the
+// list meanwhile; a picture that does not decode leaves the list again.
 class CImageListCtr : public wxListCtrl, public IGalleryThumbnails {
 public:
     static constexpr int kThumbWidth = 45, kThumbHeight = 50;
@@ -22,8 +27,6 @@ public:
 
     // The picture as the next row; the row's index, or the row count when there is no picture.
     int AddImageItem(ResourceFileInfo& info, const wxImage& picture, const std::string& path);
-    // The picture file (a component's preview for kind 0; the given path, else location/name, for others).
-    int AddFileItem(ResourceFileInfo& info, const std::string& path);
     static std::string FormatInfoTip(const ResourceFileInfo& info) { return ::FormatInfoTip(info); }
 
     // IGalleryThumbnails
@@ -40,6 +43,10 @@ public:
     std::function<wxRect()> stageDropRect;
     std::function<void(const std::string& path, wxPoint screen)> dropOnStage;
     std::function<ResourceFileInfo(const std::string& path)> tipRecord;
+    // A picture's size, once its thumbnail came (the record's width and height).
+    std::function<void(const std::string& path, int width, int height)> pictureMeasured;
+    // Rows whose thumbnails are still to come.
+    size_t PendingThumbnails() const { return m_waiting.size(); }
     // The two sound icons (empty bitmaps when the theme has none).
     wxBitmap soundIcons[2]; // ".mp3", ".wav"
 
@@ -59,6 +66,19 @@ private:
     void ShowDragImage(long row);
     void HideDragImage();
 
+    // The row's cell given its thumbnail, or the row gone when its picture did not decode.
+    void OnThumbnail(uint64_t round, size_t id, std::optional<GalleryThumbnail> thumbnail);
+    void ShowWaiting(bool waiting);
+    GalleryThumbnailLoader& Loader();
+
+    struct Waiting {
+        std::string rowPath;
+        int image;
+    };
+    std::unique_ptr<GalleryThumbnailLoader> m_loader;
+    uint64_t m_round = 0;
+    size_t m_nextId = 0;
+    std::map<size_t, Waiting> m_waiting;
     wxImageList m_images{kThumbWidth, kThumbHeight, false};
     bool m_dragging = false;
     wxRect m_dropRect;

@@ -27,6 +27,21 @@ class CPropertiesPane::Body : public CPropertyPaneWindow {
 public:
     explicit Body(wxWindow* parent) : CPropertyPaneWindow(parent, wxID_ANY) { Build(); }
 
+    // After the rules chose the controls: a group the item's kind does not use goes with every control in
+    // it (a hidden box alone would leave its controls at the top left, over "Name:"), and a picture's
+    // "Use quality of document publish settings" takes its place among the image export settings.
+    void ArrangeFor(bool picture) {
+        wxWindow* publish = Control(kPublishSettings);
+        wxSizer* from = picture ? m_soundExport : m_imageExport;
+        wxSizer* to = picture ? m_imageExport : m_soundExport;
+        if (publish && from->Detach(publish))
+            to->Insert(picture ? 1 : 0, publish);
+        for (const auto& [id, group] : m_groups)
+            if (wxWindow* box = Control(id); box && !box->IsShown())
+                group->ShowItems(false);
+        Layout();
+    }
+
 private:
     void Build() {
         wxWindow* w = this;
@@ -50,7 +65,7 @@ private:
         image->Add(AddLabel(kDepth, ""));
         CNumberEdit* quality = AddEdit(kQuality, 44, 0, 100, 0, false, "80");
         quality->SetCommitOnKillFocus(false);
-        auto* imageExport = new wxBoxSizer(wxVERTICAL);
+        auto* imageExport = m_imageExport = new wxBoxSizer(wxVERTICAL);
         imageExport->Add(Row(AddLabel(kFormatLabel, "&Format:"), AddChoice(kFormat, 200)));
         imageExport->Add(AddCheck(kOriginalJpeg, "Use original &JPEG quality"));
         imageExport->Add(Row(AddCheck(kCustomJpeg, "Use &custom quality(0-100):"), quality,
@@ -63,7 +78,7 @@ private:
             sound->Add(AddLabel(label, caption));
             sound->Add(AddLabel(value, "          "));
         }
-        auto* soundExport = new wxBoxSizer(wxVERTICAL);
+        auto* soundExport = m_soundExport = new wxBoxSizer(wxVERTICAL);
         soundExport->Add(AddCheck(kPublishSettings, "Use quality of &document publish settings "));
         soundExport->Add(AddCheck(kOriginalMp3, "Use original MP3 qualit&y"));
         soundExport->Add(AddCheck(kCustomSound, "Use custom &quality"));
@@ -78,6 +93,7 @@ private:
         const auto group = [&](int id, const char* caption, wxSizer* content) {
             auto* box = new wxStaticBoxSizer(new wxStaticBox(w, id, caption), wxVERTICAL);
             Keep(id, box->GetStaticBox());
+            m_groups.emplace_back(id, box);
             box->Add(content, 0, wxALL, 4);
             all->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
         };
@@ -87,6 +103,10 @@ private:
         group(kSoundExportGroup, "Sound export settings", soundExport);
         SetSizer(all);
     }
+
+    wxSizer* m_imageExport = nullptr;
+    wxSizer* m_soundExport = nullptr;
+    std::vector<std::pair<int, wxSizer*>> m_groups;
 };
 
 CPropertiesPane::CPropertiesPane(wxWindow* parent)
@@ -168,6 +188,7 @@ wxWindow* CPropertiesPane::Control(int id) {
 
 void CPropertiesPane::InitItem() {
     m_core->Init();
+    m_body->ArrangeFor(m_core->IsPicture());
     Layout();
     Fit();
 }

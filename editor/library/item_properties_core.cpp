@@ -3,6 +3,7 @@
 #include "editor/library/library_strings.h"
 #include "editor/library/string_table.h"
 #include "model/bitmap_element.h"
+#include "model/current_movie.h"
 #include "model/movie_model.h"
 #include "model/sound_element.h"
 #include "platform/message_sink.h"
@@ -24,6 +25,15 @@ std::string Printf(const char* format, auto... args) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, args...);
     return buffer;
+}
+
+// What the item stores, to tell whether OK changed it.
+template <typename Element> std::vector<uint8_t> Stored(Element& element) {
+    std::vector<uint8_t> bytes;
+    CArchive ar(CArchive::Mode::Store, bytes);
+    element.Serialize(ar, 0);
+    ar.Close();
+    return bytes;
 }
 
 void Message(std::string_view text) {
@@ -291,9 +301,15 @@ bool CPropertiesPaneCore::OnOK() {
     if (m_picture) {
         if (!m_host.ValidateQuality())
             return false;
+        const std::vector<uint8_t> before = Stored(*m_picture);
         ApplyPicture();
+        if (Stored(*m_picture) != before)
+            AddUndoStep(kUndoStep);
     } else if (m_sound) {
+        const std::vector<uint8_t> before = Stored(*m_sound);
         ApplySound();
+        if (Stored(*m_sound) != before)
+            AddUndoStep(kUndoStep);
     }
     return true;
 }

@@ -84,8 +84,10 @@ public:
     void OnQualityChanged();
     // Reads the path edit's file and shows its information; false (message shown) when it cannot be read.
     bool OnUpdate();
-    // Applies the dialog; false while it must stay open.
+    // Applies the dialog to the item; a change of what it stores is an undo step (which marks the document
+    // modified).
     bool OnOK();
+    static constexpr int kUndoStep = 248;
 
     bool ApplyPicture();
     void ApplySound();

@@ -494,12 +494,16 @@ void CLibraryCore::NewFolder() {
     CMovieModel* movie = GetCurrentMovie();
     if (!movie)
         return;
-    std::unique_ptr<CLibraryFolder> folder = movie->NewFolder();
     CLibraryFolder* parent = nullptr;
-    if (const CLibraryRow* row = SelectedRow(); row && row->IsFolder()) {
+    if (const CLibraryRow* row = SelectedRow(); row && row->IsFolder())
         parent = FindLibraryFolder(*movie, row->Key().id);
-        MarkFolderOpen(parent);
+    // A project never holds a chain of folders it would refuse to open.
+    if (parent && parent->Depth() >= kMaxFolderNesting) {
+        quarnel::ShowMessage(FoldersNestedTooDeeplyMessage(*parent), quarnel::MessageKind::Warning);
+        return;
     }
+    MarkFolderOpen(parent);
+    std::unique_ptr<CLibraryFolder> folder = movie->NewFolder();
     if (AddLibraryFolder(std::move(folder), parent))
         AddUndoStep(kNewFolderStep);
 }
@@ -583,6 +587,7 @@ void CLibraryCore::Duplicate() {
             auto copy = CloneBitmapElement(*source);
             copy->m_id = movie->m_imageIdCounter;
             copy->m_name = name.name;
+            copy->m_linkage = CLinkage();
             InsertAfter(movie->m_images, name.after, std::move(copy));
         } else if (key.kindIndex == ElementKind::Sound) {
             const CSoundElement* source = movie->FindSound(key.id);
@@ -592,6 +597,7 @@ void CLibraryCore::Duplicate() {
             auto copy = source->Clone();
             copy->m_id = movie->m_soundIdCounter;
             copy->m_name = name.name;
+            copy->m_linkage = CLinkage();
             InsertAfter(movie->m_sounds, name.after, std::move(copy));
         } else if (key.kindIndex != kFolderKind) {
             const CInstance* source = movie->FindLibraryItem(key.id);
@@ -603,6 +609,9 @@ void CLibraryCore::Duplicate() {
             const DuplicateName name = NameForDuplicate(names, PositionOf(movie->m_libraryItems, source));
             auto copy = source->Clone();
             copy->m_libraryName = name.name;
+            // The copy is another symbol: an identifier or class it shared would name two items, which
+            // the Linkage dialog itself refuses.
+            copy->m_linkage.Reset();
             if (!CopySymbolContent(*movie, *copy))
                 continue;
             copy->m_instanceId = ++movie->m_symbolCounter;
@@ -826,9 +835,16 @@ void CLibraryCore::Linkage() {
     const CLibraryRow* row = SelectedRow();
     if (!movie || !row)
         return;
-    if (CLinkage* linkage = FieldsOf(*movie, row->Key()).linkage)
+    bool changed = false;
+    if (CLinkage* linkage = FieldsOf(*movie, row->Key()).linkage) {
+        const CLinkage before = *linkage;
         m_windows.RunLinkage(*movie, *linkage);
+        changed = !(*linkage == before);
+    }
     RefreshLibraryPanel();
+    // The dialog edits the movie's own linkage: a change is the document's like any other.
+    if (changed)
+        AddUndoStep(kLinkageStep);
 }
 
 void CLibraryCore::Properties() {
@@ -877,6 +893,10 @@ bool CLibraryCore::DropOnRow(CLibraryRow* dropRow) {
             // Not into itself or below itself; not where it stands already.
             if (!folder || FolderIsInside(target, folder) || folder->GetParent() == target)
                 continue;
+            if (target->Depth() + folder->Height() > kMaxFolderNesting) {
+                quarnel::ShowMessage(FoldersNestedTooDeeplyMessage(*target), quarnel::MessageKind::Warning);
+                continue;
+            }
             MarkFolderOpen(target);
             MoveLibraryFolder(folder, target);
         } else {

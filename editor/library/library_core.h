@@ -79,6 +79,7 @@ public:
     static constexpr int kPasteStep = 193;
     static constexpr int kRenameFolderStep = 237;
     static constexpr int kMoveStep = 245;
+    static constexpr int kLinkageStep = 246;
     // Rename kinds.
     static constexpr int kRenameItem = 1;
     static constexpr int kRenameFolder = 4;

@@ -54,9 +54,14 @@ CExportFileDialog::CExportFileDialog(const CLibraryItem& item, wxWindow* parent)
             m_kind = mp3 ? kMp3 : kWave;
             m_title = mp3 ? kMp3Title : kWaveTitle;
             m_filter = mp3 ? kMp3Filter : kWaveFilter;
+            // The sound's own extension, when it has one, gives way to the one it is written with, so that
+            // the name offered is the name written.
             m_initialName = sound->m_name;
-            if (const size_t dot = m_initialName.rfind('.'); dot != std::string::npos)
-                m_initialName[dot] = '_';
+            if (const size_t dot = m_initialName.rfind('.');
+                dot != std::string::npos && (quarnel::EqualsNoCase(m_initialName.substr(dot), ".mp3") ||
+                                             quarnel::EqualsNoCase(m_initialName.substr(dot), ".wav")))
+                m_initialName.erase(dot);
+            m_initialName += mp3 ? ".mp3" : ".wav";
         }
         break;
     default:
@@ -71,16 +76,16 @@ std::string CExportFileDialog::CorrectPath(Kind kind, const std::string& path) {
     const std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
     switch (kind) {
     case kComponent:
-        return extension.size() > 1 && quarnel::EqualsNoCase(extension.substr(1), "qnc") ? path : path + ".qnc";
+        return quarnel::EqualsNoCase(extension, ".qnc") ? path : path + ".qnc";
     case kPicture:
         for (std::string_view known : {".bmp", ".jpg", ".jpe", ".jpeg", ".gif", ".png"})
             if (extension == known)
                 return path;
         return path + ".jpg";
     case kMp3:
-        return path + ".mp3";
+        return quarnel::EqualsNoCase(extension, ".mp3") ? path : path + ".mp3";
     case kWave:
-        return path + ".wav";
+        return quarnel::EqualsNoCase(extension, ".wav") ? path : path + ".wav";
     default:
         return path;
     }

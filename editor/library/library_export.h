@@ -41,8 +41,9 @@ public:
     bool Run();
     const std::string& GetPath() const { return m_path; }
 
-    // The path as the export writes it: a component's ends in "qnc" in any case, a picture's in one of the
-    // picture extensions as typed (else ".jpg" is added); a sound's always gets ".mp3" or ".wav" added.
+    // The path as the export writes it: a component's ends in ".qnc", an MP3 sound's in ".mp3" and another
+    // sound's in ".wav", in any case (else the extension is added); a picture's in one of the picture
+    // extensions as typed (else ".jpg" is added).
     static std::string CorrectPath(Kind kind, const std::string& path);
 
 private:

@@ -133,6 +133,15 @@ int CLibraryImport::ImportPicture(const std::string& path, int place, const int*
     images.front()->m_path = path;
     std::vector<const CBitmapElement*> added;
     int32_t firstId = 0;
+    // The same picture imported again (a gallery thumbnail placed twice) is the one already in the library:
+    // a second image of that name would be no other picture.
+    if (images.size() == 1)
+        for (const auto& own : movie->m_images)
+            if (own->m_name == images.front()->m_name && own->IsSameImage(*images.front())) {
+                firstId = own->m_id;
+                images.clear();
+                break;
+            }
     for (auto& image : images) {
         const CBitmapElement* raw = image.get();
         const int32_t id = movie->AddImage(std::move(image));

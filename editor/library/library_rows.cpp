@@ -23,8 +23,17 @@ bool CLibraryRow::HasLaterSibling(const std::vector<std::unique_ptr<CLibraryRow>
 }
 
 bool CLibraryRow::SubtreeHoldsOnlyFolders() const {
-    return std::all_of(m_children.begin(), m_children.end(),
-                       [](const auto& child) { return child->IsFolder() && child->SubtreeHoldsOnlyFolders(); });
+    std::vector<const CLibraryRow*> open{this};
+    while (!open.empty()) {
+        const CLibraryRow* row = open.back();
+        open.pop_back();
+        for (const auto& child : row->m_children) {
+            if (!child->IsFolder())
+                return false;
+            open.push_back(child.get());
+        }
+    }
+    return true;
 }
 
 void SetFolderClosed(const CLibraryRow& row, int closed) {
@@ -47,12 +56,21 @@ void RecordRow(CLibraryRow* row) {
         folder->m_panelHandle = row;
 }
 
+// Pre-order, with a stack of its own: the tree may be as deep as the folders nest.
 template <typename Visit>
 void Walk(const std::vector<std::unique_ptr<CLibraryRow>>& rows, bool shownOnly, Visit visit) {
-    for (const auto& row : rows) {
-        visit(row.get());
-        if (!shownOnly || !row->m_closed)
-            Walk(row->m_children, shownOnly, visit);
+    using Level = std::pair<const std::vector<std::unique_ptr<CLibraryRow>>*, size_t>;
+    std::vector<Level> open{{&rows, 0}};
+    while (!open.empty()) {
+        Level& level = open.back();
+        if (level.second == level.first->size()) {
+            open.pop_back();
+            continue;
+        }
+        CLibraryRow* row = (*level.first)[level.second++].get();
+        visit(row);
+        if ((!shownOnly || !row->m_closed) && !row->m_children.empty())
+            open.emplace_back(&row->m_children, 0);
     }
 }
 

@@ -82,21 +82,7 @@ bool CLinkagePane::IsIdentifierUnique(const CMovieModel* movie, const CLinkage& 
         return false;
     if (identifier == edited.m_identifier)
         return true;
-    if (!movie)
-        return true;
-    auto uses = [&](const CLinkage& linkage) {
-        return linkage.m_type != CLinkage::None && linkage.m_identifier == identifier;
-    };
-    for (const auto& item : movie->m_libraryItems)
-        if (uses(*item->m_linkage))
-            return false;
-    for (const auto& image : movie->m_images)
-        if (uses(image->m_linkage))
-            return false;
-    for (const auto& sound : movie->m_sounds)
-        if (uses(sound->m_linkage))
-            return false;
-    return true;
+    return !movie || !IsLinkageIdentifierTaken(*movie, identifier);
 }
 
 bool CLinkagePane::Apply() {

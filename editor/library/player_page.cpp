@@ -104,15 +104,40 @@ std::optional<Request> ParseRequest(std::string_view uri) {
         request.kind = Request::Kind::Page;
         return request;
     }
-    if (parts.size() != 3 || parts[1].size() < 2 || parts[1][0] != 'm' || !IsSingleName(parts[2]))
+    if (parts.size() < 3 || parts[1].size() < 2 || parts[1][0] != 'm')
         return std::nullopt;
     const std::optional<int> load = Number(parts[1].substr(1));
     if (!load)
         return std::nullopt;
     request.kind = Request::Kind::MovieFile;
     request.load = *load;
-    request.file = std::string(parts[2]);
+    for (size_t k = 2; k < parts.size(); ++k) {
+        if (!IsSingleName(parts[k]))
+            return std::nullopt;
+        request.file += (k > 2 ? "/" : "") + std::string(parts[k]);
+    }
     return request;
+}
+
+std::optional<std::filesystem::path> MovieFolderFile(const std::filesystem::path& folder, std::string_view relative) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec || relative.empty())
+        return std::nullopt;
+    const fs::path file = fs::canonical(root / fs::path(std::string(relative)), ec);
+    if (ec || !fs::is_regular_file(file, ec))
+        return std::nullopt;
+    // Inside: the folder's parts, then at least one more.
+    auto at = file.begin();
+    for (const fs::path& part : root) {
+        if (at == file.end() || *at != part)
+            return std::nullopt;
+        ++at;
+    }
+    if (at == file.end())
+        return std::nullopt;
+    return file;
 }
 
 std::string PageAddress(int view) {
@@ -215,7 +240,7 @@ ruffle-player { display: block; }</style>
     }
 })();
 window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splashScreen: false, logLevel: "info",
-    publicPath: "/ruffle/", polyfills: false, contextMenu: "on", allowScriptAccess: true, letterbox: "on" } };
+    publicPath: "/ruffle/", polyfills: false, contextMenu: "on", allowScriptAccess: true, letterbox: "off" } };
 </script>
 <script src="/ruffle/ruffle.js"></script>
 </head><body><div id="stage"></div><script>
@@ -300,7 +325,8 @@ window.RufflePlayer = { config: { autoplay: "on", unmuteOverlay: "hidden", splas
                 send("meta", meta.width, meta.height);
             });
             fit();
-            const options = { url };
+            // A movie's relative names (loadMovie("photo.jpg")) lead into its own folder, not the page's.
+            const options = { url, base: new URL(".", url).href };
             if (background) options.backgroundColor = background;
             api.load(options);
             // A stop that comes while the movie loads holds: the player starts the movie on its own once loaded,

@@ -5,11 +5,13 @@
 //     qpreview://local/ruffle/<file>            the player's files (the same for every view)
 //     qpreview://local/v<view>/index.html       the view's page
 //     qpreview://local/v<view>/m<load>/<file>   the movie of the view's load number <load>, or a file
-//                                               beside it in its folder (a movie loads them by name)
+//                                               inside its folder (a movie loads them by relative names,
+//                                               which the page resolves against the movie's address)
 // The page posts messages of space-separated fields, each percent-encoded: "ready", "trace <text>",
 // "fscommand <command> <argument>", "meta <width> <height>".
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +29,17 @@ struct Request {
     Kind kind = Kind::PlayerFile;
     int view = 0;
     int load = 0;
-    std::string file; // the player's or the movie folder's file name, a single name only
+    std::string file; // the player's file name; the movie folder's file as single names joined by '/'
 };
 
 // Which file an address asks for; none for an address of another scheme or host, an unknown path, or a
-// file name that would leave its folder ("..", a further folder, an empty name).
+// file name that would leave its folder ("..", an empty name; a further folder for the player's files).
 std::optional<Request> ParseRequest(std::string_view uri);
+
+// The file a movie is served for a relative path (single names joined by '/') in its folder: the real path
+// of a regular file that lies inside the folder once links are resolved, the folder's own included; none
+// for anything else (missing, a folder, a device or pipe, a link that leads out of the folder).
+std::optional<std::filesystem::path> MovieFolderFile(const std::filesystem::path& folder, std::string_view relative);
 
 std::string PageAddress(int view);
 std::string MovieAddress(int view, int load, std::string_view fileName);

@@ -10,6 +10,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,9 +48,7 @@ private:
     std::map<std::string, std::string_view> m_files;
 };
 
-// Every live view by id, the latest first to answer. The web engine keeps one handler per scheme for the
-// process and calls it with the web view that registered it last: when that view goes, another live one
-// registers again, so that the engine never calls a destroyed window.
+// Every live view by id, the latest first to answer.
 struct ViewEntry {
     CMoviePlayerView* view;
     wxWebView* web;
@@ -57,7 +57,6 @@ std::vector<ViewEntry>& Views() {
     static std::vector<ViewEntry> views;
     return views;
 }
-wxWebView* s_registrant = nullptr;
 int s_nextId = 1;
 
 CMoviePlayerView* FindView(int id) {
@@ -96,13 +95,17 @@ public:
             static const std::string page = player_page::PageHtml();
             return MakeFile(new wxMemoryInputStream(page.data(), page.size()), address, "index.html");
         }
-        // Only the current load's movie and the files beside it.
+        // Only the current load's movie and the regular files inside its folder.
         if (request->load != view->LoadNumber() || view->MoviePath().empty())
             return nullptr;
-        const std::filesystem::path file = std::filesystem::path(view->MoviePath()).parent_path() / request->file;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
-            return nullptr;
+        std::filesystem::path file = view->MoviePath();
+        if (request->file != file.filename().string()) {
+            const std::optional<std::filesystem::path> inside =
+                player_page::MovieFolderFile(view->MovieFolder(), request->file);
+            if (!inside)
+                return nullptr;
+            file = *inside;
+        }
         auto* stream = new wxFileInputStream(wxString::FromUTF8(file.string()));
         if (!stream->IsOk()) {
             delete stream;
@@ -131,6 +134,109 @@ wxSharedPtr<wxWebViewHandler>& Handler() {
     return handler;
 }
 
+// The scheme with the web engine itself, once per web context. The web view's own registration binds the
+// scheme to the view that registers first, for the whole process, and the engine refuses every later one
+// ("Cannot register URI scheme ... more than once"): a preview made after that view went would be served
+// by a window that is gone. Registered here, the scheme answers from the list of live views, whatever view
+// opened first. The engine comes with the web view library, without development files: its calls are
+// looked up in the process.
+namespace engine {
+
+using GetDefaultContext = void* (*)();
+using GetViewContext = void* (*)(void*);
+using RegisterScheme = void (*)(void*, const char*, void (*)(void*, void*), void*, void (*)(void*));
+using GetUri = const char* (*)(void*);
+using Finish = void (*)(void*, void*, int64_t, const char*);
+using FinishError = void (*)(void*, void*);
+using NewMemoryStream = void* (*)(const void*, ssize_t, void (*)(void*));
+using Unref = void (*)(void*);
+using QuarkFromString = uint32_t (*)(const char*);
+using NewError = void* (*)(uint32_t, int, const char*);
+using FreeError = void (*)(void*);
+using GetSecurityManager = void* (*)(void*);
+using MarkScheme = void (*)(void*, const char*);
+
+template <typename Function> Function Find(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
+}
+
+// Serves one request of the scheme through the handler; an address it does not serve is answered as a file
+// not found.
+void OnRequest(void* request, void*) {
+    static const auto uri = Find<GetUri>("webkit_uri_scheme_request_get_uri");
+    static const auto finish = Find<Finish>("webkit_uri_scheme_request_finish");
+    static const auto finishError = Find<FinishError>("webkit_uri_scheme_request_finish_error");
+    static const auto newStream = Find<NewMemoryStream>("g_memory_input_stream_new_from_data");
+    static const auto unref = Find<Unref>("g_object_unref");
+    static const auto quark = Find<QuarkFromString>("g_quark_from_static_string");
+    static const auto newError = Find<NewError>("g_error_new_literal");
+    static const auto freeError = Find<FreeError>("g_error_free");
+    if (!uri || !finish || !finishError || !newStream || !unref || !quark || !newError || !freeError)
+        return;
+    const char* address = uri(request);
+    std::unique_ptr<wxFSFile> file(address ? Handler()->GetFile(wxString::FromUTF8(address)) : nullptr);
+    wxInputStream* stream = file ? file->GetStream() : nullptr;
+    if (!stream) {
+        void* error = newError(quark("quarnel-preview"), 1, "no such file");
+        finishError(request, error);
+        freeError(error);
+        return;
+    }
+    std::vector<char> bytes;
+    char chunk[65536];
+    while (!stream->Eof()) {
+        stream->Read(chunk, sizeof chunk);
+        const size_t n = stream->LastRead();
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    const int64_t length = int64_t(bytes.size());
+    void* data = std::malloc(std::max<size_t>(bytes.size(), 1));
+    if (!data)
+        return;
+    std::copy(bytes.begin(), bytes.end(), static_cast<char*>(data));
+    void* input = newStream(data, ssize_t(length), std::free);
+    finish(request, input, length, file->GetMimeType().utf8_string().c_str());
+    unref(input);
+}
+
+enum class Registration { Failed, Before, Now };
+
+// The scheme registered on the context (null: the engine's default one) when it is not yet.
+Registration RegisterOn(void* context) {
+    static std::vector<void*> registered;
+    static const auto defaultContext = Find<GetDefaultContext>("webkit_web_context_get_default");
+    static const auto registerScheme = Find<RegisterScheme>("webkit_web_context_register_uri_scheme");
+    static const auto securityManager = Find<GetSecurityManager>("webkit_web_context_get_security_manager");
+    static const auto secure = Find<MarkScheme>("webkit_security_manager_register_uri_scheme_as_secure");
+    static const auto cors = Find<MarkScheme>("webkit_security_manager_register_uri_scheme_as_cors_enabled");
+    if (!context && defaultContext)
+        context = defaultContext();
+    if (!context || !registerScheme)
+        return Registration::Failed;
+    if (std::find(registered.begin(), registered.end(), context) != registered.end())
+        return Registration::Before;
+    registerScheme(context, player_page::kScheme, OnRequest, nullptr, nullptr);
+    if (void* manager = securityManager ? securityManager(context) : nullptr) {
+        if (secure)
+            secure(manager, player_page::kScheme);
+        if (cors)
+            cors(manager, player_page::kScheme);
+    }
+    registered.push_back(context);
+    return Registration::Now;
+}
+
+// The context of a made web view; null when it cannot be told.
+void* ContextOf(wxWebView* web) {
+    static const auto viewContext = Find<GetViewContext>("webkit_web_view_get_context");
+    void* native = web ? web->GetNativeBackend() : nullptr;
+    return native && viewContext ? viewContext(native) : nullptr;
+}
+
+} // namespace engine
+
 } // namespace
 
 std::shared_ptr<const IPlayerFiles> FolderPlayerFiles(const std::filesystem::path& folder) {
@@ -147,11 +253,17 @@ CMoviePlayerView::CMoviePlayerView(wxWindow* parent, const wxRect& rect, int con
     m_web = wxWebView::New(wxWebViewBackendDefault);
     if (!m_web)
         return;
-    m_web->RegisterHandler(Handler());
-    s_registrant = m_web;
+    // The engine's own registration where the engine offers one; else the web view's (one view at a time).
+    const bool onEngine = engine::RegisterOn(nullptr) != engine::Registration::Failed;
+    if (!onEngine)
+        m_web->RegisterHandler(Handler());
     Views().push_back({this, m_web});
     m_web->Create(parent, controlId, wxString::FromUTF8(player_page::PageAddress(m_id)), rect.GetPosition(),
                   rect.GetSize());
+    // A view of a context of its own: the scheme there too, and the page asked for again.
+    if (void* context = onEngine ? engine::ContextOf(m_web) : nullptr;
+        context && engine::RegisterOn(context) == engine::Registration::Now)
+        m_web->LoadURL(wxString::FromUTF8(player_page::PageAddress(m_id)));
     m_web->EnableContextMenu(false);
     m_web->AddScriptMessageHandler(player_page::kMessageHandler);
     m_web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CMoviePlayerView::OnMessage, this);
@@ -169,13 +281,6 @@ void CMoviePlayerView::Forget() {
     auto& views = Views();
     views.erase(std::remove_if(views.begin(), views.end(), [this](const ViewEntry& e) { return e.view == this; }),
                 views.end());
-    if (m_web && s_registrant == m_web) {
-        s_registrant = nullptr;
-        if (!views.empty()) {
-            s_registrant = views.back().web;
-            s_registrant->RegisterHandler(Handler());
-        }
-    }
     if (m_web) {
         m_web->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CMoviePlayerView::OnMessage, this);
         m_web->Unbind(wxEVT_DESTROY, &CMoviePlayerView::OnDestroy, this);
@@ -204,8 +309,14 @@ void CMoviePlayerView::Run(const std::string& script) {
 }
 
 void CMoviePlayerView::LoadMovie(const std::string& path) {
+    std::error_code ec;
+    LoadMovie(path, std::filesystem::absolute(path, ec).parent_path());
+}
+
+void CMoviePlayerView::LoadMovie(const std::string& path, const std::filesystem::path& folder) {
     m_restarts = 0;
     m_moviePath = path;
+    m_movieFolder = folder;
     m_stopped = false;
     ++m_load;
     m_movieWidth = m_movieHeight = 0;
@@ -252,7 +363,7 @@ void CMoviePlayerView::Restart() {
         SetMenu(m_menu == 1);
     const bool stopped = m_stopped;
     const int restarts = m_restarts;
-    LoadMovie(std::string(m_moviePath));
+    LoadMovie(std::string(m_moviePath), std::filesystem::path(m_movieFolder));
     m_restarts = restarts;
     if (stopped)
         StopMovie();
@@ -266,7 +377,7 @@ void CMoviePlayerView::SetBackgroundColour(uint32_t rgb) {
     // so that the colour shows at once.
     if (!m_moviePath.empty()) {
         const bool stopped = m_stopped;
-        LoadMovie(std::string(m_moviePath));
+        LoadMovie(std::string(m_moviePath), std::filesystem::path(m_movieFolder));
         if (stopped)
             StopMovie();
     }

@@ -37,7 +37,11 @@ public:
     CMoviePlayerView& operator=(const CMoviePlayerView&) = delete;
 
     wxWindow* GetWindow() override;
+    // The movie, which may load the files inside its own folder.
     void LoadMovie(const std::string& path) override;
+    // The movie, which may load the files inside the folder given (a projector's movie is a private copy
+    // elsewhere and loads what lies beside the projector).
+    void LoadMovie(const std::string& path, const std::filesystem::path& folder);
     void StopMovie() override;
     void PlayMovie() override;
     void SetScaleMode(int mode) override;
@@ -51,6 +55,7 @@ public:
     int MovieWidth() const { return m_movieWidth; }
     int MovieHeight() const { return m_movieHeight; }
     const std::string& MoviePath() const { return m_moviePath; }
+    const std::filesystem::path& MovieFolder() const { return m_movieFolder; }
 
     // Used by the scheme handler.
     int Id() const { return m_id; }
@@ -72,6 +77,7 @@ private:
     bool m_ready = false;
     std::vector<std::string> m_pending;
     std::string m_moviePath;
+    std::filesystem::path m_movieFolder;
     int m_load = 0;
     uint32_t m_background = 0;
     bool m_hasBackground = false;

@@ -23,6 +23,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/statline.h>
+#include <wx/wupdlock.h>
 
 namespace fs = std::filesystem;
 
@@ -78,6 +79,15 @@ CResourceDlg::CResourceDlg(wxWindow* parent, CResourceGallery::Folders folders)
         library->Import().ImportFile(path, 1, &at.x, &at.y);
     };
     m_list->tipRecord = [this](const std::string& path) { return m_gallery.FindFileInfo(CurrentCategory(), path); };
+    m_list->pictureMeasured = [this](const std::string& path, int width, int height) {
+        const std::string category = CurrentCategory();
+        ResourceFileInfo info = m_gallery.FindFileInfo(category, path);
+        if (info.kind < 0)
+            return;
+        info.width = width;
+        info.height = height;
+        m_gallery.StoreFileInfo(category, path, info);
+    };
 
     m_gallery.Initialise();
     const std::vector<std::string>& names = m_gallery.BuiltinNames();
@@ -273,8 +283,14 @@ void CResourceDlg::ShowFolder(wxTreeItemId item) {
         item = m_tree->GetSelection();
     const std::string key = item.IsOk() ? GetTreePath(item) : GetTreePath(m_tree->GetRootItem());
     if (m_gallery.Index().count(key))
-        m_gallery.ShowFiles(key, *m_list, ActiveStage() != nullptr,
-                            [this](ResourceFileInfo& info) { return RenderPreview(info); });
+        ShowCategoryFiles(key);
+}
+
+void CResourceDlg::ShowCategoryFiles(const std::string& category) {
+    // Every row at once, drawn once; the thumbnails follow as they are made.
+    wxWindowUpdateLocker noRedraw(m_list);
+    m_gallery.ShowFiles(category, *m_list, ActiveStage() != nullptr,
+                        [this](ResourceFileInfo& info) { return RenderPreview(info); });
 }
 
 bool CResourceDlg::RenderPreview(ResourceFileInfo& info) const {
@@ -385,8 +401,7 @@ void CResourceDlg::ImportFiles(const std::vector<std::string>& paths) {
         },
         [this](GalleryIndex& table, const std::string& folder, int count) { RunConversion(table, folder, count); });
     if (m_gallery.Index().count(category))
-        m_gallery.ShowFiles(category, *m_list, ActiveStage() != nullptr,
-                            [this](ResourceFileInfo& info) { return RenderPreview(info); });
+        ShowCategoryFiles(category);
 }
 
 void CResourceDlg::RunConversion(GalleryIndex& table, const std::string& folder, int count) {
@@ -445,8 +460,7 @@ void CResourceDlg::RenameFile(const std::string& newName, const std::string& old
     const std::string category = TreeCategory();
     if (m_gallery.RenameFile(category, newName, oldPath).empty())
         return;
-    m_gallery.ShowFiles(category, *m_list, ActiveStage() != nullptr,
-                        [this](ResourceFileInfo& info) { return RenderPreview(info); });
+    ShowCategoryFiles(category);
 }
 
 void CResourceDlg::OnExplore() {

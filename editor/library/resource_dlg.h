@@ -92,6 +92,7 @@ private:
     void OnSplitterMoved(wxCommandEvent& event);
     void OnCommand(wxCommandEvent& event);
     bool RenderPreview(ResourceFileInfo& info) const;
+    void ShowCategoryFiles(const std::string& category);
     void RunConversion(GalleryIndex& table, const std::string& folder, int count);
 
     CResourceGallery m_gallery;

@@ -416,8 +416,10 @@ int CShapeCore::ApplyToSelection(int what) {
     case 3:
         if (m_target == kStroke)
             m_ops.SetStrokeAlpha(m_record->stroke.alpha, record);
-        else
+        else {
             m_ops.SetFillAlpha(m_record->fill.alpha, record);
+            ShowStyleInSwatch(m_fillColour);
+        }
         break;
     case 4:
         if (m_target == kFill && m_view.GetKindSelection() == kBitmap)
@@ -445,6 +447,7 @@ void CShapeCore::ApplyCurrentStyle() {
         break;
     case kSolid:
         m_ops.SetFillStyle(kSolid, m_fillColour, uint8_t(IntFromEdit(kAlpha)), 0, nullptr, nullptr, 0, record);
+        ShowStyleInSwatch(m_fillColour);
         break;
     case kLinear:
     case kRadial: {
@@ -463,6 +466,13 @@ void CShapeCore::ApplyCurrentStyle() {
     default:
         break;
     }
+}
+
+void CShapeCore::ShowStyleInSwatch(uint32_t colour) {
+    if (m_swatchColour == colour)
+        return;
+    m_swatchColour = colour;
+    m_view.Repaint(kFillSwatch);
 }
 
 void CShapeCore::BindShape(int32_t shapeId, IEditShapePage* page) {

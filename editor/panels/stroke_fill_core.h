@@ -166,6 +166,9 @@ public:
     void StoreStyle();
     int ApplyToSelection(int what);
     void ApplyCurrentStyle();
+    // The fill colour the fill swatch shows: when it differs from the one shown, the swatch repaints.
+    void ShowStyleInSwatch(uint32_t colour);
+    std::optional<uint32_t> SwatchColour() const { return m_swatchColour; }
     int ApplyToEditShape();
     int ApplyStyleToShape(CShapeElement& shape);
     // The pane edits that shape directly until ResetShapeBinding; the page hears of its style changes.
@@ -275,6 +278,7 @@ private:
     int m_target = ShapePane::kFill;
     int m_fillKind = ShapePane::kNone;
     uint32_t m_strokeColour = 0x0000FF, m_fillColour = 0x0000FF;
+    std::optional<uint32_t> m_swatchColour; // what the fill swatch was last given to show
     uint8_t m_strokeAlpha = 100, m_fillAlpha = 100;
     bool m_hasStroke = false;
     int m_alpha = 100;

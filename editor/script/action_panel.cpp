@@ -391,7 +391,21 @@ void CActionPanel::ShowErrorsInOutput(const InfsMgr& messages) {
     main->ShowOutputText(EventErrorsOutputText(key, messages));
 }
 
+// A line of the object's whole script (as the compiler counts it): the event whose handler holds it is
+// shown, with the caret on that line of its code.
 void CActionPanel::GoToActionLine(int line, int column) {
+    LoadSelectionScript();
+    const EditedObject object = FindEditedObject();
+    std::string key;
+    int codeLine = line;
+    if (object && FindEventLine(*object.instance->m_instanceScript, line, m_table, key, codeLine))
+        for (int row = 0; row < static_cast<int>(m_list->GetItemCount()); ++row)
+            if (m_list->GetItemString(row) == key) {
+                SelectRow(row);
+                ShowEventScript(m_table[key]);
+                line = codeLine;
+                break;
+            }
     GoToLine(line, column);
 }
 

@@ -1,5 +1,7 @@
 #include "editor/script/as_view.h"
 
+#include "editor/script/script_file.h"
+
 #include "compiler/infs_mgr.h"
 #include "editor/script/as_edit.h"
 #include "editor/script/script_check.h"
@@ -209,6 +211,9 @@ void CASView::SetFileText(const std::string& text) {
         return;
     m_loading = true;
     m_edit->ClearAll();
+    // A line typed or pasted ends as the file's lines end.
+    const std::string_view ending = LineEndingOf(text);
+    m_edit->SetEOLMode(ending == "\r\n" ? wxSTC_EOL_CRLF : ending == "\r" ? wxSTC_EOL_CR : wxSTC_EOL_LF);
     m_edit->AddTextRaw(text.data(), static_cast<int>(text.size()));
     m_edit->EmptyUndoBuffer();
     m_edit->SetSavePoint();

@@ -8,7 +8,9 @@
 #include "model/current_movie.h"
 #include "model/movie_model.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -165,8 +167,10 @@ EventTable MakeEventTable() {
     return table;
 }
 
-void ParseEventScripts(std::string_view script, EventTable& table, KeptScriptText& kept) {
-    kept.clear();
+// Calls visit(marker, close, end, first) for each handler of the script in order: close at its "}" (or
+// where its code ends), end after it, first for the first handler of its event. The text after the last
+// handler starts at the returned position.
+template <typename Visit> size_t ForEachHandler(std::string_view script, const EventTable& table, Visit visit) {
     const std::vector<Marker> markers = FindMarkers(script, table);
     std::map<std::string, bool> loaded;
     size_t pos = 0;
@@ -185,16 +189,44 @@ void ParseEventScripts(std::string_view script, EventTable& table, KeptScriptTex
             close = last == std::string_view::npos ? bound : marker.bodyStart + last;
             end = last == std::string_view::npos ? bound : close + 1;
         }
-        Keep(kept, script.substr(pos, marker.start - pos));
-        if (!loaded[marker.key]) {
-            loaded[marker.key] = true;
-            table[marker.key] = TrimScriptText(script.substr(marker.bodyStart, close - marker.bodyStart));
-        } else {
-            Keep(kept, script.substr(marker.start, end - marker.start));
-        }
+        const bool first = !loaded[marker.key];
+        loaded[marker.key] = true;
+        visit(marker, pos, close, end, first);
         pos = end;
     }
-    Keep(kept, script.substr(pos));
+    return pos;
+}
+
+void ParseEventScripts(std::string_view script, EventTable& table, KeptScriptText& kept) {
+    kept.clear();
+    const size_t rest =
+        ForEachHandler(script, table, [&](const Marker& marker, size_t before, size_t close, size_t end, bool first) {
+            Keep(kept, script.substr(before, marker.start - before));
+            if (first)
+                table[marker.key] = TrimScriptText(script.substr(marker.bodyStart, close - marker.bodyStart));
+            else
+                Keep(kept, script.substr(marker.start, end - marker.start));
+        });
+    Keep(kept, script.substr(rest));
+}
+
+bool FindEventLine(std::string_view script, int line, const EventTable& table, std::string& key, int& codeLine) {
+    const auto lineOf = [&](size_t pos) {
+        return 1 + int(std::count(script.begin(), script.begin() + std::ptrdiff_t(std::min(pos, script.size())), '\n'));
+    };
+    bool found = false;
+    ForEachHandler(script, table, [&](const Marker& marker, size_t, size_t close, size_t, bool first) {
+        if (found || !first || line < lineOf(marker.start) || line > lineOf(close))
+            return;
+        // The code as the panel shows it begins at its first character that is no blank.
+        size_t code = marker.bodyStart;
+        while (code < close && std::isspace(static_cast<unsigned char>(script[code])))
+            ++code;
+        key = marker.key;
+        codeLine = std::max(1, line - lineOf(code) + 1);
+        found = true;
+    });
+    return found;
 }
 
 std::string BuildEventScript(const EventTable& table, const KeptScriptText& kept) {

@@ -41,6 +41,10 @@ using KeptScriptText = std::string;
 // `kept`. A handler runs to its matching brace (quoted texts and comments skipped); one whose brace is not
 // closed runs to its last "}" before the next handler.
 void ParseEventScripts(std::string_view script, EventTable& table, KeptScriptText& kept);
+// The event whose first handler holds the script's line (1-based), and the line of its code as the table
+// holds it (trimmed: its first line is the code's first line that is not blank); false for a line outside
+// those handlers.
+bool FindEventLine(std::string_view script, int line, const EventTable& table, std::string& key, int& codeLine);
 // The script again: for each event with code, in table order, "on(" key "){" code "}" and a line feed,
 // then the kept text; trimmed.
 std::string BuildEventScript(const EventTable& table, const KeptScriptText& kept);

@@ -33,7 +33,15 @@ int CScriptLocation::GoToLocation() {
 
 void CScriptCompileUnit::Activate(wxWindow* frame, int line) {
     IScriptWindows* windows = GetScriptWindows();
-    if (!frame || !windows || !windows->ActivateFrame(frame))
+    if (!windows)
+        return;
+    // A script file whose window was closed since the check is opened again at the line.
+    if (m_mode == kModeScriptFile && (!frame || !windows->ActivateFrame(frame))) {
+        if (!m_scriptFileName.empty())
+            windows->OpenFileAtLine(m_scriptFileName, line, 0);
+        return;
+    }
+    if (!frame || (m_mode != kModeScriptFile && !windows->ActivateFrame(frame)))
         return;
     // The frame's movie is the current one now, which is where the place's ids are looked up. A place that
     // is gone leaves the Actions panel on the script it shows, whose line this is not.

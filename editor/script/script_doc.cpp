@@ -6,6 +6,7 @@
 #include "editor/shell/main_frame.h"
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
+#include "swf/swf_strings.h"
 
 #include <wx/aui/tabmdi.h>
 
@@ -63,20 +64,21 @@ void CScriptDoc::GoToLine(int line, int column) {
 bool CScriptDoc::DoOpenDocument(const wxString& file) {
     ScriptFileText decoded;
     try {
-        decoded = DecodeScriptFile(quarnel::ReadWholeFile(ToPath(file)));
+        decoded = DecodeScriptFile(quarnel::ReadWholeFile(ToPath(file)), LegacyCodePage());
     } catch (const std::exception& error) {
         ShowError(DocumentStrings::kFailedToOpen, error);
         return false;
     }
     if (decoded.utf8)
         m_bUtf8 = 1;
+    m_codePage = decoded.codePage;
     SetText(decoded.text);
     return true;
 }
 
 bool CScriptDoc::DoSaveDocument(const wxString& file) {
     try {
-        quarnel::WriteFileAtomically(ToPath(file), EncodeScriptFile(GetText(), m_bUtf8 != 0));
+        quarnel::WriteFileAtomically(ToPath(file), EncodeScriptFile(GetText(), m_bUtf8 != 0, m_codePage));
     } catch (const std::exception& error) {
         ShowError(DocumentStrings::kFailedToSave, error);
         return false;

@@ -17,13 +17,14 @@
 #include "editor/shell/file_chooser.h"
 #include "editor/shell/hand_over_channel.h"
 #include "editor/shell/main_frame.h"
+#include "editor/shell/option_settings.h"
 #include "editor/shell/panel_seams.h"
+#include "editor/shell/player_files.h"
 #include "editor/shell/preview_dlg.h"
 #include "editor/shell/recent_file_list.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/splash_screen.h"
 #include "editor/shell/template_wizard.h"
-#include "editor/shell/player_files.h"
 #include "editor/shell/web_view_language.h"
 #include "editor/stage/operations/active_views.h"
 #include "editor/stage/operations/editing_seams.h"
@@ -33,6 +34,7 @@
 #include "model/model_object.h"
 #include "model/movie_model.h"
 #include "platform/paths.h"
+#include "swf/swf_strings.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/config.h>
@@ -193,9 +195,14 @@ int CApp::CheckSingleInstance(const std::vector<std::string>& args) {
     if (!m_instance->Create(kInstanceName, wxString::FromUTF8(folder.string())) || !m_instance->IsAnotherRunning())
         return 1;
     m_instance.reset();
+    // Relative paths are this start's: the running editor gets them absolute, its own folder being another.
     std::vector<HandOverRecord> records;
-    for (const std::string& arg : args)
-        records.push_back({kHandOverPathRecord, arg});
+    for (const std::string& arg : args) {
+        const std::string cleaned = CleanDocumentPath(arg);
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::absolute(cleaned, ec);
+        records.push_back({kHandOverPathRecord, ec || cleaned.empty() ? arg : path.string()});
+    }
     HandOverToRunningInstance(folder / kHandOverSocketName, records);
     s_exitCode = 0;
     return 0;
@@ -584,6 +591,7 @@ void CApp::StopSplash() {
 }
 
 void CApp::LoadProfileSettings() {
+    SetLegacyCodePage(GetLegacyCodePageOption());
     m_docManager.reset(); // a manager of an earlier start goes first: the framework knows one at a time
     m_docManager = std::make_unique<CDocManager>();
     static_cast<CRecentFileList*>(m_docManager->GetFileHistory())->LoadFromSettings();

@@ -166,8 +166,11 @@ void CBottomArea::OnIdle(wxIdleEvent& event) {
     event.Skip();
     if (!m_expanded || !IsAutoHidden())
         return;
+    // The focus gone to another window of the frame closes the area; a dialog over it (Find opened from
+    // a pane, a colour popup) keeps it open, so that what the dialog acts on stays in view.
     const wxWindow* focus = wxWindow::FindFocus();
-    if (focus && !IsWindowWithin(this, focus))
+    if (focus && !IsWindowWithin(this, focus) &&
+        wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == wxGetTopLevelParent(this))
         Collapse();
 }
 

@@ -9,8 +9,12 @@
 #include <filesystem>
 
 std::string CleanDocumentPath(std::string_view path) {
-    if (!path.empty() && path.front() == '"')
-        path.remove_prefix(1);
+    // Arguments come whole here, and a name may hold double quotes: only a path wrapped in them (as a
+    // Windows command line hands it over) that names no file as it stands loses them.
+    std::error_code ec;
+    if (path.empty() || path.front() != '"' || std::filesystem::exists(std::string(path), ec))
+        return std::string(path);
+    path.remove_prefix(1);
     const size_t quote = path.rfind('"');
     if (quote != std::string_view::npos)
         path = path.substr(0, quote);

@@ -14,7 +14,8 @@ enum class DocumentRoute {
     Refused, // message 131
 };
 
-// The path as handed over: a leading double quote dropped, then cut at its last double quote. Nothing
+// The path as handed over. One that starts with a double quote and names no file as it stands loses that
+// quote and is cut at its last double quote; any other stays whole (a name may hold double quotes). Nothing
 // else is cut: a path may be longer than the old 259 characters.
 std::string CleanDocumentPath(std::string_view path);
 // A shortcut (a symbolic link) leads to its target, whose extension then decides; any other path, and a

@@ -65,6 +65,9 @@ public:
     std::pair<int, int> GetPropertiesPage() const override { return {m_pageKind, m_tabSet}; }
     // Shows the stored pair's pages and tabs.
     void ShowPropertiesPages() override { OnDockingPaneNotify(6, nullptr); }
+    // Which of the tools panel's shape options was last shown: 3 the polygon's, 4 the star's (0 none yet).
+    void SetShapeOptionMode(int mode) { m_shapeOptionMode = mode; }
+    int GetShapeOptionMode() const { return m_shapeOptionMode; }
     // Stores the pair and rebuilds the bottom area when it differs from the present one.
     void ShowPropertiesPages(int pageKind, int tabSet);
     void ShowOutputPane(int setFocus);
@@ -194,6 +197,7 @@ private:
     std::map<int, wxWindow*> m_panels; // windows owned by wx
     int m_pageKind = 1;
     int m_tabSet = 1;
+    int m_shapeOptionMode = 0;
     int m_outputShown = 0;
     CHidePanelsRule m_hidePanels;
     std::array<std::string, 3> m_runLayouts; // bottom, left, right

@@ -68,3 +68,10 @@ int GetLoadResourcesOption() {
 void SetLoadResourcesOption(int value) {
     SetOption(OptionKeys::kLoadResourcesAtStartUp, value);
 }
+
+std::string GetLegacyCodePageOption() {
+    const std::string stored =
+        quarnel::Settings().GetProfileString(quarnel::kOptionSection, OptionKeys::kLegacyCodePage);
+    return stored.find_first_not_of(" \t") == std::string::npos ? std::string(OptionKeys::kDefaultLegacyCodePage)
+                                                                : stored;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The user's preferences: section "Option" of the settings (quarnel::Settings). Each getter reads its value
@@ -22,6 +23,9 @@ inline constexpr char kAutoListMembers[] = "Auto List Members";
 inline constexpr char kShowLineNumber[] = "Show Line Number";
 inline constexpr char kOmitTraceWhileRelease[] = "Omit Trace While Release";
 inline constexpr char kLoadResourcesAtStartUp[] = "Load Resources at start up";
+// The 8-bit code page (an iconv name) of old SWF strings and of script files that are no UTF-8.
+inline constexpr char kLegacyCodePage[] = "Legacy Code Page";
+inline constexpr char kDefaultLegacyCodePage[] = "WINDOWS-1252";
 
 } // namespace OptionKeys
 
@@ -68,3 +72,5 @@ int GetOptionShowAllElementsInTimeline();
 // "Load Resources at start up": while set, start-up loads the resource gallery and clears it.
 int GetLoadResourcesOption();
 void SetLoadResourcesOption(int value);
+// "Legacy Code Page" as stored, the default when it is missing or blank.
+std::string GetLegacyCodePageOption();

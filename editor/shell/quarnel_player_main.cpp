@@ -1,6 +1,7 @@
 // quarnel-player: plays a SWF file in the movie player view, at its stage's size. A projector is this
 // program with a movie behind it (projector_tail.h): it plays that movie from a private temporary copy,
-// removed when it ends. Without a movie of its own it plays the SWF file named on its command line.
+// removed when it ends, and the movie loads what lies beside the projector. Without a movie of its own it
+// plays the SWF file named on its command line, which loads what lies beside it.
 // Traces go to standard output; fscommand "quit" ends it. It carries the player's files inside itself,
 // so a projector plays from any folder.
 #include "editor/library/fscommand.h"
@@ -98,7 +99,7 @@ public:
     ~CPlayerFrame() override { m_view.reset(); }
 
     bool HasPlayer() const { return m_view && m_view->GetWindow(); }
-    void Play(const std::string& path) { m_view->LoadMovie(path); }
+    void Play(const std::string& path, const std::filesystem::path& folder) { m_view->LoadMovie(path, folder); }
 
     void ShowOutput(const std::string& text) override {
         std::fputs(text.c_str(), stdout);
@@ -121,6 +122,7 @@ public:
         std::string title = "quarnel-player";
         std::optional<std::string> movie;
         std::string path;
+        std::filesystem::path folder; // what the movie loads by relative names comes from there
         if (std::optional<std::string> carried = ReadProjectorMovie(SelfPath())) {
             movie = std::move(carried);
             m_privateCopy = WritePrivateCopy(*movie);
@@ -130,6 +132,7 @@ public:
             }
             path = m_privateCopy.string();
             title = SelfPath().filename().string();
+            folder = SelfPath().parent_path();
         } else if (argc > 1) {
             path = argv[1].utf8_string();
             std::ifstream in(path, std::ios::binary);
@@ -139,6 +142,8 @@ public:
                 return false;
             }
             title = std::filesystem::path(path).filename().string();
+            std::error_code ec;
+            folder = std::filesystem::absolute(path, ec).parent_path();
         } else {
             std::fputs(kUsage, stderr);
             return false;
@@ -157,7 +162,7 @@ public:
             return false;
         }
         frame->Show();
-        frame->Play(path);
+        frame->Play(path, folder);
         return true;
     }
 

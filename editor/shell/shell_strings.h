@@ -16,6 +16,8 @@ inline constexpr std::string_view kUnknownExtension =
 inline constexpr std::string_view kNoFlashPlayer =
     "Quarnel can not run properly without the Ruffle web player and a web view to play it in. Would you like to "
     "see how to set them up now?"; // 379
+// The command line's files that could not be opened, one a line after it; the others are open.
+inline constexpr std::string_view kFilesNotOpened = "These files could not be opened:";
 
 // The splash screen's stages.
 inline constexpr int kSplashLoading = 140;

@@ -89,15 +89,19 @@ int CStartupSequence::ProcessCommandLine(const std::vector<std::string>& args) {
         if (!recent.empty() && std::filesystem::is_regular_file(recent.front(), ec))
             files.push_back(recent.front());
     }
-    if (files.empty()) {
-        if (CheckTemplatesInstalled(false) && IsWizardAutoShown())
-            return 1; // the start-up wizard makes the document
-        return m_host.NewProject() ? 1 : 0;
-    }
+    // Every file that opens is open; the user hears which did not, and with none open start-up goes on as
+    // without files.
+    std::string failed;
     for (const std::string& file : files)
         if (!m_host.OpenFile(file))
-            return 0;
-    return 1;
+            failed += "\n" + file;
+    if (!failed.empty())
+        quarnel::ShowMessage(std::string(ShellStrings::kFilesNotOpened) + failed, quarnel::MessageKind::Warning);
+    if (m_host.CountOpenDocuments() > 0)
+        return 1;
+    if (CheckTemplatesInstalled(false) && IsWizardAutoShown())
+        return 1; // the start-up wizard makes the document
+    return m_host.NewProject() ? 1 : 0;
 }
 
 int CStartupSequence::CheckFlashPlayer() {

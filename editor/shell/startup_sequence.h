@@ -59,14 +59,15 @@ public:
     explicit CStartupSequence(IStartupHost& host) : m_host(host) {}
 
     // Start-up; false ends the program before the event loop (a second start, a missing player, a main
-    // frame that cannot be made, a command-line file that does not open).
+    // frame that cannot be made, no document at all).
     bool InitInstance(const std::vector<std::string>& args);
     // Shut-down, after the main frame has closed.
     int ExitInstance();
 
-    // The start-up document: every argument is a path to open, in order (0 when one does not open);
-    // without one the last document when "Reload Last Document" is set and it still exists, else nothing
-    // when the start-up wizard will run (templates installed and allowed), else a new untitled movie.
+    // The start-up document: every argument is a path to open, in order, those that do not open named in
+    // one message; without one the last document when "Reload Last Document" is set and it still exists.
+    // With none of them open: nothing when the start-up wizard will run (templates installed and
+    // allowed), else a new untitled movie (0 when that cannot be made).
     int ProcessCommandLine(const std::vector<std::string>& args);
     // 1 when the player's files and a web view are there; else message 379, whose Yes opens the set-up
     // instructions, and 0.

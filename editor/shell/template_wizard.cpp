@@ -6,6 +6,7 @@
 #include "editor/shell/document_router.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/stage/operations/current_objects.h"
+#include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/scene_ops.h"
 #include "model/editor_state.h"
 #include "model/movie_model.h"
@@ -100,7 +101,11 @@ int RunTemplateWizard(const std::filesystem::path& pluginFile, ITemplateDocument
                 if (context.GetTemplateType() != 2 && context.GetTemplateType() != 3)
                     MergeScenesAfterOpen(*doc);
                 doc->ResetHistory();
+                // A built movie is the user's work, not yet saved anywhere: closing it asks first.
+                doc->Modify(true);
                 RefreshAllViews();
+                // The library pane still lists the empty movie the new document started with.
+                RefreshLibraryPanel();
                 SetActionTarget(0);
             }
         }

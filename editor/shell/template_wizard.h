@@ -18,6 +18,7 @@ public:
 // Runs the wizard plug-in of that file: 1 when it made a movie and a new document shows it, else 0. A
 // plug-in that cannot be loaded or lacks one of its three entries (Initialize 1, CreateTemplateByQuarnel 4,
 // Uninitialize 3) gives message 191 before anything of it is called. The editor's current movie, its undo
-// history and its open movies are the same after each call into the plug-in as before it. Ends by showing
+// history and its open movies are the same after each call into the plug-in as before it. The new document
+// counts as modified (it asks before it is closed) and the library pane shows its movie. Ends by showing
 // the property pages of an empty selection.
 int RunTemplateWizard(const std::filesystem::path& plugin, ITemplateDocumentHost& host);

@@ -3,6 +3,7 @@
 #include "editor/shell/shell_strings.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
@@ -12,6 +13,16 @@
 using quarnel::MessageAnswer;
 using quarnel::MessageButtons;
 using quarnel::MessageKind;
+
+wxWindow* CWxMessageSink::OwnerOfMessage() {
+    // While modal dialogs are open the message comes from the innermost, the one made last (a dialog opens
+    // its own dialogs); a box over any other window would leave the asking dialog behind it after OK.
+    wxWindow* owner = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && dialog->IsShown())
+            owner = dialog;
+    return owner ? owner : wxTheApp->GetTopWindow();
+}
 
 MessageAnswer CWxMessageSink::Show(const std::string& text, const std::string& caption, MessageKind kind,
                                    MessageButtons buttons) {
@@ -58,7 +69,7 @@ MessageAnswer CWxMessageSink::ShowNow(const std::string& text, const std::string
         break;
     }
     const std::string title = caption.empty() ? std::string(ShellStrings::kProductName) : caption;
-    wxMessageDialog dialog(wxTheApp->GetTopWindow(), wxString::FromUTF8(text), wxString::FromUTF8(title), style);
+    wxMessageDialog dialog(OwnerOfMessage(), wxString::FromUTF8(text), wxString::FromUTF8(title), style);
     if (buttons == MessageButtons::RetryCancel)
         dialog.SetYesNoLabels("&Retry", "Cancel");
     switch (dialog.ShowModal()) {

@@ -15,7 +15,7 @@ using component_fixture::CheckReferences;
 using component_fixture::ComponentBytes;
 using component_fixture::Resolved;
 
-const Bytes kHeader = {'Q', 'N', 'C', 1, 0, 7, kModelSchema, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Bytes kHeader = {'Q', 'N', 'C', 1, 0, CTransferBase::kBuild, kModelSchema, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 Bytes Header(const char* magic, uint8_t major, uint8_t minor, uint8_t build, uint16_t schema = 0) {
     return {uint8_t(magic[0]), uint8_t(magic[1]), uint8_t(magic[2]), major, minor, build, uint8_t(schema),
@@ -98,7 +98,8 @@ TEST(ComponentHeader, AcceptsTheVersionsOfEachMagic) {
         uint8_t major, minor, build;
         bool accepted, oldFormat;
     } cases[] = {
-        {"QNC", 1, 0, 7, true, false},  {"qnc", 1, 0, 6, true, false},  {"QNC", 1, 0, 8, false, false},
+        {"QNC", 1, 0, 8, true, false},  {"qnc", 1, 0, 6, true, false},  {"QNC", 1, 0, 9, false, false},
+        {"QNC", 1, 0, 7, true, false},
         {"QNC", 1, 1, 0, false, false}, {"QNC", 0, 9, 99, true, false}, {"QNC", 2, 0, 0, false, false},
         {"JWC", 3, 9, 200, true, true}, {"JWC", 4, 0, 255, true, true}, {"JWC", 4, 1, 33, true, true},
         {"JWC", 4, 1, 34, false, true}, {"jwc", 2, 0, 0, false, true},  {"lkc", 1, 1, 33, true, true},
@@ -178,6 +179,32 @@ TEST_F(ComponentFileTest, ImportingTwiceGivesTwoCopiesAndTheTargetStoresAndLoads
     EXPECT_EQ(movie_fixture::CheckMovieConsistency(*target), "");
     const Bytes stored = movie_fixture::StoreMovie(*target);
     EXPECT_EQ(movie_fixture::StoreMovie(*movie_fixture::LoadMovie(stored)), stored);
+}
+
+// A symbol's linkage (its library item's, which no record holds) comes back with the symbol; a file
+// without any is the format as it always was. An identifier the movie already gives an item (the same
+// component read twice) is not given to a second one.
+TEST_F(ComponentFileTest, ALinkageComesBackWithItsSymbolAndNeverTwice) {
+    const Bytes plain = ComponentBytes(*source, ElementKind::MovieClip, ids.fixture.clip);
+    source->FindLibraryItemOf(ElementKind::MovieClip, ids.fixture.clip)
+        ->m_linkage.Edit()
+        .Set(CLinkage::Export, "hero_id", "", "Hero", 1);
+    const Bytes linked = ComponentBytes(*source, ElementKind::MovieClip, ids.fixture.clip);
+    ASSERT_GT(linked.size(), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), linked.begin())) << "the linkage follows the groups";
+
+    int32_t first = 0, second = 0, third = 0;
+    ASSERT_EQ(Load(*target, linked, nullptr, &first), 1);
+    const CLinkage& read = *target->FindLibraryItemOf(ElementKind::MovieClip, first)->m_linkage;
+    EXPECT_EQ(read.m_type, CLinkage::Export);
+    EXPECT_EQ(read.m_identifier, "hero_id");
+    EXPECT_EQ(read.m_className, "Hero");
+    EXPECT_EQ(read.m_exportInFirstFrame, 1);
+    ASSERT_EQ(Load(*target, linked, nullptr, &second), 1);
+    EXPECT_TRUE(target->FindLibraryItemOf(ElementKind::MovieClip, second)->m_linkage->StoresDefaults());
+    ASSERT_EQ(Load(*target, plain, nullptr, &third), 1);
+    EXPECT_TRUE(target->FindLibraryItemOf(ElementKind::MovieClip, third)->m_linkage->StoresDefaults());
+    EXPECT_EQ(movie_fixture::CheckMovieConsistency(*target), "");
 }
 
 // Each reference kind follows its item: a tiled bitmap fill keeps its sign, a frame sound its options, and
@@ -264,7 +291,7 @@ TEST_F(ComponentFileTest, ACorruptFileLeavesTheTargetAsItWas) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"unknown magic", 0, {'Z'}},
-        {"a later version", 5, {8}},
+        {"a later version", 5, {9}},
         {"an older magic with a refused version", 0, {'J', 'W', 'C', 4, 1, 34}},
     };
     auto check = [&](const Bytes& bad, const char* what) {
@@ -330,7 +357,7 @@ TEST_F(ComponentFileTest, ItemsSharingAnIdAreEachRemapped) {
     auto group = [&](auto& item, int32_t count) {
         Append(file, count);
         for (int32_t k = 0; k < count; ++k) {
-            const Bytes record = StoreBytes(item);
+            const Bytes record = StoreBytes(item, kModelSchema);
             file.insert(file.end(), record.begin(), record.end());
         }
     };

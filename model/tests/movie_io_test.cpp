@@ -129,6 +129,53 @@ TEST_F(MovieBodyTest, ACloneStoresWhatItsSourceStoresButTheSessionState) {
     EXPECT_EQ(StoreMovie(*fixture), bytes);
 }
 
+// What a movie imported from a SWF keeps of the file (a layer's depth and script order, a sound's export
+// name, a shape's declared bounds, the file's fonts) is stored from schema 2 on, and comes back in a clone and a load; a body of an
+// earlier schema has none of it and still loads as it did.
+TEST_F(MovieBodyTest, WhatAnImportedMovieKeepsOfItsFileIsStoredFromSchemaTwo) {
+    const auto store = [](CMovieModel& movie, int schema) {
+        Bytes out;
+        CArchive ar(CArchive::Mode::Store, out);
+        movie.Serialize(ar, schema);
+        ar.Close();
+        return out;
+    };
+    CLayer& layer = *fixture->m_movieClips.front()->m_layers.front();
+    layer.m_swfDepth = 7;
+    layer.m_scriptsLast = true;
+    fixture->m_sounds.front()->m_linkage.Set(CLinkage::Export, "drum", "", "", 1);
+    fixture->m_shapes.front()->m_declaredBounds = DeclaredBounds{-10, 210, -20, 220};
+    auto font = std::make_unique<CEmbeddedFont>();
+    font->m_name = "Kept";
+    font->m_style = 2;
+    font->SetBody(48, {1, 2, 3});
+    fixture->m_embeddedFonts.push_back(std::move(font));
+
+    for (const auto& movie : {fixture->Clone(), LoadMovie(store(*fixture, kModelSchema), kModelSchema)}) {
+        const CLayer& kept = *movie->m_movieClips.front()->m_layers.front();
+        EXPECT_EQ(kept.m_swfDepth, 7);
+        EXPECT_TRUE(kept.m_scriptsLast);
+        EXPECT_EQ(movie->m_sounds.front()->m_linkage.m_identifier, "drum");
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds.xMax, 210);
+        EXPECT_EQ(movie->m_shapes.front()->m_declaredBounds.yMin, -20);
+        const CEmbeddedFont* found = movie->FindEmbeddedFont("KEPT", 2);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->TagCode(), 48);
+        EXPECT_EQ(found->Body(), (Bytes{1, 2, 3}));
+        EXPECT_EQ(movie->FindEmbeddedFont("Kept", 0), nullptr);
+        EXPECT_EQ(store(*movie, kModelSchema), store(*fixture, kModelSchema));
+    }
+    // Schema 1 stores the body it always did; loaded, it keeps nothing of the file.
+    const Bytes older = store(*fixture, 1);
+    auto loaded = LoadMovie(older, 1);
+    EXPECT_EQ(loaded->m_movieClips.front()->m_layers.front()->m_swfDepth, 0);
+    EXPECT_FALSE(loaded->m_movieClips.front()->m_layers.front()->m_scriptsLast);
+    EXPECT_EQ(loaded->m_sounds.front()->m_linkage.m_type, CLinkage::None);
+    EXPECT_TRUE(loaded->m_shapes.front()->m_declaredBounds.StoresDefaults());
+    EXPECT_TRUE(loaded->m_embeddedFonts.empty());
+    EXPECT_EQ(store(*loaded, 1), older);
+}
+
 TEST_F(MovieBodyTest, ABodyCutShortFailsAndLeavesNoMovie) {
     for (size_t cut = 0; cut < bytes.size(); cut += 10) {
         SCOPED_TRACE(cut);
@@ -326,6 +373,69 @@ TEST_F(MovieTest, FoldersAreRelinkedByTheParentTheyName) {
         Bytes again = StoreMovie(*loaded);
         EXPECT_EQ(StoreMovie(*LoadMovie(again)), again);
     }
+}
+
+// A chain of folders each inside the one before, as records (the file a crafted project would hold):
+// loaded up to kMaxFolderNesting deep, refused beyond with a message naming the outermost folder, also
+// for a chain far deeper than a stack could walk.
+TEST_F(MovieTest, FolderChainsDeeperThanTheLimitAreRefused) {
+    CMovieModel source;
+    source.m_folderRoot.m_name = "ROOT";
+    const Bytes stored = StoreMovie(source);
+    Bytes rootAndCount = StoreBytes(source.m_folderRoot);
+    const Bytes zero = Int32s({0});
+    rootAndCount.insert(rootAndCount.end(), zero.begin(), zero.end());
+    const auto at = std::search(stored.begin(), stored.end(), rootAndCount.begin(), rootAndCount.end());
+    ASSERT_NE(at, stored.end());
+    const auto chain = [&](int32_t depth) {
+        Bytes body(stored.begin(), at + static_cast<long>(rootAndCount.size() - 4));
+        const Bytes count = Int32s({depth});
+        body.insert(body.end(), count.begin(), count.end());
+        for (int32_t id = 1; id <= depth; ++id) {
+            CLibraryFolder folder("F" + std::to_string(id), id);
+            folder.m_parentId = id - 1;
+            const Bytes one = StoreBytes(folder);
+            body.insert(body.end(), one.begin(), one.end());
+        }
+        body.insert(body.end(), at + static_cast<long>(rootAndCount.size()), stored.end());
+        return body;
+    };
+    const auto loaded = LoadMovie(chain(int32_t(kMaxFolderNesting)));
+    const CLibraryFolder* deepest = &loaded->m_folderRoot;
+    while (!deepest->GetChildren().empty())
+        deepest = deepest->GetChildren().front().get();
+    EXPECT_EQ(deepest->Depth(), kMaxFolderNesting);
+    EXPECT_EQ(loaded->m_folderRoot.GetChildren().front()->Height(), kMaxFolderNesting);
+    for (int32_t depth : {int32_t(kMaxFolderNesting) + 1, 100000}) {
+        try {
+            LoadMovie(chain(depth));
+            ADD_FAILURE() << depth << " deep was loaded";
+        } catch (const quarnel::ArchiveError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "archive error: The library folder \"F1\" holds folders nested more than 256 deep.");
+        }
+    }
+}
+
+TEST_F(MovieTest, AFolderMovesNowhereItsChainWouldNestTooDeeply) {
+    CLibraryFolder* deepest = &movie->m_folderRoot;
+    for (size_t k = 1; k < kMaxFolderNesting; ++k) {
+        movie->AddFolder(movie->NewFolder(), deepest == &movie->m_folderRoot ? nullptr : deepest);
+        deepest = deepest->GetChildren().back().get();
+    }
+    auto pair = movie->NewFolder();
+    CLibraryFolder* outer = pair.get();
+    movie->AddFolder(std::move(pair));
+    movie->AddFolder(movie->NewFolder(), outer);
+    auto single = movie->NewFolder();
+    CLibraryFolder* alone = single.get();
+    movie->AddFolder(std::move(single));
+
+    movie->MoveFolder(outer, deepest); // 255 + 2 levels
+    EXPECT_EQ(outer->GetParent(), &movie->m_folderRoot);
+    movie->MoveFolder(alone, deepest); // 255 + 1
+    EXPECT_EQ(alone->GetParent(), deepest);
+    EXPECT_EQ(alone->Depth(), kMaxFolderNesting);
 }
 
 TEST_F(MovieTest, FoldersAreStoredUnderTheParentThatHoldsThem) {

@@ -1,11 +1,14 @@
 #include "platform/file_io.h"
+#include "platform/message_sink.h"
 #include "platform/paths.h"
 #include "temp_folder.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quarnel {
 
@@ -159,12 +162,59 @@ TEST(Paths, TempFoldersAreNewPrivateAndGoWithTheirScope) {
     EXPECT_THROW(CreateTempFolder("x", temp.Path() / "missing"), PathError);
 }
 
-TEST(Paths, TempFolderRefusesANameThatIsNotOurOwnFolder) {
-    TempFolderForTest temp, elsewhere;
-    ScopedEnv tmpdir("TMPDIR", temp.Path().string());
-    fs::create_directory_symlink(elsewhere.Path(), temp.Path() / ("Quarnel-" + std::to_string(::geteuid())));
-    EXPECT_THROW(TempFolder(), PathError);
-    EXPECT_THROW(CreateTempFile("~as"), PathError);
+// The shared name taken by something not ours (a link to elsewhere, a file, another user's folder): a private
+// folder under the runtime folder, else under the cache folder, serves instead, and the user is told once.
+// Only when that cannot be made either is there no temporary folder.
+TEST(Paths, TempFolderFallsBackToAPrivateFolderWhenTheSharedNameIsNotOurs) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& name, const fs::path& elsewhere)> take;
+        bool runtime; // a runtime folder of the user's
+    };
+    const Case cases[] = {
+        {"a link to elsewhere",
+         [](const fs::path& name, const fs::path& to) { fs::create_directory_symlink(to, name); }, true},
+        {"a file", [](const fs::path& name, const fs::path&) { std::ofstream(name) << "x"; }, false},
+        {"another user's folder",
+         [](const fs::path& name, const fs::path&) {
+             fs::create_directory(name);
+             EXPECT_EQ(::chown(name.c_str(), 1, 1), 0);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Only the superuser can give a folder to another user.
+        if (std::string(c.what) == "another user's folder" && ::geteuid() != 0)
+            continue;
+        TempFolderForTest temp, elsewhere, runtime, cache;
+        ScopedEnv tmpdir("TMPDIR", temp.Path().string());
+        ::chmod(runtime.Path().c_str(), 0700);
+        ScopedEnv runtimeDir("XDG_RUNTIME_DIR",
+                             c.runtime ? std::optional<std::string>(runtime.Path().string()) : std::nullopt);
+        ScopedEnv cacheHome("XDG_CACHE_HOME", cache.Path().string());
+        const fs::path shared = temp.Path() / ("Quarnel-" + std::to_string(::geteuid()));
+        c.take(shared, elsewhere.Path());
+        RecordingMessageSink messages;
+        const fs::path expected = c.runtime ? runtime.Path() / "Quarnel" : cache.Path() / "Quarnel" / "Temporary";
+        EXPECT_EQ(TempFolder(), expected);
+        EXPECT_EQ(CreateTempFile("~as").parent_path(), expected);
+        struct stat st {};
+        ASSERT_EQ(::lstat(expected.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(messages.Texts().size(), 1u) << "told once";
+        EXPECT_EQ(messages.Texts()[0], "The temporary folder '" + shared.string() +
+                                           "' is not a folder of this user. "
+                                           "The private folder '" +
+                                           expected.string() + "' is used instead.");
+        EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+
+        // No private folder either: none at all.
+        fs::remove_all(expected);
+        std::ofstream(expected) << "in the way";
+        EXPECT_THROW(TempFolder(), PathError);
+    }
 }
 
 } // namespace quarnel

@@ -25,6 +25,7 @@ public:
     int32_t FrameCount() const;
 
     bool m_isSprite = false;
+    int32_t m_framesRead = 0; // the frames of a timeline read from a file, the empty ones at its end included
     ActionBytes m_initAction; // written as the clip's DoInitAction
     RareText m_initActionScript; // the init actions as text (import)
     bool m_exported = false;

@@ -53,7 +53,7 @@ inline int32_t CoordinateAt(const QuadraticCurve& curve, float t, int axis) {
 
 } // namespace
 
-void CShape::ComputeBounds(BoundsRecord& out) const {
+void CShape::ComputeBounds(BoundsRecord& out, bool halfWidth) const {
     Box box;
     int64_t cx = 0, cy = 0; // the current point
     const size_t n = m_points.size();
@@ -154,6 +154,13 @@ void CShape::ComputeBounds(BoundsRecord& out) const {
     int64_t w = 0;
     for (const LineStyleRecord& l : m_lineStyles)
         w = std::max<int64_t>(w, l.width);
+    if (halfWidth) {
+        out.xMin = Saturate(box.xMin - w / 2);
+        out.xMax = Saturate(box.xMax + w / 2);
+        out.yMin = Saturate(box.yMin - w / 2);
+        out.yMax = Saturate(box.yMax + w / 2);
+        return;
+    }
     out.xMin = Saturate(box.xMin + 1 - w);
     out.xMax = Saturate(box.xMax + w + 1);
     out.yMin = Saturate(box.yMin + 1 - w);

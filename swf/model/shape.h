@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace SWFMovieData {
@@ -86,8 +87,9 @@ public:
     static void* operator new(size_t bytes) { return RecordArena::Allocate(bytes, RecordLane::kShapes); }
     static void operator delete(void* shape) noexcept { RecordArena::Free(shape); }
 
-    // The bounding box of the points, widened for the widest line.
-    void ComputeBounds(BoundsRecord& out) const;
+    // The bounding box of the points, widened for the widest line: by its width and a twip on each side,
+    // or with halfWidth by half its width, where a player takes a stroke to reach.
+    void ComputeBounds(BoundsRecord& out, bool halfWidth = false) const;
     // Gives back the memory of the points and styles (once they are encoded or written).
     void ReleaseRecords();
 
@@ -95,6 +97,8 @@ public:
     ShapeList<FillStyleRecord> m_fillStyles;
     ShapeList<StyleSetRecord> m_styleSets;
     ShapeList<ShapePoint> m_points;
+    // The ShapeBounds to write (a read shape's are those its file declared); none: ComputeBounds.
+    std::optional<BoundsRecord> m_bounds;
     // The definition's body encoded ahead of writing (PackShape), its character id left zero for the
     // writer; the points and styles are gone then. Null otherwise.
     std::unique_ptr<uint8_t[]> m_packedBody;

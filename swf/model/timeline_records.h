@@ -69,6 +69,9 @@ struct FrameRecord {
     RareText label;
     RareText actionScript; // the frame's ActionScript text (import)
     ActionBytes actions;   // the frame's compiled actions (build)
+    // The actions run after the frame's placements: the file gave them after its display-list tags (read),
+    // or they are written so (build). Otherwise they open the frame.
+    bool actionsLast = false;
 };
 
 struct LayerRecord {
@@ -77,6 +80,9 @@ struct LayerRecord {
     std::string name;
     int32_t flags = kNormal;
     int32_t frameCount = 0;                           // the last frame (1-based) the layer covers
+    // The depth of the layer's first object: the one the file used (read), or the one to write it at
+    // (build; 0 lets the writer choose).
+    int32_t depth = 0;
     std::vector<std::unique_ptr<FrameRecord>> frames; // ascending frame order
 };
 

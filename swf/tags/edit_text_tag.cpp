@@ -126,6 +126,10 @@ int TagDefineEditText::Parse(CTextField& field, std::span<const std::unique_ptr<
             const auto& font = static_cast<const SWFMovieData::FontRecord&>(*symbol);
             field.m_fontName = font.m_fontName;
             field.m_fontStyle = font.m_style;
+        }
+        // A field that does not draw with the font's outlines uses the font of the system by its name.
+        if (symbol && symbol->GetKind() == SWFMovieData::kFontRecord && (m_flags & kUseOutlines)) {
+            const auto& font = static_cast<const SWFMovieData::FontRecord&>(*symbol);
             const std::u16string codes(font.m_characters.begin(), font.m_characters.begin() + font.CharacterCount());
             field.m_embeddedChars = quarnel::Utf16ToUtf8(codes);
         }

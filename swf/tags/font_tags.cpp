@@ -155,6 +155,23 @@ int CFontTagBase::Parse(FontRecord& record, int version) {
     return ok ? 1 : 0;
 }
 
+int CFontTagBase::LoadKept(uint32_t code, const uint8_t* body, uint32_t length, FontRecord& record, int version) {
+    std::vector<uint8_t> bytes(size_t(length) + 2, 0);
+    if (length)
+        std::memcpy(bytes.data() + 2, body, length);
+    WriteRecord(code, bytes.data(), uint32_t(bytes.size()));
+    return Parse(record, version);
+}
+
+void CFontTagBase::CopyRecordWithId(const CFontTagBase& stored, uint16_t id) {
+    WriteRecord(stored.GetCode(), stored.GetBody(), stored.GetLength());
+    m_characterId = id;
+    if (GetLength() >= 2) {
+        MutableBody()[0] = uint8_t(id);
+        MutableBody()[1] = uint8_t(id >> 8);
+    }
+}
+
 int TagDefineFont::Parse(FontRecord& record, int) {
     if (m_length < 2)
         return 0;

@@ -50,6 +50,14 @@ public:
     virtual int Parse(SWFMovieData::FontRecord& record, int version);
     // Appends one new shape per glyph (the caller owns them): 1, or 0 when the font has no glyph table.
     virtual int ParseGlyphs(std::vector<std::unique_ptr<SWFMovieData::CShape>>& shapes) const;
+    // A font kept from a file: a record of its code (DefineFont2 or DefineFont3) made of the body after the
+    // character id, which stays 0 until the font is written; decoded as Parse does into the record, which
+    // the tag is attached to. Parse's result.
+    int LoadKept(uint32_t code, const uint8_t* body, uint32_t length, SWFMovieData::FontRecord& record,
+                 int version);
+    // Makes a copy of another font tag's record under a new character id (a writer that numbers the
+    // characters afresh writes a kept font so).
+    void CopyRecordWithId(const CFontTagBase& stored, uint16_t id);
 
     std::string m_fontName;
     uint8_t m_flags = 0;

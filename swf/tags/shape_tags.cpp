@@ -8,7 +8,10 @@
 
 int CShapeTagBase::Build(const SWFMovieData::CShape& shape) {
     const int version = ShapeVersion();
-    shape.ComputeBounds(m_shapeBounds);
+    if (shape.m_bounds)
+        m_shapeBounds = *shape.m_bounds;
+    else
+        shape.ComputeBounds(m_shapeBounds);
     bool fits = true;
     auto body = WriteToScratch(EstimateShapeSize(shape), [&](BitStream& s) {
         s.WriteUI16(m_characterId);
@@ -56,6 +59,8 @@ int CShapeTagBase::Parse(SWFMovieData::CShape& shape) {
         s.ReadUI8();
     }
     const int result = s.Failed() ? 0 : ReadShapeWithStyle(s, shape, ShapeVersion());
+    // Written again as the file declared them: players measure a shape by its bounds.
+    shape.m_bounds = m_shapeBounds;
     AttachTo(shape);
     return result;
 }

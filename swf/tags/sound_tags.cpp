@@ -9,6 +9,7 @@
 #include "swf/sound/stream_sound_mixer.h"
 #include "swf/sound/temp_file_path.h"
 #include "swf/sound/wave_file_writer.h"
+#include "swf/swf_file_bytes.h"
 #include "swf/tags/global_temp_buffer.h"
 
 #include <algorithm>
@@ -114,6 +115,14 @@ bool TagDefineSound::Parse(CSoundImpl& sound) {
     const uint32_t dataLength = m_length - dataStart;
     const int channels = sound.m_isStereo ? 2 : 1;
     const int rate = CSoundImpl::RateOfCode(sound.m_rateCode);
+    // What the sound makes counts to the file's total: the samples the data holds, or those it declares
+    // where it is decoded later.
+    if (sound.m_formatCode == 0 || sound.m_formatCode == kFormatPcmLittleEndian)
+        SwfFileBudget::ChargeSamples(dataLength / ((sound.m_is16Bit ? 2u : 1u) * uint32_t(channels)));
+    else if (sound.m_formatCode == kFormatAdpcm)
+        SwfFileBudget::ChargeSamples(AdpcmSampleCount(data, dataLength, channels, 0));
+    else
+        SwfFileBudget::ChargeSamples(m_sampleCount);
     switch (sound.m_formatCode) {
     case 0:
     case kFormatPcmLittleEndian:
@@ -247,13 +256,14 @@ int TagSoundStreamBlock::Parse(CSoundImpl& sound, uint32_t blockSamples) {
         // by packet, since the blocks' bounds are gone once their bytes are joined.
         const int channels = sound.m_isStereo ? 2 : 1;
         bool appended = true;
-        DecodeAdpcmData(body, m_length, channels, AdpcmSampleCount(body, m_length, channels, blockSamples),
-                        [&](const int16_t* pcm, size_t n) {
-                            appended = sound.AppendData(reinterpret_cast<const uint8_t*>(pcm),
-                                                        uint32_t(n * size_t(channels) * 2), uint32_t(n)) != 0;
-                            samples += appended ? uint32_t(n) : 0;
-                            return appended;
-                        });
+        const uint32_t count = AdpcmSampleCount(body, m_length, channels, blockSamples);
+        SwfFileBudget::ChargeSamples(count);
+        DecodeAdpcmData(body, m_length, channels, count, [&](const int16_t* pcm, size_t n) {
+            appended = sound.AppendData(reinterpret_cast<const uint8_t*>(pcm), uint32_t(n * size_t(channels) * 2),
+                                        uint32_t(n)) != 0;
+            samples += appended ? uint32_t(n) : 0;
+            return appended;
+        });
         if (!appended)
             return 0;
         append = false;
@@ -262,6 +272,8 @@ int TagSoundStreamBlock::Parse(CSoundImpl& sound, uint32_t blockSamples) {
         const uint32_t frame = (sound.m_is16Bit ? 2u : 1u) * (sound.m_isStereo ? 2u : 1u);
         samples = length / frame;
     }
+    if (append)
+        SwfFileBudget::ChargeSamples(samples);
     if (append && !sound.AppendData(data, length, samples))
         return 0;
     if (auto* head = dynamic_cast<CSoundTagBase*>(sound.GetDefinition()))

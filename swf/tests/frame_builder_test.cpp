@@ -128,6 +128,43 @@ std::vector<Case> Cases() {
                          return scene;
                      },
                      {"DoAction 06 00", "DoAction 07 00", "ShowFrame", "End"}});
+    cases.push_back({"a frame's actions open the frame, before its definitions and placements",
+                     [](TestMovie& t) -> CMovieClip& {
+                         const int shape = t.AddRectangle(0xFF0000FF);
+                         CMovieClip& scene = t.AddScene();
+                         const uint8_t stop[] = {0x07, 0x00};
+                         FrameRecord& frame = AddFrame(AddLayer(scene, 1), 1);
+                         AddPlacement(frame, shape);
+                         frame.actions.Assign(stop, 2);
+                         return scene;
+                     },
+                     {"DoAction 07 00", "DefineShape3 #1", "PlaceObject2 d1 c1", "ShowFrame", "End"}});
+    cases.push_back({"actions marked to run last close the frame, after its placements",
+                     [](TestMovie& t) -> CMovieClip& {
+                         const int shape = t.AddRectangle(0xFF0000FF);
+                         CMovieClip& scene = t.AddScene();
+                         const uint8_t stop[] = {0x07, 0x00}, play[] = {0x06, 0x00};
+                         FrameRecord& frame = AddFrame(AddLayer(scene, 1), 1);
+                         AddPlacement(frame, shape);
+                         frame.actions.Assign(stop, 2);
+                         frame.actionsLast = true;
+                         AddFrame(AddLayer(scene, 1), 1).actions.Assign(play, 2);
+                         return scene;
+                     },
+                     {"DoAction 06 00", "DefineShape3 #1", "PlaceObject2 d1 c1", "DoAction 07 00", "ShowFrame", "End"}});
+    cases.push_back({"a layer that names its depth keeps it above the band below; a lower one does not",
+                     [](TestMovie& t) -> CMovieClip& {
+                         const int shape = t.AddRectangle(0xFF0000FF);
+                         CMovieClip& scene = t.AddScene();
+                         LayerRecord& kept = AddLayer(scene, 1);
+                         kept.depth = 5;
+                         AddPlacement(AddFrame(kept, 1), shape);
+                         LayerRecord& lower = AddLayer(scene, 1);
+                         lower.depth = 3;
+                         AddPlacement(AddFrame(lower, 1), shape);
+                         return scene;
+                     },
+                     {"DefineShape3 #1", "PlaceObject2 d5 c1", "PlaceObject2 d6 c1", "ShowFrame", "End"}});
     cases.push_back({"a shape tween from frame 1 to 5 gives ratios of quarters",
                      [](TestMovie& t) -> CMovieClip& {
                          auto morph = std::make_unique<CMorphShape>();

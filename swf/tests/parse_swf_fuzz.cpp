@@ -1,6 +1,7 @@
-// Reads the input as a SWF or projector file with ParseSWF, then writes what was read back in keep
-// mode. The reader must never look outside the file's bytes nor outside a tag's body, whatever the
-// lengths, counts and offsets say.
+// Reads the input as a SWF or projector file with the reader (from memory, as ParseSWF reads a file), then
+// writes what was read back in keep mode. The reader must never look outside the file's bytes nor outside a
+// tag's body, whatever the lengths, counts and offsets say. The one file written per input goes to the
+// scratch folder the run gives (a memory file system where there is one).
 #include "swf/action_text.h"
 #include "swf/model/movie.h"
 #include "swf/swf_file_reader.h"
@@ -35,15 +36,9 @@ std::string ScratchPath(const char* name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = (SetActionDecompiler(TouchEveryByte), true);
     (void)installed;
-    static const std::string input = ScratchPath("parse-swf-fuzz.swf");
     static const std::string output = ScratchPath("parse-swf-fuzz-out.swf");
-    std::FILE* file = std::fopen(input.c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
     SWFMovieData::CMovie* movie = nullptr;
-    if (ParseSWF(&movie, input.c_str(), nullptr, 1) == 1 && movie && movie->m_property->m_symbols.size() < 4096) {
+    if (ParseSwfBytes(&movie, data, size, nullptr, 1) == 1 && movie && movie->m_property->m_symbols.size() < 4096) {
         try {
             BuildSWF(movie, output.c_str(), nullptr, 1);
         } catch (const std::out_of_range&) {

@@ -444,6 +444,48 @@ TEST(ParseSWF, DamagedFilesAreReadAsFarAsTheyGo) {
     EXPECT_EQ(Parse(dir.File("over.swf")).first, -2);
 }
 
+// A "CWS" file whose body gives not even the frame size, rate and count holds no movie: refused with its
+// reason rather than read as an empty one. A body that breaks off later is read as far as it goes.
+TEST(ParseSWF, ACompressedBodyThatDoesNotInflateToAMovieIsRefused) {
+    TempDir dir;
+    const std::vector<uint8_t> plain = SwfFile(TagBytes({kShowFrame, kEnd}));
+    const std::vector<uint8_t> packed = SwfFile(TagBytes({kShowFrame, kEnd}), 1, 'C');
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int result;
+    } cases[] = {
+        {"a CWS header on a plain body",
+         [&] {
+             auto b = plain;
+             b[0] = 'C';
+             return b;
+         }(),
+         -2},
+        {"a body of one zlib byte", {packed.begin(), packed.begin() + 9}, -2},
+        {"a body cut inside the frame size", {packed.begin(), packed.begin() + 12}, -2},
+        {"an empty zlib stream",
+         [] {
+             std::vector<uint8_t> b = {'C', 'W', 'S', 7, 21, 0, 0, 0};
+             uLongf size = compressBound(0);
+             std::vector<uint8_t> z(size);
+             compress(z.data(), &size, nullptr, 0);
+             b.insert(b.end(), z.begin(), z.begin() + long(size));
+             return b;
+         }(),
+         -2},
+        {"a body cut after its tags began", {packed.begin(), packed.end() - 4}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("in.swf"), c.bytes);
+        auto [result, movie] = Parse(dir.File("in.swf"));
+        EXPECT_EQ(result, c.result);
+        ASSERT_NE(movie, nullptr);
+        EXPECT_EQ(movie->m_readProblem, c.result == 1 ? "" : "its compressed body does not inflate to a movie");
+    }
+}
+
 TEST(ParseSWF, UnsupportedContentAsksUnlessQuietAndQuietKeepsTheFileBytes) {
     TempDir dir;
     const std::vector<uint8_t> file = SwfFile(TagBytes({LongTag(82, {1, 2, 3}), kShowFrame, kEnd}));

@@ -374,19 +374,21 @@ TEST(EditTextTag, FontsOfTheFileAndTheDefault) {
     Movie movie;
     movie.symbols[0]->m_id = 9;
     static_cast<FontRecord&>(*movie.symbols[0]).m_style = 2;
-    // With HasFont for font 9, and for font 4 which the file does not have.
-    for (const char* id : {"09 00", "04 00"}) {
-        const std::string body = std::string("01 00 10 00 01 00 ") + id + " F0 00 00";
-        auto read = swftest::TagOf<TagDefineEditText>(37, Hex(body));
-        CTextField back;
-        ASSERT_EQ(read->Parse(back, movie.symbols, 7), 1) << id;
-        const bool found = std::string(id) == "09 00";
-        EXPECT_EQ(back.m_fontName, found ? "Arial" : kDefaultEditTextFont) << id;
-        EXPECT_EQ(back.m_fontStyle, found ? 2 : 0) << id;
-        EXPECT_EQ(back.m_embeddedChars, found ? "Hi" : "") << id;
-        EXPECT_EQ(back.m_fontHeight, 240);
-        EXPECT_EQ(back.m_dependencies.size(), 1u);
-    }
+    // With HasFont for font 9, and for font 4 which the file does not have; drawn with the font's outlines
+    // or not (then the characters of the font are none of the field's).
+    for (const char* outlines : {"01", "00"})
+        for (const char* id : {"09 00", "04 00"}) {
+            const std::string body = std::string("01 00 10 00 01 ") + outlines + " " + id + " F0 00 00";
+            auto read = swftest::TagOf<TagDefineEditText>(37, Hex(body));
+            CTextField back;
+            ASSERT_EQ(read->Parse(back, movie.symbols, 7), 1) << id;
+            const bool found = std::string(id) == "09 00";
+            EXPECT_EQ(back.m_fontName, found ? "Arial" : kDefaultEditTextFont) << id;
+            EXPECT_EQ(back.m_fontStyle, found ? 2 : 0) << id;
+            EXPECT_EQ(back.m_embeddedChars, found && std::string(outlines) == "01" ? "Hi" : "") << id << outlines;
+            EXPECT_EQ(back.m_fontHeight, 240);
+            EXPECT_EQ(back.m_dependencies.size(), 1u);
+        }
     // A font class is read and dropped; a body without the variable name's terminator is refused.
     auto withClass = swftest::TagOf<TagDefineEditText>(37, Hex("01 00 10 00 01 80 09 00 41 00 F0 00 76 00"));
     CTextField back;

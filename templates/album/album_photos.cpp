@@ -268,12 +268,15 @@ bool CAlbumBuilder::FillInformationClip(int32_t clipId, const std::string& text)
     const int32_t fontSize = size > 0 ? size : original->m_runs.front()->m_fontSize;
     const int32_t left = original->m_left, top = original->m_top;
     const int32_t width = original->m_right - original->m_left, height = original->m_bottom - original->m_top;
+    const uint8_t alignment = original->m_runs.front()->m_alignment;
     const std::unique_ptr<CTextElement> pattern = original->Clone();
     auto setLine = [&](CTextElement& element, const std::string& line) {
         element.SetPlainText(line, font, fontSize, left, top, width, height);
+        // The style's alignment too: its text is centred under the photo.
         for (auto& run : element.m_runs) {
             run->m_colour = colour;
             run->m_fontWeight = 700;
+            run->m_alignment = alignment;
         }
     };
     setLine(*original, parts[0]);

@@ -200,9 +200,11 @@ int CBannerBuilder::PlaceItem(CLayer* layer, const BannerSymbol* symbol) {
         const CShapeElement* shape = position == "Tiled" ? AddTiledShape(picture) : AddBitmapShape(picture, nullptr);
         if (!shape)
             return 0;
+        // Stretched, the picture covers the style's design size inside the clip, which the clip's own scale
+        // above takes to the banner's: one scale from the picture to the banner in all.
         if (position == "Stretch") {
-            inner->m_scaleX = w / imageWidth;
-            inner->m_scaleY = h / imageHeight;
+            inner->m_scaleX = double(m_settings.templateWidth) / imageWidth;
+            inner->m_scaleY = double(m_settings.templateHeight) / imageHeight;
         }
         inner->m_instanceId = int32_t(++m_movie->m_objectIdCounter);
         inner->m_libraryName = SymbolName(m_movie->m_objectIdCounter);
@@ -306,7 +308,7 @@ int CBannerBuilder::ReplaceTexts() {
             return 0;
         const CTextRun& first = *text.m_runs.front();
         const int32_t size = first.m_fontSize, weight = first.m_fontWeight, colour = first.m_colour;
-        const uint8_t italic = first.m_italic, option = first.m_formatByte;
+        const uint8_t italic = first.m_italic, option = first.m_formatByte, alignment = first.m_alignment;
         const int32_t left = text.m_left, top = text.m_top;
         const int32_t width = text.m_right - text.m_left, height = text.m_bottom - text.m_top;
         text.SetPlainText(m_settings.texts[size_t(i)], m_settings.fonts[size_t(i)], size, left, top, width, height);
@@ -317,6 +319,8 @@ int CBannerBuilder::ReplaceTexts() {
             run->m_italic = italic;
             run->m_colour = colour;
             run->m_formatByte = option;
+            // A text centred in its button stays centred.
+            run->m_alignment = alignment;
             run->BuildGlyphs();
         }
         text.LayoutRuns(left, top, width, height);

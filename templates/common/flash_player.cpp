@@ -9,6 +9,7 @@ bool CFlashPlayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect, c
 }
 
 void CFlashPlayer::SetMovie(const std::string& path) {
+    m_path = path;
     m_player.SetMovie(path);
 }
 

@@ -19,6 +19,8 @@ public:
     // The player's operations: the movie to show (a full path), play, stop, and the colour behind the
     // movie given as a Windows colour value (0x00BBGGRR).
     void SetMovie(const std::string& path);
+    // The path last given.
+    const std::string& GetMoviePath() const { return m_path; }
     void Play();
     void Stop();
     void SetBackgroundColor(uint32_t windowsColour);
@@ -33,6 +35,7 @@ private:
     void OnSize(wxSizeEvent& event);
 
     CShockwaveflash m_player;
+    std::string m_path;
 };
 
 // 0x00BBGGRR (red in the low byte) to 0xRRGGBB.

@@ -148,8 +148,9 @@ int CPhotoListModel::InsertPhoto(const std::string& path, int index) {
     try {
         photo = quarnel::DecodeImageFile(path, {false, {}}).First();
     } catch (const std::exception&) {
-        quarnel::ShowMessage(PhotoListStrings::kNotAPicture, quarnel::MessageKind::Info, quarnel::MessageButtons::Ok,
-                             m_caption);
+        // Of many files chosen at once, the message says which one failed.
+        quarnel::ShowMessage(std::string(PhotoListStrings::kNotAPicture) + "\n" + path, quarnel::MessageKind::Info,
+                             quarnel::MessageButtons::Ok, m_caption);
         return index;
     }
     return InsertItem(path, MakeThumbnail(photo, kCellWidth, kCellHeight), index);

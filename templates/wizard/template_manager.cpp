@@ -67,8 +67,8 @@ wxBitmap LoadTemplateIcon(const fs::path& file) {
 
 // ---- page
 
-CTemplatePage::CTemplatePage(wxWindow* parent, TemplatePageInfo info)
-    : wxPanel(parent, wxID_ANY), m_info(std::move(info)) {}
+CTemplatePage::CTemplatePage(wxWindow* parent, TemplatePageInfo info, CFlashPlayer* preview)
+    : wxPanel(parent, wxID_ANY), m_info(std::move(info)), m_preview(preview) {}
 
 CTemplatePage::~CTemplatePage() {
     m_plugin.Release();
@@ -99,12 +99,7 @@ void CTemplatePage::InitPage() {
                                    FromDIP(wxSize(-1, 70)), wxTE_MULTILINE | wxTE_READONLY);
     sizer->Add(m_description, 0, wxEXPAND | wxALL, 8);
     SetSizer(sizer);
-
-    // Made after the frame, so that it lies over it.
-    m_preview = new CFlashPlayer();
-    m_preview->Create(this, WizardIds::kPreview, PreviewRectInFrame(m_frame->GetRect()));
     Layout();
-    LayOutPreview();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         Layout();
         LayOutPreview();
@@ -127,9 +122,34 @@ void CTemplatePage::InitPage() {
     OnSelectionChanged();
 }
 
+void CTemplatePage::TakePreview() {
+    if (!m_preview || !m_frame)
+        return;
+    if (!HoldsPreview())
+        m_preview->Reparent(this);
+    // Over the frame, which was made before it came.
+    m_preview->Raise();
+    LayOutPreview();
+    ShowCurrentMovie();
+}
+
 void CTemplatePage::LayOutPreview() {
-    if (m_preview && m_frame)
+    if (HoldsPreview() && m_frame)
         m_preview->PlaceInFrame(m_frame->GetRect());
+}
+
+void CTemplatePage::ShowCurrentMovie() {
+    if (!HoldsPreview())
+        return;
+    if (m_moviePath.empty()) {
+        // A template without a preview shows its empty frame.
+        m_preview->Stop();
+        m_preview->Hide();
+        return;
+    }
+    m_preview->Show();
+    if (m_preview->GetMoviePath() != m_moviePath)
+        m_preview->SetMovie(m_moviePath);
 }
 
 void CTemplatePage::OnSelectionChanged() {
@@ -144,7 +164,8 @@ void CTemplatePage::OnSelectionChanged() {
         return;
     m_description->ChangeValue(wxString::FromUTF8(entry->description));
     m_currentId = id;
-    m_preview->SetMovie((m_info.folder / entry->path).string());
+    m_moviePath = (m_info.folder / entry->path).string();
+    ShowCurrentMovie();
 }
 
 void CTemplatePage::RunPlugin(CTemplateContext& context, bool editorMode) {
@@ -197,6 +218,7 @@ void CTemplateNavigator::ActivateSelection() {
         return;
     m_current = GetTemplatePage(static_cast<size_t>(selection));
     m_current->InitPage();
+    m_current->TakePreview();
     GetListView()->Focus(selection);
 }
 
@@ -208,8 +230,13 @@ CTemplateWizardSheet::CTemplateWizardSheet(const std::vector<TemplatePageInfo>& 
       m_wizardFolder(std::move(wizardFolder)) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_navigator = new CTemplateNavigator(this, WizardStrings::kCategory);
+    // The player starts now, while the sheet is made and shown; the first page shown takes it into its frame.
+    if (!pages.empty()) {
+        m_preview = new CFlashPlayer();
+        m_preview->Create(this, WizardIds::kPreview, wxRect(FromDIP(wxSize(336, 246))));
+    }
     for (const TemplatePageInfo& info : pages)
-        m_navigator->AddTemplatePage(new CTemplatePage(m_navigator, info), LoadTemplateIcon(info.icon));
+        m_navigator->AddTemplatePage(new CTemplatePage(m_navigator, info, m_preview), LoadTemplateIcon(info.icon));
     sizer->Add(m_navigator, 1, wxEXPAND | wxALL, 8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

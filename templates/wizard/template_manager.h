@@ -44,15 +44,20 @@ inline constexpr char kDescriptionLabel[] = "&Description";
 
 // One template folder's page: its templates in a sorted list (each line carrying its template id), the
 // selected template's preview and description. It runs the folder's plug-in after OK and keeps it loaded
-// until the clean-up. Its controls are made the first time the sheet shows it.
+// until the clean-up. Its controls are made the first time the sheet shows it. The preview is the sheet's
+// one player, which the page takes into its frame while it is shown: a player's start takes seconds, its
+// next movie a moment.
 class CTemplatePage : public wxPanel {
 public:
-    CTemplatePage(wxWindow* parent, TemplatePageInfo info);
+    CTemplatePage(wxWindow* parent, TemplatePageInfo info, CFlashPlayer* preview);
     ~CTemplatePage() override;
 
     // Makes the controls on the first call; later calls do nothing.
     void InitPage();
     bool IsInitialised() const { return m_list != nullptr; }
+    // The page is shown: the preview moves into its frame and shows its current template's movie (hidden
+    // while that template has none).
+    void TakePreview();
 
     // The selection step: a line that names another template than the current one shows its description
     // and loads its preview.
@@ -67,18 +72,23 @@ public:
     int32_t GetCurrentTemplateId() const { return m_currentId; }
     wxListBox* GetList() const { return m_list; }
     wxTextCtrl* GetDescription() const { return m_description; }
-    CFlashPlayer* GetPreview() const { return m_preview; }
+    // The preview while the page holds it, else null.
+    CFlashPlayer* GetPreview() const { return HoldsPreview() ? m_preview : nullptr; }
     wxStaticBox* GetPreviewFrame() const { return m_frame; }
 
 private:
+    bool HoldsPreview() const { return m_preview && m_preview->GetParent() == this; }
     void LayOutPreview();
+    // The current template's movie in the preview, when the page holds it.
+    void ShowCurrentMovie();
 
     TemplatePageInfo m_info;
     int32_t m_currentId = 0;
+    std::string m_moviePath; // the current template's preview movie; empty for none
     wxListBox* m_list = nullptr;
     wxTextCtrl* m_description = nullptr;
     wxStaticBox* m_frame = nullptr;
-    CFlashPlayer* m_preview = nullptr;
+    CFlashPlayer* m_preview; // the sheet's
     CTemplatePlugin m_plugin;
 };
 
@@ -100,12 +110,14 @@ private:
 };
 
 // The modal sheet "New from Template": the navigator, and a button row with the start-up check box, OK and
-// Cancel. The check box writes Wizard.ini at once.
+// Cancel. The check box writes Wizard.ini at once. Its one preview player is started with the sheet, before
+// any page shows, and passes from page to page.
 class CTemplateWizardSheet : public wxDialog {
 public:
     CTemplateWizardSheet(const std::vector<TemplatePageInfo>& pages, std::filesystem::path wizardFolder);
 
     CTemplateNavigator* GetNavigator() const { return m_navigator; }
+    CFlashPlayer* GetPreview() const { return m_preview; }
     wxCheckBox* GetStartupCheck() const { return m_check; }
     // The page shown when the sheet was closed, or null when there is none.
     CTemplatePage* GetCurrentPage() const { return m_navigator->GetCurrentPage(); }
@@ -116,6 +128,7 @@ private:
 
     std::filesystem::path m_wizardFolder;
     CTemplateNavigator* m_navigator;
+    CFlashPlayer* m_preview = nullptr;
     wxCheckBox* m_check;
 };
 

@@ -11,13 +11,14 @@
 #include "editor/shell/command_ids.h"
 #include "editor/shell/dock_pane.h"
 #include "editor/shell/main_frame_tables.h"
+#include "editor/shell/preview_dlg.h"
 #include "editor/shell/program_parts.h"
 #include "editor/stage/view/stage_renderer.h"
 #include "editor/stage/view/wx_draw_view.h"
+#include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/geometry.h"
-#include "model/contour_set.h"
 #include "model/effect_entry.h"
 #include "model/frame.h"
 #include "model/instance.h"
@@ -30,6 +31,8 @@
 #include <wx/aui/auibar.h>
 #include <wx/statusbr.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -55,18 +58,20 @@ void InstallPartsOnce() {
 }
 
 // Runs a script in the loop of the next dialog shown (the step that opened it waits inside that loop).
+// One watcher for the test program, told of each test's script in turn (a test's own goes with it).
 class DialogWatcher : public wxEventFilter {
 public:
-    explicit DialogWatcher(std::function<void(wxDialog&)>& script) : m_script(script) { wxEvtHandler::AddFilter(this); }
+    DialogWatcher() { wxEvtHandler::AddFilter(this); }
     ~DialogWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    void Watch(std::function<void(wxDialog&)>* script) { m_script = script; }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_SHOW || !m_script)
+        if (event.GetEventType() != wxEVT_SHOW || !m_script || !*m_script)
             return Event_Skip;
         auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
         if (!dialog || !static_cast<wxShowEvent&>(event).IsShown())
             return Event_Skip;
-        auto script = std::move(m_script);
-        m_script = nullptr;
+        auto script = std::move(*m_script);
+        *m_script = nullptr;
         dialog->CallAfter([dialog, script] {
             guitest::WaitFor([&] { return dialog->IsShownOnScreen(); });
             guitest::Yield(100);
@@ -80,10 +85,38 @@ public:
     }
 
 private:
-    std::function<void(wxDialog&)>& m_script;
+    std::function<void(wxDialog&)>* m_script = nullptr;
 };
 
 DialogWatcher* s_watcher = nullptr;
+
+// Answers each message box before it shows, from the queue or with its Cancel, No or OK, and keeps it.
+class MessageAnswers : public wxModalDialogHook {
+public:
+    MessageAnswers(std::deque<int>& answers, std::vector<ProgramTest::ShownMessage>& shown)
+        : m_answers(answers), m_shown(shown) {
+        Register();
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        m_shown.push_back({box->GetMessage().utf8_string(), box->GetCaption().utf8_string(), box->GetParent()});
+        if (!m_answers.empty()) {
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        }
+        const long style = box->GetMessageDialogStyle();
+        return style & wxCANCEL ? wxID_CANCEL : style & wxYES_NO ? wxID_NO : wxID_OK;
+    }
+
+private:
+    std::deque<int>& m_answers;
+    std::vector<ProgramTest::ShownMessage>& m_shown;
+};
 
 bool Differs(const wxImage& shown, int x, int y, uint32_t expected) {
     const int r = int(expected >> 16 & 0xFF), g = int(expected >> 8 & 0xFF), b = int(expected & 0xFF);
@@ -117,11 +150,14 @@ ProgramTest::ProgramTest() {
     std::error_code ignored;
     fs::remove_all(guitest::OutputFolder(), ignored);
     if (!s_watcher)
-        s_watcher = new DialogWatcher(m_dialogScript);
+        s_watcher = new DialogWatcher;
+    s_watcher->Watch(&m_dialogScript);
+    m_messageHook = std::make_unique<MessageAnswers>(m_messageAnswers, m_messages);
 }
 
 ProgramTest::~ProgramTest() {
     m_dialogScript = nullptr;
+    s_watcher->Watch(nullptr);
     if (App().GetDocManager())
         for (wxDocument* doc : App().GetDocManager()->GetDocumentsVector())
             doc->Modify(false);
@@ -280,6 +316,8 @@ void ProgramTest::DrawOval(double x0, double y0, double x1, double y1) {
 }
 
 void ProgramFlowTest::RunFlow() {
+    if (GetParam().before)
+        GetParam().before(*this);
     Start();
     if (HasFatalFailure())
         return;
@@ -334,6 +372,54 @@ void ProgramTest::ClickButton(wxDialog& dialog, int id) {
 
 void ProgramTest::OnNextDialog(std::function<void(wxDialog&)> script) {
     m_dialogScript = std::move(script);
+}
+
+void ProgramTest::AnswerNextMessage(int answer) {
+    m_messageAnswers.push_back(answer);
+}
+
+std::vector<ProgramTest::ShownMessage> ProgramTest::TakeMessages() {
+    return std::exchange(m_messages, {});
+}
+
+wxImage ProgramTest::PreviewPicture(const std::function<bool(const wxImage&)>& shows, const std::string& name,
+                                    int timeoutMs) {
+    if (!guitest::WaitFor([] { return GetPreviewWindow() && GetPreviewWindow()->IsShownOnScreen(); }))
+        return {};
+    wxImage picture;
+    guitest::WaitFor(
+        [&] {
+            CPreviewDlg* preview = GetPreviewWindow();
+            wxWindow* player = preview ? preview->GetPlayer().GetWindow() : nullptr;
+            if (!player)
+                return false;
+            picture = Shown(player);
+            return picture.IsOk() && shows(picture);
+        },
+        timeoutMs);
+    if (picture.IsOk())
+        picture.SaveFile(wxString::FromUTF8((guitest::OutputFolder() / (name + ".png")).string()), wxBITMAP_TYPE_PNG);
+    return picture;
+}
+
+wxPoint ProgramTest::Middle(const wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+}
+
+wxPoint ProgramTest::LibraryRow(const std::string& name) const {
+    CLibrary* library = Library();
+    if (!library)
+        return {};
+    const std::vector<CLibraryRow*>& shown = library->Core().Rows().Shown();
+    for (size_t index = 0; index < shown.size(); ++index)
+        if (shown[index]->m_item && shown[index]->m_item->m_text == name) {
+            CLibraryListCtrl* list = library->GetList();
+            const wxPoint origin = list->RowOrigin(int(index));
+            return list->GetBody()->ClientToScreen(origin + wxPoint(40, list->RowHeight() / 2));
+        }
+    ADD_FAILURE() << "no library row \"" << name << "\"";
+    return {};
 }
 
 // ---- Checks ----
@@ -499,8 +585,11 @@ void ProgramTest::ExpectPanelsShowModel(const std::string& step) {
     if (Layers()) {
         CTimelineGrid& grid = timeline->GetGrid();
         std::vector<int32_t> shownIds, modelIds;
+        // The grid keeps a row for every layer and lays out those that show (an action layer does not); a
+        // row of no layer stays in, as the stale row it is.
         for (const CGridRow& row : grid.m_rows)
-            shownIds.push_back(row.m_layerId);
+            if (const CLayer* layer = timeline->FindLayer(row.m_layerId); !layer || CTimelineGrid::ShowsRow(*layer))
+                shownIds.push_back(row.m_layerId);
         for (const auto& layer : timeline->m_layers)
             if (CTimelineGrid::ShowsRow(*layer))
                 modelIds.push_back(layer->m_id);

@@ -15,8 +15,10 @@
 #include <wx/docview.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ class CTimeline;
 class CUntitledDoc;
 class CUntitledFrame;
 class wxDialog;
+class wxModalDialogHook;
 
 class ProgramTest : public ::testing::Test {
 public:
@@ -81,6 +84,27 @@ public:
     // The next dialog that shows runs the script inside its own loop (the step that opens it waits there);
     // a modal dialog the script leaves open is cancelled, with a failure.
     void OnNextDialog(std::function<void(wxDialog&)> script);
+    // The middle of a window on the screen; the middle of a library row of that name (the first one).
+    static wxPoint Middle(const wxWindow* window);
+    wxPoint LibraryRow(const std::string& name) const;
+
+    // A message box the program showed: its text, caption and the window it belongs to.
+    struct ShownMessage {
+        std::string text;
+        std::string caption;
+        wxWindow* owner;
+    };
+    // Message boxes are answered in the user's place and never shown: with the answers queued here in turn
+    // (wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO), else with Cancel, No or OK, the first of them the box has.
+    void AnswerNextMessage(int answer);
+    // The message boxes shown since the last call, in order.
+    std::vector<ShownMessage> TakeMessages();
+
+    // The Test Movie preview's picture (its player's window) once `shows` holds for it, or as it is when the
+    // timeout has passed (the player starts and draws in its own time); saved as a screenshot of that name.
+    // Empty when no preview opened.
+    wxImage PreviewPicture(const std::function<bool(const wxImage&)>& shows, const std::string& name,
+                           int timeoutMs = 30000);
 
     // A step of a flow: the user's action, then the screen against the model.
     void Step(const std::string& name, const std::function<void()>& action);
@@ -120,14 +144,24 @@ private:
     TempFolderForTest m_root;
     std::vector<std::unique_ptr<ScopedEnv>> m_env;
     std::function<void(wxDialog&)> m_dialogScript;
+    std::deque<int> m_messageAnswers;
+    std::vector<ShownMessage> m_messages;
+    std::unique_ptr<wxModalDialogHook> m_messageHook;
     int m_shot = 0;
 };
 
-// A flow of a table of flows: a name (a test name's characters) and what the user does, step by step.
+// A flow of a table of flows: a name (a test name's characters) and what the user does, step by step;
+// and what lies on disk before the program starts (files in the user's folders), when anything.
 struct ProgramFlow {
     const char* name;
     std::function<void(ProgramTest&)> run;
+    std::function<void(ProgramTest&)> before = {};
 };
+
+// A flow's name where a test's parameter is printed.
+inline void PrintTo(const ProgramFlow& flow, std::ostream* out) {
+    *out << flow.name;
+}
 
 // A table of flows as one parameterized test each, the program started afresh for each:
 //     class MyFlows : public ProgramFlowTest {};

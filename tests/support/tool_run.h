@@ -33,7 +33,8 @@ inline ToolRun RunTool(const std::string& arguments) {
 
 // A run of the tool that tells what it took: its peak resident memory, and the signal that ended it (0
 // when it exited). The child is held to `cpuSeconds` of processor time, so that a run out of all
-// proportion ends (SIGXCPU) rather than holding up the test, and to files of `fileBytes` (ulimit -f).
+// proportion ends (SIGXCPU) rather than holding up the test, to files of `fileBytes` (ulimit -f) and to
+// `addressBytes` of address space (ulimit -v; not in the sanitizer build, whose shadow memory needs more).
 struct MeasuredRun : ToolRun {
     long peakKiB = 0;
     int signal = 0;
@@ -42,6 +43,7 @@ struct MeasuredRun : ToolRun {
 struct ToolLimits {
     int cpuSeconds = 60;
     rlim_t fileBytes = RLIM_INFINITY;
+    rlim_t addressBytes = RLIM_INFINITY;
 };
 
 inline MeasuredRun RunToolMeasured(const std::vector<std::string>& arguments, ToolLimits limits = {}) {
@@ -60,6 +62,8 @@ inline MeasuredRun RunToolMeasured(const std::vector<std::string>& arguments, To
         ::setrlimit(RLIMIT_CPU, &cpu);
         const rlimit files{limits.fileBytes, limits.fileBytes};
         ::setrlimit(RLIMIT_FSIZE, &files);
+        const rlimit address{limits.addressBytes, limits.addressBytes};
+        ::setrlimit(RLIMIT_AS, &address);
         ::dup2(out[1], 1);
         ::dup2(out[1], 2);
         ::close(out[0]);

@@ -45,7 +45,7 @@ int Build(const std::vector<std::string>& arguments) {
     context.writeOnlyWithoutErrors = true;
 
     // Export Movie's build, but with trace kept: the setting "Omit Trace While Release" off.
-    const bool written = BuildMovieWithProgress(movie.get(), args[1], 0, 0, 0, context);
+    const bool written = BuildMovieCopy(*movie, args[1], 0, 0, context);
 
     bool errors = false;
     for (const Report& report : reports) {

@@ -6,6 +6,7 @@
 #include "editor/stage/text/text_engine_layout.h"
 #include "model/movie_model.h"
 #include "platform/archive.h"
+#include "platform/file_io.h"
 #include "tools/quarnel_tool/tool_command.h"
 
 #include <filesystem>
@@ -30,9 +31,13 @@ int Import(const std::vector<std::string>& args) {
     if (ImportSwfToDocument(movie, args[0], folder, RunProgressJob) != 1)
         return quarnel::tool::Fail(kName, args[0] + ": the movie could not be imported");
     try {
-        quarnel::Archive ar(quarnel::Archive::Mode::Store, output);
+        // The whole project first, then one safe write: a failed one leaves an earlier project as it was.
+        std::vector<uint8_t> bytes;
+        quarnel::Archive ar(quarnel::Archive::Mode::Store, bytes);
         WriteProject(ar, movie);
         ar.Close();
+        quarnel::WriteFileAtomically(output,
+                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(kName, args[1] + ": " + e.what());
     }

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + 2, argv + argc);
         try {
             return c.run(args);
+        } catch (const std::bad_alloc&) {
+            return quarnel::tool::Fail(c.name, "there is not enough memory");
         } catch (const std::exception& e) {
             return quarnel::tool::Fail(c.name, e.what());
         }

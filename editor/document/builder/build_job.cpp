@@ -4,8 +4,10 @@
 #include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"
 #include "editor/document/swf_mapping/text_mapping.h"
+#include "editor/document/test_movie.h"
 #include "model/instance_extent.h"
 #include "model/movie_model.h"
+#include "model/stage_corner.h"
 #include "platform/message_sink.h"
 #include "swf/output_file.h"
 
@@ -125,6 +127,12 @@ bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, i
     return ok && job.m_writeResult == 1;
 }
 
+bool BuildMovieCopy(CMovieModel& copy, const std::string& outputPath, int testFlag, int omitTrace,
+                    const MovieBuildContext& context, const ProgressJobRunner& runDialog) {
+    PrepareBuildCopy(copy);
+    return BuildMovieWithProgress(&copy, outputPath, 0, testFlag, omitTrace, context, runDialog);
+}
+
 ElementExtentFunction SetElementExtentFunction(ElementExtentFunction function) {
     ElementExtentFunction previous = std::move(ExtentFunction());
     ExtentFunction() = std::move(function);
@@ -139,7 +147,34 @@ void GetElementExtent(const CMovieModel& movie, const CInstance& instance, doubl
 }
 
 int BuildEffectPreview(CMovieModel* movie, const CInstance* instance, const std::string& outputPath) {
-    return BuildInstancePreview(movie, instance, outputPath);
+    // An effect moves its object over the stage (in from its edges, out across it): the preview is the
+    // movie's stage with the object where it stands, not the object's own box, which would cut the motion
+    // off. On a symbol's timeline, which has no stage, the object's box serves.
+    const CTimeline* scene = movie ? movie->GetCurrentTimelineRef() : nullptr;
+    if (!instance || !scene || scene->m_kind != TimelineKind::Scene || movie->m_stageWidth <= 0 ||
+        movie->m_stageHeight <= 0)
+        return BuildInstancePreview(movie, instance, outputPath);
+    auto copy = instance->Clone();
+    const CPoint2D corner = StageCorner(*scene, *movie);
+    const double dx = kPreviewOriginX - corner.x, dy = kPreviewOriginY - corner.y;
+    copy->m_positionX += dx;
+    copy->m_originX += dx;
+    copy->m_positionY += dy;
+    copy->m_originY += dy;
+    if (copy->FirstKind() != ElementKind::Text && copy->FirstKind() != ElementKind::Shape)
+        copy->SetInstanceName("symbol");
+    MovieBuildOptions options;
+    options.classPath = MakeClassPath({}, ReadClassPathSetting());
+    CMovieBuilder builder(movie, nullptr, std::move(options));
+    try {
+        builder.BuildPreview(copy.get(), movie->m_stageWidth, movie->m_stageHeight);
+    } catch (const CBuildError& e) {
+        quarnel::ShowMessage(e.what(), quarnel::MessageKind::Error);
+        return 0;
+    } catch (const ProjectRangeError&) {
+        return -1;
+    }
+    return builder.WriteSwf(outputPath);
 }
 
 int BuildSymbolPreviewSwf(CMovieModel* movie, const CInstance* instance, const std::string& outputPath) {

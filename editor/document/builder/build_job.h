@@ -21,6 +21,8 @@ inline constexpr std::string_view kWriteFailed = "The movie could not be written
 inline constexpr std::string_view kContainsItself = "The symbol \"%s\" contains itself, so the movie cannot be built.";
 inline constexpr std::string_view kNestedTooDeeply =
     "The symbol \"%s\" is nested more than %d symbols deep, so the movie cannot be built.";
+inline constexpr std::string_view kTooManyCharacters =
+    "The movie needs %d characters, more than the 65535 a SWF file holds, so it cannot be built.";
 } // namespace BuildJobStrings
 
 // Where a build job's compiler reports go (the compiler information panel); empty: nowhere.
@@ -80,6 +82,11 @@ void BuildMovieWorker(CMovieBuildJob& job);
 // the file was written. The movie must be the caller's private copy (the worker reads it).
 bool BuildMovieWithProgress(CMovieModel* movie, const std::string& outputPath, int scene, int testFlag, int omitTrace,
                             const MovieBuildContext& context = {}, const ProgressJobRunner& runDialog = RunProgressJob);
+// The one road of every build of a project (Export Movie, Test Movie, publishing, the developer tool's
+// build): the caller's private copy of the movie is prepared for the build (PrepareBuildCopy), then built
+// as above.
+bool BuildMovieCopy(CMovieModel& copy, const std::string& outputPath, int testFlag, int omitTrace,
+                    const MovieBuildContext& context = {}, const ProgressJobRunner& runDialog = RunProgressJob);
 
 // The width and height in pixels of what an instance shows. The stage installs its own measure; until
 // then the instance's outline corners (a shape), the frame-1 contents of a symbol, or a text's box give it.

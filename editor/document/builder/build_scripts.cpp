@@ -100,11 +100,12 @@ void CMovieBuilder::CompileClipActions(CInstance* instance, SWFMovieData::Action
 void CMovieBuilder::CompileButtonHandlers(CInstance* instance, SWFMovieData::ActionBytes& out) {
     if (!instance || instance->m_instanceScript->empty())
         return;
-    // The handlers act on the timeline the button is placed on, which lies below the button's own.
-    const CTimeline* placing = CurrentTimeline();
+    // The handlers act on the timeline the button is placed on, which lies below the button's own; that
+    // timeline, with the layer and frame that place the instance, is where a message of them leads.
+    CTimeline* placing = CurrentTimeline();
     if (placing && placing->m_kind == TimelineKind::Button && m_timelines.size() >= 2)
         placing = m_timelines[m_timelines.size() - 2];
-    CompileScript(CurrentTimeline(), CurrentLayer(), CurrentFrame(), instance, SceneNumberFor(placing), out);
+    CompileScript(placing, CurrentLayer(), CurrentFrame(), instance, SceneNumberFor(placing), out);
 }
 
 void CMovieBuilder::CompileInitScript(CTimeline* timeline, const std::string& script, SWFMovieData::ActionBytes& out) {

@@ -106,7 +106,10 @@ std::unique_ptr<SWFMovieData::CBtn> CMovieBuilder::BuildButton(CInstance* instan
                 // An element missing from the movie shows nothing, as on the timelines.
                 if (!record.characterId)
                     continue;
-                if (!(flags & ButtonRecord::kHitTest) || !IsSymbolKind(shown->FirstKind())) {
+                // A graphic written as a shape is a piece itself.
+                const SWFMovieData::CSymbol* built = m_result->m_property->m_symbols[record.characterId - 1u].get();
+                const bool piece = built && built->GetKind() == SWFMovieData::kShape;
+                if (!(flags & ButtonRecord::kHitTest) || !IsSymbolKind(shown->FirstKind()) || piece) {
                     button->m_records.push_back(record);
                     continue;
                 }
@@ -181,12 +184,18 @@ void CMovieBuilder::FlattenHitArea(CInstance* instance, std::vector<SWFMovieData
         for (const auto& inner : layer->m_frames.front()->m_instances) {
             const MatrixRecord matrix = Compose(InstanceMatrix(*inner, kSymbolOrigin, kSymbolOrigin), parent);
             const int32_t kind = inner->FirstKind();
-            if (IsSymbolKind(kind)) {
+            const CTimeline* graphic =
+                kind == ElementKind::Graphic ? m_movie->FindTimelineOfKind(TimelineKind::Graphic, inner->FirstElementId())
+                                             : nullptr;
+            const bool asShape = graphic && !PlainShapesOf(*graphic, nullptr).empty();
+            if (IsSymbolKind(kind) && !asShape) {
                 FlattenHitArea(inner.get(), records, matrix);
                 continue;
             }
             int character = 0;
-            if (kind == ElementKind::Shape)
+            if (asShape)
+                character = SymbolIdForGraphic(inner->FirstElementId(), true);
+            else if (kind == ElementKind::Shape)
                 character = SymbolIdForShape(inner->FirstElementId(), true);
             else if (kind == ElementKind::Button)
                 character = SymbolIdForButton(inner.get(), true);

@@ -1,17 +1,22 @@
 #include "editor/document/builder/movie_builder.h"
 
 #include "compiler/swf_compiler.h"
+#include "editor/document/builder/build_job.h"
 #include "editor/document/swf_mapping/instance_mapping.h"
 #include "editor/document/swf_mapping/text_mapping.h"
 #include "model/fonts/font_objects.h"
 #include "model/movie_model.h"
 #include "model/stage_corner.h"
 #include "platform/progress_job.h"
+#include "platform/text.h"
+#include "swf/model/font_record.h"
 #include "swf/swf_file_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -66,6 +71,13 @@ bool SameObject(const CInstance& a, const CInstance& b) {
 // The frame of the layer before this one that gives a record (a keyframe or a tweened frame); null when
 // none does.
 std::unique_ptr<SWFMovieData::CMovieProperty> PropertyOf(const CMovieModel& movie) {
+    // A rate the file cannot hold (no number at all, say) would be written as another one.
+    if (!(movie.m_frameRate >= 0 && movie.m_frameRate <= kMaxSwfFrameRate)) {
+        std::ostringstream message;
+        message << "the frame rate of " << movie.m_frameRate << " fps is beyond what a SWF file holds (0 to "
+                << kMaxSwfFrameRate << " fps)";
+        throw ProjectRangeError(message.str());
+    }
     auto property = std::make_unique<SWFMovieData::CMovieProperty>();
     property->m_compress = uint8_t(movie.m_compress);
     property->m_actionScriptVersion = uint8_t(movie.m_actionScriptVersion);
@@ -121,7 +133,45 @@ SWFMovieData::CMovie* CMovieBuilder::BuildMovie() {
     }
     BuildExportedItems();
     AddCompiledClasses();
+    CheckCharacterCount();
     return m_result.get();
+}
+
+// Every symbol built is written under an id of its own, and so is every font a text names that the writer
+// makes; SWF ids are 16-bit.
+void CMovieBuilder::CheckCharacterCount() const {
+    constexpr size_t kMaxCharacters = 0xFFFF;
+    const auto& symbols = m_result->m_property->m_symbols;
+    size_t count = 0;
+    std::set<std::pair<std::string, uint8_t>> fonts;
+    const auto font = [&](const std::string& name, uint8_t style) {
+        count += fonts.emplace(quarnel::FoldCase(name), style).second ? 1 : 0;
+    };
+    for (const auto& symbol : symbols)
+        if (symbol && symbol->GetKind() == SWFMovieData::kFontRecord) {
+            const auto& record = static_cast<const SWFMovieData::FontRecord&>(*symbol);
+            fonts.emplace(quarnel::FoldCase(record.m_fontName), record.m_style);
+        }
+    for (const auto& symbol : symbols) {
+        if (!symbol)
+            continue;
+        ++count;
+        if (symbol->GetKind() != SWFMovieData::kTextField)
+            continue;
+        const auto& field = static_cast<const SWFMovieData::CTextField&>(*symbol);
+        if (field.m_textKind != SWFMovieData::CTextField::kStatic)
+            font(field.m_fontName, field.m_fontStyle);
+        for (const auto& use : field.m_htmlFonts)
+            font(use.fontName, use.style);
+        for (const auto& paragraph : field.m_paragraphs)
+            for (const auto& run : paragraph.runs)
+                font(run.fontName, run.style);
+    }
+    if (count <= kMaxCharacters)
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text, std::string(BuildJobStrings::kTooManyCharacters).c_str(), int(count));
+    throw CBuildError(text);
 }
 
 SWFMovieData::CMovie* CMovieBuilder::BuildPreview(CInstance* instance, double width, double height) {
@@ -239,6 +289,7 @@ std::unique_ptr<SWFMovieData::LayerRecord> CMovieBuilder::BuildLayer(CLayer* lay
     record->flags = LayerFlags(layer->m_kind);
     record->frameCount = layer->GetFrameCount();
     record->name = layer->m_name;
+    record->depth = layer->m_swfDepth;
     const int frameCount = layer->GetFrameCount();
     // One record a keyframe or tween mark, held until the movie is written: room for just those.
     size_t records = 0;
@@ -274,8 +325,10 @@ std::unique_ptr<SWFMovieData::FrameRecord> CMovieBuilder::BuildFrame(CFrame* fra
     record->tweenKind =
         frame->IsKeyframe() ? SWFMovieData::FrameRecord::kKeyframe : SWFMovieData::FrameRecord::kMotionTween;
     record->startFrame = frame->m_frameNumber;
-    if (!frame->m_script.empty())
+    if (!frame->m_script.empty()) {
         CompileFrameScript(frame, *record);
+        record->actionsLast = CurrentLayer() && CurrentLayer()->m_scriptsLast;
+    }
     if (frame->IsKeyframe())
         record->label = frame->m_label;
     if (frame->m_sound.m_soundId > 0 && m_movie->FindSound(frame->m_sound.m_soundId))
@@ -401,6 +454,10 @@ void CMovieBuilder::BuildExportedItems() {
             break;
         }
     }
+    // A movie clip's symbol script runs once the clip is in the file, whether or not anything places it.
+    for (const auto& clip : m_movie->m_movieClips)
+        if (!clip->m_timelineScript.empty() && !FindSymbol(ElementKind::MovieClip, clip->m_id))
+            SymbolIdForMovieClip(clip->m_id, true);
     for (const auto& image : m_movie->m_images)
         if (image->m_linkage.m_type == CLinkage::Export && !FindSymbol(kPictureKey, image->m_id))
             SymbolIdForPicture(image.get());

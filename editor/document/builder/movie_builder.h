@@ -13,12 +13,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class CBitmapElement;
+class CEmbeddedFont;
 class CFillStyle;
 class CFrame;
 class CFrameSound;
@@ -144,6 +146,9 @@ public:
     static void InsertLayerRecord(std::vector<std::unique_ptr<SWFMovieData::LayerRecord>>& layers,
                                   std::unique_ptr<SWFMovieData::LayerRecord> record);
     void BuildExportedItems();
+    // A movie that needs more characters than a SWF file has ids for is refused (CBuildError naming the
+    // count): the ids would wrap and name characters written before.
+    void CheckCharacterCount() const;
 
     // Shapes.
     std::unique_ptr<SWFMovieData::CShape> BuildShape(CShapeElement* shape, CSymbolBundle* bundle);
@@ -154,6 +159,12 @@ public:
     std::unique_ptr<SWFMovieData::CMovieClip> BuildSymbolTimeline(CTimeline* timeline, bool isGroupOrGraphic,
                                                                   CSymbolBundle* bundle);
     int BuildWrapperSprite(CTimeline* timeline);
+    // The shapes of a graphic that is no more than shapes on one frame, each unmoved and painted in an
+    // order one SWF shape keeps (its fills below its lines), bottom first; none otherwise. Such a graphic
+    // (every SWF shape imports as one) is written as one shape rather than a sprite, as a player holds it.
+    std::vector<CShapeElement*> PlainShapesOf(const CTimeline& graphic, CSymbolBundle* bundle) const;
+    std::unique_ptr<SWFMovieData::CShape> BuildMergedShape(const std::vector<CShapeElement*>& shapes,
+                                                           CSymbolBundle* bundle);
     int BuildSpriteFromBundle(CSymbolBundle* bundle);
     // A one-frame movie clip around a copy of the instance with its transform reset.
     int BuildWrapperSpriteFor(const CInstance& instance);
@@ -164,6 +175,9 @@ public:
 
     // Texts.
     std::unique_ptr<SWFMovieData::CTextField> BuildTextField(CTextElement* text);
+    // The fonts the field uses that the movie keeps from an imported SWF join the symbols (once each), so
+    // that the writer finds them instead of making those fonts from the installed ones.
+    void UseKeptFonts(const SWFMovieData::CTextField& field);
 
     // Buttons.
     std::unique_ptr<SWFMovieData::CBtn> BuildButton(CInstance* instance);
@@ -239,6 +253,7 @@ private:
     int AddClassSprites();
     // An empty bundle whose ids continue above the movie's and earlier effect bundles'.
     void PrepareBundle(CSymbolBundle& bundle) const;
+    std::set<const CEmbeddedFont*> m_keptFontsUsed;
     std::shared_ptr<const std::vector<std::string>> m_classPath; // the compiler's class path
     size_t m_classRecordsDone = 0;                                // class records already turned into sprites
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -108,6 +109,20 @@ std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildShape(CShapeElement* s
     }
     if (const CInstance* item = m_movie->FindLibraryItemOf(ElementKind::Shape, shape->m_id))
         ApplyLinkage(*out, *item->m_linkage);
+    // An imported shape keeps the bounds its file declared, which scripts measure it by, while its
+    // outline has not grown or shrunk beyond them by more than its stroke (then it was edited since).
+    if (!shape->m_declaredBounds.StoresDefaults()) {
+        const DeclaredBounds& d = shape->m_declaredBounds;
+        BoundsRecord box;
+        out->ComputeBounds(box, true);
+        int32_t stroke = 0;
+        for (const auto& line : out->m_lineStyles)
+            stroke = std::max<int32_t>(stroke, line.width);
+        const int64_t slack = stroke + 20;
+        const auto near = [slack](int64_t a, int64_t b) { return std::llabs(a - b) <= slack; };
+        if (near(d.xMin, box.xMin) && near(d.xMax, box.xMax) && near(d.yMin, box.yMin) && near(d.yMax, box.yMax))
+            out->m_bounds = BoundsRecord{d.xMin, d.xMax, d.yMin, d.yMax};
+    }
     return out;
 }
 

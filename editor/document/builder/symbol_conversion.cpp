@@ -2,14 +2,20 @@
 #include "editor/document/builder/movie_builder.h"
 
 #include "editor/document/builder/build_job.h"
+#include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "model/stage_corner.h"
 #include "model/symbol_bundle.h"
+#include "platform/image_codec.h"
 #include "swf/bitmap_pixels.h"
 #include "swf/sound/sound_impl.h"
+#include "swf/swf_file_bytes.h"
+#include "swf/tags/shape_tags.h"
+#include "swf/transform_tests.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -109,9 +115,98 @@ int CMovieBuilder::SymbolIdForGraphic(int32_t id, bool create, CSymbolBundle* bu
     CTimeline* timeline = FindSymbolTimeline(*m_movie, TimelineKind::Graphic, id, bundle);
     if (!timeline)
         return 0;
-    const int swfId = AppendSymbol(BuildSymbolTimeline(timeline, true, bundle));
+    const std::vector<CShapeElement*> shapes = PlainShapesOf(*timeline, bundle);
+    const int swfId = shapes.empty() ? AppendSymbol(BuildSymbolTimeline(timeline, true, bundle))
+                                     : AppendSymbol(BuildMergedShape(shapes, bundle));
     RecordSymbol(ElementKind::Graphic, id, swfId);
     return swfId;
+}
+
+std::vector<CShapeElement*> CMovieBuilder::PlainShapesOf(const CTimeline& graphic, CSymbolBundle* bundle) const {
+    std::vector<CShapeElement*> shapes;
+    if (!graphic.m_timelineScript.empty())
+        return {};
+    bool stroked = false;
+    const CPoint2D origin = StageCorner(graphic, *m_movie);
+    // Bottom layer first, and in a frame the bottom instance first: the order they are painted in.
+    for (auto layer = graphic.m_layers.rbegin(); layer != graphic.m_layers.rend(); ++layer) {
+        const CLayer& l = **layer;
+        if (l.m_kind == LayerKind::Guide || l.m_kind == LayerKind::Folder || l.IsExcluded())
+            continue;
+        if (l.m_kind != LayerKind::Normal || l.GetFrameCount() > 1)
+            return {};
+        if (l.m_frames.empty())
+            continue;
+        const CFrame& frame = *l.m_frames.front();
+        if (frame.HasScript() || frame.HasSound() || !frame.m_label.empty())
+            return {};
+        for (auto it = frame.m_instances.rbegin(); it != frame.m_instances.rend(); ++it) {
+            const CInstance& instance = **it;
+            if (instance.m_refs.size() != 1 || instance.FirstKind() != ElementKind::Shape ||
+                !instance.InstanceName().empty() || !instance.m_instanceScript->empty() || !instance.m_effects.empty() ||
+                instance.m_colourOn)
+                return {};
+            if (!MatricesEqual(InstanceMatrix(instance, origin.x, origin.y), MatrixRecord{}))
+                return {};
+            CShapeElement* shape = m_movie->FindShape(instance.FirstElementId());
+            if (!shape && bundle)
+                shape = bundle->FindShape(instance.FirstElementId());
+            if (!shape)
+                return {};
+            // One SWF shape paints all its fills before its lines: a fill over a line cannot join them.
+            if (shape->m_fillStyleId != 0 && stroked)
+                return {};
+            stroked = stroked || shape->m_lineStyleId != 0;
+            shapes.push_back(shape);
+        }
+    }
+    return shapes;
+}
+
+std::unique_ptr<SWFMovieData::CShape> CMovieBuilder::BuildMergedShape(const std::vector<CShapeElement*>& shapes,
+                                                                     CSymbolBundle* bundle) {
+    auto merged = std::make_unique<SWFMovieData::CShape>();
+    // The parts' own bounds (those their file declared) while every part has them.
+    std::optional<BoundsRecord> declared;
+    bool allDeclared = true;
+    for (CShapeElement* shape : shapes) {
+        std::unique_ptr<SWFMovieData::CShape> part = BuildShape(shape, bundle);
+        if (!part->m_bounds) {
+            allDeclared = false;
+        } else if (!declared) {
+            declared = part->m_bounds;
+        } else {
+            declared->xMin = std::min(declared->xMin, part->m_bounds->xMin);
+            declared->xMax = std::max(declared->xMax, part->m_bounds->xMax);
+            declared->yMin = std::min(declared->yMin, part->m_bounds->yMin);
+            declared->yMax = std::max(declared->yMax, part->m_bounds->yMax);
+        }
+        const auto fills = uint16_t(merged->m_fillStyles.size()), lines = uint16_t(merged->m_lineStyles.size());
+        const auto sets = uint16_t(merged->m_styleSets.size());
+        merged->m_fillStyles.insert(merged->m_fillStyles.end(), part->m_fillStyles.begin(), part->m_fillStyles.end());
+        merged->m_lineStyles.insert(merged->m_lineStyles.end(), part->m_lineStyles.begin(), part->m_lineStyles.end());
+        for (SWFMovieData::StyleSetRecord set : part->m_styleSets) {
+            set.lineStyle = set.lineStyle ? uint16_t(set.lineStyle + lines) : 0;
+            set.fillStyle0 = set.fillStyle0 ? uint16_t(set.fillStyle0 + fills) : 0;
+            set.fillStyle1 = set.fillStyle1 ? uint16_t(set.fillStyle1 + fills) : 0;
+            merged->m_styleSets.push_back(set);
+        }
+        merged->m_points.reserve(merged->m_points.size() + part->m_points.size());
+        for (SWFMovieData::ShapePoint point : part->m_points) {
+            if (point.styleSet != 0)
+                point.styleSet = uint16_t(point.styleSet + sets);
+            merged->m_points.push_back(point);
+        }
+        if (m_options.releaseBuiltShapes && m_movie->FindShape(shape->m_id) == shape)
+            std::vector<CFillRegion>().swap(shape->m_regions);
+    }
+    // Bounds that reach half a stroke beyond the edges, where the player draws it and where a movie the
+    // shape came from had them (its own, when it brought them): scripts measure a shape by its bounds.
+    BoundsRecord bounds;
+    merged->ComputeBounds(bounds, true);
+    merged->m_bounds = allDeclared && declared ? *declared : bounds;
+    PackShape(*merged);
+    return merged;
 }
 
 int CMovieBuilder::BuildWrapperSprite(CTimeline* timeline) {
@@ -192,6 +287,22 @@ std::unique_ptr<SWFMovieData::CPicture> CMovieBuilder::BuildPictureSymbol(CBitma
     picture->m_compression = settings.m_mode == CBitmapCompression::Lossless ? SWFMovieData::CPicture::kLossless
                                                                              : SWFMovieData::CPicture::kJpeg;
     picture->m_hasAlpha = element->HasAlpha();
+    // A picture larger than a SWF file shows (its own header says so even where it is too large to decode) is
+    // none the movie could hold: the build says so rather than leave it out.
+    int64_t width = element->GetWidth(), height = element->GetHeight();
+    if (!element->GetImage() && !element->GetImageData().empty()) {
+        try {
+            const quarnel::ImageInfo info = quarnel::ReadImageInfo(element->GetImageData());
+            width = info.width;
+            height = info.height;
+        } catch (const quarnel::ImageError&) {
+        }
+    }
+    if (width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels)
+        throw ProjectRangeError("the picture \"" + element->m_name + "\" of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " px is beyond what a SWF file holds (" +
+                                std::to_string(kMaxBitmapSide) + " px a side, " + std::to_string(kMaxBitmapPixels) +
+                                " in all)");
     // A picture that does not decode stays without bitmap; the writer leaves it out.
     if (const quarnel::Image* image = element->GetImage(); image && !image->IsEmpty())
         picture->m_image = swfpixels::FromImage(*image, picture->m_hasAlpha);

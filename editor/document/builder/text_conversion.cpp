@@ -6,6 +6,8 @@
 #include "editor/document/swf_mapping/text_mapping.h"
 #include "model/movie_model.h"
 #include "model/text_element.h"
+#include "swf/model/font_record.h"
+#include "swf/tags/font_tags.h"
 
 #include <cstdio>
 
@@ -323,9 +325,47 @@ int CMovieBuilder::SymbolIdForText(int32_t id, bool create) {
     CTextElement* text = m_movie->FindLibraryObject(id);
     if (!text)
         return 0;
-    const int swfId = AppendSymbol(BuildTextField(text));
+    std::unique_ptr<CTextField> field = BuildTextField(text);
+    UseKeptFonts(*field);
+    const int swfId = AppendSymbol(std::move(field));
     RecordSymbol(ElementKind::Text, id, swfId);
     return swfId;
+}
+
+void CMovieBuilder::UseKeptFonts(const CTextField& field) {
+    if (m_movie->m_embeddedFonts.empty())
+        return;
+    const auto use = [&](const std::string& name, uint8_t style) {
+        const CEmbeddedFont* kept = m_movie->FindEmbeddedFont(name, style);
+        if (!kept || !m_keptFontsUsed.insert(kept).second)
+            return;
+        auto font = std::make_unique<SWFMovieData::FontRecord>();
+        auto tag = kept->TagCode() == TagDefineFont3::kCode ? std::unique_ptr<CFontTagBase>(new TagDefineFont3)
+                                                            : std::unique_ptr<CFontTagBase>(new TagDefineFont2);
+        if (!tag->LoadKept(kept->TagCode(), kept->Body().data(), uint32_t(kept->Body().size()), *font,
+                           m_result->m_property->m_version))
+            return; // a body that does not decode: the installed font of that name serves
+        // The texts name the font as the movie knows it.
+        font->m_fontName = kept->m_name;
+        font->m_style = kept->m_style;
+        font->SetDefinition(std::move(tag));
+        AppendSymbol(std::move(font));
+    };
+    switch (field.m_textKind) {
+    case CTextField::kEdit:
+        use(field.m_fontName, field.m_fontStyle);
+        break;
+    case CTextField::kHtmlEdit:
+        use(field.m_fontName, field.m_fontStyle);
+        for (const TextFontUse& font : field.m_htmlFonts)
+            use(font.fontName, font.style);
+        break;
+    default:
+        for (const TextParagraph& paragraph : field.m_paragraphs)
+            for (const TextRun& run : paragraph.runs)
+                use(run.fontName, run.style);
+        break;
+    }
 }
 
 std::unique_ptr<SWFMovieData::CTextField> CMovieBuilder::BuildTextField(CTextElement* text) {

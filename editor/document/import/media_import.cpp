@@ -63,13 +63,15 @@ void CSwfImporter::BuildImage(const SWFMovieData::CPicture& picture, int32_t id,
     StepTo(JobPosition() + step);
 }
 
-void CSwfImporter::BuildSound(SWFMovieData::CSound&, int32_t id, int step) {
+void CSwfImporter::BuildSound(SWFMovieData::CSound& sound, int32_t id, int step) {
     auto element = std::make_unique<CSoundElement>();
     CSoundElement* raw = element.get();
     m_movie.AddSound(std::move(element));
     raw->m_name = "Sound " + std::to_string(id);
     raw->m_id = id;
     raw->SetFormat(SoundFormat{44100, 96, 2});
+    // A sound exported for scripts (Sound.attachSound) keeps its identifier.
+    raw->m_linkage.ParseFrom(sound.m_exportName);
     // The parsed sound object itself passes to the element once the whole movie is built, since the
     // frames that play it still look it up in the parsed movie.
     m_soundIds.push_back(id);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -142,6 +143,42 @@ std::unique_ptr<CShapeElement> MakeShapeElement(ImportOutlines& outlines) {
 } // namespace
 
 void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
+    // The elements of each style section that makes any, in order.
+    std::vector<std::vector<std::unique_ptr<CShapeElement>>> sections;
+    size_t index = 0;
+    const size_t n = shape.m_points.size();
+    do {
+        std::vector<std::unique_ptr<CShapeElement>> elements = BuildShapeGroup(shape, index);
+        if (!elements.empty())
+            sections.push_back(std::move(elements));
+    } while (index < n);
+    const auto add = [&](std::unique_ptr<CShapeElement> owned) {
+        CShapeElement& e = *owned;
+        // GroupOutlines left the SWF style indices in the style ids.
+        const int32_t fillIndex = e.m_fillStyleId, lineIndex = e.m_lineStyleId;
+        m_movie.m_shapes.push_back(std::move(owned));
+        e.m_fillStyleId = ConvertFillStyle(e, shape, fillIndex - 1);
+        e.m_lineStyleId = ConvertLineStyle(shape, lineIndex - 1);
+        m_elementCount += 1;
+        m_extraCount += 1;
+        e.m_id = m_elementCount;
+        if (shape.m_bounds)
+            e.m_declaredBounds = DeclaredBounds{shape.m_bounds->xMin, shape.m_bounds->xMax, shape.m_bounds->yMin,
+                                                shape.m_bounds->yMax};
+        return m_elementCount;
+    };
+
+    // A shape of one element that one placement shows needs no graphic of its own: the placement shows the
+    // element itself.
+    if (PlacedOnce(id) && sections.size() == 1 && sections.front().size() == 1) {
+        if (m_shapeElementOf.size() <= size_t(id))
+            m_shapeElementOf.resize(size_t(id) + 1, 0);
+        m_shapeElementOf[size_t(id)] = add(std::move(sections.front().front()));
+        StepTo(JobPosition() + step);
+        return;
+    }
+
+    AddLibraryItem(m_movie, ElementKind::Graphic, id);
     CTimeline* symbol = m_movie.CreateTimeline(TimelineKind::Graphic, "");
     if (symbol) {
         symbol->m_name = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
@@ -150,34 +187,21 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
         symbol->m_id = id;
     }
     CFrame* target = symbol && !symbol->m_layers.empty() ? symbol->m_layers.front()->GetFrame(1) : nullptr;
-    size_t index = 0;
-    const size_t n = shape.m_points.size();
-    while (target) {
-        std::vector<std::unique_ptr<CShapeElement>> elements = BuildShapeGroup(shape, index);
-        const bool made = !elements.empty();
-        for (auto& owned : elements) {
-            CShapeElement& e = *owned;
-            // GroupOutlines left the SWF style indices in the style ids.
-            const int32_t fillIndex = e.m_fillStyleId, lineIndex = e.m_lineStyleId;
-            m_movie.m_shapes.push_back(std::move(owned));
-            e.m_fillStyleId = ConvertFillStyle(e, shape, fillIndex - 1);
-            e.m_lineStyleId = ConvertLineStyle(shape, lineIndex - 1);
-            m_elementCount += 1;
-            m_extraCount += 1;
-            e.m_id = m_elementCount;
+    for (size_t k = 0; k < sections.size() && target; ++k) {
+        // A later style section goes onto a layer of its own.
+        if (k > 0) {
+            CLayer* layer = symbol->CreateLayer("", 1, true);
+            target = layer ? layer->GetFrame(1) : nullptr;
+            if (!target)
+                break;
+        }
+        for (auto& owned : sections[k]) {
             auto instance = std::make_unique<CInstance>();
             instance->InvalidateContours();
-            instance->m_refs.emplace_back(ElementKind::Shape, m_elementCount);
+            instance->m_refs.emplace_back(ElementKind::Shape, add(std::move(owned)));
             instance->m_positionX = instance->m_positionY = 2000.0;
             instance->m_originX = instance->m_originY = 2000.0;
             target->AddInstance(std::move(instance), m_movie);
-        }
-        if (index >= n)
-            break;
-        // A later style section goes onto a layer of its own; one that made nothing leaves none behind.
-        if (made) {
-            CLayer* layer = symbol->CreateLayer("", 1, true);
-            target = layer ? layer->GetFrame(1) : nullptr;
         }
     }
     StepTo(JobPosition() + step);
@@ -189,6 +213,10 @@ std::vector<std::unique_ptr<CShapeElement>> CSwfImporter::BuildShapeGroup(const 
     int32_t line = 0, fill0 = 0, fill1 = 0;
     OpenPiece linePiece, leftPiece, rightPiece;
     ImportOutlines lines, lefts, rights;
+    // Whether every edge is drawn with one line exactly where it bounds one fill: the fill's outline is
+    // then the line's too, and one element holds both.
+    bool paired = true;
+    int32_t pairedFill = 0, pairedLine = 0;
 
     const auto applyStyles = [&](const ShapePoint& s, bool moveTo) {
         SWFMovieData::StyleSetRecord set;
@@ -256,6 +284,14 @@ std::vector<std::unique_ptr<CShapeElement>> CSwfImporter::BuildShapeGroup(const 
             next = edge + 2;
         }
         const CPathPoint point = MakePoint(straight, control, end);
+        const int32_t fill = fill0 != 0 && fill1 != 0 ? -1 : fill0 | fill1;
+        if (fill < 0 || (fill != 0) != (line != 0) || (fill != 0 && pairedFill != 0 && fill != pairedFill) ||
+            (line != 0 && pairedLine != 0 && line != pairedLine))
+            paired = false;
+        if (fill > 0) {
+            pairedFill = fill;
+            pairedLine = line;
+        }
         for (OpenPiece* piece : {&linePiece, &leftPiece, &rightPiece}) {
             if (piece->outline) {
                 piece->outline->points.push_back(point);
@@ -275,7 +311,15 @@ std::vector<std::unique_ptr<CShapeElement>> CSwfImporter::BuildShapeGroup(const 
     std::move(lefts.rbegin(), lefts.rend(), std::back_inserter(fills));
     std::move(rights.rbegin(), rights.rend(), std::back_inserter(fills));
     std::reverse(lines.begin(), lines.end());
-    return GroupOutlines(fills, lines);
+    std::vector<std::unique_ptr<CShapeElement>> elements = GroupOutlines(fills, lines);
+    // A fill and the line drawn along all of its edges and nowhere else: the line element goes, and the fill
+    // element strokes its own outline (one copy of the edges, not two).
+    if (paired && pairedFill != 0 && elements.size() == 2 && elements[0]->m_fillStyleId == pairedFill &&
+        elements[1]->m_lineStyleId == pairedLine) {
+        elements[0]->m_lineStyleId = pairedLine;
+        elements.pop_back();
+    }
+    return elements;
 }
 
 // The elements carry the SWF indices in their style ids (fill elements the fill index, line elements the
@@ -434,11 +478,21 @@ void CSwfImporter::NestHoles(ImportOutlines& list) {
     }
 }
 
+// Equal styles of the file's shapes share one style of the movie: a movie of many shapes does not hold one
+// style record for each of them.
 int32_t CSwfImporter::ConvertLineStyle(const CShape& shape, int i) {
     if (i < 0 || size_t(i) >= shape.m_lineStyles.size())
         return 0;
     const CLineStyle style = FromSwfLineStyle(shape.m_lineStyles[size_t(i)]);
-    return m_movie.m_lineStyles.AddLineStyle(style.m_width, style.m_colour & 0xFFFFFF, uint8_t(style.m_colour >> 24));
+    std::string key(sizeof style.m_width + sizeof style.m_colour, '\0');
+    std::memcpy(key.data(), &style.m_width, sizeof style.m_width);
+    std::memcpy(key.data() + sizeof style.m_width, &style.m_colour, sizeof style.m_colour);
+    if (const auto found = m_lineStyleIds.find(key); found != m_lineStyleIds.end())
+        return found->second;
+    const int32_t id =
+        m_movie.m_lineStyles.AddLineStyle(style.m_width, style.m_colour & 0xFFFFFF, uint8_t(style.m_colour >> 24));
+    m_lineStyleIds.emplace(std::move(key), id);
+    return id;
 }
 
 int32_t CSwfImporter::ConvertFillStyle(CShapeElement& e, const CShape& shape, int i) {
@@ -450,6 +504,18 @@ int32_t CSwfImporter::ConvertFillStyle(CShapeElement& e, const CShape& shape, in
     auto fs = std::make_unique<CFillStyle>();
     if (!FromSwfFill(f, m_movie.FindImage(f.bitmap), *fs, e))
         return 0;
+    // The style's own record is its key: the geometry of a gradient or bitmap lies with the element.
+    std::vector<uint8_t> record;
+    {
+        CArchive ar(CArchive::Mode::Store, record);
+        fs->Serialize(ar, kModelSchema);
+        ar.Close();
+    }
+    std::string key(record.begin(), record.end());
+    if (const auto found = m_fillStyleIds.find(key); found != m_fillStyleIds.end())
+        return found->second;
     const int32_t id = m_movie.m_fillStyles.AddFillStyle(std::move(fs));
+    if (id > 0)
+        m_fillStyleIds.emplace(std::move(key), id);
     return id > 0 ? id : 0;
 }

@@ -10,13 +10,17 @@
 #include "model/stage_corner.h"
 #include "platform/message_sink.h"
 #include "swf/model/button.h"
+#include "swf/model/font_record.h"
 #include "swf/model/picture.h"
 #include "swf/model/shape.h"
 #include "swf/model/text_field.h"
 #include "swf/sound/sound_impl.h"
 #include "swf/swf_file_reader.h"
+#include "swf/tags/font_tags.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -24,18 +28,6 @@ namespace {
 void ShowPathMessage(std::string_view pattern, const std::string& path) {
     quarnel::ShowMessage(DocumentStrings::FormatText(pattern, path), quarnel::MessageKind::Error,
                          quarnel::MessageButtons::Ok);
-}
-
-// A library item of the movie for the character: item id and element id are the character id.
-CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
-    auto item = std::make_unique<CInstance>();
-    CInstance* raw = item.get();
-    movie.AssignSymbolName(std::move(item));
-    raw->m_instanceId = id;
-    raw->m_refs.clear();
-    raw->m_refs.emplace_back(kindIndex, id);
-    raw->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
-    return raw;
 }
 
 // Most symbols export nothing: only those that do get a linkage record.
@@ -162,6 +154,18 @@ void ReleaseReadTags(SWFMovieData::CMovie& swf) {
 
 } // namespace
 
+// A library item of the movie for the character: item id and element id are the character id.
+CInstance* CSwfImporter::AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id) {
+    auto item = std::make_unique<CInstance>();
+    CInstance* raw = item.get();
+    movie.AssignSymbolName(std::move(item));
+    raw->m_instanceId = id;
+    raw->m_refs.clear();
+    raw->m_refs.emplace_back(kindIndex, id);
+    raw->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
+    return raw;
+}
+
 void SwfMovieDeleter::operator()(SWFMovieData::CMovie* movie) const {
     DeleteMovie(movie);
 }
@@ -220,7 +224,9 @@ int CSwfImporter::Parse() {
     SWFMovieData::CMovie* parsed = nullptr;
     int result = 0;
     try {
-        result = ParseSWF(&parsed, m_path.c_str(), m_job, 0);
+        // Every move stays a keyframe: a tween the editor computes again would move the object otherwise
+        // than the file did.
+        result = ParseSwfFile(&parsed, m_path.c_str(), m_job, 0, 1);
     } catch (...) {
         // The reader hands over its movie first thing, also when it leaves by an exception.
         m_swfMovie.reset(parsed);
@@ -262,6 +268,10 @@ CMovieModel* CSwfImporter::Build() {
         ShowPathMessage(SwfImportStrings::kNotAMovie, m_path);
         return nullptr;
     }
+    // Told before anything is made: the ids the symbols and shapes will take, as far as the shapes' styles
+    // tell them.
+    if (!WithinIdLimit(SymbolCount() + CountShapeElements()))
+        return nullptr;
 
     m_movie.m_actionScriptVersion = property.m_actionScriptVersion;
     // The editor publishes SWF 6 and 7 only.
@@ -280,12 +290,16 @@ CMovieModel* CSwfImporter::Build() {
     m_originY = corner.y - property.m_yOrigin * 0.05;
 
     ReleaseReadTags(*m_swfMovie);
+    CountPlacements();
 
     m_elementCount = SymbolCount();
     m_extraCount = 0;
     m_movie.m_timelineIdCounter = m_elementCount + 1;
 
     BuildLibrary();
+    // A shape's style sections may make more elements than its styles alone tell.
+    if (!WithinIdLimit(m_elementCount))
+        return nullptr;
     BuildScenes();
 
     // A text's box starts at (0, 0); its instances were moved by the box's offset when placed.
@@ -323,6 +337,68 @@ CMovieModel* CSwfImporter::Build() {
     return &m_movie;
 }
 
+void CSwfImporter::CountPlacements() {
+    m_placements.assign(size_t(SymbolCount()) + 1, 0);
+    const auto count = [&](int32_t id, bool alone) {
+        if (id >= 1 && id <= SymbolCount())
+            m_placements[size_t(id)] = alone && m_placements[size_t(id)] == 0 ? 1 : 2;
+    };
+    const auto timeline = [&](const SWFMovieData::CMovieClip& clip) {
+        for (const auto& layer : clip.m_layers)
+            for (const auto& frame : layer->frames)
+                for (const auto& placement : frame->placements)
+                    if (placement)
+                        count(placement->symbolIndex, placement->instanceName.empty());
+    };
+    for (const auto& scene : m_swfMovie->m_scenes)
+        timeline(*scene);
+    for (int32_t id = 1; id <= SymbolCount(); ++id) {
+        const SWFMovieData::CSymbol* symbol = SymbolAt(id);
+        if (!symbol)
+            continue;
+        if (symbol->GetKind() == SWFMovieData::kMovieClip)
+            timeline(static_cast<const SWFMovieData::CMovieClip&>(*symbol));
+        else if (symbol->GetKind() == SWFMovieData::kButton)
+            for (const auto& record : static_cast<const SWFMovieData::CBtn&>(*symbol).m_records)
+                count(record.characterId, false);
+        // An exported shape is a library item scripts attach.
+        if (!symbol->m_exportName.empty())
+            count(id, false);
+    }
+}
+
+int32_t CSwfImporter::CountShapeElements() const {
+    int64_t count = 0;
+    for (int32_t id = 1; id <= SymbolCount(); ++id) {
+        const SWFMovieData::CSymbol* symbol = SymbolAt(id);
+        if (!symbol || symbol->GetKind() != SWFMovieData::kShape)
+            continue;
+        // One element for each fill and each line the shape's edges use.
+        const auto& shape = static_cast<const SWFMovieData::CShape&>(*symbol);
+        std::vector<bool> fills(shape.m_fillStyles.size() + 1), lines(shape.m_lineStyles.size() + 1);
+        for (const SWFMovieData::StyleSetRecord& set : shape.m_styleSets) {
+            if (set.fillStyle0 != set.fillStyle1) {
+                fills[std::min<size_t>(set.fillStyle0, fills.size() - 1)] = true;
+                fills[std::min<size_t>(set.fillStyle1, fills.size() - 1)] = true;
+            }
+            lines[std::min<size_t>(set.lineStyle, lines.size() - 1)] = true;
+        }
+        count += std::count(fills.begin() + 1, fills.end(), true) + std::count(lines.begin() + 1, lines.end(), true);
+    }
+    return int32_t(std::min<int64_t>(count, INT32_MAX));
+}
+
+bool CSwfImporter::WithinIdLimit(int64_t ids) const {
+    // The scene takes the next id, and the symbol the editor merges the scenes into the one after it.
+    if (m_idLimit <= 0 || ids + 2 < m_idLimit)
+        return true;
+    char text[512];
+    std::snprintf(text, sizeof text, std::string(SwfImportStrings::kTooManySymbols).c_str(), m_path.c_str(),
+                  int(std::min<int64_t>(ids, INT32_MAX)), int(m_idLimit - 2));
+    quarnel::ShowMessage(text, quarnel::MessageKind::Error, quarnel::MessageButtons::Ok);
+    return false;
+}
+
 void CSwfImporter::BuildLibrary() {
     const int symbolCount = SymbolCount();
     const int half = (JobMaximum() - JobPosition()) / 2;
@@ -336,7 +412,6 @@ void CSwfImporter::BuildLibrary() {
             continue;
         switch (symbol->GetKind()) {
         case SWFMovieData::kShape:
-            AddLibraryItem(m_movie, ElementKind::Graphic, id);
             BuildShapeSymbol(static_cast<const SWFMovieData::CShape&>(*symbol), id, share);
             // Only a parsed shape's kind is asked again (by the placements): the shape goes, so that the
             // parsed movie does not hold every shape beside the movie built from it.
@@ -357,8 +432,11 @@ void CSwfImporter::BuildLibrary() {
         case SWFMovieData::kPicture:
             BuildImage(static_cast<const SWFMovieData::CPicture&>(*symbol), id, share);
             break;
+        case SWFMovieData::kFontRecord:
+            KeepFont(static_cast<const SWFMovieData::FontRecord&>(*symbol));
+            break;
         default:
-            break; // video, morph shapes and fonts are not kept
+            break; // video and morph shapes are not kept
         }
     }
 
@@ -384,17 +462,37 @@ void CSwfImporter::BuildLibrary() {
     }
 }
 
+// A font whose tag carries its layout is kept as the file gave it: the edit texts that use it measure and
+// draw their characters with its outlines and advances, which an installed font of that name would not
+// match. Fonts without layout (only static texts use them) are made from the installed fonts again.
+void CSwfImporter::KeepFont(const SWFMovieData::FontRecord& font) {
+    const auto* tag = dynamic_cast<const CFontTagBase*>(font.GetDefinition());
+    if (!tag || tag->IsDefineFont() || !(tag->m_flags & CFontTagBase::kHasLayout) || tag->GetLength() < 2 ||
+        m_movie.FindEmbeddedFont(font.m_fontName, font.m_style))
+        return;
+    auto kept = std::make_unique<CEmbeddedFont>();
+    kept->m_name = font.m_fontName;
+    kept->m_style = font.m_style;
+    kept->SetBody(uint16_t(tag->GetCode()), std::vector<uint8_t>(tag->GetBody() + 2, tag->GetBody() + tag->GetLength()));
+    m_movie.m_embeddedFonts.push_back(std::move(kept));
+}
+
 // ---- The job ----
 
 void SwfImportWorker(CSwfImportJob& job) {
     try {
         job.m_importer = std::make_unique<CSwfImporter>(job.m_movie, &job, job.m_path);
+        job.m_importer->SetIdLimit(job.m_idLimit);
         if (job.m_importer->Parse() == 1 && job.m_importer->Build())
             job.Finish();
         else
             job.PostCancelled();
     } catch (const CWorkCancel&) {
         // The cancel check has told the dialog.
+    } catch (const std::bad_alloc&) {
+        job.m_importer.reset(); // what was made so far goes before the message
+        ShowPathMessage(SwfImportStrings::kOutOfMemory, job.m_path);
+        job.PostCancelled();
     } catch (const std::exception&) {
         // A file the reader cannot cope with (memory for a declared size, a damaged body) is no movie
         // for the user either.
@@ -411,8 +509,9 @@ std::optional<std::string> AskFolderPrompt(const std::string& baseFolder) {
 }
 
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
-                        const ProgressJobRunner& runDialog, int* unsavedClasses) {
+                        const ProgressJobRunner& runDialog, int* unsavedClasses, int32_t idLimit) {
     CSwfImportJob job(0, 2000, movie, path);
+    job.m_idLimit = idLimit;
     const bool ok = runDialog(SwfImportStrings::kTitleId, job,
                               [](CProgressJob& j) { SwfImportWorker(static_cast<CSwfImportJob&>(j)); });
     if (!ok || !job.m_importer)
@@ -432,7 +531,7 @@ int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const Class
 }
 
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog) {
-    return ImportSwfToDocument(movie, path, AskFolderPrompt, runDialog);
+    return ImportSwfToDocument(movie, path, AskFolderPrompt, runDialog, nullptr, kSceneLimit);
 }
 
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CInstance;
@@ -23,6 +24,7 @@ class CTimeline;
 
 namespace SWFMovieData {
 class CBtn;
+class FontRecord;
 class CPicture;
 class CShape;
 class CSound;
@@ -42,6 +44,8 @@ inline constexpr std::string_view kNotAMovie = "'%s' is not a valid flash movie.
 inline constexpr std::string_view kCannotRead = "Failed to read the file '%s'.";         // 201
 // Why the reader refused a file that holds more than the format can.
 inline constexpr std::string_view kBeyondLimits = "It is refused: %s.";
+// The memory ran out while the file was read or its movie made.
+inline constexpr std::string_view kOutOfMemory = "There is not enough memory to import '%s'.";
 // A class name of the file that would put its class file outside the chosen folder.
 inline constexpr std::string_view kUnsafeClassName =
     "The class '%s' was not saved: its name leads outside the selected folder.";
@@ -52,6 +56,9 @@ inline constexpr std::string_view kBuildButton = "Build button %d";
 inline constexpr std::string_view kBuildText = "Build text";
 inline constexpr std::string_view kBuildImage = "Build image(%s).\n";
 inline constexpr std::string_view kBuildSound = "Build sound(%s).\n";
+// A movie whose symbols and shapes need more ids than a movie of the editor has.
+inline constexpr std::string_view kTooManySymbols =
+    "'%s' has %d symbols and shapes, more than the %d a movie of the editor holds, so it is not opened.";
 } // namespace SwfImportStrings
 
 // Frees a parsed movie inside the SWF library.
@@ -91,11 +98,17 @@ public:
     // clips or buttons place themselves (directly or through others) is refused with message 200 and null.
     CMovieModel* Build();
     void BuildLibrary();
+    // The shape elements the shapes will make, one for each fill and line their edges use.
+    int32_t CountShapeElements() const;
+    // False (after the message) when the movie would take more ids than the limit leaves.
+    bool WithinIdLimit(int64_t ids) const;
 
     // Timelines, layers, frames and instances.
     void BuildScenes();
     CTimeline* BuildMovieClip(SWFMovieData::CMovieClip& clip, int32_t id, int step);
     int BuildLayers(SWFMovieData::CMovieClip& clip, int step);
+    // A timeline the file gave more frames than its layers fill (empty frames at its end) keeps them all.
+    void KeepFrameCount(CTimeline& timeline, int32_t frames);
     void BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& record, int32_t layerId, int per);
     std::unique_ptr<CInstance> CreateInstance(const SWFMovieData::FrameRecord& record, int32_t layerId,
                                               int32_t frameNumber);
@@ -108,8 +121,24 @@ public:
     // The colour transform of a placement or a button record onto the instance.
     static void ApplyColorTransform(CInstance& instance, const ColorTransformRecord& transform);
 
+    // A library item of the movie for the character: item id and element id are the character id.
+    static CInstance* AddLibraryItem(CMovieModel& movie, int32_t kindIndex, int32_t id);
+
     // Shapes and styles (shape_import.cpp).
+    // The shape's elements with their styles: in a graphic symbol with its library item, one layer a style
+    // section; or, for a shape of one element that one placement shows (PlacedOnce), the element alone,
+    // which that placement shows itself (ShapeElementOf).
     void BuildShapeSymbol(const SWFMovieData::CShape& shape, int32_t id, int step);
+    // Whether one frame record of the movie places the character (without a name), and no button does.
+    bool PlacedOnce(int32_t id) const {
+        return id >= 0 && size_t(id) < m_placements.size() && m_placements[size_t(id)] == 1;
+    }
+    // The shape element a shape's placement shows in place of a graphic; 0 when it has a graphic.
+    int32_t ShapeElementOf(int32_t id) const {
+        return id >= 0 && size_t(id) < m_shapeElementOf.size() ? m_shapeElementOf[size_t(id)] : 0;
+    }
+    // Counts the placements of each character (PlacedOnce).
+    void CountPlacements();
     // The shape elements of one style section, from the point record at `index` on; `index` is left
     // after the section.
     std::vector<std::unique_ptr<CShapeElement>> BuildShapeGroup(const SWFMovieData::CShape& shape, size_t& index);
@@ -136,6 +165,9 @@ public:
     int ApplyClassRegistration(CInstance& item, CTimeline& timeline);
     bool HasClassClips() const;
     void SetClassFolder(const std::string& folder) { m_classFolder = folder; }
+    // Refuse (message kTooManySymbols, Build gives null) a movie whose symbols and shapes leave the movie
+    // fewer than two ids below the limit for its scene and the symbol its scenes are merged into; 0: any.
+    void SetIdLimit(int32_t limit) { m_idLimit = limit; }
     const std::string& GetClassFolder() const { return m_classFolder; }
     // Writes every class file; returns how many were written. Each one that was not (after its message)
     // counts in UnsavedClassFiles.
@@ -150,6 +182,8 @@ public:
     // Pictures, sounds and buttons.
     void BuildImage(const SWFMovieData::CPicture& picture, int32_t id, int step);
     void BuildSound(SWFMovieData::CSound& sound, int32_t id, int step);
+    // Keeps a font that carries its layout with the movie (m_embeddedFonts).
+    void KeepFont(const SWFMovieData::FontRecord& font);
     void BuildButton(const SWFMovieData::CBtn& button, int32_t id, int step);
 
     // Progress on the job (none without one).
@@ -182,6 +216,11 @@ private:
     int32_t m_elementCount = 0; // the symbol count, then one more for every shape element made
     int32_t m_extraCount = 0;   // the shape elements made
     int m_unsavedClassFiles = 0;
+    int32_t m_idLimit = 0;
+    std::vector<uint8_t> m_placements;    // by character id: 0 none, 1 one placement, 2 more or named
+    std::vector<int32_t> m_shapeElementOf; // by character id
+    // The movie's styles made for the file's shapes, by their records.
+    std::unordered_map<std::string, int32_t> m_fillStyleIds, m_lineStyleIds;
     // Sound elements made, by character id: they take their parsed sound once the build is done.
     std::vector<int32_t> m_soundIds;
 };
@@ -194,6 +233,7 @@ public:
 
     CMovieModel& m_movie;
     std::string m_path;
+    int32_t m_idLimit = 0; // CSwfImporter::SetIdLimit
     std::unique_ptr<CSwfImporter> m_importer;
 };
 
@@ -212,7 +252,8 @@ std::optional<std::string> AskFolderPrompt(const std::string& baseFolder);
 // folder chosen or a class file not written (the caller closes the document then). The classes whose files
 // were not written (each after its message) count in `unsavedClasses` when given.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ClassFolderChoice& classFolder,
-                        const ProgressJobRunner& runDialog, int* unsavedClasses = nullptr);
-// The same with the installed folder prompt, as opening a file in the editor does.
+                        const ProgressJobRunner& runDialog, int* unsavedClasses = nullptr, int32_t idLimit = 0);
+// The same with the installed folder prompt, as opening a file in the editor does: a movie the editor
+// cannot hold (more symbols and shapes than kSceneLimit leaves room for) is refused before it is built.
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path, const ProgressJobRunner& runDialog);
 int ImportSwfToDocument(CMovieModel& movie, const std::string& path);

@@ -233,7 +233,17 @@ private:
         if (StartsWithNoCase(tag, "p ")) {
             m_importer.ParseParagraphAttributes(m_format, TrimLeft(tag.substr(1)));
         } else if (StartsWithNoCase(tag, "font")) {
+            m_fonts.push_back({m_format.GetFontName(), m_format.m_fontSize, m_format.m_colour});
             m_importer.ParseFontAttributes(m_format, TrimLeft(tag.substr(4)));
+        } else if (quarnel::EqualsNoCase(tag, "/font")) {
+            // The face, size and colour go back to what they were before the font tag it closes.
+            if (!m_fonts.empty()) {
+                const FontState& outer = m_fonts.back();
+                m_format.SetFontName(outer.face);
+                m_format.m_fontSize = outer.size;
+                m_format.m_colour = outer.colour;
+                m_fonts.pop_back();
+            }
         } else if (StartsWithNoCase(tag, "a ")) {
             m_importer.ParseAnchorAttributes(m_format, TrimLeft(tag.substr(1)));
         } else if (StartsWithNoCase(tag, "textformat")) {
@@ -320,10 +330,17 @@ private:
         }
     }
 
+    struct FontState {
+        std::string face;
+        int32_t size;
+        int32_t colour;
+    };
+
     CSwfImporter& m_importer;
     CTextElement& m_text;
     RunChain& m_chain;
     CTextRun m_format;
+    std::vector<FontState> m_fonts; // the formats the open font tags replaced, innermost last
     bool m_bold = false, m_italic = false;
 };
 

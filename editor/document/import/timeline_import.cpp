@@ -52,6 +52,17 @@ int TrailingRemoval(const CLayer& layer) {
     return 0;
 }
 
+// Whether most of the record's frame scripts came after their frames' placements in the file.
+bool ScriptsLast(const SWFMovieData::LayerRecord& record) {
+    int last = 0, scripts = 0;
+    for (const auto& frame : record.frames)
+        if (!frame->actionScript.empty()) {
+            ++scripts;
+            last += frame->actionsLast ? 1 : 0;
+        }
+    return 2 * last > scripts;
+}
+
 size_t IndexOfLayer(const CTimeline& timeline, const CLayer* layer) {
     for (size_t k = 0; k < timeline.m_layers.size(); ++k)
         if (timeline.m_layers[k].get() == layer)
@@ -83,6 +94,8 @@ void CSwfImporter::BuildScenes() {
     // Without layers of its own the scene keeps its first layer, whose id stays taken.
     if (n > 0)
         scene->m_nextLayerId = n + 1;
+    if (m_swfMovie && !m_swfMovie->m_scenes.empty())
+        KeepFrameCount(*scene, m_swfMovie->m_scenes.front()->m_framesRead);
     StepTo(JobPosition() + step);
 }
 
@@ -102,6 +115,7 @@ CTimeline* CSwfImporter::BuildMovieClip(SWFMovieData::CMovieClip& clip, int32_t 
     const int n = BuildLayers(clip, step);
     if (n > 0)
         timeline->m_nextLayerId = n + 1;
+    KeepFrameCount(*timeline, clip.m_framesRead);
     if (scene)
         m_movie.SetCurrentTimelineRef(scene);
     timeline->m_actionTarget = 0;
@@ -177,6 +191,8 @@ int CSwfImporter::BuildLayers(SWFMovieData::CMovieClip& clip, int step) {
                 layer = timeline->InsertLayerAt(timeline->m_layers.size(), std::move(fresh));
             }
         }
+        layer->m_swfDepth = record.depth;
+        layer->m_scriptsLast = ScriptsLast(record);
         BuildFrames(*layer, record, id, per);
         // Nothing reads a layer's frame records once its frames are made, so the parsed movie does not keep
         // them beside the movie built from them. The record itself stays: whether a clip has layers tells
@@ -203,6 +219,35 @@ int CSwfImporter::BuildLayers(SWFMovieData::CMovieClip& clip, int step) {
     timeline->m_currentLayer = timeline->FindLayer(count);
     StepTo(JobPosition() + step);
     return count;
+}
+
+void CSwfImporter::KeepFrameCount(CTimeline& timeline, int32_t frames) {
+    if (frames <= timeline.GetFrameCount())
+        return;
+    // The empty frames at the end go onto a layer that shows nothing by then, so that no object stays on
+    // longer than it did; a new layer when none does.
+    CLayer* open = nullptr;
+    for (auto& layer : timeline.m_layers) {
+        const CFrame* last = layer->m_frames.empty() ? nullptr : layer->m_frames.back().get();
+        if (last && last->m_instances.empty() && !last->HasSound()) {
+            open = layer.get();
+            break;
+        }
+    }
+    if (!open) {
+        auto fresh = std::make_unique<CLayer>();
+        fresh->m_id = timeline.m_nextLayerId++;
+        fresh->m_timelineId = timeline.m_id;
+        fresh->m_name = ModelStrings::FormatPattern(ModelStrings::kLayerPattern, fresh->m_id);
+        open = timeline.InsertLayerAt(timeline.m_layers.size(), std::move(fresh));
+        timeline.RenumberLayers();
+    }
+    open->InsertFrame(frames);
+    open->RenumberFrames();
+    for (auto& frame : open->m_frames)
+        frame->m_layerId = open->m_id;
+    open->RefreshSpans();
+    open->m_currentFrame = open->m_frames.front().get();
 }
 
 void CSwfImporter::BuildFrames(CLayer& layer, const SWFMovieData::LayerRecord& record, int32_t layerId, int per) {
@@ -296,12 +341,17 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
     auto instance = std::make_unique<CInstance>();
     instance->m_layerId = layerId;
     instance->m_frameNumber = frameNumber;
-    instance->m_refs.emplace_back(kindIndex, id);
+    if (kindIndex == ElementKind::Shape) {
+        instance->m_refs.emplace_back(kindIndex, ShapeElementOf(id));
+        instance->InvalidateContours();
+    } else {
+        instance->m_refs.emplace_back(kindIndex, id);
+        instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
+    }
     // Its own id, not the character's: one character may be placed many times, and which keyframes show
     // one object is told by the source ids (BuildFrames).
     instance->m_instanceId = NewObjectId(&m_movie);
     instance->SetInstanceName(placement.instanceName);
-    instance->m_libraryName = ModelStrings::FormatPattern(ModelStrings::kSymbolPattern, id);
     if (!script.empty())
         instance->m_instanceScript = script;
     instance->m_originX = 2000.0 - m_movie.m_stageWidth / 2;
@@ -318,6 +368,8 @@ std::unique_ptr<CInstance> CSwfImporter::CreateInstance(const SWFMovieData::Fram
 int32_t CSwfImporter::PlacedKindOf(const SWFMovieData::CSymbol& symbol, int32_t id) const {
     switch (symbol.GetKind()) {
     case SWFMovieData::kShape:
+        if (ShapeElementOf(id))
+            return ElementKind::Shape;
         return m_movie.FindTimelineOfKind(TimelineKind::Graphic, id) ? ElementKind::Graphic : 0;
     case SWFMovieData::kMovieClip:
         return ElementKind::MovieClip;

@@ -30,6 +30,8 @@ public:
 // heights are UI16 twips.
 inline constexpr double kMaxSwfTwips = 1073741823; // 2^30 - 1
 inline constexpr double kMaxTextHeightTwips = 65535;
+// The frame rate is an 8.8 fixed-point number.
+inline constexpr double kMaxSwfFrameRate = 255 + 255.0 / 256;
 // Pixels as twips, truncated toward zero; ProjectRangeError naming `what` when they fall outside
 // [lowTwips, highTwips] (or are no number).
 int32_t ToSwfTwipsWithin(double pixels, double lowTwips, double highTwips, const char* what);

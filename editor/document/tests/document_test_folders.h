@@ -11,12 +11,14 @@
 #include <unistd.h>
 #include <vector>
 
-// One test's own temporary folder (TMPDIR, so the undo snapshots land there) and settings folder.
+// One test's own temporary folder (TMPDIR, so the undo snapshots land there), settings folder and cache
+// folder (where the temporary folder falls back to), with no runtime folder.
 class DocumentTestFolders {
 public:
     DocumentTestFolders()
         : m_tmp("TMPDIR", (m_root.Path() / "tmp").string()),
-          m_config("XDG_CONFIG_HOME", (m_root.Path() / "config").string()) {
+          m_config("XDG_CONFIG_HOME", (m_root.Path() / "config").string()),
+          m_cache("XDG_CACHE_HOME", (m_root.Path() / "cache").string()), m_runtime("XDG_RUNTIME_DIR", std::nullopt) {
         std::filesystem::create_directories(m_root.Path() / "tmp");
     }
     const std::filesystem::path& Root() const { return m_root.Path(); }
@@ -37,6 +39,8 @@ private:
     TempFolderForTest m_root;
     ScopedEnv m_tmp;
     ScopedEnv m_config;
+    ScopedEnv m_cache;
+    ScopedEnv m_runtime;
 };
 
 inline std::vector<uint8_t> StoredBytes(CMovieModel& movie, int schema = kModelSchema) {

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -197,6 +198,48 @@ TEST_F(ProjectRoundTripTest, SymbolsNestedDeeperThanTheLimitAreRefusedNamingTheO
     CUntitledDoc doc;
     EXPECT_TRUE(doc.OnOpenDocument(wxString(asDeep.string())));
     EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// A stage or frame rate no SWF file states (only a damaged or crafted file holds one) refuses the project
+// with its reason; the largest stage an imported movie may have opens.
+TEST_F(ProjectRoundTripTest, AStageOrFrameRateNoSwfFileStatesRefusesTheProject) {
+    struct Case {
+        const char* what;
+        int32_t width;
+        float rate;
+        std::string refusal; // empty: opens
+    } cases[] = {
+        {"a stage 2^31 - 1 px wide", INT32_MAX, 12,
+         "The stage of 2147483647 x 400 px is beyond what a SWF file states (0 to 107374182 px a side)."},
+        {"a stage of negative width", -2147483647 - 1, 12,
+         "The stage of -2147483648 x 400 px is beyond what a SWF file states (0 to 107374182 px a side)."},
+        {"no number as the rate", 550, std::numeric_limits<float>::quiet_NaN(),
+         "The frame rate of nan fps is beyond what a SWF file states (0 to 255.996 fps)."},
+        {"a rate of 1000 fps", 550, 1000,
+         "The frame rate of 1000 fps is beyond what a SWF file states (0 to 255.996 fps)."},
+        {"the largest stage a SWF file states", 107374182, 255.99f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMovieModel movie;
+        movie.CreateScene("");
+        movie.m_stageWidth = c.width;
+        movie.m_stageHeight = 400;
+        movie.m_frameRate = c.rate;
+        const fs::path file = m_folders.Root() / "settings.qnp";
+        {
+            quarnel::Archive ar(quarnel::Archive::Mode::Store, file);
+            WriteProject(ar, movie);
+            ar.Close();
+        }
+        m_messages.Clear();
+        CUntitledDoc doc;
+        EXPECT_EQ(doc.OnOpenDocument(wxString(file.string())), c.refusal.empty());
+        EXPECT_EQ(m_messages.Texts(), c.refusal.empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{"Failed to open document.\narchive "
+                                                                                   "error: " +
+                                                                                   c.refusal});
+    }
 }
 
 // A text run's opacity (a fill alpha applied to a text, or an imported one) lives through undo, redo,

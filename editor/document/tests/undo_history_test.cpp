@@ -130,11 +130,61 @@ TEST_F(UndoHistoryTest, EditingOperationsRecordThroughTheModel) {
     EXPECT_EQ(AddUndoStep(194), 0) << "no document, no step";
 }
 
+// The modified mark says whether the movie differs from the file: after a save, stepping away from the
+// saved position (either way) marks the document, stepping back to it clears the mark.
+TEST_F(UndoHistoryTest, TheModifiedMarkFollowsTheSavedPosition) {
+    const fs::path file = m_folders.Root() / "marked.qnp";
+    Edit("a");
+    Edit("b");
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString(file.string())));
+    EXPECT_FALSE(m_doc->IsModified());
+    struct Step {
+        int undo; // steps back (negative: forward)
+        bool modified;
+    };
+    for (const Step& step : {Step{1, true}, Step{-1, false}, Step{2, true}, Step{-2, false}}) {
+        ASSERT_EQ(step.undo > 0 ? m_doc->Undo(step.undo) : m_doc->Redo(-step.undo), 1);
+        EXPECT_EQ(m_doc->IsModified(), step.modified) << step.undo;
+    }
+
+    // Saved after an undo: redoing leaves the saved state, and a new edit drops the saved step's
+    // followers without ever matching the file again until saved.
+    ASSERT_EQ(m_doc->Undo(1), 1);
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString(file.string())));
+    ASSERT_EQ(m_doc->Redo(1), 1);
+    EXPECT_TRUE(m_doc->IsModified());
+    ASSERT_EQ(m_doc->Undo(1), 1);
+    EXPECT_FALSE(m_doc->IsModified());
+    Edit("c");
+    EXPECT_TRUE(m_doc->IsModified());
+    ASSERT_EQ(m_doc->Undo(1), 1);
+    EXPECT_FALSE(m_doc->IsModified()) << "back at the state the file holds";
+    ASSERT_EQ(m_doc->Redo(1), 1);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    // A change no step records, made at the saved position, leaves no position that matches the file.
+    ASSERT_EQ(m_doc->Undo(1), 1);
+    m_doc->Modify(true);
+    Edit("d");
+    ASSERT_EQ(m_doc->Undo(1), 1);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    // The saved step dropped as the oldest of a full history: nothing matches the file any more.
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString(file.string())));
+    for (size_t k = 0; k < CUntitledDoc::kMaxHistorySteps; ++k)
+        Edit("e" + std::to_string(k));
+    EXPECT_EQ(m_doc->Undo(1000), 1);
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
 TEST_F(UndoHistoryTest, AStepWithoutASnapshotKeepsTheMovie) {
-    // The snapshot folder cannot be made: a file holds its name.
+    // The snapshot folder cannot be made: a file holds its name, and the private folder that would stand in.
     const fs::path aside = m_folders.Root() / "aside";
     fs::rename(m_folders.SnapshotFolder(), aside);
     std::ofstream(m_folders.SnapshotFolder()) << "in the way";
+    const fs::path standIn = m_folders.Root() / "cache" / "Quarnel" / "Temporary";
+    fs::create_directories(standIn.parent_path());
+    std::ofstream(standIn) << "in the way";
     Edit("unsaved");
     ASSERT_EQ(m_messages.Texts().size(), 1u);
     EXPECT_EQ(m_messages.Texts()[0].rfind("The undo snapshot of the movie could not be saved.", 0), 0u);

@@ -1,6 +1,7 @@
 #include "editor/document/untitled_doc.h"
 
 #include "editor/document/document_shell.h"
+#include "editor/document/project_header.h"
 #include "editor/document/tests/document_test_support.h"
 #include "editor/document/untitled_view.h"
 #include "model/current_movie.h"
@@ -77,7 +78,8 @@ TEST_F(DocumentTest, SavedFileIsTheHeaderThenTheMovieBody) {
     movie.m_payload = "frames";
     const fs::path file = m_folders.Root() / "intro.qnp";
     ASSERT_TRUE(doc->OnSaveDocument(wxString(file.string())));
-    std::vector<uint8_t> expected = {'Q', 'N', 'P', 1, 0, 7, kModelSchema, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> expected = {'Q', 'N', 'P', 1, 0, ProjectHeader::kBuild, kModelSchema};
+    expected.resize(16, 0);
     const std::vector<uint8_t> body = StoredBytes(movie);
     expected.insert(expected.end(), body.begin(), body.end());
     EXPECT_EQ(ReadFile(file), expected);
@@ -118,14 +120,15 @@ TEST_F(DocumentTest, VersionRule) {
         {"QNP", 1, 0, 1, nullptr},
         {"QNP", 1, 0, 6, nullptr},
         {"QNP", 1, 0, 7, nullptr},
+        {"QNP", 1, 0, 8, nullptr},
         {"qnp", 1, 0, 3, nullptr},
         {"JWP", 4, 0, 3, nullptr},
         {"jWp", 4, 0, 6, nullptr},
         {"QNP", 1, 0, 0, "This file is too old to open. Please try to open it by Quarnel 1.0.0."},
         {"QNP", 0, 9, 9, "This file is too old to open. Please try to open it by Quarnel 0.9.9."},
         {"JWP", 3, 0, 1, "This file is too old to open. Please try to open it by Quarnel 0.0.1."},
-        {"QNP", 1, 0, 8,
-         "Quarnel version is too low to open this file that was created by Quarnel 1.0.8. Please install the last "
+        {"QNP", 1, 0, 9,
+         "Quarnel version is too low to open this file that was created by Quarnel 1.0.9. Please install the last "
          "version and try again."},
         {"QNP", 1, 1, 0,
          "Quarnel version is too low to open this file that was created by Quarnel 1.1.0. Please install the last "
@@ -171,8 +174,8 @@ TEST_F(DocumentTest, RefusedFilesGiveTheirMessagesAndLeaveOpenDocumentsAlone) {
     } cases[] = {
         {"wrong magic", Header("ABC", 1, 0, 6), {kUnexpected}},
         {"newer version",
-         Header("QNP", 1, 0, 8),
-         {"Quarnel version is too low to open this file that was created by Quarnel 1.0.8. Please install the last "
+         Header("QNP", 1, 0, 9),
+         {"Quarnel version is too low to open this file that was created by Quarnel 1.0.9. Please install the last "
           "version and try again.",
           kUnexpected}},
         {"older version",

@@ -2,9 +2,9 @@
 // shape replacement or the last removed sound change, a replaced shape in the page's real preview, OK's one
 // undo step, and Replace Symbol's rows, previews, Replace and Cancel.
 #include "editor/library/advanced_dlg.h"
+#include "editor/library/player_view.h"
 #include "editor/library/replace_symbol_pane.h"
 #include "editor/library/tests/content_fixture.h"
-#include "editor/library/tests/first_player_view.h"
 #include "editor/shell/web_view_language.h"
 #include "editor/stage/operations/tests/ops_fakes.h"
 #include "model/undo_history.h"
@@ -50,7 +50,6 @@ protected:
 
 TEST_F(ContentReplacementGui, AReplacedShapeShowsInThePreviewAndOkRecordsOneStep) {
     ApplyWebViewLanguage(ProcessLanguageTag());
-    KeepTheFirstPlayerView();
     InstallMoviePlayerView(FolderPlayerFiles(fs::path(QUARNEL_PROGRAM_DIR) / "Ruffle"));
     std::map<int32_t, fs::path> previews;
     Captions opened, afterRemovals;

@@ -6,6 +6,7 @@
 #include "model/movie_model.h"
 #include "model/sound_element.h"
 #include "model/tests/render_fixture.h"
+#include "model/undo_history.h"
 #include "platform/image_codec.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
@@ -218,6 +219,38 @@ TEST_F(ItemPropertiesTest, PictureRefusesEmptyNameBadQualityAndUnreadableFiles) 
     EXPECT_TRUE(core.OnOK());
     EXPECT_EQ(picture->GetWidth(), 8);
     EXPECT_EQ(picture->m_name, "renamed");
+}
+
+// OK records one undo step (and so marks the document modified) when it changed what the item stores,
+// none when it left the item as it was.
+TEST_F(ItemPropertiesTest, AChangeOnOkIsOneUndoStep) {
+    RecordingUndoHistory history;
+    std::unique_ptr<CBitmapElement> picture = NewBitmapElementFromFile(Png("red.png", 4, 2));
+    picture->m_name = "red";
+    core.SetPicture(picture.get(), &movie);
+    core.Init();
+    EXPECT_TRUE(core.OnOK());
+    EXPECT_TRUE(history.m_steps.empty());
+    c.SetText(kName, "crimson");
+    EXPECT_TRUE(core.OnOK());
+    EXPECT_EQ(history.m_steps, std::vector<int>{CPropertiesPaneCore::kUndoStep});
+
+    auto sound = std::make_unique<CSoundElement>();
+    const std::string wav = StereoWav("tone.wav");
+    sound->LoadFile(wav);
+    ASSERT_EQ(host.ImportSound(sound->GetSound(), sound->GetFormat(), wav), 1);
+    sound->m_name = "tone";
+    sound->m_path = wav;
+    core.SetSound(sound.get(), &movie);
+    core.Init();
+    history.m_steps.clear();
+    EXPECT_TRUE(core.OnOK());
+    EXPECT_TRUE(history.m_steps.empty());
+    c.SetChecked(kPublishSettings, false);
+    c.SetChecked(kCustomSound, true);
+    EXPECT_TRUE(core.OnOK());
+    EXPECT_EQ(sound->m_exportMode, CustomQuality);
+    EXPECT_EQ(history.m_steps, std::vector<int>{CPropertiesPaneCore::kUndoStep});
 }
 
 } // namespace

@@ -170,6 +170,40 @@ TEST_F(LibraryTest, DropsMoveRowsIntoFoldersAndToTheTopLevel) {
     ExpectUndoAndRedoRestore(*doc, M(), "rows dropped on empty space");
 }
 
+// A chain of folders as deep as a project may hold: its rows open and close at every level, and neither a
+// new folder at its bottom nor a folder dropped there may pass the limit.
+TEST_F(LibraryTest, FoldersAsDeepAsTheLimitTakeNothingDeeper) {
+    std::vector<CLibraryFolder*> chain{AddFolder("Top")};
+    while (chain.size() < kMaxFolderNesting)
+        chain.push_back(AddFolder("F" + std::to_string(chain.size()), chain.back()));
+    CLibraryFolder* loose = AddFolder("Loose");
+    StartHistory();
+    core.Refresh();
+    core.Rows().OpenAll(Row(64, chain.front()->m_id));
+    EXPECT_EQ(core.Rows().GetCount(), int(kMaxFolderNesting) + 1);
+    EXPECT_EQ(Row(64, chain.back()->m_id)->m_indent, int(kMaxFolderNesting));
+    const std::string refusal = "The library folder \"Top\" holds folders nested more than 256 deep.";
+
+    Select({{64, chain.back()->m_id}});
+    core.RunCommand(C::kNewFolder);
+    EXPECT_TRUE(chain.back()->GetChildren().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
+
+    Select({{64, loose->m_id}});
+    core.BeginDrag(Row(64, loose->m_id));
+    EXPECT_FALSE(core.DropOnRow(Row(64, chain.back()->m_id)));
+    EXPECT_EQ(loose->GetParent(), &M().m_folderRoot);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{refusal, refusal}));
+    EXPECT_EQ(doc->m_index, 0);
+
+    // One level up both go.
+    core.BeginDrag(Row(64, loose->m_id));
+    EXPECT_TRUE(core.DropOnRow(Row(64, chain[chain.size() - 2]->m_id)));
+    EXPECT_EQ(loose->Depth(), kMaxFolderNesting);
+    core.Rows().CloseRow(Row(64, chain.front()->m_id));
+    EXPECT_EQ(core.Rows().GetCount(), 1);
+}
+
 // A closed folder opened under the pointer rebuilds every row; the drag still knows its rows.
 TEST_F(LibraryTest, DragGoesOnAfterAFolderOpensUnderThePointer) {
     CLibraryFolder* closed = AddFolder("Closed");
@@ -251,6 +285,30 @@ TEST_F(LibraryTest, DuplicateCopiesATimelineWithItsShapesButNotNestedSymbols) {
     Select({{ElementKind::Graphic, inner}});
     core.RunCommand(C::kDuplicate);
     EXPECT_EQ(M().m_libraryItems[3]->m_libraryName, "Ball copy 2");
+}
+
+// A copy of an item exported for runtime sharing is exported by nothing: the original keeps its identifier
+// and class, which no two items may share.
+TEST_F(LibraryTest, DuplicateLeavesTheLinkageWithTheOriginal) {
+    const int32_t hero = AddSymbol(ElementKind::MovieClip, "Hero");
+    M().FindLibraryItem(hero)->m_linkage.Edit().Set(CLinkage::Export, "hero_id", "", "Hero", 1);
+    const int32_t pic = AddPicture("Pic");
+    M().FindImage(pic)->m_linkage.Set(CLinkage::Export, "pic_id", "", "", 0);
+    const int32_t drum = AddSound("Drum");
+    M().FindSound(drum)->m_linkage.Set(CLinkage::Import, "drum_id", "lib.swf", "", 0);
+    StartHistory();
+    Select({{ElementKind::MovieClip, hero}, {ElementKind::Image, pic}, {ElementKind::Sound, drum}});
+    core.RunCommand(C::kDuplicate);
+    ASSERT_EQ(M().m_libraryItems.size(), 2u);
+    ASSERT_EQ(M().m_images.size(), 2u);
+    ASSERT_EQ(M().m_sounds.size(), 2u);
+    EXPECT_EQ(M().m_libraryItems[0]->m_linkage->m_identifier, "hero_id");
+    EXPECT_EQ(M().m_images[0]->m_linkage.m_identifier, "pic_id");
+    EXPECT_EQ(M().m_sounds[0]->m_linkage.m_identifier, "drum_id");
+    EXPECT_EQ(M().m_libraryItems[1]->m_linkage->m_type, CLinkage::None);
+    EXPECT_TRUE(M().m_libraryItems[1]->m_linkage->StoresDefaults());
+    EXPECT_TRUE(M().m_images[1]->m_linkage.StoresDefaults());
+    EXPECT_TRUE(M().m_sounds[1]->m_linkage.StoresDefaults());
 }
 
 // A graphic made a movie clip: every instance in every timeline follows, and an edited button made a
@@ -534,6 +592,27 @@ TEST_F(LibraryTest, LinkageEditsTheSelectedItemsLinkage) {
     EXPECT_EQ(M().FindImage(pic)->m_linkage.m_identifier, "Art");
     EXPECT_EQ(Row(ElementKind::Image, pic)->m_item->m_subTexts, (std::vector<std::string>{"Image", "Art", "Cls"}));
     EXPECT_TRUE(Row(ElementKind::Image, pic)->m_selected) << "the rebuilt rows keep the selection";
+    // A change is a step of the document's history (which marks it modified), and undone like any other.
+    EXPECT_EQ(doc->codes, std::vector<int>{C::kLinkageStep});
+    ExpectUndoAndRedoRestore(*doc, M(), "linkage");
+}
+
+// A Linkage dialog left with Cancel, or with OK and nothing changed, is no step; a symbol's linkage
+// changed is one.
+TEST_F(LibraryTest, LinkageLeftUnchangedIsNoStep) {
+    const int32_t clip = AddSymbol(ElementKind::MovieClip, "Hero");
+    M().FindLibraryItem(clip)->m_linkage.Edit().Set(CLinkage::Export, "hero", "", "Hero", 0);
+    StartHistory();
+    Select({{ElementKind::MovieClip, clip}});
+    windows.onLinkage = [](CLinkage&) {};
+    core.RunCommand(C::kLinkage);
+    windows.onLinkage = [](CLinkage& linkage) { linkage.Set(CLinkage::Export, "hero", "", "Hero", 0); };
+    core.RunCommand(C::kLinkage);
+    EXPECT_TRUE(doc->codes.empty());
+    windows.onLinkage = [](CLinkage& linkage) { linkage.SetClassName("Villain"); };
+    core.RunCommand(C::kLinkage);
+    EXPECT_EQ(doc->codes, std::vector<int>{C::kLinkageStep});
+    EXPECT_EQ(M().FindLibraryItem(clip)->m_linkage->m_className, "Villain");
 }
 
 } // namespace

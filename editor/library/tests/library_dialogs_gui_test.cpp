@@ -1,15 +1,19 @@
 // The Linkage and Rename dialogs under Xvfb: the controls a linkage type enables, OK refused with a used
 // identifier and written with a free one, and a rename that keeps the old name.
+#include "editor/library/item_properties.h"
 #include "editor/library/library_strings.h"
 #include "editor/library/linkage_pane.h"
 #include "editor/library/rename_dlg.h"
+#include "model/bitmap_element.h"
 #include "model/movie_model.h"
+#include "model/sound_element.h"
 #include "platform/message_sink.h"
 #include "tests/support/gui_test.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -95,6 +99,51 @@ TEST(LibraryDialogs, RenameReturnsTheTypedNameOnlyWhenItChanged) {
         // The dialog has ended; what RunModal would give is the dialog's result and the comparison.
         EXPECT_EQ(dialog.GetReturnCode() == wxID_OK && dialog.GetNewName() != "Ball", c.changed) << c.typed;
         EXPECT_EQ(dialog.GetNewName(), c.typed);
+    }
+}
+
+// The Properties dialog of a picture and of a sound shows only that kind's groups: no control of the other
+// kind's stays on screen (left at the top left, over "Name:"), and no two shown controls overlap.
+TEST(LibraryDialogs, PropertiesShowOnlyTheItemsOwnGroupsWithoutOverlaps) {
+    using namespace ItemProperties;
+    CMovieModel movie;
+    const int32_t pictureId =
+        movie.AddImage(NewBitmapElementFromImage(quarnel::Image(6, 4, 0xFF00FF00), quarnel::ImageFormat::Png));
+    auto sound = std::make_unique<CSoundElement>();
+    sound->m_name = "tone.wav";
+    const int32_t soundId = movie.AddSound(std::move(sound));
+    for (const bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "picture" : "sound");
+        CPropertiesPane dialog(nullptr);
+        if (picture)
+            dialog.SetPicture(movie.FindImage(pictureId), &movie);
+        else
+            dialog.SetSound(movie.FindSound(soundId), &movie);
+        guitest::RunModal(dialog, [&] {
+            guitest::Yield(50);
+            guitest::SaveScreenshot(&dialog, picture ? "picture" : "sound");
+            for (int id : picture ? std::vector<int>(std::begin(kSoundOnly), std::end(kSoundOnly))
+                                  : std::vector<int>(std::begin(kPictureOnly), std::end(kPictureOnly)))
+                // A PNG picture shows "Use quality of document publish settings" among its own settings.
+                EXPECT_EQ(dialog.Control(id)->IsShownOnScreen(), picture && id == kPublishSettings) << id;
+            std::vector<wxWindow*> shown;
+            std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+                for (wxWindow* child : window->GetChildren()) {
+                    if (!child->IsShownOnScreen())
+                        continue;
+                    if (!wxDynamicCast(child, wxStaticBox) && child->GetChildren().empty())
+                        shown.push_back(child);
+                    walk(child);
+                }
+            };
+            walk(&dialog);
+            for (size_t a = 0; a < shown.size(); ++a)
+                for (size_t b = a + 1; b < shown.size(); ++b)
+                    EXPECT_FALSE(shown[a]->GetScreenRect().Intersects(shown[b]->GetScreenRect()))
+                        << shown[a]->GetId() << " \"" << shown[a]->GetLabel() << "\" over " << shown[b]->GetId()
+                        << " \"" << shown[b]->GetLabel() << "\"";
+            dialog.EndModal(wxID_CANCEL);
+        });
     }
 }
 

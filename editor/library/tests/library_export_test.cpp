@@ -26,8 +26,9 @@ TEST(ExportPath, TheExtensionIsPutRightForTheKind) {
         {Kind::kComponent, "/d/Logo", "/d/Logo.qnc"},         {Kind::kComponent, "/d.qnc/Logo", "/d.qnc/Logo.qnc"},
         {Kind::kPicture, "/d/a.PNG", "/d/a.PNG.jpg"},         {Kind::kPicture, "/d/a.png", "/d/a.png"},
         {Kind::kPicture, "/d/a.jpeg", "/d/a.jpeg"},           {Kind::kPicture, "/d/a", "/d/a.jpg"},
-        {Kind::kMp3, "/d/beat.mp3", "/d/beat.mp3.mp3"},       {Kind::kMp3, "/d/beat_mp3", "/d/beat_mp3.mp3"},
-        {Kind::kWave, "/d/beat.wav", "/d/beat.wav.wav"},
+        {Kind::kMp3, "/d/beat.mp3", "/d/beat.mp3"},           {Kind::kMp3, "/d/beat.MP3", "/d/beat.MP3"},
+        {Kind::kMp3, "/d/beat_mp3", "/d/beat_mp3.mp3"},       {Kind::kMp3, "/d/beat.wav", "/d/beat.wav.mp3"},
+        {Kind::kWave, "/d/beat.wav", "/d/beat.wav"},          {Kind::kWave, "/d/beat", "/d/beat.wav"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CExportFileDialog::CorrectPath(c.kind, c.typed), c.written) << c.typed;
@@ -110,6 +111,8 @@ TEST_F(LibraryExportTest, TheDialogIsSetUpByKind) {
     const int32_t clip = AddSymbol(ElementKind::MovieClip, "Logo");
     const int32_t picture = AddPng("photo.png");
     const int32_t sound = AddWav("beat.v2.wav");
+    // Named as an MP3, held as a wave: written as a wave.
+    const int32_t tone = AddWav("tone.mp3");
     const struct {
         int32_t kindIndex, id;
         Kind kind;
@@ -117,10 +120,12 @@ TEST_F(LibraryExportTest, TheDialogIsSetUpByKind) {
         std::string_view filter;
         const char* name;
     } cases[] = {
-        {4, clip, Kind::kComponent, LibraryExportStrings::kComponentTitle, LibraryExportStrings::kComponentFilter, "Logo"},
+        {4, clip, Kind::kComponent, LibraryExportStrings::kComponentTitle, LibraryExportStrings::kComponentFilter,
+         "Logo"},
         {6, picture, Kind::kPicture, LibraryExportStrings::kPictureTitle, LibraryExportStrings::kPictureFilter,
          "photo.png"},
-        {5, sound, Kind::kWave, LibraryExportStrings::kWaveTitle, LibraryExportStrings::kWaveFilter, "beat.v2_wav"},
+        {5, sound, Kind::kWave, LibraryExportStrings::kWaveTitle, LibraryExportStrings::kWaveFilter, "beat.v2.wav"},
+        {5, tone, Kind::kWave, LibraryExportStrings::kWaveTitle, LibraryExportStrings::kWaveFilter, "tone.wav"},
     };
     for (const auto& c : cases) {
         CExportFileDialog dialog(Item(c.kindIndex, c.id), nullptr);

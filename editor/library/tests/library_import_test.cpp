@@ -136,8 +136,28 @@ TEST_F(LibraryImportTest, APictureIsPlacedAtThePointOrTheCentre) {
         EXPECT_DOUBLE_EQ(placed->m_positionX - centre->first, c.dx) << c.x << "," << c.y;
         EXPECT_DOUBLE_EQ(placed->m_positionY - centre->second, c.dy) << c.x << "," << c.y;
     }
-    EXPECT_EQ(ImageNames().size(), std::size(cases));
+    // The same picture each time: one image in the library, placed again.
+    EXPECT_EQ(ImageNames(), std::vector<std::string>{"logo.png"});
     EXPECT_EQ(import.LastImported().kindIndex, 6);
+}
+
+// A picture imported again is the library's own when it is the same picture of the same name; another
+// picture, or the same one under another name, is an image of its own.
+TEST_F(LibraryImportTest, TheSamePictureImportedAgainIsTheLibrarysOwn) {
+    const std::string logo = Png("logo.png").string();
+    ASSERT_EQ(import.ImportFile(logo, 1), 1);
+    const int32_t first = import.LastImported().id;
+    const size_t steps = Steps();
+    ASSERT_EQ(import.ImportFile(logo, 1), 1);
+    EXPECT_EQ(import.LastImported().id, first);
+    EXPECT_EQ(M().m_images.size(), 1u);
+    EXPECT_EQ(Steps(), steps + 1); // the placement is a step of its own
+    fs::create_directories(folder.Path() / "other");
+    quarnel::SavePng(quarnel::Image(8, 6, 0xFF336699), folder.Path() / "other/copy.png");
+    ASSERT_EQ(import.ImportFile((folder.Path() / "other/copy.png").string(), 0), 1);
+    quarnel::SavePng(quarnel::Image(8, 6, 0xFF000000), folder.Path() / "other/logo.png");
+    ASSERT_EQ(import.ImportFile((folder.Path() / "other/logo.png").string(), 0), 1);
+    EXPECT_EQ(ImageNames(), (std::vector<std::string>{"logo.png", "copy.png", "logo.png"}));
 }
 
 // Three frames give three pictures, the first named after the file, and one clip that is placed; one frame

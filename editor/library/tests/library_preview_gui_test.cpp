@@ -3,7 +3,6 @@
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/library/library_panel.h"
 #include "editor/library/player_view.h"
-#include "editor/library/tests/first_player_view.h"
 #include "editor/shell/web_view_language.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/support/gui_test.h"
@@ -21,7 +20,6 @@ class LibraryPreviewGuiTest : public ::testing::Test {
 protected:
     LibraryPreviewGuiTest() {
         ApplyWebViewLanguage(ProcessLanguageTag());
-        KeepTheFirstPlayerView();
         InstallMoviePlayerView(FolderPlayerFiles(fs::path(QUARNEL_PROGRAM_DIR) / "Ruffle"));
         m_frame = new wxFrame(nullptr, wxID_ANY, "library", wxPoint(0, 0), wxSize(320, 400));
         m_library = new CLibrary(m_frame);

@@ -1,7 +1,13 @@
 // What the player view's scheme serves and what its page reports.
 #include "editor/library/player_page.h"
 
+#include "platform/tests/temp_folder.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
 
 namespace {
 
@@ -22,11 +28,18 @@ TEST(PlayerPage, AddressesNameOnlyThePlayersFilesTheViewsPageAndItsCurrentMovies
         {"qpreview://local/v12/index.html", true, Kind::Page, 12, 0, ""},
         {"qpreview://local/v3/m7/~intro.swf", true, Kind::MovieFile, 3, 7, "~intro.swf"},
         {"qpreview://local/v3/m7/red%20movie.swf", true, Kind::MovieFile, 3, 7, "red movie.swf"},
+        // The movie's folder holds further folders.
+        {"qpreview://local/v3/m7/sub%2Fphoto.jpg", true, Kind::MovieFile, 3, 7, "sub/photo.jpg"},
+        {"qpreview://local/v3/m7/sub/deeper/photo.jpg", true, Kind::MovieFile, 3, 7, "sub/deeper/photo.jpg"},
         // Nothing outside the folders it serves.
         {"qpreview://local/v3/m7/..", false, Kind::MovieFile, 0, 0, ""},
         {"qpreview://local/v3/m7/%2E%2E/secret", false, Kind::MovieFile, 0, 0, ""},
-        {"qpreview://local/v3/m7/sub%2Fsecret", false, Kind::MovieFile, 0, 0, ""},
-        {"qpreview://local/v3/m7/sub/secret", false, Kind::MovieFile, 0, 0, ""},
+        {"qpreview://local/v3/m7/sub/../../secret", false, Kind::MovieFile, 0, 0, ""},
+        {"qpreview://local/v3/m7/sub//secret", false, Kind::MovieFile, 0, 0, ""},
+        {"qpreview://local/v3/m7/sub/./secret", false, Kind::MovieFile, 0, 0, ""},
+        {"qpreview://local/v3/m7/", false, Kind::MovieFile, 0, 0, ""},
+        {"qpreview://local/v3/secret.jpg", false, Kind::MovieFile, 0, 0, ""},
+        {"qpreview://local/ruffle/sub/ruffle.js", false, Kind::PlayerFile, 0, 0, ""},
         {"qpreview://local/ruffle/../index.html", false, Kind::PlayerFile, 0, 0, ""},
         {"qpreview://local/ruffle/", false, Kind::PlayerFile, 0, 0, ""},
         {"qpreview://other/ruffle/ruffle.js", false, Kind::PlayerFile, 0, 0, ""},
@@ -58,6 +71,49 @@ TEST(PlayerPage, AMoviesAddressReadsBackAsItsFile) {
         EXPECT_EQ(request->file, name);
     }
     EXPECT_EQ(ParseRequest(PageAddress(9))->kind, Kind::Page);
+}
+
+// A movie is served the regular files inside its folder, by their real paths: links are followed only as far
+// as they stay inside.
+TEST(PlayerPage, AMovieIsServedOnlyTheRegularFilesInsideItsFolder) {
+    namespace fs = std::filesystem;
+    TempFolderForTest root;
+    const fs::path folder = root.Path() / "movie";
+    fs::create_directories(folder / "photos");
+    fs::create_directories(root.Path() / "elsewhere");
+    const auto write = [](const fs::path& file) { std::ofstream(file) << "x"; };
+    write(folder / "photo.jpg");
+    write(folder / "photos" / "one.jpg");
+    write(root.Path() / "secret.txt");
+    write(root.Path() / "elsewhere" / "two.jpg");
+    fs::create_symlink("photo.jpg", folder / "inside.jpg");
+    fs::create_symlink("../secret.txt", folder / "outside.txt");
+    fs::create_symlink(root.Path() / "elsewhere", folder / "away");
+    fs::create_symlink(folder, root.Path() / "linked movie");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+
+    struct Case {
+        fs::path folder;
+        std::string relative;
+        std::optional<fs::path> served;
+    };
+    const fs::path real = fs::canonical(folder);
+    const Case cases[] = {
+        {folder, "photo.jpg", real / "photo.jpg"},
+        {folder, "photos/one.jpg", real / "photos" / "one.jpg"},
+        {folder, "inside.jpg", real / "photo.jpg"},
+        {root.Path() / "linked movie", "photo.jpg", real / "photo.jpg"},
+        {folder, "outside.txt", std::nullopt},
+        {folder, "away/two.jpg", std::nullopt},
+        {folder, "../secret.txt", std::nullopt},
+        {folder, "photos", std::nullopt},
+        {folder, "pipe", std::nullopt},
+        {folder, "missing.jpg", std::nullopt},
+        {folder, "", std::nullopt},
+        {root.Path() / "no folder", "photo.jpg", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MovieFolderFile(c.folder, c.relative), c.served) << c.folder << " " << c.relative;
 }
 
 TEST(PlayerPage, MessagesSplitIntoDecodedFields) {

@@ -2,6 +2,8 @@
 // scheme, shows the movie at the window's size and hands its traces and FSCommands to the host.
 #include "editor/library/player_view.h"
 #include "editor/shell/web_view_language.h"
+#include "platform/image.h"
+#include "platform/image_codec.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/player/tests/swf_bytes.h"
 #include "tests/support/gui_test.h"
@@ -11,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <functional>
 
 QUARNEL_GUI_TEST_APP(wxApp);
@@ -101,6 +104,39 @@ TEST_F(PlayerViewTest, APathOfNoFileEmptiesTheView) {
     WaitForPicture([](const wxImage& shot) { return shot.GetGreen(200, 100) > 200; });
     const wxImage shot = guitest::GrabWindow(m_view->GetWindow());
     EXPECT_GT(shot.GetGreen(200, 100), 200);
+}
+
+// A movie loads the photos beside it by their relative names, as it does on a web server, and nothing outside
+// its folder: not through "..", not through a link that leads out. Levels 1 and 2 would show a blue picture
+// over the whole stage, level 3 the green photo over its left half.
+TEST_F(PlayerViewTest, AMovieLoadsThePhotosBesideItAndNothingOutsideItsFolder) {
+    const fs::path folder = m_root.Path() / "album";
+    fs::create_directories(folder);
+    const auto jpeg = [](const fs::path& file, int width, uint32_t argb) {
+        const std::vector<uint8_t> bytes = quarnel::EncodeJpeg(quarnel::Image(width, 100, argb), 95);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    };
+    jpeg(folder / "photo.jpg", 100, 0xFF00FF00);
+    jpeg(m_root.Path() / "outside.jpg", 200, 0xFF0000FF);
+    fs::create_symlink(m_root.Path() / "outside.jpg", folder / "link.jpg");
+    const fs::path movie =
+        Write(folder / "album.swf",
+              Movie(7, 200, 100, 12, 1,
+                    {SetBackgroundColor(0xFF, 0, 0),
+                     DoAction(Concat({GetUrl("link.jpg", "_level1"), GetUrl("../outside.jpg", "_level2"),
+                                      GetUrl("photo.jpg", "_level3"), Stop()})),
+                     ShowFrame()}));
+    m_view->LoadMovie(movie.string());
+    const auto green = [](const wxImage& shot, int x, int y) {
+        return shot.GetGreen(x, y) > 200 && shot.GetRed(x, y) < 60 && shot.GetBlue(x, y) < 60;
+    };
+    // The stage fills the 400 x 200 window twice over: the photo covers its left half.
+    WaitForPicture([&](const wxImage& shot) { return green(shot, 100, 100); });
+    guitest::Yield(1000); // the refused loads were asked for first; give them time to show, if they could
+    const wxImage shot = guitest::GrabWindow(m_view->GetWindow());
+    guitest::SaveScreenshot(m_view->GetWindow(), "photo-beside");
+    EXPECT_TRUE(green(shot, 100, 100));
+    EXPECT_TRUE(IsRed(shot, 300, 100)) << "only the photo beside the movie shows";
 }
 
 // The web engine may fault in the player's own code while it starts: the view starts the page again and

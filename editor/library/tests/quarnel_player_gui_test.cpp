@@ -1,6 +1,8 @@
 // The projector launcher quarnel-player under Xvfb: a projector copied to a fresh folder plays its movie
 // from a private temporary copy that is gone after it ends, links none of our libraries, and the launcher
 // alone plays a named SWF file or says that it holds none.
+#include "platform/image.h"
+#include "platform/image_codec.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/projector.h"
 #include "tests/player/tests/swf_bytes.h"
@@ -9,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-
+#include <fstream>
 
 namespace {
 
@@ -71,6 +73,47 @@ TEST_F(QuarnelPlayerTest, AProjectorInAFreshFolderPlaysItsMovieAndLeavesNothingB
     for (const char* ours : {"libQuarnel", "libReelwright", "libScriptloom", "libScriptlens", "libChronotip",
                              "not found"})
         EXPECT_EQ(libraries.find(ours), std::string::npos) << ours << "\n" << libraries;
+}
+
+// A projector's movie loads by relative names what lies beside the projector, never what lies beside its
+// private copy in the temporary folder: the green photo beside the projector shows over the left half, the
+// blue picture of the same kind in the temporary folder nowhere.
+TEST_F(QuarnelPlayerTest, AProjectorsMovieLoadsWhatLiesBesideTheProjector) {
+    const fs::path fresh = m_root.Path() / "fresh";
+    fs::create_directories(fresh);
+    const auto jpeg = [](const fs::path& file, int width, uint32_t argb) {
+        const std::vector<uint8_t> bytes = quarnel::EncodeJpeg(quarnel::Image(width, 100, argb), 95);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    };
+    jpeg(fresh / "photo.jpg", 100, 0xFF00FF00);
+    jpeg(m_tmp / "cover.jpg", 200, 0xFF0000FF);
+    const fs::path movie = Write(m_root.Path() / "album.swf",
+                                 Movie(7, 200, 100, 12, 1,
+                                       {SetBackgroundColor(0xFF, 0, 0),
+                                        DoAction(Concat({GetUrl("cover.jpg", "_level1"), GetUrl("photo.jpg", "_level2"),
+                                                         TraceText("asked"), Stop()})),
+                                        ShowFrame()}));
+    ASSERT_EQ(PackSWF2EXE(movie.c_str(), (fresh / "album").c_str()), 1);
+
+    Child projector({(fresh / "album").string()});
+    EXPECT_NE(projector.ReadUntil("asked\n", 60000).find("asked\n"), std::string::npos) << projector.ReadUntil("", 0);
+    const auto colour = [](const wxImage& image, int x, int y, int r, int g, int b) {
+        const auto near = [](int value, int want) { return want ? value > 200 : value < 60; };
+        return near(image.GetRed(x, y), r) && near(image.GetGreen(x, y), g) && near(image.GetBlue(x, y), b);
+    };
+    // The window, 200 x 100, in the middle of the 1280 x 1024 screen.
+    wxImage shot;
+    EXPECT_TRUE(guitest::WaitFor([&] {
+        shot = guitest::GrabScreen(wxRect(540, 462, 200, 100));
+        return colour(shot, 50, 50, 0, 1, 0);
+    }));
+    guitest::Yield(1000); // the cover was asked for first: time to show, if it could
+    shot = guitest::GrabScreen(wxRect(540, 462, 200, 100));
+    shot.SaveFile((guitest::OutputFolder() / "projector-photo.png").string(), wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(colour(shot, 50, 50, 0, 1, 0));
+    EXPECT_TRUE(colour(shot, 150, 50, 1, 0, 0));
+    projector.Terminate();
+    EXPECT_EQ(projector.Wait(), 0);
 }
 
 TEST_F(QuarnelPlayerTest, TheLauncherPlaysANamedMovieAndSaysSoWhenItHoldsNone) {

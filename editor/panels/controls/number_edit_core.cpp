@@ -273,6 +273,13 @@ bool CNumberEditCore::SetText(const std::string& text, bool check, bool notify) 
         StoreNormalisedText(rounded, notify);
         return true;
     }
+    // The value the owner put there and nobody changed is the owner's, in range or not (a movie imported
+    // with a stage wider than the box takes): leaving the box is no input to refuse, and refusing it would
+    // bring the focus back to the box again and again.
+    if (text == m_text) {
+        StoreNormalisedText(text, notify);
+        return true;
+    }
     m_host.SetWindowText(m_text);
     RestoreAndWarn(m_host.RangeMessageKind());
     return false;

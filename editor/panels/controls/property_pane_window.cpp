@@ -117,8 +117,11 @@ std::string CPropertyPaneWindow::GetText(int id) const {
 
 void CPropertyPaneWindow::SetText(int id, const std::string& text) {
     wxWindow* window = Control(id);
+    // What the pane shows of the movie is shown as it is, in range of the box or not (an imported stage
+    // wider than the box takes): only what the user types is checked, and a check here would warn about
+    // nothing typed and keep the focus in the box.
     if (auto* edit = dynamic_cast<CNumberEdit*>(window))
-        edit->SetText(text, edit->Core().GetMode() != NumberEditMode::Text, false);
+        edit->SetText(text, false, false);
     else if (auto* box = dynamic_cast<wxTextCtrl*>(window))
         box->ChangeValue(wxString::FromUTF8(text));
     else if (window)

@@ -1,5 +1,7 @@
 #include "editor/panels/controls/resize_pane.h"
 
+#include <wx/textctrl.h>
+
 #include <cmath>
 
 wxRect AnchoredRect(const wxRect& original, const wxSize& originalPane, const wxSize& pane, PaneAnchor topLeft,
@@ -39,9 +41,28 @@ void CResizePane::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
+namespace {
+
+// A control that takes Return itself: a multi-line text, a script editor.
+bool TakesReturn(const wxWindow* window) {
+    if (!window)
+        return false;
+    if (window->HasFlag(wxWANTS_CHARS))
+        return true;
+    const auto* text = wxDynamicCast(window, wxTextCtrl);
+    return text && text->IsMultiLine();
+}
+
+} // namespace
+
 void CResizePane::OnCharHook(wxKeyEvent& event) {
     // Enter and Escape go to the focused control only: a dialog or frame around the pane never sees them.
+    // A control that breaks lines on Return gets its key as from any window.
     const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && TakesReturn(wxWindow::FindFocus())) {
+        event.Skip();
+        return;
+    }
     if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
         event.DoAllowNextEvent();
         return;

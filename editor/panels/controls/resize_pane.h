@@ -19,7 +19,8 @@ wxRect AnchoredRect(const wxRect& original, const wxSize& originalPane, const wx
                     PaneAnchor bottomRight);
 
 // A docked pane: controls keep their distances to the edges they are anchored to as the pane is resized,
-// and Enter and Escape never close it (they reach the focused control and stop there).
+// and Enter and Escape never close it (they reach the focused control and stop there; a multi-line text
+// or script editor takes Return as anywhere else).
 class CResizePane : public wxPanel {
 public:
     CResizePane(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,

@@ -153,6 +153,33 @@ TEST_F(PropertyPanesGuiTest, MoviePaneAppliesRateAndLayerSound) {
     guitest::Yield(50);
 }
 
+// A movie imported with a stage wider than the width box takes: the pane shows the movie's width, leaving
+// the box untouched says nothing and keeps it, and only a width typed out of range is refused.
+TEST_F(PropertyPanesGuiTest, AStageWiderThanTheBoxTakesIsShownAndKept) {
+    Start();
+    CMovieModel& movie = *GetCurrentMovie();
+    movie.m_stageWidth = 4000;
+    quarnel::RecordingMessageSink messages;
+    auto* pane = ShowPage<CProperties>(1, PanelDialogs::kMovieProperties);
+    ASSERT_NE(pane, nullptr);
+    RefreshPropertiesPanel();
+    guitest::Yield(100);
+    EXPECT_EQ(pane->GetText(MoviePane::kWidth), "4000");
+    const size_t steps = Steps();
+    guitest::Click(pane->Control(MoviePane::kWidth));
+    guitest::Click(pane->Control(MoviePane::kFrameRate));
+    guitest::Yield(200);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(movie.m_stageWidth, 4000);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(wxWindow::FindFocus(), pane->Control(MoviePane::kFrameRate));
+
+    TypeInto(pane->Control(MoviePane::kWidth), "5000");
+    guitest::WaitFor([&] { return !messages.Texts().empty(); });
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Please enter a number between 1 and 2880."});
+    EXPECT_EQ(movie.m_stageWidth, 4000);
+}
+
 TEST_F(PropertyPanesGuiTest, ScenePaneRenamesWithEnter) {
     Start();
     auto* pane = ShowPage<CProperties4>(2, PanelDialogs::kSceneProperties);

@@ -277,6 +277,22 @@ TEST_F(PaneFixture, AnEqualValueAppliesNothing) {
     EXPECT_EQ(ops.calls.size(), 1u);
 }
 
+// A solid fill applied shows its colour in the fill swatch, repainted when the colour it shows changes.
+TEST_F(PaneFixture, AnAppliedSolidFillShowsInTheSwatch) {
+    ShowSolid();
+    view.texts[kGreen] = "128";
+    view.repaints.clear();
+    core.OnColorEditChanged(kGreen);
+    ASSERT_EQ(ops.calls.size(), 1u);
+    EXPECT_EQ(core.SwatchColour(), Rgb(255, 128, 0));
+    const int repainted = view.repaints[kFillSwatch];
+    EXPECT_GE(repainted, 1);
+    core.ShowStyleInSwatch(Rgb(255, 128, 0));
+    EXPECT_EQ(view.repaints[kFillSwatch], repainted) << "the same colour again: no repaint";
+    core.ShowStyleInSwatch(Rgb(0, 0, 255));
+    EXPECT_EQ(view.repaints[kFillSwatch], repainted + 1);
+}
+
 TEST_F(PaneFixture, ADragAppliesLiveAndRecordsOneStepAtRelease) {
     ShowSolid();
     const int x = kSquare.x + 40, y = kSquare.y + 10;

@@ -27,7 +27,7 @@ public:
     void RefreshBitmapList() override { ++listRefreshes; }
     void ReloadBitmapImages() override { ++reloads; }
     void SetOptionIcon(int i) override { icon = i; }
-    void Repaint(ShapePane::Area) override {}
+    void Repaint(ShapePane::Area area) override { ++repaints[area]; }
     void OpenColorPalette(int target, int x, int y, uint32_t) override { palettes.push_back({target, x, y}); }
     bool ChooseImageFiles(std::vector<std::string>& paths) override {
         paths = files;
@@ -42,6 +42,7 @@ public:
     int bitmap = -1;
     int32_t selectedById = 0;
     int listRefreshes = 0, reloads = 0, icon = 0;
+    std::map<int, int> repaints; // by area
     std::vector<std::vector<int>> palettes;
     std::vector<std::string> files;
     bool chooseOk = true;

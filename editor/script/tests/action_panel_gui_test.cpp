@@ -114,6 +114,48 @@ TEST_F(ActionPanelTest, TypedCodeBecomesTheHandlerAndEndsInOneUndoStep) {
     EXPECT_EQ(m_doc->GetHistory().size(), steps + 1);
 }
 
+// Return and Enter break the line in the editor as in any text: a handler of two lines.
+TEST_F(ActionPanelTest, ReturnBreaksTheLineOfTheHandler) {
+    Start("");
+    FocusEditor();
+    guitest::TypeText("a();");
+    guitest::PressKey(WXK_RETURN);
+    guitest::TypeText("b();");
+    guitest::PressKey(WXK_NUMPAD_ENTER);
+    guitest::TypeText("c();");
+    guitest::Yield(100);
+    EXPECT_EQ(Editor().GetScriptText(), "a();\nb();\nc();");
+    ASSERT_TRUE(guitest::WaitFor([&] { return Script() == "on(release){a();\nb();\nc();}"; })) << Script();
+}
+
+// Find opened from the editor of a panel that hides itself when left: the dialog over it keeps the panel
+// open, so that the match it finds is seen.
+TEST_F(ActionPanelTest, FindKeepsTheHidingPanelOpen) {
+    Start("");
+    CPaneTabStrip* strip = Frame().GetBottomArea()->GetStrip();
+    const wxRect pin = strip->GetPinRect();
+    guitest::ClickAt(strip->ClientToScreen(pin.GetPosition() + wxPoint(pin.width / 2, pin.height / 2)));
+    guitest::Yield(100);
+    ASSERT_TRUE(Frame().GetBottomArea()->IsAutoHidden());
+    const wxRect tab = strip->GetTabRect(MainFramePanes::kAction);
+    guitest::ClickAt(strip->ClientToScreen(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2)));
+    guitest::Yield(100);
+    FocusEditor();
+    guitest::TypeText("go();");
+    Editor().SetSelection(0, 2);
+    guitest::PressKey('F', wxMOD_CONTROL);
+    wxWindow* find = nullptr;
+    ASSERT_TRUE(guitest::WaitFor([&] {
+        find = wxWindow::FindWindowByLabel("Find");
+        return find && find->IsShownOnScreen();
+    }));
+    guitest::Yield(300);
+    EXPECT_TRUE(Frame().GetBottomArea()->IsExpanded()) << "the panel stays open under its Find";
+    EXPECT_TRUE(m_panel->IsShownOnScreen());
+    find->Close();
+    guitest::Yield(100);
+}
+
 TEST_F(ActionPanelTest, AHandlerWrittenElsewhereIsShownAndWhatItCannotShowIsKept) {
     Start("on (press) {\r\n\tplay();\r\n}\r\nonClipEvent (load) {\r\n\tx = 1;\r\n}\r\n");
     EXPECT_EQ(m_panel->SelectedKey(), "press");

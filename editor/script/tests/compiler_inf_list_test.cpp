@@ -196,6 +196,14 @@ TEST_F(CompilerInfListTest, TextsOfEachKindOfMessage) {
     list.GoToMessage(1, kFrame);
     list.GoToMessage(9, kFrame);
     EXPECT_EQ(windows.log, (std::vector<std::string>{"activate", "view line 4 0", "open /work/inc.as 4 0"}));
+
+    // The file script's window closed since (no frame, or one that no longer comes to the front): its file
+    // is opened at the line.
+    windows.log.clear();
+    list.GoToMessage(0, nullptr);
+    windows.activatable = nullptr;
+    list.GoToMessage(0, kFrame);
+    EXPECT_EQ(windows.log, (std::vector<std::string>{"open /work/Ball.as 4 0", "activate", "open /work/Ball.as 4 0"}));
 }
 
 TEST_F(CompilerInfListTest, AnIncludedFilesMessageNamesThatFileAndLeadsToIt) {

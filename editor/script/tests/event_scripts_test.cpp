@@ -98,6 +98,29 @@ TEST(EventScripts, HandlersAreWrittenInKeyOrderAndBlankCodeIsDropped) {
     EXPECT_EQ(BuildEventScript(MakeEventTable(), "onClipEvent(load){}"), "onClipEvent(load){}");
 }
 
+// A line of the whole script leads to the event whose handler holds it and to that line of its code as
+// the panel shows it; lines outside the loaded handlers lead nowhere.
+TEST(EventScripts, AScriptLineLeadsToItsEventAndCodeLine) {
+    const std::string script = "// top\non (release) {\n\n    a();\n    b(;\n}\non(press){c();}\non (release) {d();}";
+    const EventTable table = MakeEventTable();
+    const struct {
+        int line;
+        bool found;
+        const char* key;
+        int codeLine;
+    } cases[] = {{1, false, "", 0},       {2, true, "release", 1}, {4, true, "release", 1}, {5, true, "release", 2},
+                 {6, true, "release", 3}, {7, true, "press", 1},   {8, false, "", 0},       {99, false, "", 0}};
+    for (const auto& c : cases) {
+        std::string key;
+        int codeLine = 0;
+        EXPECT_EQ(FindEventLine(script, c.line, table, key, codeLine), c.found) << c.line;
+        if (c.found) {
+            EXPECT_EQ(key, c.key) << c.line;
+            EXPECT_EQ(codeLine, c.codeLine) << c.line;
+        }
+    }
+}
+
 TEST(EventScripts, SnippetsWriteNamesAndAddressesAsLiterals) {
     EXPECT_EQ(StopSnippet(), "_root.stop();");
     EXPECT_EQ(GoToSceneSnippet("  Scene 2 "), "_root.gotoAndPlay(\"Scene 2\");");

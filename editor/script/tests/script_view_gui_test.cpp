@@ -285,6 +285,38 @@ TEST_F(ScriptViewTest, AutoFormatLaysOutACompilingScriptAsOneStep) {
     EXPECT_EQ(sink.Texts()[0].rfind("Auto Format would join statements", 0), 0u) << sink.Texts()[0];
 }
 
+// Return typed by the user ends the line as the file's lines end; a Latin-1 file shows its letters and
+// goes back to disk byte for byte, and edited in its own code page.
+TEST_F(ScriptViewTest, TypedLinesKeepTheFilesLineEndingAndEncoding) {
+    const struct {
+        const char* name;
+        std::string bytes, typed, saved;
+    } cases[] = {
+        {"CR LF", "a();\r\n", "a();\r\nb();\r\n", "a();\r\nb();\r\n"},
+        {"LF", "a();\n", "a();\nb();\n", "a();\nb();\n"},
+        {"Latin-1", "s = \"caf\xE9\";\r\n", "s = \"caf\xC3\xA9\";\r\nb();\r\n", "s = \"caf\xE9\";\r\nb();\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.bytes);
+        ASSERT_TRUE(m_doc->Save());
+        EXPECT_EQ(quarnel::ReadWholeFile(m_path), c.bytes) << "saved unchanged";
+        Edit().SetFocus();
+        Edit().DocumentEnd();
+        guitest::Yield(30);
+        guitest::TypeText("b();");
+        guitest::PressKey(WXK_RETURN);
+        guitest::Yield(50);
+        EXPECT_EQ(Text(), c.typed);
+        ASSERT_TRUE(m_doc->Save());
+        EXPECT_EQ(quarnel::ReadWholeFile(m_path), c.saved);
+        m_doc->Modify(false);
+        m_doc->Close();
+        m_doc->DeleteAllViews();
+        guitest::Yield(50);
+    }
+}
+
 TEST_F(ScriptViewTest, ActivationSwitchesThePanelsAndSavingKeepsTheEncoding) {
     const std::string marked = "\xEF\xBB\xBF"
                                "a\r\nb";

@@ -1,9 +1,12 @@
+#include "editor/document/project_header.h"
 #include "editor/shell/app.h"
 #include "editor/shell/hand_over_channel.h"
 #include "editor/shell/shell_strings.h"
 #include "editor/shell/splash_screen.h"
 #include "editor/shell/tests/app_test_support.h"
 #include "editor/shell/web_view_language.h"
+#include "model/movie_model.h"
+#include "platform/archive.h"
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/paths.h"
@@ -111,6 +114,11 @@ TEST_F(AppTest, ASecondStartHandsItsPathsToTheFirstAndEndsWithoutAWindow) {
     // A path longer than the old 259 characters arrives whole.
     EXPECT_EQ(RunSecondStart({deep.string()}), 0);
     EXPECT_EQ(OpenFiles().back(), deep.string());
+    // A relative path is the second start's: it reaches the first editor, which runs in another folder, whole.
+    ASSERT_NE(fs::current_path(), m_root.Path());
+    EXPECT_EQ(RunSecondStart({"other.qnp"}, m_root.Path()), 0);
+    EXPECT_EQ(OpenFiles().back(), other.string());
+    App().GetDocManager()->CloseDocument(Documents().back(), true);
     // A switch is a path like any other: the first editor refuses it.
     EXPECT_EQ(RunSecondStart({"/p"}), 0);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(ShellStrings::kUnknownExtension)});
@@ -159,12 +167,26 @@ TEST_F(AppTest, WithoutThePlayerOrWithAnUnknownFileStartUpEndsAfterItsMessage) {
     EXPECT_NE(CApp::ProcessExitCode(-1), 0);
 }
 
-TEST_F(AppTest, AnUnknownExtensionOnTheCommandLineShows131AndEndsStartUp) {
+// Files on the command line that do not open are named, and the editor starts with those that do (an
+// earlier one open when a later one fails); with none open, with a new movie.
+TEST_F(AppTest, FilesOnTheCommandLineThatDoNotOpenAreNamedAndTheEditorStartsWithTheOthers) {
+    const fs::path project = m_root.Path() / "a.qnp";
+    {
+        CMovieModel movie;
+        movie.CreateScene("");
+        quarnel::Archive ar(quarnel::Archive::Mode::Store, project);
+        WriteProject(ar, movie);
+        ar.Close();
+    }
     quarnel::RecordingMessageSink messages;
-    EXPECT_FALSE(App().InitInstance({(m_root.Path() / "movie.xyz").string()}));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(ShellStrings::kUnknownExtension)});
-    EXPECT_EQ(App().GetMainFrame(), nullptr);
-    EXPECT_NE(CApp::ProcessExitCode(-1), 0);
+    const fs::path unknown = m_root.Path() / "movie.xyz", missing = m_root.Path() / "gone.qnp";
+    ASSERT_TRUE(App().InitInstance({project.string(), unknown.string(), missing.string()}));
+    ASSERT_NE(App().GetMainFrame(), nullptr);
+    EXPECT_EQ(OpenFiles(), std::vector<std::string>{project.string()});
+    const std::vector<std::string> texts = messages.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), std::string(ShellStrings::kUnknownExtension));
+    EXPECT_EQ(texts.back(), "These files could not be opened:\n" + unknown.string() + "\n" + missing.string());
 }
 
 TEST(WebViewLanguageGui, AWebViewUnderACLocaleReportsARealLanguage) {

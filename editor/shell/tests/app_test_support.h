@@ -65,18 +65,25 @@ protected:
         return files;
     }
 
-    // Starts the built program with these arguments in this test's environment and waits for it while this
-    // editor's loop runs; its exit code, or -1 when it did not end within the time (a busy machine starts a
-    // program slowly).
-    int RunSecondStart(const std::vector<std::string>& args, int timeoutMs = 60000) {
+    // Starts the built program with these arguments in this test's environment (in the folder given, else in
+    // this one) and waits for it while this editor's loop runs; its exit code, or -1 when it did not end
+    // within the time (a busy machine starts a program slowly).
+    int RunSecondStart(const std::vector<std::string>& args, const std::filesystem::path& folder = {},
+                       int timeoutMs = 60000) {
         std::vector<std::string> argv = {(std::filesystem::path(QUARNEL_PROGRAM_DIR) / "Quarnel").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> pointers;
         for (auto& a : argv)
             pointers.push_back(a.data());
         pointers.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         pid_t pid;
-        if (::posix_spawn(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+        const int spawned = ::posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
             return -2;
         int status = 0;
         const bool ended = guitest::WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <set>
 
@@ -155,12 +157,18 @@ TEST(SplitterCollapse, AClickCollapsesOrRestoresAndASmallPaneIsNotRemembered) {
 }
 
 TEST(DocumentRouting, QuotesAreDroppedAndNothingIsCut) {
+    TempFolderForTest folder;
+    const std::string quoted = (folder.Path() / "\"best\" cut.qnp").string();
+    std::ofstream(quoted) << "x";
     const std::pair<std::string, std::string> cases[] = {
         {"/a b/c.qnp", "/a b/c.qnp"},
         {"\"/a b/c.qnp\"", "/a b/c.qnp"},
         {"\"/a b/c.qnp", "/a b/c.qnp"},
         {"\"/a b/c.qnp\" -x", "/a b/c.qnp"},
         {"", ""},
+        // Names that hold double quotes stay whole.
+        {"/a \"b\" c.qnp", "/a \"b\" c.qnp"},
+        {quoted, quoted},
     };
     for (const auto& [given, cleaned] : cases)
         EXPECT_EQ(CleanDocumentPath(given), cleaned) << given;

@@ -176,7 +176,9 @@ TEST_F(StartupTest, TheStartUpDocument) {
     };
     const Case cases[] = {
         {"arguments in order", true, last, "1", {"a.qnp", "b.qnp"}, 1, {"a.qnp", "b.qnp"}},
-        {"an argument that fails", false, {}, nullptr, {"broken.qnp", "b.qnp"}, 0, {}},
+        {"an argument that fails", false, {}, nullptr, {"broken.qnp", "b.qnp"}, 1, {"b.qnp"}},
+        {"every argument fails", false, {}, nullptr, {"broken.qnp", "broken.swf"}, 1, {"untitled"}},
+        {"every argument fails, wizard waits", false, {}, "1", {"broken.qnp"}, 1, {}},
         {"reload off", false, last, nullptr, {}, 1, {"untitled"}},
         {"reload on", true, last, nullptr, {}, 1, {last}},
         {"reload on, file missing", true, gone, nullptr, {}, 1, {"untitled"}},
@@ -200,8 +202,16 @@ TEST_F(StartupTest, TheStartUpDocument) {
         }
         FakeHost host;
         CStartupSequence startup(host);
+        quarnel::RecordingMessageSink messages;
         EXPECT_EQ(startup.ProcessCommandLine(c.args), c.result) << c.name;
         EXPECT_EQ(host.m_documents, c.documents) << c.name;
+        // The files that did not open, named in one message.
+        std::string failed;
+        for (const std::string& arg : c.args)
+            if (arg.find("broken") != std::string::npos)
+                failed += "\n" + arg;
+        EXPECT_EQ(messages.Texts(), failed.empty() ? Lines{} : Lines{"These files could not be opened:" + failed})
+            << c.name;
     }
 }
 
@@ -220,10 +230,10 @@ TEST_F(StartupTest, TheWizardRunsWhenStartUpLeftTheDocumentToIt) {
     EXPECT_EQ(host.m_documents, Lines{"from wizard"});
 }
 
-TEST_F(StartupTest, AFileThatDoesNotOpenEndsStartUpWithTheSplashClosed) {
-    EXPECT_FALSE(m_startup.InitInstance({"broken.xyz"}));
-    EXPECT_EQ(m_host.m_calls.back(), "StopSplash");
-    EXPECT_EQ(std::find(m_host.m_calls.begin(), m_host.m_calls.end(), "ShowMainWindow"), m_host.m_calls.end());
+TEST_F(StartupTest, AFileThatDoesNotOpenLeavesStartUpGoingAndNoFrameEndsItWithTheSplashClosed) {
+    EXPECT_TRUE(m_startup.InitInstance({"a.qnp", "broken.xyz"}));
+    EXPECT_NE(std::find(m_host.m_calls.begin(), m_host.m_calls.end(), "ShowMainWindow"), m_host.m_calls.end());
+    EXPECT_EQ(m_host.m_documents, Lines{"a.qnp"});
 
     FakeHost host;
     host.m_frame = false;

@@ -80,6 +80,8 @@ TEST_F(TemplateWizardTest, OkGivesADocumentOfTheMovieMergedIntoOneSymbol) {
     EXPECT_EQ(movie->m_scenes.size(), 1u);
     EXPECT_EQ(movie->m_movieClips.size(), 1u);
     EXPECT_EQ(doc.GetHistory().size(), 1u);
+    // Nothing of it is saved: closing it asks.
+    EXPECT_TRUE(doc.IsModified());
     // The copy is the editor's: current and registered, the plug-in's own movie not.
     EXPECT_EQ(GetEditorState().GetMovie(), movie);
     const std::vector<CMovieModel*> movies = GetEditorState().GetRegisteredMovies();

@@ -10,11 +10,13 @@
 #include "editor/stage/operations/redraw.h"
 #include "editor/stage/operations/selection_ops.h"
 #include "editor/stage/operations/shape_factory.h"
+#include "editor/stage/operations/stage_commands.h"
 #include "editor/stage/operations/tools.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
 #include "model/instance.h"
 #include "model/movie_model.h"
+#include "model/timeline.h"
 
 #include <algorithm>
 #include <array>
@@ -495,11 +497,14 @@ CInstance* DrawToolBranch::CreateDrawnShape(StageController& stage) {
         if (IStageView* view = GetActiveViews().stage)
             view->SetDisplayStale();
         CInstance* target = MotionPathTarget();
-        if (target && stage.Surface().SelectElements(target->m_layerId, target->m_frameNumber, target->m_instanceId,
-                                                     placed->m_layerId, placed->m_frameNumber,
-                                                     placed->m_instanceId)) {
+        // The target and its new path are selected together, and the target's layer runs on to the end of
+        // its effects, the path's among them.
+        if (target &&
+            SelectElements({target->m_layerId, placed->m_layerId}, {target->m_frameNumber, placed->m_frameNumber},
+                           {target->m_instanceId, placed->m_instanceId})) {
             stage.Surface().BeginEditOperation(kMotionPathOperation);
-            stage.Surface().ExtendLayerToEffect(target->m_layerId);
+            if (CTimeline* timeline = GetCurrentTimeline())
+                ExtendLayerToEffect(timeline->FindLayer(target->m_layerId), target);
         } else {
             const int32_t id = placed->m_instanceId;
             SetSelection(placed->m_layerId, placed->m_frameNumber, &id, 1);
@@ -616,6 +621,10 @@ FillTransformBranch& FillTransform() {
 }
 
 } // namespace
+
+const FillTransformBranch& GetFillTransformBranch() {
+    return FillTransform();
+}
 
 void ClearFillTransformTarget() {
     FillTransform().ClearTarget();

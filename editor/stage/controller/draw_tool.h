@@ -66,5 +66,7 @@ private:
 // The stage's drawing, painting and view tools installed as the controller's branches (once).
 void InstallDrawingTools();
 DrawToolBranch& GetDrawToolBranch();
+class FillTransformBranch;
+const FillTransformBranch& GetFillTransformBranch();
 // Any other tool selected: the Fill Transform tool forgets the fill it was showing.
 void ClearFillTransformTarget();

@@ -2,12 +2,15 @@
 
 #include "editor/stage/operations/layer_ops.h"
 #include "editor/stage/operations/redraw.h"
+#include "editor/stage/operations/selection_geometry.h"
 #include "editor/stage/operations/selection_ops.h"
 #include "editor/stage/operations/shape_factory.h"
 #include "editor/stage/operations/style_ops.h"
 #include "model/contour_set.h"
 #include "model/current_movie.h"
 #include "model/editor_state.h"
+#include "model/fill_style.h"
+#include "model/geometry.h"
 #include "model/instance.h"
 #include "model/movie_model.h"
 #include "model/shape_element.h"
@@ -286,6 +289,17 @@ int FillTransformBranch::HitTestFillHandles(int32_t x, int32_t y) const {
     return -1;
 }
 
+int FillTransformBranch::HitTestBitmapFillBox(int32_t x, int32_t y) const {
+    if (m_kind != FillType::Bitmap || m_points.size() < 9)
+        return 0;
+    double xs[8], ys[8];
+    for (size_t k = 0; k < 8; ++k)
+        xs[k] = m_points[k + 1].x, ys[k] = m_points[k + 1].y;
+    BoxHandleHit hit;
+    HitTestBoxHandles(xs, ys, x, y, hit);
+    return hit.handle;
+}
+
 void FillTransformBranch::BeginDrag(StageController& stage, const StagePointer& p) {
     if (!m_hasTarget) {
         ClearTimelineSelection();
@@ -296,24 +310,25 @@ void FillTransformBranch::BeginDrag(StageController& stage, const StagePointer& 
     m_handle = HitTestFillHandles(p.x, p.y);
     if (m_handle < 0 && m_kind != FillType::Bitmap && PickFillForTransform(p.x, p.y))
         m_handle = HitTestFillHandles(p.x, p.y);
+    m_boxHandle = m_handle < 0 ? HitTestBitmapFillBox(p.x, p.y) : 0;
     stage.Surface().OverlayChanged();
-    if (m_handle < 0)
+    if (m_handle < 0 && m_boxHandle == 0)
         return;
     m_pressed = m_points;
     m_angle = 0.0, m_scale = 1.0;
-    stage.SetDragState(kPressedOnHandle);
+    stage.SetDragState(m_boxHandle ? kPressedOnBox : kPressedOnHandle);
     stage.SetDragging(true);
 }
 
 void FillTransformBranch::TrackMouse(StageController& stage, const StagePointer& p) {
     const CPoint2D point{double(p.x), double(p.y)};
-    if (stage.GetDragState() == kPressedOnHandle) {
-        stage.SetDragState(kDragging);
+    if (stage.GetDragState() == kPressedOnHandle || stage.GetDragState() == kPressedOnBox) {
+        stage.SetDragState(stage.GetDragState() == kPressedOnBox ? kBoxDragging : kDragging);
         m_start = m_current = point;
         stage.SetDragPoints(p.x, p.y, p.x, p.y);
         stage.Capture();
     }
-    if (stage.GetDragState() != kDragging)
+    if (stage.GetDragState() != kDragging && stage.GetDragState() != kBoxDragging)
         return;
     TrackFillTransform(point);
     stage.Surface().OverlayChanged();
@@ -323,6 +338,23 @@ void FillTransformBranch::TrackFillTransform(CPoint2D p) {
     m_current = p;
     const double dx = p.x - m_start.x, dy = p.y - m_start.y;
     m_points = m_pressed;
+    if (m_boxHandle != 0 && m_points.size() >= 9) {
+        // The box as a selection box takes a handle drag; its midpoints and centre follow its corners.
+        double xs[8], ys[8], moveX[8], moveY[8];
+        for (size_t k = 0; k < 8; ++k)
+            xs[k] = m_pressed[k + 1].x, ys[k] = m_pressed[k + 1].y;
+        DragBoxHandle(xs, ys, m_boxHandle, dx, dy, m_pressed[0].x, m_pressed[0].y, p.x, p.y, moveX, moveY);
+        CPoint2D centre;
+        for (size_t k = 0; k < 4; ++k) {
+            m_points[k + 1] = {xs[k] + moveX[k], ys[k] + moveY[k]};
+            centre = {centre.x + m_points[k + 1].x / 4, centre.y + m_points[k + 1].y / 4};
+        }
+        for (size_t k = 0; k < 4; ++k)
+            m_points[k + 5] = {(m_points[k + 1].x + m_points[(k + 1) % 4 + 1].x) / 2,
+                               (m_points[k + 1].y + m_points[(k + 1) % 4 + 1].y) / 2};
+        m_points[0] = centre;
+        return;
+    }
     if (m_kind == FillType::LinearGradient) {
         if (m_handle == 1) {
             for (CPoint2D& q : m_points)
@@ -353,13 +385,15 @@ void FillTransformBranch::TrackFillTransform(CPoint2D p) {
 
 void FillTransformBranch::EndDrag(StageController& stage, const StagePointer&) {
     const int state = stage.GetDragState();
-    if (!stage.IsDragging() || (state != kPressedOnHandle && state != kDragging))
+    if (!stage.IsDragging() ||
+        (state != kPressedOnHandle && state != kDragging && state != kPressedOnBox && state != kBoxDragging))
         return;
     stage.SetDragging(false);
     stage.SetDragState(StageController::kIdle);
     stage.Release();
-    if (state == kDragging)
+    if (state == kDragging || state == kBoxDragging)
         ApplyFillTransform();
+    m_boxHandle = 0;
     MarkCurrentFrameChanged();
     AddUndoStep(kFillUndoStep);
     RedrawStageFull(true);
@@ -369,6 +403,7 @@ void FillTransformBranch::EndDrag(StageController& stage, const StagePointer&) {
 void FillTransformBranch::CancelDrag(StageController& stage) {
     stage.SetDragState(kCancelled);
     m_points = m_pressed;
+    m_boxHandle = 0;
     stage.SetDragging(false);
     stage.SetDragState(StageController::kIdle);
     stage.Release();
@@ -410,6 +445,8 @@ void FillTransformBranch::ApplyFillTransform() {
             g.m_fillXHandle = local(m_points[1]);
             g.m_fillYHandle = local(m_points[2]);
         }
+    } else if (m_boxHandle != 0) {
+        ApplyBitmapFillBox(*shape, region, *set);
     } else {
         g.m_fillCentre = local(m_points[0]);
     }
@@ -417,10 +454,68 @@ void FillTransformBranch::ApplyFillTransform() {
     InvalidateCurrentContours();
 }
 
+// The box's corners, in model units about their centre, become the bitmap's frame: a region with a frame
+// of its own keeps them as its corners (under the shape's scale and skew, which it shares); the shape's frame
+// takes the scale and skew that carry its reference box (the shape's box, a tiled image's own size) onto
+// them. A mirrored bitmap gets a negative scale.
+void FillTransformBranch::ApplyBitmapFillBox(CShapeElement& shape, CFillRegion& region, const CContourSet& set) {
+    CPoint2D corners[4], centre;
+    for (size_t k = 0; k < 4; ++k) {
+        double x = m_points[k + 1].x, y = m_points[k + 1].y;
+        set.StageToModel(x, y);
+        corners[k] = {x, y};
+        centre = {centre.x + x / 4, centre.y + y / 4};
+    }
+    FillGeometry& g = region.m_ownFillFrame ? region.m_fill.Edit() : shape.m_fill;
+    g.m_fillCentre = centre;
+    for (size_t k = 0; k < 4; ++k) {
+        g.m_cornerX[k] = corners[k].x - centre.x;
+        g.m_cornerY[k] = corners[k].y - centre.y;
+    }
+    const BitmapFrame frame = *shape.m_bitmap;
+    if (region.m_ownFillFrame) {
+        // The shape's frame maps (x, y) to (m0 sx x - m1 sy y, m2 sx x + m3 sy y): its inverse gives corners
+        // that come out where the box was left.
+        const double a = frame.m_matrix[0] * frame.m_scaleX, b = -frame.m_matrix[1] * frame.m_scaleY;
+        const double c = frame.m_matrix[2] * frame.m_scaleX, d = frame.m_matrix[3] * frame.m_scaleY;
+        const double det = shape.m_bitmapMatrixFlag ? a * d - b * c : frame.m_scaleX * frame.m_scaleY;
+        if (std::fabs(det) < 1e-12)
+            return;
+        for (size_t k = 0; k < 4; ++k) {
+            const double x = g.m_cornerX[k], y = g.m_cornerY[k];
+            if (shape.m_bitmapMatrixFlag) {
+                g.m_cornerX[k] = (d * x - b * y) / det;
+                g.m_cornerY[k] = (-c * x + a * y) / det;
+            } else {
+                g.m_cornerX[k] = x / frame.m_scaleX;
+                g.m_cornerY[k] = y / frame.m_scaleY;
+            }
+        }
+        return;
+    }
+    double w = std::fabs(shape.m_right - shape.m_left), h = std::fabs(shape.m_bottom - shape.m_top);
+    const CFillStyle* style = GetMovieFillStyle(shape.m_fillStyleId);
+    int imageWidth = 0, imageHeight = 0;
+    if (style && style->m_bitmapRef < 0 && GetMovieImageSize(style->m_bitmapRef, imageWidth, imageHeight))
+        w = imageWidth, h = imageHeight;
+    // The top side carries the box's width, the left side its height.
+    const double ux = corners[1].x - corners[0].x, uy = corners[1].y - corners[0].y;
+    const double vx = corners[3].x - corners[0].x, vy = corners[3].y - corners[0].y;
+    if (w <= 0 || h <= 0 || std::fabs(ux) < 1e-9 || std::fabs(vy) < 1e-9)
+        return;
+    BitmapFrame made;
+    made.m_scaleX = ux / w;
+    made.m_scaleY = vy / h;
+    made.m_matrix[2] = uy / ux;
+    made.m_matrix[1] = -vx / vy;
+    shape.m_bitmapMatrixFlag = made.m_matrix[1] != 0.0 || made.m_matrix[2] != 0.0 ? 1 : 0;
+    shape.m_bitmap.KeepUnlessDefaults(made);
+}
+
 void FillTransformBranch::AppendOverlay(const StageController& stage, std::vector<OverlayShape>& out) const {
     if (!m_hasTarget || m_points.empty())
         return;
-    const bool dragging = stage.GetDragState() == kDragging;
+    const bool dragging = stage.GetDragState() == kDragging || stage.GetDragState() == kBoxDragging;
     const uint32_t pen = dragging ? kFillPreviewPen : kFillHandlePen;
     const double half = dragging ? 3 : 4;
     OverlayShape line;

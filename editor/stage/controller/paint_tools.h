@@ -35,7 +35,12 @@ private:
 void EncodeLinearFill(double dx, double dy, double referenceWidth, int32_t& scale, int32_t& angle);
 
 // Fill Transform: the handles of a gradient or bitmap fill dragged on the stage. A linear gradient's ends
-// and centre, a radial gradient's centre and its four turn-and-scale handles, a bitmap's centre.
+// and centre, a radial gradient's centre and its four turn-and-scale handles, a bitmap's centre and the
+// handles of its box (stretched, turned and skewed as a selection box is).
+class CContourSet;
+class CFillRegion;
+class CShapeElement;
+
 class FillTransformBranch : public IStageToolBranch {
 public:
     static constexpr int kPressedOnHandle = 8, kDragging = 80, kPressedOnBox = 88, kBoxDragging = 880,
@@ -54,6 +59,9 @@ public:
 private:
     bool PickFillForTransform(int32_t x, int32_t y);
     int HitTestFillHandles(int32_t x, int32_t y) const;
+    // A bitmap fill's box handle (1-16, as a selection box's) under the point; 0 for none.
+    int HitTestBitmapFillBox(int32_t x, int32_t y) const;
+    void ApplyBitmapFillBox(CShapeElement& shape, CFillRegion& region, const CContourSet& set);
     void TrackFillTransform(CPoint2D p);
     void ApplyFillTransform();
 
@@ -62,6 +70,7 @@ private:
     size_t m_region = 0;
     int32_t m_kind = 0;
     int m_handle = -1;
+    int m_boxHandle = 0; // the bitmap box's pressed handle
     // Linear: start, centre, end; radial: centre, four handles, the sixteen outline points; bitmap: centre,
     // four corners, four midpoints. Stage pixels.
     std::vector<CPoint2D> m_points, m_pressed;

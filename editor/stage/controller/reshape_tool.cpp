@@ -95,15 +95,30 @@ void ReshapeToolBranch::BeginDrag(StageController& stage, const StagePointer& p)
             if (!hit && set && HitSet(*set, p.x, p.y))
                 hit = entry.m_primary = true;
         }
+    // Off the outlines, a selected shape's body moves the selection as the Transform tool moves it.
+    CTimeline* timeline = GetCurrentTimeline();
+    CContourSet* under = !hit && timeline ? timeline->HitTestDisplay(p.x, p.y) : nullptr;
+    if (under && !under->m_locked && timeline->IsDisplayItemSelected(under)) {
+        stage.BeginSelectionMove(p.x, p.y);
+        return;
+    }
     if (!hit) {
         int part = 0, orientation = 0;
         CSelectionItem* head = HitTestAndSelect(p.x, p.y, part, orientation, false);
         CContourSet* set = head ? FindDisplayItem(head->m_layerId, head->m_frameNumber, head->m_instanceId) : nullptr;
-        hit = set && HitSet(*set, p.x, p.y);
         stage.Surface().OverlayChanged();
+        // Nothing, or an item whose outline cannot be edited (which leaves the selection again): a band.
+        if (!set || set->m_locked) {
+            DropHiddenSelectionItems();
+            stage.BeginBand(p.x, p.y);
+            return;
+        }
+        hit = HitSet(*set, p.x, p.y);
+        if (!hit) {
+            stage.BeginSelectionMove(p.x, p.y);
+            return;
+        }
     }
-    if (!hit)
-        return;
     m_start = m_current = {double(p.x), double(p.y)};
     stage.SetDragPoints(p.x, p.y, p.x, p.y);
     stage.SetDragState(kPressedOnEdge);

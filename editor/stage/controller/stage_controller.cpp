@@ -382,6 +382,11 @@ bool StageController::LayerPermits() const {
     }
 }
 
+bool StageController::RunsTransformDrag() const {
+    return IsTransformTool() ||
+           (m_tool == kToolReshape && (m_dragState == kPressedInBox || m_dragState == kMoving || m_dragState == kBand));
+}
+
 void StageController::BeginDrag(const StagePointer& p) {
     if (IStageTextBranch* text = m_surface.HasTextEditor() ? m_surface.TextBranch() : nullptr) {
         text->BeginDrag(*this, p);
@@ -409,7 +414,7 @@ void StageController::TrackMouse(const StagePointer& p) {
         UpdateHoverCursor(p.x, p.y);
         return;
     }
-    if (IsTransformTool())
+    if (RunsTransformDrag())
         TransformMove(p);
     else if (IStageToolBranch* branch = BranchOf(m_tool))
         branch->TrackMouse(*this, p);
@@ -422,7 +427,7 @@ void StageController::EndDrag(const StagePointer& p) {
         m_dragState = kIdle;
         return;
     }
-    if (IsTransformTool())
+    if (RunsTransformDrag())
         TransformRelease(p);
     else if (IStageToolBranch* branch = BranchOf(m_tool))
         branch->EndDrag(*this, p);
@@ -871,6 +876,13 @@ void StageController::TransformPress(const StagePointer& p) {
     BeginBandSelection(p.x, p.y);
 }
 
+void StageController::BeginSelectionMove(int32_t x, int32_t y) {
+    SetDragPoints(x, y, x, y);
+    m_dragState = kPressedInBox;
+    m_dragging = true;
+    m_surface.OverlayChanged();
+}
+
 void StageController::BeginBandSelection(int32_t x, int32_t y) {
     SetDragPoints(x, y, x, y);
     Capture();
@@ -1236,7 +1248,7 @@ std::vector<OverlayShape> StageController::BuildOverlay() const {
     if (m_surface.HasTextEditor())
         return out;
     AppendSelectionHandles(out);
-    if (IsTransformTool() || (m_tool == kToolReshape && m_dragState == kBand))
+    if (RunsTransformDrag())
         AppendTransformPreview(out);
     else if (IStageToolBranch* branch = BranchOf(m_tool))
         branch->AppendOverlay(*this, out);

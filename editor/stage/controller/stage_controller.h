@@ -46,14 +46,6 @@ public:
     // The drawing and view tools' steps of the window and of the panels still to come.
     // In-place editing of a new text in the box (stage pixels) the Text tool drew.
     virtual void BeginTextEditing(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/) {}
-    // The motion-path target and the path drawn for it selected together; false when not done (the new
-    // path is then selected alone).
-    virtual bool SelectElements(int32_t /*layerA*/, int32_t /*frameA*/, int32_t /*idA*/, int32_t /*layerB*/,
-                                int32_t /*frameB*/, int32_t /*idB*/) {
-        return false;
-    }
-    // The layer runs to the last frame of its instance's effects.
-    virtual void ExtendLayerToEffect(int32_t /*layerId*/) {}
     // The zoom (already held to 0.1 ... 10) about the window point, the next paint rendering anew.
     virtual void ZoomAt(int32_t /*x*/, int32_t /*y*/, double /*zoom*/) {}
     // The back buffer's pixel (a COLORREF); false outside it.
@@ -229,6 +221,10 @@ public:
         instance = m_pressedInstance;
         return m_hasPressed;
     }
+    // For a tool that moves and band-selects as the Transform tool does off its own marks (the Reshape
+    // tool off the outlines): the selection moved from the point (state 1), or a band from it (state 3).
+    void BeginSelectionMove(int32_t x, int32_t y);
+    void BeginBand(int32_t x, int32_t y) { BeginBandSelection(x, y); }
     // For branches: the drag state machine's pieces.
     void SetDragState(int state) { m_dragState = state; }
     void SetDragging(bool dragging) { m_dragging = dragging; }
@@ -243,6 +239,8 @@ public:
 private:
     IStageToolBranch* BranchOf(int32_t tool) const;
     bool IsTransformTool() const { return m_tool == 0 || m_tool == 1; }
+    // The Transform tool's pipeline runs the drag: that tool's, or a move or band another tool began.
+    bool RunsTransformDrag() const;
     bool LayerPermits() const;
     void ReadTool();
 

@@ -54,6 +54,9 @@ public:
     // The pane edits the fill (not the stroke) from now on, and reacts to its fill kind box as to a change.
     virtual void EditFill() {}
     virtual void OnFillKindChanged() {}
+    // The pane's stroke or fill applied to the selection (1: the edited one as it stands), as its own
+    // controls apply it.
+    virtual void ApplyToSelection(int /*what*/) {}
 };
 
 // The library pane (CLibrary).

@@ -8,6 +8,7 @@
 #include "editor/shell/main_frame_tables.h"
 #include "editor/shell/panel_registry.h"
 #include "editor/shell/registered_messages.h"
+#include "editor/stage/operations/main_frame_panes.h"
 #include "editor/stage/operations/tools.h"
 #include "model/current_movie.h"
 #include "model/movie_model.h"
@@ -410,7 +411,9 @@ bool CGraphicsToolDlg::SetStrokeFillToolMode(int mode) {
 }
 
 void CGraphicsToolDlg::ApplyPaintBucketSetting() {
-    // The stroke and fill pane's own step, which comes with that pane.
+    // The bucket pours what the stroke and fill pane shows: the pane applies it as it stands.
+    if (IShapePane* shape = GetMoviePane(&IMainFrame::GetShapePane))
+        shape->ApplyToSelection(1);
 }
 
 void CGraphicsToolDlg::SetLockCurrentTool(int32_t state) {
@@ -438,8 +441,9 @@ void CGraphicsToolDlg::SetStarPoints(int32_t points) {
     ::SetStarPoints(points);
 }
 
-void CGraphicsToolDlg::SetShapeOptionMode(int) {
-    // The main frame's shape-option mode has no reader yet.
+void CGraphicsToolDlg::SetShapeOptionMode(int mode) {
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->SetShapeOptionMode(mode);
 }
 
 void InstallToolsPanel() {

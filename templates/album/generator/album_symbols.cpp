@@ -25,8 +25,6 @@ using symbol_maker::Rgb;
 using symbol_maker::SaveClip;
 using symbol_maker::SymbolMaker;
 
-constexpr char kFont[] = "DejaVu Sans";
-
 // How one style looks: the sizes its symbols are drawn for and its colours.
 struct Style {
     const char* folder;
@@ -112,15 +110,11 @@ void MakeStyle(const fs::path& folder, const Style& style) {
         FrameBars(m, layer->GetFrame(1), style.viewW, style.viewH, 8, Rgb(235, 235, 220));
     });
     SaveClip(folder / "Page.qnc", "Page", [](SymbolMaker&, CLayer*) {});
-    // The information clip: one text whose font, size and box the build keeps for every line.
+    // The information clip: one text whose font, size, alignment and box the build keeps for every line,
+    // centred on the clip's point. The box starts at the text's own origin, as the movie's text records
+    // lay a first line out from there.
     SaveClip(folder / "PhotoInfo.qnc", "PhotoInfo", [&](SymbolMaker& m, CLayer* layer) {
-        auto text = std::make_unique<CTextElement>();
-        text->SetPlainText("Photo", kFont, 14, -150, -10, 300, 20);
-        const int32_t id = m.Movie().AddLibraryObject(std::move(text));
-        auto item = std::make_unique<CInstance>();
-        item->m_refs.emplace_back(ElementKind::Text, id);
-        m.Movie().AssignSymbolName(std::move(item));
-        m.Place(layer->GetFrame(1), ElementKind::Text, id);
+        symbol_maker::PlaceText(m, {layer->GetFrame(1)}, "Photo", 14, 700, Rgb(255, 255, 255), 300, 20, 2);
     });
 }
 

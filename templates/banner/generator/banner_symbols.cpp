@@ -74,7 +74,7 @@ void MakeRibbon(const fs::path& folder) {
     });
     SaveClip(folder / "Button.qnc", "Button", [](SymbolMaker& m, CLayer* layer) {
         m.Place(layer->GetFrame(1), ElementKind::Shape, m.Rect(100, 30, Rgb(250, 150, 30)));
-        PlaceText(m, layer, "Shop now", 14, 700, Rgb(60, 20, 10), 90, 20);
+        symbol_maker::PlaceText(m, {layer->GetFrame(1)}, "Shop now", 14, 700, Rgb(60, 20, 10), 90, 20, 2);
     });
     SaveGraphic(folder / "Band.qnc", "Band", [](SymbolMaker& m, CFrame* frame) {
         m.Place(frame, ElementKind::Shape, m.Rect(468, 8, Rgb(0, 0, 0)), 0, -26);
@@ -91,7 +91,8 @@ void MakeRibbon(const fs::path& folder) {
     });
 }
 
-// Panel, 300 × 250: a frame, a title and a caption on a picture the user may replace.
+// Panel, 300 × 250: a frame, a title and a caption on a picture the user may replace, or on none. A dark
+// see-through plate behind the light texts keeps them readable on any picture and on the white stage.
 void MakePanel(const fs::path& folder) {
     SaveBackground(folder / "back.jpg", 300, 250, 0x408848, 0x306838);
     SaveGraphic(folder / "Frame.qnc", "Frame", [](SymbolMaker& m, CFrame* frame) {
@@ -107,6 +108,9 @@ void MakePanel(const fs::path& folder) {
     });
     SaveClip(folder / "Caption.qnc", "Caption", [](SymbolMaker& m, CLayer* layer) {
         PlaceText(m, layer, "Book before Friday", 16, 400, Rgb(255, 240, 120), 250, 22);
+    });
+    SaveGraphic(folder / "Plate.qnc", "Plate", [](SymbolMaker& m, CFrame* frame) {
+        m.Place(frame, ElementKind::Shape, m.Rect(260, 100, Rgb(16, 24, 32), 60));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/banner/banner_pages.h"
+#include "templates/banner/banner_wizard_ids.h"
 #include "templates/common/wizard_page.h"
 
 #include <wx/wizard.h>
@@ -13,15 +14,6 @@ class wxComboBox;
 class wxSpinButton;
 class wxStaticText;
 class wxTextCtrl;
-
-// The banner wizard's control ids.
-namespace BannerWizardIds {
-inline constexpr int kFileName = 20002, kBrowse = 20003, kWidth = 20004, kHeight = 20005, kWidthSpin = 20007,
-                     kHeightSpin = 20008, kBackgroundGroup = 20013, kPosition = 20015, kFileNameLabel = 20016,
-                     kPositionLabel = 20017, kKeepRatio = 20021;
-inline constexpr int kFirstText = 20010, kSecondText = 20014, kThirdText = 20018, kTip = 20020;
-inline constexpr int kUrl = 20011, kTarget = 20012;
-} // namespace BannerWizardIds
 
 // A page of the banner wizard, in its place in the sheet's page order.
 class BannerPageBase : public TemplateWizardPage {

@@ -244,6 +244,9 @@ TEST_F(BannerTest, LayersTopDownWithTheirNamesFramesAndScripts) {
         builder->m_settings.backgroundFlag = c.background;
         builder->m_settings.editorFlag = c.editor;
         builder->m_settings.backgroundPosition = "Stretch";
+        // Half as large again as the style's 468 × 60.
+        builder->m_settings.width = 702;
+        builder->m_settings.height = 90;
         ASSERT_EQ(builder->BuildMovie(), 1);
         CMovieModel& movie = *builder->GetMovie();
         const auto& layers = movie.m_scenes.front()->m_layers;
@@ -259,15 +262,16 @@ TEST_F(BannerTest, LayersTopDownWithTheirNamesFramesAndScripts) {
         }
         EXPECT_EQ(layers.at(c.action ? 1 : 0)->GetFrameCount(), std::max(c.frames, 1));
         if (c.background) {
-            // Stretched: the picture scaled to the banner inside the clip.
+            // Stretched: the 40 × 30 picture fills the banner once, with the clip's scale and its own
+            // together (the clip takes the banner's scale against the style's).
             CInstance* back = FirstInstance(layers.back().get());
             ASSERT_NE(back, nullptr);
             const CTimeline* clip = movie.FindTimelineOfKind(TimelineKind::MovieClip, back->FirstElementId());
             ASSERT_NE(clip, nullptr);
             CInstance* inner = FirstInstance(clip->m_layers.front().get());
             ASSERT_NE(inner, nullptr);
-            EXPECT_DOUBLE_EQ(inner->m_scaleX, 468 / 40.0);
-            EXPECT_DOUBLE_EQ(inner->m_scaleY, 60 / 30.0);
+            EXPECT_DOUBLE_EQ(back->m_scaleX * inner->m_scaleX, 702 / 40.0);
+            EXPECT_DOUBLE_EQ(back->m_scaleY * inner->m_scaleY, 90 / 30.0);
         }
     }
 }

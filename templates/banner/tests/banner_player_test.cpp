@@ -11,6 +11,7 @@
 #include "model/movie_model.h"
 #include "model/text_element.h"
 #include "model/text_run.h"
+#include "platform/image_codec.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
 #include "tests/player/player_harness.h"
@@ -42,11 +43,12 @@ struct Box {
 };
 
 // One text of a style as its generator drew it: the clip's point in template pixels, the box centred on
-// it, and the colour.
+// it, the colour, and whether its lines are centred in the box (the new text too).
 struct StyleText {
     double x, y;
     int w, h;
     Color colour;
+    bool centred = false;
 };
 
 struct StyleCase {
@@ -68,10 +70,10 @@ const StyleCase kStyles[] = {
      {48, 112, 192}, "http://www.example.com/spring?from=banner", "_blank",
      "http://www.example.com/spring?from=banner"},
     {2, "Ribbon", 468, 60, 728, 90, "Center", {"Autumn", "Warm coats, low prices", "Go"},
-     {{130, 22, 220, 26, {255, 255, 255}}, {130, 43, 220, 16, {255, 230, 160}}, {390, 30, 90, 20, {60, 20, 10}}},
+     {{130, 22, 220, 26, {255, 255, 255}}, {130, 43, 220, 16, {255, 230, 160}}, {390, 30, 90, 20, {60, 20, 10}, true}},
      290, 30, {128, 16, 32}, "http://shop.example/?q=\"new\"&a=1", "_self", "http://shop.example/?q=%22new%22&a=1"},
     {4, "Panel", 300, 250, 360, 300, "Tiled", {"Lake Days", "Only this week"},
-     {{150, 95, 250, 32, {255, 255, 255}}, {150, 150, 250, 22, {255, 240, 120}}}, 150, 120, {64, 136, 72},
+     {{150, 95, 250, 32, {255, 255, 255}}, {150, 150, 250, 22, {255, 240, 120}}}, 150, 40, {64, 136, 72},
      "http://travel.example/weekend", "_top", "http://travel.example/weekend"},
 };
 
@@ -82,13 +84,20 @@ struct CurrentMovieScope {
 };
 
 // The ink of the model's text i (its glyph outlines), in stage pixels, for a text placed centred on the
-// template point and scaled with the banner.
+// template point and scaled with the banner. The model lays a line out from the box's left; a centred one
+// the player moves by half of what the line leaves of the box, less its left gutter of 3 pixels.
 Box ModelInk(const CMovieModel& movie, size_t i, const StyleText& drawn, double sx, double sy) {
     Box box;
     const CTextElement& text = *movie.m_texts.at(i);
+    double shift = 0;
+    if (drawn.centred && !text.m_runs.empty()) {
+        const double width = text.m_runs.back()->m_x + text.m_runs.back()->m_advance - text.m_runs.front()->m_x;
+        shift = (drawn.w - width) / 2 - 3;
+    }
     for (const auto& run : text.m_runs)
         for (const CPoint2D& p : run->m_pathPoints)
-            box.Take((drawn.x - drawn.w / 2.0 + run->m_x + p.x) * sx, (drawn.y - drawn.h / 2.0 + run->m_y + p.y) * sy);
+            box.Take((drawn.x - drawn.w / 2.0 + shift + run->m_x + p.x) * sx,
+                     (drawn.y - drawn.h / 2.0 + run->m_y + p.y) * sy);
     return box;
 }
 
@@ -197,6 +206,95 @@ TEST(BannerInThePlayer, EveryStyleShowsItsNewTextsAtTheChosenSizeAndItsBackgroun
         EXPECT_EQ(result.navigations, (std::vector<Navigation>{{style.expectedUrl, style.target, "GET"}}));
         for (const std::string& line : result.traces)
             EXPECT_EQ(line.rfind("Warning", 0), std::string::npos) << line;
+    }
+}
+
+// A stretched picture fills the banner once, whatever its own size and the banner's: the picture is four
+// upright stripes with a darker top quarter, and each stripe's edges and the dark band's lie where the
+// banner's width and height put them (a picture scaled about its middle shows its middle there at any
+// scale, but not its quarters).
+TEST(BannerInThePlayer, AStretchedPictureFillsTheBannerOnce) {
+    TempFolderForTest root;
+    const struct {
+        int pictureW, pictureH, width, height;
+    } cases[] = {{468, 60, 702, 60}, {468, 60, 702, 90}, {100, 40, 234, 30}};
+    const Color stripes[] = {{224, 32, 32}, {32, 192, 32}, {32, 64, 224}, {224, 224, 32}};
+    auto colour = [&](int stripe, bool dark) {
+        const Color c = stripes[stripe];
+        return dark ? Color{uint8_t(c.r / 2), uint8_t(c.g / 2), uint8_t(c.b / 2), 255} : c;
+    };
+    std::vector<quarnel::player::PlayRequest> requests;
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.pictureW) + "-" + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height);
+        SCOPED_TRACE(name);
+        quarnel::Image image(c.pictureW, c.pictureH);
+        for (int y = 0; y < c.pictureH; ++y)
+            for (int x = 0; x < c.pictureW; ++x) {
+                const Color p = colour(x * 4 / c.pictureW, y < c.pictureH / 4);
+                image.SetPixel(x, y, 0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+            }
+        const fs::path picture = root.Path() / (name + ".png");
+        quarnel::SavePng(image, picture);
+        CurrentMovieScope scope;
+        quarnel::RecordingMessageSink messages;
+        std::unique_ptr<CMovieModel> movie;
+        {
+            CBannerBuilder builder;
+            ASSERT_EQ(builder.LoadTemplate(1, fs::path(QUARNEL_PROGRAM_DIR) / "Templates" / "Banner"), 1);
+            BannerSettings& settings = builder.m_settings;
+            settings.urlFilePath = root.Path() / "BannerURL.xml";
+            BannerBackgroundPage background;
+            background.Start(settings.backgroundFileName, settings.backgroundPath, settings.width, settings.height);
+            ASSERT_TRUE(background.Next(picture.string(), std::to_string(c.width), std::to_string(c.height)));
+            background.position = "Stretch";
+            BannerTextPage text;
+            text.limit = settings.textLimits[0];
+            std::string edit = "Sale";
+            ASSERT_TRUE(text.Next(edit));
+            BannerLinkPage link;
+            link.urlFilePath = settings.urlFilePath.string();
+            link.Start();
+            link.Finish("", "_self");
+            ApplyWizardResult(settings, background, {&text, nullptr, nullptr}, 1, link);
+            ASSERT_EQ(builder.BuildMovie(), 1);
+            movie = builder.TakeCreatedMovie();
+        }
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        const fs::path swf = root.Path() / (name + ".swf");
+        CMovieBuilder builder(movie.get());
+        ASSERT_TRUE(builder.BuildMovie());
+        ASSERT_EQ(builder.WriteSwf(swf.string()), 1);
+        quarnel::player::PlayRequest play;
+        play.swf = swf;
+        play.frames = 2;
+        requests.push_back(play);
+    }
+    const auto results = quarnel::player::PlayAll(requests, 3);
+    ASSERT_EQ(results.size(), std::size(cases));
+    for (size_t n = 0; n < results.size(); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(requests[n].swf.filename().string());
+        ASSERT_TRUE(results[n].Played()) << results[n].error;
+        const auto& shot = results[n].screenshot;
+        ASSERT_EQ(shot.width, c.width);
+        auto expect = [&](int x, int y, Color want) {
+            const Color shown = shot.At(x, y);
+            EXPECT_TRUE(Near(shown, want, 50)) << x << "," << y << " shows " << int(shown.r) << "," << int(shown.g)
+                                               << "," << int(shown.b);
+        };
+        // The stripes' edges along the top row and the bottom row, clear of the sun and the title.
+        for (const auto& [y, dark] : {std::pair{1, true}, std::pair{c.height - 2, false}}) {
+            expect(1, y, colour(0, dark));
+            for (int k = 1; k < 4; ++k) {
+                expect(c.width * k / 4 - 4, y, colour(k - 1, dark));
+                expect(c.width * k / 4 + 4, y, colour(k, dark));
+            }
+            expect(c.width - 2, y, colour(3, dark));
+        }
+        // The dark band's edge at the right end, where nothing lies over the picture.
+        expect(c.width - 3, c.height / 4 - 3, colour(3, true));
+        expect(c.width - 3, c.height / 4 + 3, colour(3, false));
     }
 }
 

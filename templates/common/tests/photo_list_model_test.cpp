@@ -101,7 +101,7 @@ TEST(PhotoList, InsertingKeepsThePathsAndReportsFilesThatAreNoPictures) {
     EXPECT_EQ(list.InsertPhotos({red, (t.Path() / "notes.jpg").string(), green, red}), 0);
     ASSERT_EQ(list.Count(), 3);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, "Failed to open this file as a picture!");
+    EXPECT_EQ(messages.Messages()[0].text, "Failed to open this file as a picture!\n" + (t.Path() / "notes.jpg").string());
     EXPECT_EQ(messages.Messages()[0].caption, "Album Wizard");
     EXPECT_EQ(list.Item(0).text, "red.png");
     EXPECT_EQ(list.Item(1).text, "green.bmp");

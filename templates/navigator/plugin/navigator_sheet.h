@@ -2,6 +2,7 @@
 
 #include "templates/common/wizard_page.h"
 #include "templates/navigator/navigator_rules.h"
+#include "templates/navigator/navigator_wizard_ids.h"
 
 #include <wx/dialog.h>
 #include <wx/wizard.h>
@@ -16,15 +17,6 @@ class wxComboBox;
 class wxListCtrl;
 class wxListEvent;
 class wxRadioButton;
-
-// The navigator wizard's control ids.
-namespace NavigatorWizardIds {
-inline constexpr int kList = 21017, kAddInfo = 21001, kEditInfo = 21002, kDelete = 21003, kDeleteAll = 21004,
-                     kMoveUp = 21005, kMoveDown = 21006;
-inline constexpr int kHorizontal = 21002, kVertical = 21003;
-inline constexpr int kAddText = 21019, kAddLink = 21020, kAddTarget = 21023, kContinue = 21022;
-inline constexpr int kEditText = 21015, kEditLink = 21016, kEditTarget = 21018;
-} // namespace NavigatorWizardIds
 
 // The button list page: the rows in a report list and the buttons that add, edit, delete and move them.
 class CProp1 : public TemplateWizardPage {

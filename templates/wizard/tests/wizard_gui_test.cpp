@@ -34,8 +34,9 @@ using InitializeEntry = void();
 using CreateEntry = int(CTemplateContext*);
 using UninitializeEntry = int();
 
-// What the stand-in player views were told, in order.
+// What the stand-in player views were told, in order, and how many were made.
 std::vector<std::string> s_loads;
+int s_views = 0;
 
 class OrangeView : public IMoviePlayerView {
 public:
@@ -129,7 +130,9 @@ protected:
     WizardTest() {
         MakeTemplates(m_program);
         s_loads.clear();
+        s_views = 0;
         m_previousFactory = SetMoviePlayerFactory([](wxWindow* parent, const wxRect& rect, int id) {
+            ++s_views;
             return std::make_unique<OrangeView>(parent, rect, id);
         });
     }
@@ -201,6 +204,26 @@ TEST_F(WizardTest, TheSheetListsTheFoldersSortsTheTemplatesAndPreviewsTheSelecte
         EXPECT_TRUE(guitest::WaitFor([&] { return s_loads.size() == 2; }));
         EXPECT_EQ(s_loads.back(), (m_program / "Templates/Animals/zoo.swf").string());
         EXPECT_EQ(Control<wxTextCtrl>(&sheet, 24002)->GetValue(), "Zoo animals");
+
+        // One player for the sheet: each page shown takes it into its own frame. Plain's first template has
+        // no preview, which leaves the frame empty; its second plays there; Animals shows Zoo again.
+        book->SetSelection(1);
+        guitest::Yield(100);
+        wxWindow* moved = Control<wxWindow>(&sheet, 24003);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_FALSE(moved->IsShown());
+        EXPECT_EQ(s_loads.size(), 2u);
+        auto* plain = Control<wxListBox>(&sheet, 24000);
+        guitest::ClickAt(LinePoint(plain, 1));
+        EXPECT_TRUE(guitest::WaitFor([&] { return s_loads.size() == 3; }));
+        EXPECT_EQ(s_loads.back(), (m_program / "Templates/Plain/empty.swf").string());
+        EXPECT_TRUE(moved->IsShownOnScreen());
+        EXPECT_EQ(moved->GetRect(), Control<wxWindow>(&sheet, 24004)->GetRect().Deflate(2, 2));
+        book->SetSelection(0);
+        guitest::Yield(100);
+        EXPECT_EQ(Control<wxWindow>(&sheet, 24003), moved);
+        EXPECT_EQ(s_loads.back(), (m_program / "Templates/Animals/zoo.swf").string());
+        EXPECT_EQ(s_views, 1);
 
         // The start-up switch, shown from the shipped file, is written at once.
         auto* check = dynamic_cast<wxCheckBox*>(sheet.FindWindow(24012));

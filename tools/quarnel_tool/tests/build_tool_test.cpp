@@ -101,4 +101,24 @@ TEST(BuildTool, AProjectNestedTooDeeplyIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// The tool builds the copy every build of the editor prepares: a scene of one drawn frame plays out in
+// two, as Export Movie writes it.
+TEST(BuildTool, BuildsTheMovieAsExportMovieDoes) {
+    using build_fixtures::FixtureMovie;
+    TempFolderForTest folder;
+    const fs::path project = folder.Path() / "one.qnp";
+    {
+        FixtureMovie f;
+        const int32_t box = f.RectShape(20, 20, f.SolidFill(build_fixtures::Rgb(0, 0, 255)));
+        f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::Shape, box, 10, 10);
+        ASSERT_EQ(FixtureMovie::Layer(f.Scene())->GetFrameCount(), 1);
+        f.Save(project);
+    }
+    const fs::path out = folder.Path() / "one.swf";
+    const auto run = RunTool("build " + Quoted(project) + " " + Quoted(out));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto info = RunTool("swf-info " + Quoted(out));
+    EXPECT_NE(info.output.find("frame count 2\n"), std::string::npos) << info.output;
+}
+
 } // namespace

@@ -84,9 +84,12 @@ Bytes Compressed(const Parts& tags, uint32_t declared = 0) {
     return file;
 }
 
-// DefineBitsLossless of character 1, 32-bit, of the size, with zero pixels as its zlib data.
-Bytes Lossless(uint16_t width, uint16_t height) {
-    Bytes body = {1, 0, 5};
+// DefineBitsLossless of the character (1 unless given), 32-bit, of the size, with zero pixels as its zlib
+// data.
+Bytes Lossless(uint16_t width, uint16_t height, uint16_t id = 1) {
+    Bytes body;
+    Put16(body, id);
+    body.push_back(5);
     Put16(body, width);
     Put16(body, height);
     const Bytes pixels = Deflated({{Bytes(4096, 0), size_t(width) * height * 4 / 4096}});
@@ -94,10 +97,12 @@ Bytes Lossless(uint16_t width, uint16_t height) {
     return Tag(20, body, true);
 }
 
-// DefineBitsJPEG2 of character 1: a JPEG of 8 x 8 pixels whose frame header claims the size.
-Bytes JpegClaiming(uint16_t width, uint16_t height) {
+// DefineBitsJPEG2 of the character (1 unless given): a JPEG of 8 x 8 pixels whose frame header claims the
+// size.
+Bytes JpegClaiming(uint16_t width, uint16_t height, uint16_t id = 1) {
     const std::vector<uint8_t> jpeg = quarnel::EncodeJpeg(quarnel::Image(8, 8), 90);
-    Bytes body = {1, 0};
+    Bytes body;
+    Put16(body, id);
     body.insert(body.end(), jpeg.begin(), jpeg.end());
     for (size_t i = 2; i + 8 < body.size(); ++i)
         if (body[i] == 0xFF && body[i + 1] == 0xC0) { // SOF0: length, precision, height, width
@@ -171,6 +176,88 @@ TEST_F(HostileInput, FilesBeyondTheFormatsLimitsAreRefusedByEveryReader) {
         if (c.walked)
             EXPECT_NE(decompile.output.find(c.problem), std::string::npos) << decompile.output;
         ExpectBounded(decompile);
+    }
+}
+
+// Each of these stays within the format's limits thing by thing, but a few kilobytes make gigabytes in all:
+// the readers refuse the file once it makes more than a file of its size may, and say which limit.
+TEST_F(HostileInput, WhatAFileMakesInAllIsBoundedByItsSize) {
+    const auto many = [](const std::function<Bytes(uint16_t)>& one, uint16_t count) {
+        Parts parts;
+        for (uint16_t id = 1; id <= count; ++id)
+            parts.push_back({one(id), 1});
+        parts.push_back({kShowFrame, 1});
+        parts.push_back({kEnd, 1});
+        return Compressed(parts);
+    };
+    // SoundStreamHead2 of 2-bit ADPCM, mono, 11 kHz, then blocks of silence, one a frame.
+    const Bytes head = Tag(45, {0x06, 0x16, 0x00, 0x04});
+    const Bytes block = Cat({Tag(19, Bytes(4096, 0), true), kShowFrame});
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* problem;
+    } cases[] = {
+        {"20 lossless bitmaps of 4095 x 4096", many([](uint16_t id) { return Lossless(4095, 4096, id); }, 20),
+         "pixels in all"},
+        {"20 JPEG headers of 4095 x 4096", many([](uint16_t id) { return JpegClaiming(4095, 4096, id); }, 20),
+         "pixels in all"},
+        {"1000 sprites of 65535 frames",
+         [] {
+             // Each DefineSprite's header, id and frame count, then its frames and End as repeated parts.
+             Parts parts;
+             for (uint16_t id = 1; id <= 1000; ++id) {
+                 Bytes header;
+                 Put16(header, 39 << 6 | 0x3F);
+                 Put32(header, 4 + 65535 * 2 + 2);
+                 Put16(header, id);
+                 Put16(header, 65535);
+                 parts.push_back({header, 1});
+                 parts.push_back({kShowFrame, 65535});
+                 parts.push_back({kEnd, 1});
+             }
+             parts.push_back({kShowFrame, 1});
+             parts.push_back({kEnd, 1});
+             return Compressed(parts);
+         }(),
+         "frames in all"},
+        {"an ADPCM stream of 2000 blocks", Compressed({{head, 1}, {block, 2000}, {kEnd, 1}}), "samples in all"},
+        // 268 MB of blocks: refused while it inflates, before a sample is made.
+        {"an ADPCM stream of 65535 blocks", Compressed({{head, 1}, {block, 65535}, {kEnd, 1}}), "bytes in all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path in = Write("in.swf", c.file);
+        for (const bool rebuild : {false, true}) {
+            SCOPED_TRACE(rebuild ? "rebuild" : "swf-info");
+            const auto run = rebuild ? RunToolMeasured({"rebuild", in, Out()}) : RunToolMeasured({"swf-info", in});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_NE(run.output.find(c.problem), std::string::npos) << run.output.substr(0, 400);
+            EXPECT_FALSE(fs::exists(Out()));
+            EXPECT_EQ(run.signal, 0);
+            // One bitmap as large as a SWF file shows is made before the next is refused.
+            if (!kSanitized) {
+                EXPECT_LT(run.peakKiB, 256 * 1024);
+            }
+        }
+    }
+}
+
+// A movie the file may make, but not in the memory there is: the reader and the import say so as running out
+// of memory, never as a file that is no movie.
+TEST_F(HostileInput, RunningOutOfMemoryIsReportedAsSuch) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+    const fs::path in = Write("bitmap.swf", Compressed({{Lossless(4095, 4096), 1}, {kShowFrame, 1}, {kEnd, 1}}));
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuild" : "swf-info");
+        const quarnel::test::ToolLimits limits{60, RLIM_INFINITY, rlim_t(96) << 20};
+        const auto run =
+            rebuild ? RunToolMeasured({"rebuild", in, Out()}, limits) : RunToolMeasured({"swf-info", in}, limits);
+        EXPECT_EQ(run.signal, 0) << run.output;
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("not enough memory"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("not a valid flash movie"), std::string::npos) << run.output;
     }
 }
 

@@ -131,6 +131,7 @@ TEST_F(ToolOutput, AnOutputThatIsNoRegularFileIsRefusedByEveryWriter) {
         "rebuild " + Quoted(Path("movie.swf")),
         "recompile " + Quoted(Path("movie.swf")),
         "as2swf " + Quoted(Path("script.as")),
+        "import " + Quoted(Path("movie.swf")),
     };
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
@@ -150,6 +151,7 @@ TEST_F(ToolOutput, AFileSizeLimitIsAFailedWriteThatKeepsTheEarlierMovie) {
     const std::vector<std::vector<std::string>> commands = {
         {"build", project, out},
         {"recompile", Path("movie.swf"), out},
+        {"import", Path("movie.swf"), out},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command[0]);

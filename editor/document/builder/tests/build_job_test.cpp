@@ -2,15 +2,18 @@
 
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
+#include "model/bitmap_element.h"
 #include "model/text_element.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/swf_file_reader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -226,6 +229,9 @@ TEST(BuildJob, ANumberBeyondWhatASwfFileHoldsFailsTheBuild) {
     } cases[] = {
         {"a stage of 200 million pixels", [](FixtureMovie& f) { f.Movie().m_stageWidth = 200000000; },
          "the stage width of 2e+08 px"},
+        {"no number as the frame rate",
+         [](FixtureMovie& f) { f.Movie().m_frameRate = std::numeric_limits<float>::quiet_NaN(); },
+         "the frame rate of nan fps"},
         {"a rectangle of 10^12 pixels",
          [](FixtureMovie& f) {
              f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::Shape,
@@ -243,6 +249,31 @@ TEST(BuildJob, ANumberBeyondWhatASwfFileHoldsFailsTheBuild) {
              f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::Text, id, 10, 10);
          },
          "the font size of 5000 px"},
+        {"a picture of 30000 x 30000 pixels, too large to decode",
+         [](FixtureMovie& f) {
+             const int32_t id = f.Picture(8, 8, 0xFFFF0000, 0xFF0000FF);
+             const int32_t shape = f.PictureShape(id);
+             // A PNG's signature, a header claiming the size, no pixel data.
+             std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+             const auto chunk = [&png](std::vector<uint8_t> typeAndData) {
+                 const uint32_t length = uint32_t(typeAndData.size() - 4);
+                 const uint32_t crc = uint32_t(::crc32(0, typeAndData.data(), uInt(typeAndData.size())));
+                 for (int shift : {24, 16, 8, 0})
+                     png.push_back(uint8_t(length >> shift));
+                 png.insert(png.end(), typeAndData.begin(), typeAndData.end());
+                 for (int shift : {24, 16, 8, 0})
+                     png.push_back(uint8_t(crc >> shift));
+             };
+             chunk({'I', 'H', 'D', 'R', 0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30, 8, 2, 0, 0, 0});
+             chunk({'I', 'D', 'A', 'T'});
+             chunk({'I', 'E', 'N', 'D'});
+             static TempFolderForTest folder;
+             const auto file = folder.Path() / "huge.png";
+             std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
+             ASSERT_TRUE(f.Movie().FindImage(id)->LoadFromFile(file.string()));
+             f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::Shape, shape, 10, 10);
+         },
+         "the picture \"huge.png\" of 30000 x 30000 px"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,12 +328,41 @@ TEST(BuildJob, APreviewFillsItsStageWithTheInstance) {
         h = 9;
     });
     const auto path = folder.Path() / "measured.swf";
-    ASSERT_EQ(BuildEffectPreview(&fixture.Movie(), &clipInstance, path.string()), 1);
+    ASSERT_EQ(BuildSymbolPreviewSwf(&fixture.Movie(), &clipInstance, path.string()), 1);
     SetElementExtentFunction(previous);
     SWFMovieData::CMovie* read = nullptr;
     ASSERT_EQ(ParseSWF(&read, path.string().c_str(), nullptr, 0), 1);
     std::unique_ptr<SWFMovieData::CMovie> owned(read);
     EXPECT_EQ(read->m_property->m_width, 140);
+}
+
+// An effect's preview is the movie's stage with the object where it stands there, so that its motion in
+// from the stage's edges shows; on a symbol's timeline, the object's own box.
+TEST(BuildJob, AnEffectPreviewIsTheStageWithTheObjectInPlace) {
+    TempFolderForTest folder;
+    FixtureMovie fixture{300, 200};
+    const int32_t box = fixture.RectShape(30, 20, fixture.SolidFill(Rgb(0, 0, 255)));
+    CInstance* placed = fixture.Place(fixture.Scene(), FixtureMovie::Layer(fixture.Scene())->GetFrame(1),
+                                      ElementKind::Shape, box, 250, 40);
+    fixture.Movie().SetCurrentTimelineRef(fixture.Scene());
+    const auto path = folder.Path() / "effect.swf";
+    ASSERT_EQ(BuildEffectPreview(&fixture.Movie(), placed, path.string()), 1);
+    SWFMovieData::CMovie* read = nullptr;
+    ASSERT_EQ(ParseSWF(&read, path.string().c_str(), nullptr, 0), 1);
+    std::unique_ptr<SWFMovieData::CMovie> owned(read);
+    EXPECT_EQ(read->m_property->m_width, 300 * 20);
+    EXPECT_EQ(read->m_property->m_height, 200 * 20);
+    const auto& placement = *read->m_scenes.at(0)->m_layers.at(0)->frames.at(0)->placements.at(0);
+    EXPECT_EQ(placement.matrix->translateX, 250 * 20.0f);
+    EXPECT_EQ(placement.matrix->translateY, 40 * 20.0f);
+
+    CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
+    fixture.Movie().SetCurrentTimelineRef(clip);
+    ASSERT_EQ(BuildEffectPreview(&fixture.Movie(), placed, path.string()), 1);
+    SWFMovieData::CMovie* inSymbol = nullptr;
+    ASSERT_EQ(ParseSWF(&inSymbol, path.string().c_str(), nullptr, 0), 1);
+    std::unique_ptr<SWFMovieData::CMovie> ownedToo(inSymbol);
+    EXPECT_EQ(inSymbol->m_property->m_width, 30 * 20);
 }
 
 } // namespace

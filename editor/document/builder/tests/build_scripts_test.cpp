@@ -79,6 +79,32 @@ TEST_F(BuildScriptsTest, ASyntaxErrorIsReportedWithItsSceneLayerAndFrameAndTheBu
     EXPECT_EQ(LeftoverScripts(), 0);
 }
 
+// An error in a placed button's handler names the place of the instance that holds it: the scene, the
+// layer and frame placing it and the instance, never the button's own timeline.
+TEST_F(BuildScriptsTest, AnErrorInAButtonsHandlerNamesThePlacedInstance) {
+    CTimeline* button = fixture.Symbol(TimelineKind::Button, "Knob");
+    fixture.Place(button, FixtureMovie::Layer(button)->GetFrame(1), ElementKind::Shape,
+                  fixture.RectShape(10, 10, fixture.SolidFill(0xFF)), 0, 0);
+    CLayer* layer = fixture.Layer(fixture.Scene());
+    CInstance* knob = fixture.Place(fixture.Scene(), layer->GetFrame(1), ElementKind::Button, button->m_id, 40, 40);
+    knob->SetInstanceName("knob");
+    knob->m_instanceScript = "on (release) {\n    trace(\"oops\";\n}";
+    CMovieBuildJob& job = Job();
+    CMovieBuilder builder(&fixture.Movie(), &job, job.m_options);
+    builder.BuildMovie();
+    ASSERT_EQ(reports.size(), 1u);
+    auto* messages = dynamic_cast<CBuildMessages*>(reports[0].second.get());
+    ASSERT_NE(messages, nullptr);
+    EXPECT_EQ(messages->m_placeText, "Scene = Scene 1, Layer = " + layer->m_name + ", Frame = 1, Instance = knob, ");
+    const CScriptCompileUnit& unit = *messages->m_unit;
+    EXPECT_EQ(unit.m_timelineId, fixture.Scene()->m_id);
+    EXPECT_EQ(unit.m_timelineKind, int32_t(TimelineKind::Scene));
+    EXPECT_EQ(unit.m_layerId, layer->m_id);
+    EXPECT_EQ(unit.m_frameNumber, 1);
+    EXPECT_EQ(unit.m_instanceId, knob->m_instanceId);
+    EXPECT_EQ(messages->begin()->line, 2);
+}
+
 TEST_F(BuildScriptsTest, WithoutAJobNothingIsReportedAndNoScriptFileIsLeft) {
     CTimeline* scene = fixture.Scene();
     CLayer* layer = fixture.Layer(scene);

@@ -3,11 +3,13 @@
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "platform/tests/temp_folder.h"
 #include "swf/swf_file_reader.h"
+#include "swf/tags/shape_tags.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -267,6 +269,96 @@ TEST_F(MovieBuilderTest, ExportedItemsThatNothingPlacesAreBuilt) {
     for (const auto& symbol : builder->GetResult()->m_property->m_symbols)
         exports.push_back(symbol->m_exportName);
     EXPECT_EQ(exports, (std::vector<std::string>{"1ball", "0pic"}));
+}
+
+// A graphic that is shapes alone on one frame, unmoved and painted fills below lines, is written as one
+// shape of all their styles, as a SWF shape imports; anything more keeps its sprite.
+TEST_F(MovieBuilderTest, AGraphicOfPlainShapesIsWrittenAsOneShape) {
+    struct Case {
+        const char* name;
+        std::function<void(FixtureMovie&, CTimeline&)> fill; // puts the graphic's content in
+        int32_t kind;
+        size_t fills, lines;
+    };
+    const auto shape = [](FixtureMovie& f, uint32_t rgb, bool line) {
+        return f.RectShape(10, 10, line ? 0 : f.SolidFill(rgb), line ? f.LineStyle(2, rgb) : 0);
+    };
+    const Case cases[] = {
+        {"a fill below a line",
+         [&](FixtureMovie& f, CTimeline& g) {
+             f.Place(&g, FixtureMovie::Layer(&g)->GetFrame(1), ElementKind::Shape, shape(f, Rgb(255, 0, 0), false), 0, 0);
+             f.Place(&g, FixtureMovie::Layer(&g)->GetFrame(1), ElementKind::Shape, shape(f, Rgb(0, 0, 255), true), 0, 0);
+         },
+         SWFMovieData::kShape, 1, 1},
+        {"a fill on a layer above a line",
+         [&](FixtureMovie& f, CTimeline& g) {
+             f.Place(&g, FixtureMovie::Layer(&g)->GetFrame(1), ElementKind::Shape, shape(f, Rgb(0, 0, 255), true), 0, 0);
+             CLayer* top = f.AddLayer(&g);
+             f.Place(&g, top->GetFrame(1), ElementKind::Shape, shape(f, Rgb(255, 0, 0), false), 0, 0);
+         },
+         SWFMovieData::kMovieClip, 0, 0},
+        {"a moved shape",
+         [&](FixtureMovie& f, CTimeline& g) {
+             f.Place(&g, FixtureMovie::Layer(&g)->GetFrame(1), ElementKind::Shape, shape(f, Rgb(255, 0, 0), false), 5, 0);
+         },
+         SWFMovieData::kMovieClip, 0, 0},
+        {"two frames",
+         [&](FixtureMovie& f, CTimeline& g) {
+             f.Place(&g, FixtureMovie::Layer(&g)->GetFrame(1), ElementKind::Shape, shape(f, Rgb(255, 0, 0), false), 0, 0);
+             FixtureMovie::Extend(FixtureMovie::Layer(&g), 2);
+         },
+         SWFMovieData::kMovieClip, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureMovie f{200, 100};
+        CTimeline* graphic = f.Symbol(TimelineKind::Graphic, "Graphic");
+        c.fill(f, *graphic);
+        f.Place(f.Scene(), FixtureMovie::Layer(f.Scene())->GetFrame(1), ElementKind::Graphic, graphic->m_id, 50, 50);
+        CMovieBuilder built(&f.Movie(), nullptr);
+        ASSERT_NE(built.BuildMovie(), nullptr);
+        const auto& symbols = built.GetResult()->m_property->m_symbols;
+        const auto& placed = *built.GetResult()->m_scenes.at(0)->m_layers.at(0)->frames.at(0)->placements.at(0);
+        const auto& symbol = *symbols.at(size_t(placed.symbolIndex - 1));
+        EXPECT_EQ(symbol.GetKind(), c.kind);
+        if (c.kind != SWFMovieData::kShape)
+            continue;
+        EXPECT_EQ(symbols.size(), 1u);
+        const auto& merged = static_cast<const CShape&>(symbol);
+        ASSERT_NE(merged.m_packedBody, nullptr);
+        SWFMovieData::CShape back;
+        TagDefineShape3 tag(TagRecord{TagDefineShape3::kCode, merged.m_packedLength, merged.m_packedBody.get(), 0});
+        ASSERT_EQ(tag.Parse(back), 1);
+        EXPECT_EQ(back.m_fillStyles.size(), c.fills);
+        EXPECT_EQ(back.m_lineStyles.size(), c.lines);
+        // The bounds reach half the 2-pixel stroke (20 twips) beyond the 10-pixel box.
+        EXPECT_EQ(tag.m_shapeBounds.xMax - tag.m_shapeBounds.xMin, 200 + 40);
+    }
+}
+
+// A movie that needs more characters than a SWF file has 16-bit ids for is refused with the count: the
+// ids would wrap and name characters written before.
+TEST_F(MovieBuilderTest, AMovieOfMoreCharactersThanIdsIsRefusedWithTheCount) {
+    const int32_t fill = fixture.SolidFill(Rgb(255, 0, 0));
+    CTimeline* scene = fixture.Scene();
+    CLayer* layer = fixture.Layer(scene);
+    // 65,536 shapes, 1,024 a keyframe.
+    for (int k = 0; k < 64; ++k) {
+        CFrame* frame = k == 0 ? layer->GetFrame(1) : fixture.Keyframe(layer, k + 1);
+        for (int i = 0; i < 1024; ++i) {
+            auto instance = std::make_unique<CInstance>();
+            instance->m_refs.emplace_back(ElementKind::Shape, fixture.RectShape(1 + i % 7, 1, fill));
+            instance->m_positionX = instance->m_positionY = 2000.0;
+            frame->m_instances.push_back(std::move(instance));
+        }
+    }
+    try {
+        Build();
+        FAIL() << "built";
+    } catch (const CBuildError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "The movie needs 65536 characters, more than the 65535 a SWF file holds, so it cannot be built.");
+    }
 }
 
 TEST_F(MovieBuilderTest, AnInstanceOfAMissingElementIsLeftOut) {

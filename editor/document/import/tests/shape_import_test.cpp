@@ -76,7 +76,9 @@ protected:
 TEST_F(ShapeImportTest, EdgeStylesGiveOneElementPerFillAndLine) {
     struct Case {
         uint16_t line, fill0, fill1;
-        std::vector<std::string> elements; // "f<swf fill index>" or "l<swf line index>", then the region
+        // "f<swf fill index>" and "l<swf line index>" (both for a fill stroked along its whole outline), then
+        // the region
+        std::vector<std::string> elements;
     };
     const Case cases[] = {
         {0, 1, 0, {"f1 0,0: 100,0 100,50 0,50 0,0"}},
@@ -85,7 +87,9 @@ TEST_F(ShapeImportTest, EdgeStylesGiveOneElementPerFillAndLine) {
         // Edges between equal fills bound nothing.
         {0, 1, 1, {}},
         {3, 0, 0, {"l3 0,0: 100,0 100,50 0,50 0,0"}},
-        {1, 2, 0, {"f2 0,0: 100,0 100,50 0,50 0,0", "l1 0,0: 100,0 100,50 0,50 0,0"}},
+        // One element strokes the outline of the fill that all of the line's edges bound.
+        {1, 2, 0, {"f2l1 0,0: 100,0 100,50 0,50 0,0"}},
+        {1, 0, 2, {"f2l1 0,0: 0,50 100,50 100,0 0,0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << "/" << c.fill0 << "/" << c.fill1);
@@ -94,13 +98,33 @@ TEST_F(ShapeImportTest, EdgeStylesGiveOneElementPerFillAndLine) {
         std::vector<std::string> got;
         for (const auto& e : Group(m.shape)) {
             ASSERT_EQ(e->m_regions.size(), 1u);
-            got.push_back(
-                (e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "l" + std::to_string(e->m_lineStyleId)) +
-                " " + Describe(e->m_regions[0]));
+            got.push_back((e->m_fillStyleId ? "f" + std::to_string(e->m_fillStyleId) : "") +
+                          (e->m_lineStyleId ? "l" + std::to_string(e->m_lineStyleId) : "") + " " +
+                          Describe(e->m_regions[0]));
             EXPECT_EQ(e->m_left, 0);
             EXPECT_EQ(e->m_bottom, 50);
         }
         EXPECT_EQ(got, c.elements);
+    }
+}
+
+// A line that leaves an edge of the fill out, or strokes an edge that bounds no fill, is an element of its own.
+TEST_F(ShapeImportTest, ALineThatIsNotTheFillsWholeOutlineStaysApart) {
+    for (bool unstrokedEdge : {true, false}) {
+        SCOPED_TRACE(unstrokedEdge);
+        ShapeMaker m;
+        const uint16_t stroked = m.Set(1, 1, 0);
+        m.Move(0, 0, stroked).Line(100, 0).Line(100, 50).Line(0, 50);
+        if (unstrokedEdge)
+            m.Move(0, 50, m.Set(0, 1, 0)).Line(0, 0);
+        else
+            m.Line(0, 0).Move(200, 0, m.Set(1, 0, 0)).Line(300, 0);
+        const auto elements = Group(m.shape);
+        ASSERT_EQ(elements.size(), 2u);
+        EXPECT_EQ(elements[0]->m_fillStyleId, 1);
+        EXPECT_EQ(elements[0]->m_lineStyleId, 0);
+        EXPECT_EQ(elements[1]->m_fillStyleId, 0);
+        EXPECT_EQ(elements[1]->m_lineStyleId, 1);
     }
 }
 
@@ -373,8 +397,8 @@ TEST_F(ShapeImportTest, GraphicSymbolPlacesEachElementAndGivesEachStyleSectionAL
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->m_name, "Symbol 5");
     ASSERT_EQ(symbol->m_layers.size(), 2u);
-    EXPECT_EQ(importer.GetExtraCount(), 3);
-    EXPECT_EQ(importer.GetElementCount(), 3);
+    EXPECT_EQ(importer.GetExtraCount(), 2);
+    EXPECT_EQ(importer.GetElementCount(), 2);
     std::vector<int32_t> placed;
     for (const auto& layer : symbol->m_layers) {
         const CFrame* frame = layer->GetFrame(1);
@@ -387,17 +411,15 @@ TEST_F(ShapeImportTest, GraphicSymbolPlacesEachElementAndGivesEachStyleSectionAL
         }
     }
     std::sort(placed.begin(), placed.end());
-    EXPECT_EQ(placed, (std::vector<int32_t>{1, 2, 3}));
-    ASSERT_EQ(movie.m_shapes.size(), 3u);
-    // The first section's fill and line elements, then the second section's fill.
-    const CShapeElement& fill = *movie.m_shapes[0];
-    const CShapeElement& line = *movie.m_shapes[1];
-    EXPECT_NE(fill.m_fillStyleId, 0);
-    EXPECT_EQ(fill.m_lineStyleId, 0);
-    EXPECT_EQ(line.m_fillStyleId, 0);
-    ASSERT_NE(movie.m_lineStyles.GetLineStyle(line.m_lineStyleId), nullptr);
-    EXPECT_FLOAT_EQ(movie.m_lineStyles.GetLineStyle(line.m_lineStyleId)->m_width, 2.0f);
-    EXPECT_EQ(movie.m_shapes[2]->m_right, 30);
+    EXPECT_EQ(placed, (std::vector<int32_t>{1, 2}));
+    ASSERT_EQ(movie.m_shapes.size(), 2u);
+    // The first section's stroked fill, then the second section's fill.
+    const CShapeElement& stroked = *movie.m_shapes[0];
+    EXPECT_NE(stroked.m_fillStyleId, 0);
+    ASSERT_NE(movie.m_lineStyles.GetLineStyle(stroked.m_lineStyleId), nullptr);
+    EXPECT_FLOAT_EQ(movie.m_lineStyles.GetLineStyle(stroked.m_lineStyleId)->m_width, 2.0f);
+    EXPECT_EQ(movie.m_shapes[1]->m_lineStyleId, 0);
+    EXPECT_EQ(movie.m_shapes[1]->m_right, 30);
 }
 
 TEST_F(ShapeImportTest, ShapeRecordsAsTheReaderGivesThemConvert) {

@@ -10,10 +10,12 @@
 #include "swf/action_text.h"
 #include "swf/model/shape.h"
 #include "swf/sound/sound_impl.h"
+#include "tests/player/tests/swf_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +195,50 @@ TEST(SwfImport, RefusedFilesGiveTheMessageAndNoMovie) {
         auto movie = NewMovie();
         const int result = ImportSwfToDocument(*movie, path.string(), RunHeadless);
         EXPECT_TRUE(result == 1 || !messages.Texts().empty()) << length;
+    }
+}
+
+// The editor's movie holds fewer than 32,767 symbols, shapes and scenes (their ids share one counter): a file
+// with more is refused before anything is made, with the count; one just below opens. The developer tool's
+// import, which no editor opens, takes both.
+TEST(SwfImport, AMovieOfMoreSymbolsThanTheEditorHoldsIsRefusedBeforeTheImport) {
+    TempFolderForTest folder;
+    for (const auto& [shapes, opens] : {std::pair{16381u, true}, {16383u, false}}) {
+        SCOPED_TRACE(shapes);
+        std::string tags;
+        for (unsigned id = 1; id <= shapes; ++id) {
+            const swf_bytes::Bytes shape = swf_bytes::BoxShape(id, 100, 100, 0xFF0000);
+            tags.append(shape.begin(), shape.end());
+        }
+        const swf_bytes::Bytes show = swf_bytes::ShowFrame(), end = swf_bytes::Tag(0, {});
+        swf_bytes::Bytes body = swf_bytes::StageRect(2000, 2000);
+        swf_bytes::U16(body, 12 * 256);
+        swf_bytes::U16(body, 1);
+        body.insert(body.end(), tags.begin(), tags.end());
+        swf_bytes::Append(body, show);
+        swf_bytes::Append(body, end);
+        swf_bytes::Bytes file = {'F', 'W', 'S', 6};
+        swf_bytes::U32(file, static_cast<uint32_t>(8 + body.size()));
+        swf_bytes::Append(file, body);
+        const fs::path path = swf_bytes::Write(folder.Path() / "symbols.swf", file);
+
+        quarnel::RecordingMessageSink messages;
+        auto movie = NewMovie();
+        EXPECT_EQ(ImportSwfToDocument(*movie, path.string(), RunHeadless), opens ? 1 : 0);
+        if (opens) {
+            EXPECT_TRUE(messages.Texts().empty());
+            EXPECT_EQ(movie->m_graphics.size(), shapes);
+        } else {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, std::string(SwfImportStrings::kTooManySymbols).c_str(),
+                          path.string().c_str(), int(2 * shapes), kSceneLimit - 2);
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{expected});
+            EXPECT_TRUE(movie->m_graphics.empty());
+            EXPECT_TRUE(movie->m_shapes.empty());
+            EXPECT_TRUE(movie->m_libraryItems.empty());
+        }
+        auto tool = NewMovie();
+        EXPECT_EQ(ImportSwfToDocument(*tool, path.string(), {}, RunHeadless), 1);
     }
 }
 

@@ -1,5 +1,5 @@
-// Movies imported and built again play as the originals did in the real player: the corpus movies whose
-// actions are frame scripts print their output.txt, and a movie our builder made shows the same picture.
+// Movies imported and built again play as the originals did in the real player: the corpus movies print
+// their output.txt as far as they did, and a movie our builder made shows the same picture.
 #include "editor/document/import/swf_importer.h"
 #include "editor/document/import/swf_rebuild.h"
 
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 namespace corpus = quarnel::player::corpus;
@@ -57,15 +58,78 @@ MovieFacts ReadFacts(const fs::path& swf) {
     return facts;
 }
 
-// The fewest corpus movies that must print their output.txt after the rebuild (42 of 61 when written: the
-// others need SWF 8 features or SWF 4 semantics the version cap takes away, text metrics as the player
-// measures them, the morph shapes and videos the import drops, or scripts the decompiler does not give
-// back intact).
-constexpr int kAtLeastRebuilt = 42;
+// The fewest corpus movies whose actions are all frame scripts that must print their output.txt after the
+// rebuild (50 of 61 when written: the others need SWF 8 features or SWF 4 semantics the version cap takes
+// away, the morph shapes and videos the import drops, or scripts the decompiler does not give back intact).
+constexpr int kAtLeastRebuilt = 50;
+
+// The corpus movies of every kind that print their output.txt after the rebuild today; any of them that
+// stops doing so is a regression.
+const std::set<std::string> kRebuiltAsBefore = {
+    "action_to_integer",
+    "arguments",
+    "array_prototyping",
+    "array_trivial",
+    "as2_super_via_manual_prototype",
+    "as_set_prop_flags_version_swf6",
+    "asnew",
+    "attach_movie_stop",
+    "bitmap_data_perlinnoise",
+    "button_children",
+    "conflicting_instance_names",
+    "define_function_case_sensitive",
+    "edittext_autosize",
+    "edittext_focus_selection",
+    "edittext_password",
+    "edittext_scroll",
+    "edittext_width_height",
+    "execution_order3",
+    "goto_frame",
+    "goto_rewind3",
+    "init_object_invalid",
+    "is_prototype_of",
+    "issue_2166",
+    "issue_768",
+    "lessthan2_swf7",
+    "loadvars_tostring",
+    "logical_ops_swf8",
+    "looping_real_2_declared_1",
+    "math_swf8",
+    "movieclip_focusenabled",
+    "movieclip_init_object",
+    "nan_scale",
+    "netconnection_close",
+    "new_object_enumerate",
+    "object_resolve",
+    "recursive_prototypes",
+    "rewind_depth",
+    "selection",
+    "set_target_2_swf7",
+    "slash_syntax",
+    "sound_setters",
+    "stage_object_properties_get_var",
+    "string_methods",
+    "string_paths_hidden",
+    "string_paths_variable_scopes",
+    "swf7_global_funcs",
+    "tell_target",
+    "text_format_get_text_extent_undefined_width",
+    "textfield_maxchars",
+    "textfield_variable",
+    "this_scoping",
+    "uncaught_exception",
+    "virtual_property_recursion_scope",
+    "watch_proto_recursion",
+    "watch_virtual_property_proto",
+    "xml_attributes_read",
+    "xml_idmap",
+    "xml_inspect_xmldecl",
+    "xml_unescaping",
+};
 
 } // namespace
 
-TEST(SwfRebuildInThePlayer, CorpusFrameScriptMoviesPrintTheirOutput) {
+TEST(SwfRebuildInThePlayer, CorpusMoviesPrintTheirOutput) {
     quarnel::RecordingMessageSink messages; // the reader's question about content it cannot keep
     TempFolderForTest folder;
     struct Entry {
@@ -78,8 +142,6 @@ TEST(SwfRebuildInThePlayer, CorpusFrameScriptMoviesPrintTheirOutput) {
     for (const std::string& name : corpus::Listed("reproduced.txt")) {
         const fs::path swf = corpus::Folder() / name / "test.swf";
         Entry entry{name, ReadFacts(swf), folder.Path() / (name + ".swf"), {}};
-        if (!entry.facts.framesOnly)
-            continue;
         if (RebuildSwfFile(swf.string(), entry.rebuilt.string(), entry.problem) != 1)
             entry.rebuilt.clear();
         entries.push_back(entry);
@@ -97,19 +159,26 @@ TEST(SwfRebuildInThePlayer, CorpusFrameScriptMoviesPrintTheirOutput) {
     const std::vector<PlayResult> results = quarnel::player::PlayAll(requests, 6);
 
     std::map<int, std::pair<int, int>> byVersion; // version: same, tried
-    int same = 0;
+    int same = 0, framesOnly = 0, sameFramesOnly = 0;
     size_t next = 0;
     for (const Entry& entry : entries) {
         auto& [versionSame, versionTried] = byVersion[entry.facts.version];
         ++versionTried;
+        framesOnly += entry.facts.framesOnly;
         if (entry.rebuilt.empty()) {
             std::printf("not rebuilt  %s (SWF %d): %s\n", entry.name.c_str(), entry.facts.version, entry.problem.c_str());
+            EXPECT_FALSE(kRebuiltAsBefore.count(entry.name)) << entry.name << ": " << entry.problem;
             continue;
         }
         const PlayResult& result = results.at(next++);
         const bool ok = result.Played() && result.traces == corpus::ExpectedLines(entry.name);
         same += ok;
         versionSame += ok;
+        sameFramesOnly += ok && entry.facts.framesOnly;
+        if (kRebuiltAsBefore.count(entry.name))
+            EXPECT_TRUE(ok) << entry.name << " no longer prints its output.txt after the rebuild";
+        else if (ok)
+            std::printf("prints its output but is not listed: %s\n", entry.name.c_str());
         if (!ok) {
             // The first line that differs, to tell why.
             const std::vector<std::string> expected = corpus::ExpectedLines(entry.name);
@@ -123,10 +192,18 @@ TEST(SwfRebuildInThePlayer, CorpusFrameScriptMoviesPrintTheirOutput) {
                         got.substr(0, 60).c_str(), want.substr(0, 60).c_str());
         }
     }
-    for (const auto& [version, counts] : byVersion)
+    int low = 0, lowTried = 0;
+    for (const auto& [version, counts] : byVersion) {
         std::printf("SWF %2d: %d of %d rebuilt movies print output.txt\n", version, counts.first, counts.second);
-    std::printf("%d of %zu frame-script movies print output.txt after the rebuild\n", same, entries.size());
-    EXPECT_GE(same, kAtLeastRebuilt);
+        if (version <= 7) {
+            low += counts.first;
+            lowTried += counts.second;
+        }
+    }
+    std::printf("%d of %zu movies print output.txt after the rebuild (SWF 7 and below %d of %d; frame scripts only "
+                "%d of %d)\n",
+                same, entries.size(), low, lowTried, sameFramesOnly, framesOnly);
+    EXPECT_GE(sameFramesOnly, kAtLeastRebuilt);
 }
 
 // A movie our builder made (shapes, gradient, tween, mask, picture, sound, button, text), imported and

@@ -5,6 +5,7 @@
 
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
+#include "swf/model/import_contexts.h"
 #include "swf/model/movie.h"
 #include "swf/model/text_field.h"
 #include "swf/swf_file_reader.h"
@@ -12,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,52 @@ TEST(SwfRebuild, RemovalsReplacementsAndPositionsComeBackAsTheyWere) {
     }
 }
 
+// Frames with nothing on them are frames all the same: the main timeline and a clip of empty frames keep
+// their lengths.
+TEST(SwfRebuild, EmptyFramesKeepTheirTimelinesLength) {
+    quarnel::RecordingMessageSink messages;
+    TempFolderForTest folder;
+    // Each timeline's frames as the reader closed them with ShowFrame: the main timeline's, then each clip's.
+    const auto shown = [](const fs::path& swf) {
+        SWFMovieData::CMovie* parsed = nullptr;
+        EXPECT_EQ(ParseSWF(&parsed, swf.c_str(), nullptr, 1), 1) << swf;
+        std::unique_ptr<SWFMovieData::CMovie> owned(parsed);
+        std::vector<long> counts;
+        const auto count = [&](const SWFMovieData::CMovieClip& clip) {
+            counts.push_back(
+                std::count_if(clip.m_frameTagContexts.begin(), clip.m_frameTagContexts.end(),
+                              [](const auto& c) { return c->m_closingTag && c->m_closingTag->GetCode() == 1; }));
+        };
+        if (!parsed || parsed->m_scenes.empty())
+            return counts;
+        count(*parsed->m_scenes.front());
+        for (const auto& symbol : parsed->m_property->m_symbols)
+            if (symbol && symbol->GetKind() == SWFMovieData::kMovieClip)
+                count(static_cast<const SWFMovieData::CMovieClip&>(*symbol));
+        return counts;
+    };
+    const Bytes frames5 = Concat({ShowFrame(), ShowFrame(), ShowFrame(), ShowFrame(), ShowFrame()});
+    struct Case {
+        const char* name;
+        Bytes movie;
+        std::vector<long> frames;
+    } cases[] = {
+        {"ten empty frames", Movie(6, 100, 100, 12, 10, {frames5, frames5}), {10}},
+        {"a clip of five empty frames",
+         Movie(6, 100, 100, 12, 2, {DefineSprite(1, 5, {frames5}), PlaceObject2(1, 1), ShowFrame(), ShowFrame()}),
+         {2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path in = Write(folder.Path() / "in.swf", c.movie);
+        const fs::path out = folder.Path() / "out.swf";
+        std::string problem;
+        ASSERT_EQ(RebuildSwfFile(in.string(), out.string(), problem), 1) << problem;
+        EXPECT_EQ(shown(in), c.frames);
+        EXPECT_EQ(shown(out), c.frames);
+    }
+}
+
 // An HTML edit text whose paragraph has margins, an indent, a leading and tab stops of its own keeps them.
 TEST(SwfRebuild, AnHtmlTextKeepsItsParagraphLayoutAndTabStops) {
     quarnel::RecordingMessageSink messages;
@@ -140,6 +189,38 @@ TEST(SwfRebuild, AnHtmlTextKeepsItsParagraphLayoutAndTabStops) {
     EXPECT_NE(html.find(R"(<textformat leftmargin="5" rightmargin="0" indent="3" leading="4" tabstops="40,80">)"),
               std::string::npos)
         << html;
+}
+
+// What a rebuilt file holds, by the SWF library's symbol kinds.
+std::map<int32_t, int> SymbolKinds(const fs::path& swf) {
+    SWFMovieData::CMovie* parsed = nullptr;
+    EXPECT_EQ(ParseSWF(&parsed, swf.c_str(), nullptr, 1), 1) << swf;
+    std::unique_ptr<SWFMovieData::CMovie> owned(parsed);
+    std::map<int32_t, int> kinds;
+    if (parsed && parsed->m_property)
+        for (const auto& symbol : parsed->m_property->m_symbols)
+            if (symbol)
+                ++kinds[symbol->GetKind()];
+    return kinds;
+}
+
+// A shape of a fill stroked along its outline is one shape again, placed as it was: no sprite, no second
+// shape for the line, so the file keeps its size; a shape placed twice stays one shape too.
+TEST(SwfRebuild, StrokedShapesComeBackAsOneShapeEach) {
+    quarnel::RecordingMessageSink messages;
+    TempFolderForTest folder;
+    const fs::path in =
+        Write(folder.Path() / "shapes.swf",
+              Movie(6, 100, 100, 12, 2,
+                    {BoxShape(1, 200, 200, 0xFF0000, 40, 0x000000), BoxShape(2, 100, 300, 0x00FF00, 20, 0x0000FF),
+                     BoxShape(3, 50, 50, 0x0000FF), PlaceObject2(1, 1, 100, 100), PlaceObject2(2, 2, 400, 100),
+                     PlaceObject2(3, 3, 700, 100), PlaceObject2(4, 3, 900, 100), ShowFrame(), ShowFrame()}));
+    const fs::path out = folder.Path() / "shapes-rebuilt.swf";
+    std::string problem;
+    ASSERT_EQ(RebuildSwfFile(in.string(), out.string(), problem), 1) << problem;
+    EXPECT_EQ(SymbolKinds(out), (std::map<int32_t, int>{{SWFMovieData::kShape, 3}}));
+    EXPECT_EQ(Timeline(out), Timeline(in));
+    EXPECT_LT(fs::file_size(out), fs::file_size(in) * 3 / 2);
 }
 
 } // namespace

@@ -94,6 +94,24 @@ TEST_F(TextImportTest, HtmlBoldItalicAndLinksCoverOnlyTheirText) {
     }
 }
 
+// A closing font tag gives the characters after it the face, size and colour of the font tag around it.
+TEST_F(TextImportTest, HtmlFontTagsCloseBackToTheOuterFormat) {
+    const CTextElement& text = Html(R"(<P><FONT FACE="A" SIZE="12" COLOR="#0000FF">a<FONT FACE="B" SIZE="25" )"
+                                    R"(COLOR="#FF0000">b</FONT>c</FONT>d</P>)");
+    ASSERT_EQ(Characters(text), "abcd");
+    const struct {
+        const char* face;
+        int32_t size;
+        int32_t colour;
+    } expected[] = {{"A", 12, 0xFF0000}, {"B", 25, 0x0000FF}, {"A", 12, 0xFF0000}, {"Arial", 31, 0}};
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(text.m_runs[k]->GetFontName(), expected[k].face);
+        EXPECT_EQ(text.m_runs[k]->m_fontSize, expected[k].size);
+        EXPECT_EQ(text.m_runs[k]->m_colour, expected[k].colour);
+    }
+}
+
 // A textformat tag sets the margins, indent and leading of the paragraphs inside it (the field's own
 // apply again after it closes) and the text's tab stops.
 TEST_F(TextImportTest, HtmlTextformatSetsTheLayoutOfItsParagraphsAndTheTabStops) {

@@ -163,6 +163,23 @@ TEST(NumberEditCore, OutOfRangeRestoresTheTextAndShowsTheRangeMessage) {
     EXPECT_EQ(edit.GetStoredText(), "7");
 }
 
+// A value the owner shows beyond the range (a movie imported with a stage wider than the box takes) stays
+// when the box is left untouched; only what is typed is checked.
+TEST(NumberEditCore, AnUntouchedValueOutOfRangeIsNoInputToRefuse) {
+    FakeHost host;
+    CNumberEditCore edit(host);
+    edit.Setup("400", 1, 2880, 0, NumberEditMode::Integer, false);
+    edit.SetInt(4000, false, false);
+    EXPECT_TRUE(edit.Commit(true, true));
+    EXPECT_EQ(host.text, "4000");
+    EXPECT_EQ(host.notifications, 0);
+    EXPECT_TRUE(host.messages.empty());
+    host.text = "5000";
+    EXPECT_FALSE(edit.Commit(true, true));
+    EXPECT_EQ(host.text, "4000");
+    EXPECT_EQ(host.messages, std::vector<std::string>{"1 Please enter a number between 1 and 2880."});
+}
+
 TEST(NumberEditCore, NotifyOnlyOnChangeAndTheReadersCopyWhatIsTyped) {
     FakeHost host;
     CNumberEditCore edit(host);

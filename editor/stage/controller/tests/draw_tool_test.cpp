@@ -3,6 +3,7 @@
 
 #include "editor/stage/operations/tools.h"
 #include "model/instance.h"
+#include "model/layer.h"
 #include "model/movie_model.h"
 #include "model/shape_element.h"
 #include "model/tests/render_fixture.h"
@@ -331,6 +332,39 @@ TEST_F(DrawToolTest, LockAndTextBox) {
 
 // Pencil smoothing: a straight run is one segment, an L keeps its corner, a gentle arc becomes a few
 // segments along it, a coarse one curves through its points, a jittered line is straightened.
+// Motion-path mode, as the timeline's Motion Path menu arms it: the oval drawn becomes the target's path,
+// the target and the path are selected together, the target's layer runs on to the path's last frame, the
+// Transform tool follows and the mode ends with the shape.
+TEST_F(DrawToolTest, AMotionPathIsSelectedWithItsTargetWhoseLayerRunsOn) {
+    CInstance* target = Rect(40, 40, 20, 20);
+    Show();
+    Baseline();
+    CLayer* owner = GetCurrentTimeline()->FindLayer(target->m_layerId);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_LT(owner->GetFrameCount(), 20);
+    OpsTest::stage.m_motionPathTarget = target;
+    OpsTest::stage.m_shapeKind = kDrawOval;
+    Use(kDrawOval);
+    Drag(150, 100, {{170, 110}, {190, 130}});
+    ASSERT_EQ(target->m_effects.size(), 1u);
+    EXPECT_EQ(target->m_effects[0].m_endFrame, 20);
+    EXPECT_EQ(owner->GetFrameCount(), 20) << "the target's layer runs to the end of its path";
+    // The target heads the selection, the path follows it.
+    ASSERT_EQ(Scene().m_selection.size(), 2u);
+    EXPECT_EQ(Scene().m_selection[0].m_instanceId, target->m_instanceId);
+    const CSelectionItem& second = Scene().m_selection[1];
+    const CLayer* pathLayer = GetCurrentTimeline()->FindLayer(second.m_layerId);
+    ASSERT_NE(pathLayer, nullptr);
+    EXPECT_EQ(pathLayer->m_kind, LayerKind::Effect);
+    const CFrame* pathFrame = pathLayer->GetFrame(second.m_frameNumber);
+    const CInstance* path = pathFrame ? pathFrame->FindInstance(second.m_instanceId) : nullptr;
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->FirstKind(), ElementKind::EffectShape);
+    EXPECT_EQ(OpsTest::stage.m_motionPathTarget, nullptr) << "the mode ends with the shape";
+    EXPECT_EQ(document.m_ids, std::vector<int>{192});
+    EXPECT_EQ(GetEditorState().m_tool, kToolTransform);
+}
+
 TEST(SmoothPencilStroke, Shapes) {
     std::vector<CPoint2D> straight, ell, gentle, coarse, jitter;
     for (int x = 0; x <= 100; ++x)

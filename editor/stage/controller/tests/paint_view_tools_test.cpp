@@ -301,4 +301,36 @@ TEST_F(PaintViewToolsTest, FillTransformLinear) {
     ExpectUndoAndRedoRestore(document, M(), "fill transform");
 }
 
+// A bitmap fill's box takes its handles as a selection box does: the right side dragged out stretches the
+// bitmap and moves its centre; the frame shown afterwards is the box as it was left, and undo gives the fill
+// back.
+TEST_F(PaintViewToolsTest, FillTransformStretchesABitmapByItsBox) {
+    Use(kToolFillTransform);
+    const int32_t image = M().AddImage(NewBitmapElementFromImage(quarnel::Image(20, 20, 0xFF336699)));
+    const int32_t fill = M().m_fillStyles.AddBitmapFill(image);
+    const int32_t a = FilledRect(100, 75, 120, 100, fill)->FirstElementId();
+    Click(100, 75);
+    // The centre, the four corners and the midpoints of the box around the shape.
+    ASSERT_EQ(GetFillTransformBranch().HandlePoints().size(), 9u);
+    EXPECT_DOUBLE_EQ(GetFillTransformBranch().HandlePoints()[6].x, 160);
+
+    Drag(160, 75, {{160, 75}, {180, 75}}, false, false);
+    const CShapeElement& shape = *ShapeOf(a);
+    EXPECT_NEAR(shape.m_bitmap->m_scaleX, 140.0 / 120.0, 1e-9);
+    EXPECT_NEAR(shape.m_bitmap->m_scaleY, 1.0, 1e-9);
+    EXPECT_NEAR(shape.m_fill.m_fillCentre.x, 10, 1e-9);
+    EXPECT_NEAR(shape.m_fill.m_fillCentre.y, 0, 1e-9);
+    EXPECT_EQ(document.m_ids, std::vector<int>{198});
+    Refresh();
+    ClearFillTransformTarget();
+    Click(100, 75);
+    const std::vector<CPoint2D>& shown = GetFillTransformBranch().HandlePoints();
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_NEAR(shown[1].x, 40, 1e-6);
+    EXPECT_NEAR(shown[2].x, 180, 1e-6);
+    EXPECT_NEAR(shown[3].y, 125, 1e-6);
+    InvalidateCurrentContours();
+    ExpectUndoAndRedoRestore(document, M(), "bitmap box");
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/shape_element.h"
 #include "model/tests/render_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,6 +105,43 @@ TEST_F(ReshapeToolTest, EscapeAndSmallDrag) {
     Drag(100, 25, {{100, 26}}, false, false);
     EXPECT_EQ(Outline().m_points[0].m_straight, 1);
     EXPECT_EQ(document.m_ids, std::vector<int>{196});
+}
+
+// Off the outlines the Reshape tool moves a shape by its body, as the Transform tool does (one step), and
+// a press on nothing starts a band that selects what it holds.
+TEST_F(ReshapeToolTest, TheBodyMovesTheShapeAndEmptySpaceStartsABand) {
+    const int32_t fill = M().m_fillStyles.AddSolidFill(0x00FF00, 100);
+    CLayer* layer = Scene().CreateLayer("", 1, false);
+    CInstance* box = render_fixture::Place(M(), layer->GetFrame(1), ElementKind::Shape,
+                                           render_fixture::AddRect(M(), 40, 40, fill, 0)->m_id, 100, 75);
+    const int32_t boxId = box->m_instanceId;
+    const double x = box->m_positionX, y = box->m_positionY;
+    Settle();
+    Press(128, 103);
+    EXPECT_EQ(stage.GetDragState(), StageController::kBand);
+    MoveTo(120, 100);
+    MoveTo(70, 45);
+    Up(70, 45);
+    const std::vector<int32_t> selected = SelectedIds();
+    EXPECT_NE(std::find(selected.begin(), selected.end(), boxId), selected.end());
+    EXPECT_EQ(stage.GetDragState(), StageController::kIdle);
+    EXPECT_TRUE(document.m_ids.empty());
+
+    Settle();
+    Press(100, 75);
+    EXPECT_EQ(stage.GetDragState(), StageController::kPressedInBox);
+    MoveTo(100, 75);
+    MoveTo(110, 80);
+    EXPECT_EQ(stage.GetDragState(), StageController::kMoving);
+    Up(110, 80);
+    box = layer->GetFrame(1)->FindInstance(boxId);
+    ASSERT_NE(box, nullptr);
+    EXPECT_DOUBLE_EQ(box->m_positionX, x + 10);
+    EXPECT_DOUBLE_EQ(box->m_positionY, y + 5);
+    EXPECT_EQ(document.m_ids, std::vector<int>{205});
+    InvalidateCurrentContours();
+    // Undo and redo load the movie again: the scene and the layer above are gone from here on.
+    ExpectUndoAndRedoRestore(document, M(), "reshape move");
 }
 
 // The edge parameter and the bend stay finite where their formulas divide by nothing.
