@@ -1,6 +1,10 @@
 #include "swf/model/record_arena.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -27,18 +31,50 @@ constexpr size_t kLargestPiece = size_t(8) << 10;
 // Blocks a deleted movie emptied, up to this many (16 MiB), wait for the next arena.
 constexpr size_t kBlocksKept = 256;
 
-thread_local RecordArena* t_arena = nullptr;
-thread_local int t_retiring = 0;
+// The blocks are carved, aligned to their size, from one range of addresses reserved for the process (the
+// system commits a page only once it is written): a piece's block is then its address rounded down, so
+// that freeing a piece reads nothing of it, and a piece from the heap is told by its address alone.
+constexpr size_t kRegionBytes = size_t(32) << 30;
+
+// Read on every record made: the initial-exec model reaches them without a call (the library is loaded
+// with the program, never opened later on its own).
+thread_local RecordArena* t_arena __attribute__((tls_model("initial-exec"))) = nullptr;
+thread_local int t_retiring __attribute__((tls_model("initial-exec"))) = 0;
 std::atomic<size_t> g_blocks{0};
 
 struct KeptBlocks {
     std::mutex mutex;
-    std::vector<void*> blocks;
+    std::vector<void*> blocks;   // emptied by a deleted movie, their pages still held
+    std::vector<void*> returned; // their pages given back to the system
+    std::byte* next = nullptr;   // the region's room never used yet
 };
 // Never destroyed: a record may be freed by another object's destructor at exit.
 KeptBlocks& Kept() {
     static KeptBlocks* kept = new KeptBlocks;
     return *kept;
+}
+
+// The start of the reserved range; zero before the first block is carved, or where the system refused it.
+std::atomic<uintptr_t> g_regionBegin{0};
+
+bool InRegion(const void* piece) {
+    const uintptr_t begin = g_regionBegin.load(std::memory_order_relaxed);
+    return begin != 0 && reinterpret_cast<uintptr_t>(piece) - begin < kRegionBytes;
+}
+
+// Called with the mutex of Kept held.
+void ReserveRegion(KeptBlocks& kept) {
+    static bool tried = false;
+    if (tried)
+        return;
+    tried = true;
+    void* at = mmap(nullptr, kRegionBytes + kBlockBytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at == MAP_FAILED)
+        return;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(at) + kBlockBytes - 1) & ~uintptr_t(kBlockBytes - 1);
+    kept.next = reinterpret_cast<std::byte*>(first);
+    g_regionBegin.store(first, std::memory_order_relaxed);
 }
 
 // Under the address checker a freed piece, and the room not yet taken, are poisoned, so that a record
@@ -62,47 +98,64 @@ struct alignas(8) RecordArena::Block {
     Lane* lane = nullptr; // the lane filling it; null once let go of
 };
 
-// Before each piece: its block, null for a piece from the heap.
-struct alignas(8) RecordArena::Header {
-    Block* block;
 #ifdef QUARNEL_ARENA_POISON
+// Before each piece under the address checker: its size, to poison it when freed.
+struct alignas(8) RecordArena::Header {
     size_t bytes;
-#endif
 };
+constexpr size_t kHeaderBytes = sizeof(RecordArena::Header);
+#else
+struct RecordArena::Header {};
+constexpr size_t kHeaderBytes = 0;
+#endif
 
 namespace {
 
-void FreeBlock(RecordArena::Block* block) noexcept {
-    g_blocks.fetch_sub(1, std::memory_order_relaxed);
-    if (t_retiring > 0) {
-        KeptBlocks& kept = Kept();
-        const std::lock_guard lock(kept.mutex);
-        if (kept.blocks.size() < kBlocksKept) {
-            try {
-                kept.blocks.push_back(block);
-                Poison(block, kBlockBytes);
-                return;
-            } catch (const std::bad_alloc&) {
-                // no room to note it: it goes back to the heap
-            }
-        }
-    }
-    Unpoison(block, kBlockBytes);
-    ::operator delete(block);
+RecordArena::Block* BlockOf(void* piece) {
+    return reinterpret_cast<RecordArena::Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
 }
 
+void FreeBlock(RecordArena::Block* block) noexcept {
+    g_blocks.fetch_sub(1, std::memory_order_relaxed);
+    KeptBlocks& kept = Kept();
+    const std::lock_guard lock(kept.mutex);
+    try {
+        if (t_retiring > 0 && kept.blocks.size() < kBlocksKept) {
+            kept.blocks.push_back(block);
+            Poison(block, kBlockBytes);
+            return;
+        }
+        if (kept.returned.size() == kept.returned.capacity())
+            kept.returned.reserve(std::max<size_t>(64, 2 * kept.returned.size()));
+    } catch (const std::bad_alloc&) {
+        // No room to note the block: its pages go back, its addresses stay unused.
+    }
+    madvise(block, kBlockBytes, MADV_DONTNEED);
+    Poison(block, kBlockBytes);
+    if (kept.returned.size() < kept.returned.capacity())
+        kept.returned.push_back(block);
+}
+
+// A fresh block, or null where the region is full or could not be reserved.
 void* NewBlock() {
     KeptBlocks& kept = Kept();
-    {
-        const std::lock_guard lock(kept.mutex);
-        if (!kept.blocks.empty()) {
-            void* block = kept.blocks.back();
-            kept.blocks.pop_back();
-            Unpoison(block, kBlockBytes);
-            return block;
-        }
+    const std::lock_guard lock(kept.mutex);
+    void* block = nullptr;
+    if (!kept.blocks.empty()) {
+        block = kept.blocks.back();
+        kept.blocks.pop_back();
+    } else if (!kept.returned.empty()) {
+        block = kept.returned.back();
+        kept.returned.pop_back();
+    } else {
+        ReserveRegion(kept);
+        if (!kept.next || kept.next == reinterpret_cast<std::byte*>(g_regionBegin.load() + kRegionBytes))
+            return nullptr;
+        block = kept.next;
+        kept.next += kBlockBytes;
     }
-    return ::operator new(kBlockBytes);
+    Unpoison(block, kBlockBytes);
+    return block;
 }
 
 } // namespace
@@ -151,8 +204,11 @@ void RecordArena::Release(Lane& lane) noexcept {
     lane = {};
 }
 
-void RecordArena::StartBlock(Lane& lane) {
-    auto* block = new (NewBlock()) Block;
+bool RecordArena::StartBlock(Lane& lane) {
+    void* room = NewBlock();
+    if (!room)
+        return false;
+    auto* block = new (room) Block;
     g_blocks.fetch_add(1, std::memory_order_relaxed);
     Release(lane);
     block->lane = &lane;
@@ -160,51 +216,54 @@ void RecordArena::StartBlock(Lane& lane) {
     lane.next = reinterpret_cast<std::byte*>(block + 1);
     lane.end = reinterpret_cast<std::byte*>(block) + kBlockBytes;
     Poison(lane.next, size_t(lane.end - lane.next));
+    return true;
 }
 
 void* RecordArena::Take(size_t bytes, Lane& lane) {
-    const size_t need = sizeof(Header) + ((bytes + 7) & ~size_t(7));
-    if (size_t(lane.end - lane.next) < need)
-        StartBlock(lane);
-    auto* header = reinterpret_cast<Header*>(lane.next);
-    Unpoison(header, need);
+    const size_t need = kHeaderBytes + ((bytes + 7) & ~size_t(7));
+    if (size_t(lane.end - lane.next) < need) [[unlikely]]
+        return TakeFromNewBlock(bytes, lane);
+    std::byte* at = lane.next;
+    Unpoison(at, need);
     lane.next += need;
-    lane.last = header;
-    header->block = lane.block;
+    lane.last = at;
 #ifdef QUARNEL_ARENA_POISON
-    header->bytes = bytes;
+    reinterpret_cast<Header*>(at)->bytes = bytes;
 #endif
     ++lane.block->live;
-    return header + 1;
+    return at + kHeaderBytes;
+}
+
+// Apart from Take, so that taking from the block being filled needs no registers saved.
+void* RecordArena::TakeFromNewBlock(size_t bytes, Lane& lane) {
+    if (!StartBlock(lane))
+        return AllocateFromHeap(bytes);
+    return Take(bytes, lane);
 }
 
 void* RecordArena::Allocate(size_t bytes, RecordLane lane) {
     if (RecordArena* arena = t_arena; arena && bytes <= kLargestPiece)
-        return arena->Take(bytes, arena->m_lanes[size_t(lane)]);
+        return Take(bytes, arena->m_lanes[size_t(lane)]);
     return AllocateFromHeap(bytes);
 }
 
 void* RecordArena::AllocateFromHeap(size_t bytes) {
-    auto* header = static_cast<Header*>(::operator new(sizeof(Header) + bytes));
-    header->block = nullptr;
-    return header + 1;
+    return ::operator new(bytes);
 }
 
 void RecordArena::Free(void* piece) noexcept {
-    if (!piece)
-        return;
-    Header* header = static_cast<Header*>(piece) - 1;
-    Block* block = header->block;
-    if (!block) {
-        ::operator delete(header);
+    if (!InRegion(piece)) {
+        ::operator delete(piece); // from the heap, or null
         return;
     }
+    Block* block = BlockOf(piece);
+    std::byte* at = static_cast<std::byte*>(piece) - kHeaderBytes;
 #ifdef QUARNEL_ARENA_POISON
-    Poison(header, sizeof(Header) + header->bytes); // a second free of the piece is caught too
+    Poison(at, kHeaderBytes + reinterpret_cast<Header*>(at)->bytes); // a second free of the piece is caught too
 #endif
     // A piece freed right after it was taken (a tag read and dropped) gives its room back at once.
-    if (Lane* lane = block->lane; lane && lane->last == header) {
-        lane->next = reinterpret_cast<std::byte*>(header);
+    if (Lane* lane = block->lane; lane && lane->last == at) {
+        lane->next = at;
         lane->last = nullptr;
     }
     if (--block->live == 0)

@@ -16,9 +16,9 @@ namespace SWFMovieData {
 //
 // While a Scope lives on a thread, every record of the kinds below made on that thread (tags, shapes and
 // their lists, frame and placement records, the reader's contexts) goes into its arena; elsewhere they
-// come from the heap as usual. Each piece is freed as before, by its owner; a block goes back to the
-// heap when its last piece is freed, so that a record may outlive the arena (and the movie) safely, and
-// so that a caller that frees part of a movie early (the import) gets that room back. Records of
+// come from the heap as usual. Each piece is freed as before, by its owner; a block's pages go back to
+// the system when its last piece is freed, so that a record may outlive the arena (and the movie) safely,
+// and so that a caller that frees part of a movie early (the import) gets that room back. Records of
 // different lifetimes fill blocks of their own (a lane each): the import drops the tags first, the
 // shapes one by one, the timelines last.
 //
@@ -80,12 +80,14 @@ public:
         Block* block = nullptr;
         std::byte* next = nullptr; // the free room of the block
         std::byte* end = nullptr;
-        Header* last = nullptr; // the piece taken last, whose room a free gives back at once
+        std::byte* last = nullptr; // the piece taken last, whose room a free gives back at once
     };
 
 private:
-    void* Take(size_t bytes, Lane& lane);
-    static void StartBlock(Lane& lane);
+    static void* Take(size_t bytes, Lane& lane);
+    [[gnu::noinline]] static void* TakeFromNewBlock(size_t bytes, Lane& lane);
+    // False where no block can be had: the piece comes from the heap then.
+    static bool StartBlock(Lane& lane);
     static void Release(Lane& lane) noexcept;
 
     Lane m_lanes[3];
