@@ -71,7 +71,7 @@ uint64_t WriteVideoFrame(CVideo& video, int32_t frameInSpan, BufManager& out) {
 // A frame record two behind the current one of its layer: its placements and actions are written.
 // Its frame, kind and sound stay, for the searches that walk the layer.
 void ReleaseWritten(FrameRecord& record) {
-    std::vector<std::unique_ptr<PlaceRecord>>().swap(record.placements);
+    decltype(record.placements)().swap(record.placements);
     record.actions.Clear();
 }
 

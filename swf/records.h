@@ -1,5 +1,7 @@
 #pragma once
 
+#include "swf/model/record_arena.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +64,7 @@ struct GradientStop {
 struct GradientRecord {
     uint8_t spreadMode = 0;
     uint8_t interpolationMode = 0;
-    std::vector<GradientStop> stops;
+    SWFMovieData::RecordVector<GradientStop, SWFMovieData::RecordLane::kShapes> stops;
 
     bool operator==(const GradientRecord&) const = default;
 };

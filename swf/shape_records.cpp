@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 using SWFMovieData::CShape;
@@ -585,7 +586,7 @@ int SignedBits(std::initializer_list<int64_t> values) {
     return bits + 1;
 }
 
-void WriteShapeEdges(BitStream& s, const std::vector<ShapePoint>& points, const std::vector<StyleSetRecord>& styleSets,
+void WriteShapeEdges(BitStream& s, std::span<const ShapePoint> points, std::span<const StyleSetRecord> styleSets,
                      int fillBits, int lineBits, ShapeStyleMode mode) {
     int64_t penX = 0, penY = 0;
     const StyleSetRecord* previous = nullptr;
@@ -595,7 +596,9 @@ void WriteShapeEdges(BitStream& s, const std::vector<ShapePoint>& points, const 
         bool changeLine = false, change0 = false, change1 = false;
         const StyleSetRecord* set = nullptr;
         if (p.styleSet != 0 && (mode == ShapeStyleMode::kShape || mode == ShapeStyleMode::kMorphStart)) {
-            set = &styleSets.at(p.styleSet - 1u);
+            if (p.styleSet > styleSets.size())
+                throw std::out_of_range("WriteShapeEdges: a point names a style set the shape lacks");
+            set = &styleSets[p.styleSet - 1u];
             if (!previous) {
                 changeLine = change0 = true;
                 change1 = mode == ShapeStyleMode::kShape;
@@ -759,7 +762,7 @@ size_t EstimateShapeSize(const CShape& shape) {
            16 * shape.m_styleSets.size();
 }
 
-void WriteGlyphShape(BitStream& s, const std::vector<ShapePoint>& points) {
+void WriteGlyphShape(BitStream& s, std::span<const ShapePoint> points) {
     s.WriteBits(1, 4);    // NumFillBits
     s.WriteBits(0, 4);    // NumLineBits
     s.WriteBits(0x02, 6); // style change selecting fill style 0 ...
@@ -767,7 +770,7 @@ void WriteGlyphShape(BitStream& s, const std::vector<ShapePoint>& points) {
     WriteShapeEdges(s, points, {}, 1, 0, ShapeStyleMode::kGlyph);
 }
 
-size_t EstimateGlyphSize(const std::vector<ShapePoint>& points) {
+size_t EstimateGlyphSize(std::span<const ShapePoint> points) {
     size_t size = 2;
     for (const ShapePoint& p : points) {
         if (p.styleSet != 0)

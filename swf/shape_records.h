@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The style arrays and shape records shared by the shape, morph shape and font tags.
@@ -39,8 +40,8 @@ int SignedBits(std::initializer_list<int64_t> values);
 
 // The shape records of the points, then the end record. Edges whose deltas exceed the widest field
 // (17 bits) are cut into several edges of the same path.
-void WriteShapeEdges(BitStream& stream, const std::vector<SWFMovieData::ShapePoint>& points,
-                     const std::vector<SWFMovieData::StyleSetRecord>& styleSets, int fillBits, int lineBits,
+void WriteShapeEdges(BitStream& stream, std::span<const SWFMovieData::ShapePoint> points,
+                     std::span<const SWFMovieData::StyleSetRecord> styleSets, int fillBits, int lineBits,
                      ShapeStyleMode mode);
 
 // The largest style count a shape record can address (NumFillBits and NumLineBits are 4 bits wide).
@@ -68,9 +69,9 @@ bool ReadStyleCount(BitStream& stream, size_t& count, size_t minItemSize, bool e
 int ReadFillStyle(BitStream& stream, SWFMovieData::FillStyleRecord& fill, SWFMovieData::CShape& shape, int version);
 
 // A glyph outline: NumFillBits 1, NumLineBits 0, a record selecting fill style 1, the contours, the end.
-void WriteGlyphShape(BitStream& stream, const std::vector<SWFMovieData::ShapePoint>& points);
+void WriteGlyphShape(BitStream& stream, std::span<const SWFMovieData::ShapePoint> points);
 // The bytes a glyph outline takes at most.
-size_t EstimateGlyphSize(const std::vector<SWFMovieData::ShapePoint>& points);
+size_t EstimateGlyphSize(std::span<const SWFMovieData::ShapePoint> points);
 // A glyph outline into the shape: 1 read, 0 refused (an extended fill count, a body that ends early).
 int ReadGlyphShape(BitStream& stream, SWFMovieData::CShape& shape);
 // One new shape per glyph from the bytes between consecutive offsets (count + 1 offsets, relative to

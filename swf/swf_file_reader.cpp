@@ -69,6 +69,7 @@ namespace {
 
 // The movie of the bytes the file gave (ReadSwfFileBytes' result `found`), as ParseSwfFile returns it.
 int ParseRead(CMovie& movie, int found, SwfFileBytes& read, CProgressJob* progress, int quiet, int32_t mode) {
+    const RecordArena::Scope records(movie.m_recordArena);
     if (found == kSwfFileNoSwf)
         return -2;
     if (found == kSwfFileNoMemory)

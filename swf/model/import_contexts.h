@@ -1,12 +1,13 @@
 #pragma once
 
+#include "swf/model/record_arena.h"
 #include "swf/tags/tag_base.h"
 
 #include <memory>
 #include <vector>
 
 // What the reader leaves beside the timelines, so that the editor's import can find afterwards what a
-// named instance or a labelled frame came from.
+// named instance or a labelled frame came from. Read ones live in the movie's record arena.
 namespace SWFMovieData {
 
 class CMovieClip;
@@ -16,6 +17,8 @@ struct PlaceRecord;
 // One per new placement that carries an instance name.
 class CElementContext {
 public:
+    static void* operator new(size_t bytes) { return RecordArena::Allocate(bytes, RecordLane::kTags); }
+    static void operator delete(void* context) noexcept { RecordArena::Free(context); }
     virtual ~CElementContext() = default;
 
     PlaceRecord* m_placeRecord = nullptr; // not owned
@@ -27,6 +30,8 @@ public:
 // One per frame label.
 class CFrameContext {
 public:
+    static void* operator new(size_t bytes) { return RecordArena::Allocate(bytes, RecordLane::kTags); }
+    static void operator delete(void* context) noexcept { RecordArena::Free(context); }
     virtual ~CFrameContext() = default;
 
     FrameRecord* m_frameRecord = nullptr; // not owned
@@ -39,11 +44,13 @@ public:
 // display-list tags and its action tags, in file order.
 class CFrameTagContext {
 public:
+    static void* operator new(size_t bytes) { return RecordArena::Allocate(bytes, RecordLane::kTags); }
+    static void operator delete(void* context) noexcept { RecordArena::Free(context); }
     virtual ~CFrameTagContext();
 
     std::unique_ptr<TagBase> m_closingTag;
-    std::vector<std::unique_ptr<TagBase>> m_displayListTags;
-    std::vector<std::unique_ptr<TagBase>> m_actionTags;
+    RecordVector<std::unique_ptr<TagBase>, RecordLane::kTags> m_displayListTags;
+    RecordVector<std::unique_ptr<TagBase>, RecordLane::kTags> m_actionTags;
 };
 
 } // namespace SWFMovieData

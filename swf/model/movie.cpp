@@ -10,6 +10,7 @@ template <class T> void PopAll(std::vector<std::unique_ptr<T>>& list) {
 } // namespace
 
 CMovie::~CMovie() {
+    const RecordArena::Retiring retiring;
     m_property.reset();
     PopAll(m_scenes);
     PopAll(m_unknownTags);
@@ -21,6 +22,7 @@ CMovie::~CMovie() {
     m_jpegTables.reset();
     m_abcTag.reset();
     m_fileBytes.reset();
+    m_recordArena.Close();
 }
 
 } // namespace SWFMovieData

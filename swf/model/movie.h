@@ -4,6 +4,7 @@
 #include "swf/model/import_contexts.h"
 #include "swf/model/movie_clip.h"
 #include "swf/model/movie_property.h"
+#include "swf/model/record_arena.h"
 #include "swf/tags/action_tags.h"
 #include "swf/tags/bitmap_tags.h"
 
@@ -20,7 +21,8 @@ class CMovie {
 public:
     CMovie() = default;
     // In this order: the property (with its symbols), the scenes, the unknown tags, the element and
-    // frame contexts (each list last first), the file bytes, the JPEG tables and the ABC block.
+    // frame contexts (each list last first), the file bytes, the JPEG tables and the ABC block. The
+    // blocks of records this empties are kept for the next read (RecordArena::Retiring).
     virtual ~CMovie();
     CMovie(const CMovie&) = delete;
     CMovie& operator=(const CMovie&) = delete;
@@ -47,6 +49,8 @@ public:
     // written and needs no more (the outlines and styles of shapes, the timelines of sprites, the
     // placements of frame records behind the frame written), so that the file's pieces take its room.
     bool m_writtenOnce = false;
+    // Where ParseSWF puts the records it reads (record_arena.h); a record may outlive it.
+    RecordArena m_recordArena;
     // Why ParseSWF refused a file that holds more than the format can (a timeline of more frames than it
     // counts, a bitmap larger than the players show); empty otherwise.
     std::string m_readProblem;

@@ -168,10 +168,10 @@ void CShape::ComputeBounds(BoundsRecord& out, bool halfWidth) const {
 }
 
 void CShape::ReleaseRecords() {
-    std::vector<ShapePoint>().swap(m_points);
-    std::vector<FillStyleRecord>().swap(m_fillStyles);
-    std::vector<LineStyleRecord>().swap(m_lineStyles);
-    std::vector<StyleSetRecord>().swap(m_styleSets);
+    ShapeList<ShapePoint>().swap(m_points);
+    ShapeList<FillStyleRecord>().swap(m_fillStyles);
+    ShapeList<LineStyleRecord>().swap(m_lineStyles);
+    ShapeList<StyleSetRecord>().swap(m_styleSets);
 }
 
 } // namespace SWFMovieData

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "swf/model/record_arena.h"
 #include "swf/model/symbol.h"
 #include "swf/records.h"
 
@@ -76,10 +77,15 @@ struct QuadraticCurve {
     void PointAt(float t, int32_t& x, int32_t& y) const;
 };
 
+template <class T> using ShapeList = RecordVector<T, RecordLane::kShapes>;
+
 class CShape : public CSymbol {
 public:
     explicit CShape(std::unique_ptr<TagBase> definition = nullptr) : CSymbol(kShape, std::move(definition)) {}
     int32_t GetKind() const override { return kShape; }
+    // A shape read from a file lives in the movie's record arena.
+    static void* operator new(size_t bytes) { return RecordArena::Allocate(bytes, RecordLane::kShapes); }
+    static void operator delete(void* shape) noexcept { RecordArena::Free(shape); }
 
     // The bounding box of the points, widened for the widest line: by its width and a twip on each side,
     // or with halfWidth by half its width, where a player takes a stroke to reach.
@@ -87,10 +93,10 @@ public:
     // Gives back the memory of the points and styles (once they are encoded or written).
     void ReleaseRecords();
 
-    std::vector<LineStyleRecord> m_lineStyles;
-    std::vector<FillStyleRecord> m_fillStyles;
-    std::vector<StyleSetRecord> m_styleSets;
-    std::vector<ShapePoint> m_points;
+    ShapeList<LineStyleRecord> m_lineStyles;
+    ShapeList<FillStyleRecord> m_fillStyles;
+    ShapeList<StyleSetRecord> m_styleSets;
+    ShapeList<ShapePoint> m_points;
     // The ShapeBounds to write (a read shape's are those its file declared); none: ComputeBounds.
     std::optional<BoundsRecord> m_bounds;
     // The definition's body encoded ahead of writing (PackShape), its character id left zero for the

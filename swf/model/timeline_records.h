@@ -2,6 +2,7 @@
 
 #include "swf/model/action_bytes.h"
 #include "swf/model/rare_fields.h"
+#include "swf/model/record_arena.h"
 #include "swf/records.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ struct SoundInfo {
 // One placed character of a frame. A movie holds one a placement until it is written, so what most
 // placements leave unset (a name, a colour transform, a clip script) costs a pointer each.
 struct PlaceRecord {
+    // A placement read from a file lives in the movie's record arena.
+    static void* operator new(size_t bytes) { return RecordArena::Allocate(bytes, RecordLane::kTimeline); }
+    static void operator delete(void* record) noexcept { RecordArena::Free(record); }
+
     int32_t symbolIndex = 0; // 1-based position in the symbol list; the character id after an import
     // A new object, not the one the layer's record before showed moved on: written as a removal and a new
     // placement even where that record placed the same character. A read file sets it on every placement
@@ -53,10 +58,13 @@ struct PlaceRecord {
 // A keyframe of a layer; its content holds until the layer's next frame record.
 struct FrameRecord {
     enum TweenKind : int32_t { kKeyframe = 0, kMotionTween = 1, kShapeTween = 2 };
+    // A record read from a file lives in the movie's record arena.
+    static void* operator new(size_t bytes) { return RecordArena::Allocate(bytes, RecordLane::kTimeline); }
+    static void operator delete(void* record) noexcept { RecordArena::Free(record); }
 
     int32_t tweenKind = kKeyframe;
     int32_t startFrame = 1;                               // 1-based
-    std::vector<std::unique_ptr<PlaceRecord>> placements; // bottom first
+    RecordVector<std::unique_ptr<PlaceRecord>, RecordLane::kTimeline> placements; // bottom first
     std::unique_ptr<SoundInfo> sound;                     // the sound that starts here, or none
     RareText label;
     RareText actionScript; // the frame's ActionScript text (import)

@@ -77,7 +77,7 @@ void WriteMorphFillStyle(BitStream& s, const FillStyleRecord& start, const FillS
     s.AlignWrite();
 }
 
-template <class T> const T& Paired(const std::vector<T>& list, size_t i, const T& none) {
+template <class T> const T& Paired(const SWFMovieData::ShapeList<T>& list, size_t i, const T& none) {
     return list.empty() ? none : list[std::min(i, list.size() - 1)];
 }
 

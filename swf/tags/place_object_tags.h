@@ -39,6 +39,10 @@ public:
     ClipActions GetClipActions() const { return {m_clipActions, m_clipActionLength}; }
     bool HasClipActions() const { return m_hasClipActions; }
 
+    // The texts first, beside the tag's record fields: destroying a tag then reads little of it.
+    std::string m_name;
+    std::string m_clipActionText; // filled on import
+
     bool m_hasColorTransform = false;
     uint16_t m_depth = 0;
     uint16_t m_characterId = 0;
@@ -54,9 +58,7 @@ public:
     bool m_hasCharacter = false;
     bool m_move = false;
     uint16_t m_ratio = 0;
-    std::string m_name;
     uint16_t m_clipDepth = 0;
-    std::string m_clipActionText; // filled on import
     const uint8_t* m_clipActions = nullptr;
     uint32_t m_clipActionLength = 0;
 

@@ -13,6 +13,10 @@
 class CShapeTagBase : public CDefinitionTag {
 public:
     using CDefinitionTag::CDefinitionTag;
+    // Read ones lie beside their shapes in the movie's record arena.
+    static void* operator new(size_t bytes) {
+        return SWFMovieData::RecordArena::Allocate(bytes, SWFMovieData::RecordLane::kShapes);
+    }
     // The shape version of the body: 1 to 4.
     virtual int ShapeVersion() const = 0;
     // Decodes the body into the shape and attaches the tag to it: 1, or 0 when the content is refused

@@ -23,6 +23,8 @@ class CSound;
 class CSoundTagBase : public CDefinitionTag {
 public:
     using CDefinitionTag::CDefinitionTag;
+    // The editor's sound elements take over the sounds read, with their tags: never in the movie's arena.
+    static void* operator new(size_t bytes) { return SWFMovieData::RecordArena::AllocateFromHeap(bytes); }
     virtual bool IsEventSound() const { return false; }
     virtual bool IsStreamSound() const { return false; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "swf/bit_stream.h"
+#include "swf/model/record_arena.h"
 
 #include <cstdint>
 
@@ -35,6 +36,9 @@ public:
     virtual ~TagBase();
     TagBase(const TagBase&) = delete;
     TagBase& operator=(const TagBase&) = delete;
+    // A tag read from a file lives in the movie's record arena.
+    static void* operator new(size_t bytes) { return SWFMovieData::RecordArena::Allocate(bytes, SWFMovieData::RecordLane::kTags); }
+    static void operator delete(void* tag) noexcept { SWFMovieData::RecordArena::Free(tag); }
 
     // Back to empty: code, length, buffer and header size zero (a record the tag made is freed).
     virtual void Reset();

@@ -218,7 +218,7 @@ void CSwfImporter::BuildShapeSymbol(const CShape& shape, int32_t id, int step) {
 }
 
 std::vector<std::unique_ptr<CShapeElement>> CSwfImporter::BuildShapeGroup(const CShape& shape, size_t& index) {
-    const std::vector<ShapePoint>& pts = shape.m_points;
+    const auto& pts = shape.m_points;
     const size_t n = pts.size();
     int32_t line = 0, fill0 = 0, fill1 = 0;
     OpenPiece linePiece, leftPiece, rightPiece;
