@@ -539,16 +539,16 @@ void UseThePanesFromTheViewMenu(ProgramTest& t) {
         EXPECT_EQ(flyout->GetMarkedRow(), ToolPanelState::kPolygon);
         t.DrawRectangle(40, 40, 120, 110);
     });
-    for (const auto& [button, tool] : std::vector<std::pair<int, int32_t>>{{ToolPanelState::kInkBottle, kToolInkBottle},
-                                                                         {ToolPanelState::kPaintBucket, kToolPaintBucket},
-                                                                         {ToolPanelState::kFillTransform, kToolFillTransform},
-                                                                         {ToolPanelState::kEyedropper, kToolEyedropper},
-                                                                         {ToolPanelState::kZoomIn, kToolZoomIn},
-                                                                         {ToolPanelState::kZoomOut, kToolZoomOut},
-                                                                         {ToolPanelState::kHand, kToolHand}})
-        t.Step("tools panel button " + std::to_string(button), [&] {
-            ClickControl(t, tools->Control(button));
-            EXPECT_EQ(CurrentTool(), tool) << button;
+    for (const auto& entry : std::vector<std::pair<int, int32_t>>{{ToolPanelState::kInkBottle, kToolInkBottle},
+                                                                  {ToolPanelState::kPaintBucket, kToolPaintBucket},
+                                                                  {ToolPanelState::kFillTransform, kToolFillTransform},
+                                                                  {ToolPanelState::kEyedropper, kToolEyedropper},
+                                                                  {ToolPanelState::kZoomIn, kToolZoomIn},
+                                                                  {ToolPanelState::kZoomOut, kToolZoomOut},
+                                                                  {ToolPanelState::kHand, kToolHand}})
+        t.Step("tools panel button " + std::to_string(entry.first), [&] {
+            ClickControl(t, tools->Control(entry.first));
+            EXPECT_EQ(CurrentTool(), entry.second) << entry.first;
         });
     t.Step("Lock Current Tool", [&] {
         ClickControl(t, tools->Control(ToolPanelState::kLockTool));

@@ -204,6 +204,9 @@ const ProgramFlow kTextFlows[] = {
              t.OnNextDialog([&](wxDialog& d) { t.ClickButton(d, wxID_OK); });
              t.Key(WXK_F8);
          });
+         // The Properties pane's right column (Advanced...) needs the width the docked tools panel takes in
+         // the test's window.
+         t.Step("the tools panel hidden", [&] { t.Choose(kToggleTools); });
          t.Step("the Properties tab", [&] { t.Click(Tab(t, kProperties)); });
          wxWindow* advanced = t.Main().FindPanel(PanelDialogs::kTransform)->FindWindow(2155);
          ASSERT_TRUE(advanced && advanced->IsEnabled());
