@@ -25,6 +25,8 @@ public:
         m_core.SetDropTarget(dragged, target, above);
     }
     bool MoveDraggedLayer() override { return m_core.MoveDraggedLayer(); }
+    // The window's own drop target stays reachable beside the layer list's.
+    using wxWindow::SetDropTarget;
 
     // ILayerViewHost.
     void RedrawList() override { Redraw(); }

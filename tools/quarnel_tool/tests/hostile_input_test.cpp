@@ -127,8 +127,9 @@ protected:
 
 void ExpectBounded(const quarnel::test::MeasuredRun& run) {
     EXPECT_EQ(run.signal, 0) << run.output.substr(0, 400);
-    if (!kSanitized)
+    if (!kSanitized) {
         EXPECT_LT(run.peakKiB, kPeakKiB) << run.output.substr(0, 400);
+    }
 }
 
 TEST_F(HostileInput, FilesBeyondTheFormatsLimitsAreRefusedByEveryReader) {
@@ -173,8 +174,9 @@ TEST_F(HostileInput, FilesBeyondTheFormatsLimitsAreRefusedByEveryReader) {
 
         const auto decompile = RunToolMeasured({"decompile", in});
         EXPECT_EQ(decompile.exitCode, c.walked ? 1 : 0) << decompile.output;
-        if (c.walked)
+        if (c.walked) {
             EXPECT_NE(decompile.output.find(c.problem), std::string::npos) << decompile.output;
+        }
         ExpectBounded(decompile);
     }
 }
