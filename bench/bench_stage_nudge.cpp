@@ -3,6 +3,7 @@
 // drawn and written as a render writes it, over a 550 × 400 stage of 300 shapes. The nudge at 1000 % costs
 // what it costs at 100 % within 2×; the thumbnail's size is printed beside it.
 #include "bench/bench_scene.h"
+#include "bench/bench_stage_window.h"
 #include "bench/bench_timing.h"
 #include "editor/stage/operations/selection_moves.h"
 #include "editor/stage/view/scene_thumbnails.h"
@@ -14,31 +15,13 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-class BenchWindow : public IStageWindow {
-public:
-    int32_t ClientWidth() const override { return 1280; }
-    int32_t ClientHeight() const override { return 800; }
-    void RepaintNow() override {}
-    void RestoreToolLater() override {}
-    void ApplyDesignOptions() override {}
-    void SetScrollBar(int, int32_t, int32_t, int32_t, int32_t) override {}
-    void SetScrollPosition(int, int32_t) override {}
-    void RulerSizeChanged() override {}
-    void StopCaret() override {}
-    void StartCaret() override {}
-};
-
-} // namespace
-
 int main() {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / "bench_stage_nudge";
     fs::create_directories(folder);
     CMovieModel movie;
     CTimeline* scene = bench::MakeBlobScene(movie, 550, 400, 300, 5.0, 30.0);
-    BenchWindow window;
+    bench::BenchWindow window(1280, 800);
     StageViewState state(window);
     StageRenderer renderer;
     SceneThumbnails thumbnails;

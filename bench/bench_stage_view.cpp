@@ -7,6 +7,7 @@
 // 100 ms and against the same frames drawn on one thread alone in the same run, and the repaint of an
 // unchanged view.
 #include "bench/bench_scene.h"
+#include "bench/bench_stage_window.h"
 #include "bench/bench_timing.h"
 #include "editor/stage/view/stage_view_state.h"
 #include "model/editor_state.h"
@@ -20,31 +21,13 @@
 
 namespace {
 
-class BenchWindow : public IStageWindow {
-public:
-    BenchWindow(int32_t width, int32_t height) : m_width(width), m_height(height) {}
-    int32_t ClientWidth() const override { return m_width; }
-    int32_t ClientHeight() const override { return m_height; }
-    void RepaintNow() override {}
-    void RestoreToolLater() override {}
-    void ApplyDesignOptions() override {}
-    void SetScrollBar(int, int32_t, int32_t, int32_t, int32_t) override {}
-    void SetScrollPosition(int, int32_t) override {}
-    void RulerSizeChanged() override {}
-    void StopCaret() override {}
-    void StartCaret() override {}
-
-private:
-    int32_t m_width, m_height;
-};
-
 // The repaints of zoom steps over a project of 10,000 shapes, as the zoom box gives them.
 void ZoomRepaints() {
     const int width = 1920, height = 1080, count = 10000;
     CMovieModel movie;
     CTimeline* scene = bench::MakeBlobScene(movie, width, height, count, 5.0, 40.0);
     movie.m_canvasBorder = 1;
-    BenchWindow window(1280, 800);
+    bench::BenchWindow window(1280, 800);
     StageViewState state(window);
     StageRenderer renderer;
     auto repaint = [&] {
@@ -106,7 +89,7 @@ int main() {
     movie.m_canvasBorder = 1;
     // The stage just inside the rulers, at 100 %.
     scene->SetView(0, 0, 0, 0, 1.0, kStageRulerSize);
-    BenchWindow window(1920 + 2 * kStageRulerSize, 1080 + 2 * kStageRulerSize);
+    bench::BenchWindow window(1920 + 2 * kStageRulerSize, 1080 + 2 * kStageRulerSize);
     StageViewState state(window);
     StageRenderer renderer;
     std::printf("%d shapes of 20 curves, radius 5-40, in a %d x %d stage; client %d x %d\n", count, width, height,

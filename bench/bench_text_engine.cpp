@@ -1,6 +1,7 @@
 // The text engine lays the whole text out again on every change: the median time of LayoutLines and of
 // one typed character (which measures the new run, inserts it, lays the text out and places the caret)
 // for texts of 1,000, 5,000 and 20,000 runs in DejaVu Sans, a line break after every 60 characters.
+#include "bench/bench_text_pane.h"
 #include "bench/bench_timing.h"
 #include "editor/stage/text/text_editor.h"
 #include "editor/stage/text/text_pane.h"
@@ -11,23 +12,6 @@
 #include <map>
 
 namespace {
-
-// The format of new characters, as a freshly made text pane would give it, in DejaVu Sans 20.
-class BenchPane : public ITextPane {
-public:
-    BenchPane() {
-        m_controls.fontName = "DejaVu Sans";
-        m_controls.size = 20;
-    }
-    TextPaneControls& Controls() override { return m_controls; }
-    TextPaneShownValues& ShownValues() override { return m_shown; }
-    bool SelectFont(std::string_view) override { return true; }
-    void ShowControls(unsigned) override {}
-
-private:
-    TextPaneControls m_controls;
-    TextPaneShownValues m_shown;
-};
 
 // Runs measured once per character and copied.
 TextRunList MakeText(size_t count) {
@@ -54,7 +38,7 @@ TextRunList MakeText(size_t count) {
 } // namespace
 
 int main() {
-    BenchPane pane;
+    bench::BenchPane pane;
     SetTextPane(&pane);
     std::printf("%-12s %14s %22s\n", "runs", "LayoutLines", "one typed character");
     for (size_t count : {1000u, 5000u, 20000u}) {

@@ -4,6 +4,7 @@
 // 300 and 1,000 characters in DejaVu Sans 20 (a line break after every 60), typed in the middle; 50
 // characters a second leave 20 ms a character. Processor time, which a busy machine disturbs less than the
 // clock; the window's blit of the picture comes on top.
+#include "bench/bench_text_pane.h"
 #include "bench/bench_timing.h"
 #include "editor/stage/text/text_pane.h"
 #include "editor/stage/view/stage_text_editing.h"
@@ -15,22 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-class BenchPane : public ITextPane {
-public:
-    BenchPane() {
-        m_controls.fontName = "DejaVu Sans";
-        m_controls.size = 20;
-    }
-    TextPaneControls& Controls() override { return m_controls; }
-    TextPaneShownValues& ShownValues() override { return m_shown; }
-    bool SelectFont(std::string_view) override { return true; }
-    void ShowControls(unsigned) override {}
-
-private:
-    TextPaneControls m_controls;
-    TextPaneShownValues m_shown;
-};
 
 class BenchHost : public IStageTextHost {
 public:
@@ -51,7 +36,7 @@ public:
 } // namespace
 
 int main() {
-    BenchPane pane;
+    bench::BenchPane pane;
     SetTextPane(&pane);
     CMovieModel movie;
     GetEditorState().SetMovie(&movie);
