@@ -8,11 +8,11 @@
 #include "model/editor_state.h"
 #include "model/geometry.h"
 #include "model/movie_model.h"
+#include "model/shared_work.h"
 #include "model/timeline.h"
 #include "platform/draw_context.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -77,19 +77,10 @@ void DrawPlainTiles(quarnel::PixelBuffer& buffer, const std::vector<PlainShape>&
     for (int y = 0; y < buffer.Height(); y += 270)
         for (int x = 0; x < buffer.Width(); x += 240)
             tiles.push_back({x, y, 240, 270});
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < tiles.size();) {
-            quarnel::DrawContext dc(buffer, tiles[i]);
-            DrawPlain(dc, shapes);
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
+    RunShared(tiles.size(), threads, [&](size_t i) {
+        quarnel::DrawContext dc(buffer, tiles[i]);
+        DrawPlain(dc, shapes);
+    });
 }
 
 } // namespace
