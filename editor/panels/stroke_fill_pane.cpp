@@ -80,8 +80,11 @@ public:
         return ExtractImageFramesAsPng(path, prefix);
     }
     void AddUndoStep(int step) override { ::AddUndoStep(step); }
-    // The characters that show the shape are rebuilt with the stage's next paint.
-    void RefreshChangedCharacters(const std::vector<int32_t>&) override {
+    // The characters that show the shape, inside symbols too (whose outlines hold copies of the shape's
+    // contours), are rebuilt with the stage's next paint.
+    void RefreshChangedCharacters(const std::vector<int32_t>& ids) override {
+        for (const int32_t id : ids)
+            InvalidateShapeUsers(id);
         if (IStageView* stage = GetActiveViews().stage) {
             stage->SetDisplayStale();
             stage->RedrawNow();

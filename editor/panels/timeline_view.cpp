@@ -397,6 +397,8 @@ void CTimeLineView::OnLeftUp(wxMouseEvent& event) {
         PlaceEffectOnLayer();
         AddUndoStep(kSpanMoveStep);
         RedrawLayerList();
+        // The moved span may end past the timeline's extent, or no longer reach it.
+        UpdateTimelineLength();
         Redraw();
         RedrawStage(true);
     } else if (spanPressed) {

@@ -336,6 +336,11 @@ void CTransformCore::OnSliderReleased(int sliderId) {
 
 void CTransformCore::ShowSelection(const TransformPanelShown& shown) {
     const TransformValues& v = shown.values;
+    // After an element that was not editable, everything the pane disabled for it comes back first.
+    if (shown.editable && m_shownDisabled) {
+        m_shownDisabled = false;
+        EnableControls(true);
+    }
     m_controls.SetChecked(kServeAsMask, shown.serveAsMask);
     m_controls.SetEditText(kName, shown.instanceName);
     m_controls.EnableControl(kAdvanced, shown.advancedEnabled);
@@ -370,6 +375,11 @@ void CTransformCore::ShowSelection(const TransformPanelShown& shown) {
     m_appliedScaleX = Number(kWidthPercent) * 0.01;
     m_appliedScaleY = Number(kHeightPercent) * 0.01;
     SetElementKind(shown.elementKind);
+    if (!shown.editable) {
+        m_shownDisabled = true;
+        EnableControls(false);
+        return;
+    }
     for (int id = kX; id <= kHeightPercent; ++id)
         m_controls.EnableControl(id, true);
     m_controls.EnableControl(kName, true);

@@ -151,6 +151,7 @@ private:
     bool m_constrainAngle = false, m_constrainSize = false;
     bool m_angleJustConstrained = false, m_sizeJustConstrained = false;
     bool m_showing = false; // while the stage fills the pane
+    bool m_shownDisabled = false; // the last selection shown was not editable
 };
 
 // The Set Symbol Size dialog's rules over the Transform pane (null while the pane's window does not exist).

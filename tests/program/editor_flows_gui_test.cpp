@@ -1,13 +1,16 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
 #include "editor/frames/movie_document.h"
+#include "editor/frames/movie_frame.h"
 #include "editor/library/advanced_dlg.h"
 #include "editor/library/replace_symbol_pane.h"
+#include "editor/panels/modify_shape_dlg.h"
 #include "editor/panels/instance_pane_core.h"
 #include "editor/shell/command_ids.h"
 #include "editor/panels/scene_properties_pane.h"
 #include "editor/panels/scene_properties_pane_core.h"
 #include "editor/panels/stroke_fill_core.h"
 #include "editor/panels/stroke_fill_pane.h"
+#include "editor/panels/timeline_buttons.h"
 #include "editor/panels/timeline_view.h"
 #include "editor/panels/transform_pane_core.h"
 #include "editor/shell/color_palette_popup.h"
@@ -52,9 +55,14 @@ int ShownInstances() {
     return count;
 }
 
+// The screen point of a swatch of the stroke and fill pane that opens the palette.
+wxPoint SwatchPoint(wxWindow& pane, const ShapePane::Rect& swatch) {
+    return pane.ClientToScreen(wxPoint(swatch.x + swatch.width - 14, swatch.y + swatch.height / 2));
+}
+
 // The swatch of the stroke and fill pane opens the palette; a cell of it is the new colour.
 void PickSwatch(ProgramTest& t, wxWindow& pane, const ShapePane::Rect& swatch, uint32_t colorref) {
-    t.Click(pane.ClientToScreen(wxPoint(swatch.x + swatch.width - 14, swatch.y + swatch.height / 2)));
+    t.Click(SwatchPoint(pane, swatch));
     CColorPalatteDLG* palette = nullptr;
     guitest::WaitFor(
         [&] {
@@ -491,6 +499,118 @@ const ProgramFlow kEditorFlows[] = {
              t.Click(t.OnStage(300, 150));
              t.Undo();
              EXPECT_EQ(RedStagePixels(t, 30, 30, 170, 130), red);
+         });
+     }},
+    {"TheContentReplacementsShapePage",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("a symbol of it", [&] { ConvertSelection(t); });
+         // The Properties pane's right column (Advanced...) needs the width the docked tools panel takes in
+         // the test's window.
+         t.Step("the tools panel hidden", [&] { t.Choose(kToggleTools); });
+         t.Step("the Properties tab", [&] { t.Click(t.BottomTab(MainFramePanes::kProperties)); });
+         wxWindow* advanced = t.Main().FindPanel(PanelDialogs::kTransform)->FindWindow(TransformPane::kAdvanced);
+         ASSERT_TRUE(advanced && advanced->IsEnabled());
+         t.Step("Advanced..., Edit Shape... and a red fill", [&] {
+             t.OnNextDialog([&](wxDialog& d) {
+                 auto* dialog = dynamic_cast<CAdvancedDlg*>(&d);
+                 ASSERT_TRUE(dialog && dialog->Tabs().ShapePage());
+                 // Off the stage, which is compared with the model while the dialogs are open.
+                 d.Move(t.Stage()->GetScreenRect().GetRight() + 4, 0);
+                 t.OnNextDialog([&](wxDialog& e) {
+                     auto* editShape = dynamic_cast<CModifyShapeDlg*>(&e);
+                     ASSERT_TRUE(editShape && editShape->GetPane() && editShape->GetPane()->IsShownOnScreen());
+                     e.Move(t.Stage()->GetScreenRect().GetRight() + 4, 0);
+                     guitest::Yield(100);
+                     // Over a modal dialog the palette runs a modal loop of its own: the colour is typed there
+                     // into its hex edit, which has the keyboard, with the pointer kept still (moved, the
+                     // pointer samples the colour under it into the edit).
+                     bool picked = false;
+                     t.OnNextDialog([&](wxDialog& palette) {
+                         auto* popup = dynamic_cast<CColorPalatteDLG*>(&palette);
+                         ASSERT_NE(popup, nullptr);
+                         t.Type("#FF0000");
+                         EXPECT_EQ(popup->GetPendingColor(), 0x0000FFu);
+                         t.Key(WXK_RETURN);
+                         picked = true;
+                     });
+                     t.Click(SwatchPoint(*editShape->GetPane(), ShapePane::kFillSwatchRect));
+                     EXPECT_TRUE(picked) << "the palette showed over Edit Shape";
+                     t.ExpectStageShowsModel("the fill picked in Edit Shape");
+                     t.ClickButton(e, wxID_OK);
+                 });
+                 guitest::Click(d.FindWindow(CEditShapeDlg::kEdit));
+                 t.Settle();
+                 t.ExpectStageShowsModel("Edit Shape ended with OK");
+                 t.ClickButton(d, wxID_OK);
+             });
+             guitest::Click(advanced);
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u) << "the stage shows the new fill";
+         });
+         t.Step("undo", [&] {
+             // Above the Properties pane, which the bottom area shows now.
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0x0000FFu);
+         });
+     }},
+    {"TheTransformPageOfAnInstanceNotYetShown",
+     [](ProgramTest& t) {
+         t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+         t.DrawRectangle(40, 40, 160, 120);
+         // An effect gives the rectangle's layer a span; dragged later, the rectangle starts at a later frame.
+         t.Step("an effect", [&] {
+             wxWindow* add = t.MovieFrame()->FindWindow(CTMBTNDlg::kAddEffects);
+             ASSERT_TRUE(add && add->IsEnabled());
+             const auto press = [&] { t.Click(ProgramTest::Middle(add)); };
+             const auto menu = t.Popup(press);
+             ASSERT_TRUE(menu && !menu->empty() && !menu->front().submenu.empty());
+             t.Popup(press, menu->front().submenu.front().id);
+             ASSERT_FALSE(GetCurrentTimeline()->m_layers.front()->GetFirstElement()->m_effects.empty());
+         });
+         t.Step("its span dragged five frames later", [&] {
+             t.Drag(t.FrameCell(0, 2), t.FrameCell(0, 7));
+             EXPECT_EQ(GetCurrentTimeline()->m_layers.front()->GetFirstElement()->m_frameNumber, 6);
+         });
+         t.Step("frame 1", [&] { t.Click(t.FrameCell(0, 1)); });
+         const auto edit = [&](int id) {
+             return wxDynamicCast(t.Main().FindPanel(PanelDialogs::kTransform)->FindWindow(id), wxTextCtrl);
+         };
+         const auto position = [&] {
+             return edit(TransformPane::kX)->GetValue().utf8_string() + "," +
+                    edit(TransformPane::kY)->GetValue().utf8_string();
+         };
+         t.Step("another rectangle, selected", [&] {
+             t.DrawRectangle(220, 40, 300, 100);
+             t.ToolbarButton(kToolTransform);
+             t.Click(t.OnStage(260, 70));
+             EXPECT_EQ(position(), "260,70");
+         });
+         // The new rectangle's layer is the top row, the first one's the row under it.
+         t.Step("the first rectangle's layer row", [&] {
+             t.Click(t.LayerRow(1));
+             ASSERT_EQ(GetCurrentSelection()->size(), 1u);
+             EXPECT_EQ(GetCurrentSelection()->front().m_frameNumber, 6);
+             EXPECT_EQ(position(), "100,80") << "the Transform page shows the selected rectangle";
+             // It does not show at frame 1: nothing there for the page's changes to move.
+             EXPECT_FALSE(edit(TransformPane::kX)->IsEnabled());
+         });
+         t.Step("frame 6 and the rectangle there", [&] {
+             t.Click(t.FrameCell(1, 6));
+             t.Click(t.OnStage(60, 60));
+             EXPECT_EQ(position(), "100,80");
+             EXPECT_TRUE(edit(TransformPane::kX)->IsEnabled());
+         });
+         // The other rectangle is in frame 1 alone.
+         t.Step("the other rectangle's layer row at frame 6", [&] {
+             t.Click(t.LayerRow(0));
+             EXPECT_EQ(position(), "260,70");
+             EXPECT_FALSE(edit(TransformPane::kX)->IsEnabled());
+         });
+         t.Step("the first rectangle's row again", [&] {
+             t.Click(t.LayerRow(1));
+             EXPECT_EQ(position(), "100,80");
+             EXPECT_TRUE(edit(TransformPane::kX)->IsEnabled()) << "the page editable again";
          });
      }},
 };

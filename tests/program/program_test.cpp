@@ -39,6 +39,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <signal.h>
 #include <spawn.h>
@@ -747,21 +748,40 @@ void ProgramTest::ExpectStageShowsModel(const std::string& step) {
         // The stage's edge line is the stage view's own.
         area.Deflate(1);
     }
-    // The selection's marks and handles lie around the selected objects' boxes; the guides are lines.
-    std::vector<wxRect> marks;
+    // The selection's marks lie along the selected objects' boxes (the outline and its handles) and at their
+    // transformation centres; inside a box the object itself shows, which must be the model's.
+    struct Marks {
+        wxPoint corners[4];
+        wxPoint centre;
+    };
+    std::vector<Marks> marks;
     if (std::vector<CSelectionItem>* selection = GetCurrentSelection())
         for (const CSelectionItem& item : *selection)
             if (const CContourSet* set = item.GetResolvedItem()) {
-                wxRect r;
-                for (int k = 0; k < 4; ++k) {
-                    const wxPoint p(int(view.ToViewX(set->m_values[CContourSet::kModelBoxX + k])),
-                                    int(view.ToViewY(set->m_values[CContourSet::kModelBoxY + k])));
-                    r = k == 0 ? wxRect(p, wxSize(1, 1)) : r.Union(wxRect(p, wxSize(1, 1)));
-                }
-                marks.push_back(r.Inflate(12));
+                Marks m;
+                for (int k = 0; k < 4; ++k)
+                    m.corners[k] = wxPoint(int(view.ToViewX(set->m_values[CContourSet::kModelBoxX + k])),
+                                           int(view.ToViewY(set->m_values[CContourSet::kModelBoxY + k])));
+                m.centre = wxPoint(int(view.ToViewX(set->m_values[CContourSet::kModelCentreX])),
+                                   int(view.ToViewY(set->m_values[CContourSet::kModelCentreY])));
+                marks.push_back(m);
             }
+    const auto near = [](const wxPoint& p, const wxPoint& a, const wxPoint& b) {
+        constexpr double kReach = 12;
+        const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+        const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) <= kReach;
+    };
     auto inMarks = [&](int x, int y) {
-        return std::any_of(marks.begin(), marks.end(), [&](const wxRect& r) { return r.Contains(x, y); });
+        const wxPoint p(x, y);
+        return std::any_of(marks.begin(), marks.end(), [&](const Marks& m) {
+            if (near(p, m.centre, m.centre))
+                return true;
+            for (int k = 0; k < 4; ++k)
+                if (near(p, m.corners[k], m.corners[(k + 1) % 4]))
+                    return true;
+            return false;
+        });
     };
     int off = 0;
     wxRect where;

@@ -48,6 +48,35 @@ double AxisAngle(double tangent, double scale) {
     return angle;
 }
 
+// The values of one instance: its origin, the size of its local box through the shown transform, its visible
+// scales and axis angles, and its colour transform.
+void InstanceValues(const CInstance& instance, const CPoint2D& boundsMin, const CPoint2D& boundsMax,
+                    const BoxTransform& shown, double viewLeft, double viewTop, TransformValues& values) {
+    double xs[5], ys[5];
+    TransformBoxCorners(xs, ys, boundsMin, boundsMax, shown.sx, shown.sy, shown.m00, shown.m10, shown.m01, shown.m11);
+    values.x = instance.m_positionX - viewLeft;
+    values.y = instance.m_positionY - viewTop;
+    values.width = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4);
+    values.height = *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4);
+    const BoxTransform own = TransformOf(instance);
+    const bool xUpright = std::fabs(own.m00) < kTinyEntry, yLevel = std::fabs(own.m11) < kTinyEntry;
+    values.scaleX = std::fabs(shown.sx) * (xUpright ? 1.0 : std::sqrt(shown.m01 * shown.m01 + 1));
+    values.scaleY = std::fabs(shown.sy) * (yLevel ? 1.0 : std::sqrt(shown.m10 * shown.m10 + 1));
+    values.angleX = xUpright && own.m01 != 0 ? (own.m01 > 0 ? 90.0 : -90.0) : AxisAngle(own.m01, shown.sx);
+    values.angleY = yLevel && own.m10 != 0 ? (own.m10 > 0 ? -90.0 : 90.0) : AxisAngle(own.m10, shown.sy);
+    const InstanceColour& colour = *instance.m_colour;
+    values.alpha = colour.m_alphaMultiply;
+    values.tint = colour.m_tintAmount;
+    values.redMultiply = colour.m_redMultiply;
+    values.redAdd = colour.m_redAdd;
+    values.greenMultiply = colour.m_greenMultiply;
+    values.greenAdd = colour.m_greenAdd;
+    values.blueMultiply = colour.m_blueMultiply;
+    values.blueAdd = colour.m_blueAdd;
+    values.alphaMultiply = colour.m_alphaMultiply;
+    values.alphaAdd = colour.m_alphaAdd;
+}
+
 } // namespace
 
 CContourSet* DisplayItemOf(const CSelectionItem& entry) {
@@ -100,6 +129,14 @@ double LocalHeight(const CContourSet& displayItem) {
     return displayItem.m_values[CContourSet::kBoundsMinY] - displayItem.m_values[CContourSet::kBoundsMaxY];
 }
 
+void GetInstanceTransformValues(const CInstance& instance, TransformValues& values) {
+    double viewLeft = 0, viewTop = 0, scrollX = 0, scrollY = 0, zoom = 1;
+    int32_t border = 0;
+    GetCurrentViewTransform(viewLeft, viewTop, scrollX, scrollY, zoom, border);
+    const InstanceBox& box = *instance.m_box;
+    InstanceValues(instance, box.m_boundsMin, box.m_boundsMax, TransformOf(instance), viewLeft, viewTop, values);
+}
+
 bool GetSelectionTransformValues(const CSelectionItem* item, TransformValues& values) {
     if (!item || !GetCurrentTimeline())
         return false;
@@ -117,30 +154,13 @@ bool GetSelectionTransformValues(const CSelectionItem* item, TransformValues& va
     if (!set || !instance)
         return false;
 
-    double xs[5], ys[5];
-    TransformedCorners(*set, xs, ys);
-    values.x = instance->m_positionX - viewLeft;
-    values.y = instance->m_positionY - viewTop;
-    values.width = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4);
-    values.height = *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4);
-    const BoxTransform shown = TransformOf(*set), own = TransformOf(*instance);
-    const bool xUpright = std::fabs(own.m00) < kTinyEntry, yLevel = std::fabs(own.m11) < kTinyEntry;
-    values.scaleX = std::fabs(shown.sx) * (xUpright ? 1.0 : std::sqrt(shown.m01 * shown.m01 + 1));
-    values.scaleY = std::fabs(shown.sy) * (yLevel ? 1.0 : std::sqrt(shown.m10 * shown.m10 + 1));
-    values.angleX = xUpright && own.m01 != 0 ? (own.m01 > 0 ? 90.0 : -90.0) : AxisAngle(own.m01, shown.sx);
-    values.angleY = yLevel && own.m10 != 0 ? (own.m10 > 0 ? -90.0 : 90.0) : AxisAngle(own.m10, shown.sy);
-    values.alpha = instance->m_colour->m_alphaMultiply;
-    values.tint = instance->m_colour->m_tintAmount;
-    values.redMultiply = instance->m_colour->m_redMultiply;
-    values.redAdd = instance->m_colour->m_redAdd;
-    values.greenMultiply = instance->m_colour->m_greenMultiply;
-    values.greenAdd = instance->m_colour->m_greenAdd;
-    values.blueMultiply = instance->m_colour->m_blueMultiply;
-    values.blueAdd = instance->m_colour->m_blueAdd;
-    values.alphaMultiply = instance->m_colour->m_alphaMultiply;
-    values.alphaAdd = instance->m_colour->m_alphaAdd;
+    const double* v = set->m_values;
+    InstanceValues(*instance, CPoint2D(v[CContourSet::kBoundsMinX], v[CContourSet::kBoundsMinY]),
+                   CPoint2D(v[CContourSet::kBoundsMaxX], v[CContourSet::kBoundsMaxY]), TransformOf(*set), viewLeft,
+                   viewTop, values);
 
     if (entries.size() > 1) {
+        double xs[5], ys[5];
         double left = 0, top = 0, right = 0, bottom = 0;
         bool any = false;
         for (const CSelectionItem* entry : entries) {

@@ -49,6 +49,11 @@ struct TransformValues {
 // without display item or instance, or an effect-layer item with nothing after it.
 bool GetSelectionTransformValues(const CSelectionItem* item, TransformValues& values);
 
+// The values of an instance from its own transform and the box it was last measured with, as the display
+// item would give them (an instance never measured has a box of no size): for an element the display does
+// not show.
+void GetInstanceTransformValues(const CInstance& instance, TransformValues& values);
+
 // Sets the instance's transform kind, scales and direction entries so that its local box of the signed
 // width and height maps onto the five transformed values (four corners and the origin, y growing
 // downwards, relative to the instance's translation), and adds the origin's value to its translation. A

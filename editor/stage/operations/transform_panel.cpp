@@ -486,6 +486,20 @@ const CSelectionItem* ElementEntry(CLayer*& layer) {
     return entry;
 }
 
+// The layer's part of what the panel shows and the element's kind, then the panel filled.
+void FinishShown(const CLayer* layer, const CInstance* instance, TransformPanelShown& shown) {
+    if (layer) {
+        shown.serveAsMask = layer->m_kind == LayerKind::Mask;
+        if (const CInstance* first = layer->GetFirstElement()) {
+            shown.instanceName = first->InstanceName();
+            const int32_t kind = first->FirstKind();
+            shown.advancedEnabled = kind != ElementKind::Shape && kind != ElementKind::Text;
+        }
+    }
+    shown.elementKind = instance ? TransformPanelKindOf(instance->FirstKind()) : 0;
+    s_panel->ShowSelection(shown);
+}
+
 } // namespace
 
 void UpdateTransformPanel() {
@@ -496,12 +510,19 @@ void UpdateTransformPanel() {
     TransformPanelShown shown;
     if (!GetSelectionTransformValues(entry, shown.values)) {
         const CSelectionItem ids = *entry;
-        // An element that is in the movie but not on the display yet (the stage has not shown the frame
-        // since the document became active, or since an undo): the panel keeps its values until the next
-        // selection. Rebuilding the display here would change the stored movie under an undone step.
+        // An element that is in the movie but not on the display: its frame is not the displayed one (a
+        // layer row selects an element that starts later), or the stage has not shown the frame since the
+        // document became active or since an undo. The panel shows the instance's own values; rebuilding
+        // the display here would change the stored movie under an undone step. Its changes apply through
+        // the display, so they wait until the element shows.
         const CFrame* frame = FindCurrentTimelineFrame(ids.m_layerId, ids.m_frameNumber);
-        if (frame && frame->FindInstance(ids.m_instanceId))
+        if (const CInstance* instance = frame ? frame->FindInstance(ids.m_instanceId) : nullptr) {
+            GetInstanceTransformValues(*instance, shown.values);
+            const CFrame* displayed = layer ? layer->GetFrame(GetDisplayedFrame()) : nullptr;
+            shown.editable = displayed && displayed->FindInstance(ids.m_instanceId);
+            FinishShown(layer, instance, shown);
             return;
+        }
         // The display may be stale: shown again, the entries resolve anew.
         ShowFrame(GetDisplayedFrame(), false, nullptr);
         GetCurrentSelection();
@@ -513,19 +534,10 @@ void UpdateTransformPanel() {
             return;
         }
     }
-    if (layer) {
-        shown.serveAsMask = layer->m_kind == LayerKind::Mask;
-        if (const CInstance* first = layer->GetFirstElement()) {
-            shown.instanceName = first->InstanceName();
-            const int32_t kind = first->FirstKind();
-            shown.advancedEnabled = kind != ElementKind::Shape && kind != ElementKind::Text;
-        }
-    }
     const CInstance* instance = entry->GetInstance();
     if (!instance && layer)
         instance = layer->GetFirstElement();
-    shown.elementKind = instance ? TransformPanelKindOf(instance->FirstKind()) : 0;
-    s_panel->ShowSelection(shown);
+    FinishShown(layer, instance, shown);
 }
 
 bool SetSelectedInstanceName(const std::string& name) {

@@ -55,6 +55,9 @@ struct TransformPanelShown {
     bool advancedEnabled = false;
     // The panel's kind of the element: 1 Text, 2 Shape, 3 Graphics, 4 Group, 5 Button, 6 Movie Clip; 0 other.
     int32_t elementKind = 0;
+    // The element shows at the displayed frame, so that the panel's changes apply to it; otherwise the panel
+    // shows its values with its controls disabled.
+    bool editable = true;
 };
 
 // The Transform panel as the stage fills it. The panel installs itself while its window exists.
@@ -73,9 +76,11 @@ ITransformPanel* GetTransformPanel();
 int32_t TransformPanelKindOf(int32_t elementKindIndex);
 
 // Fills the installed panel from the selection's element (an instance paired with its effect layer's item
-// counts as the instance). Nothing when the selection is not one element or there is no panel; an entry
-// that stays unresolved after the frame is shown again gives the "Error" box with its layer id, frame
-// number and instance id, and the panel keeps its values.
+// counts as the instance). Nothing when the selection is not one element or there is no panel. An element
+// in the movie that the display does not show gives the instance's own values, not editable when its frame
+// is not the displayed one (a layer row's element that starts later). An entry that stays unresolved after
+// the frame is shown again gives the "Error" box with its layer id, frame number and instance id, and the
+// panel keeps its values.
 void UpdateTransformPanel();
 
 // Gives the selected element (the first element of the selection's layer) that instance name; a changed
