@@ -1,4 +1,6 @@
 // The stage, the layer list and the timeline in use: drawing, selecting, moving, undo and redo of each.
+#include "editor/document/builder/movie_builder.h"
+#include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/frames/movie_document.h"
 #include "editor/frames/movie_frame.h"
 #include "editor/library/advanced_dlg.h"
@@ -612,6 +614,39 @@ const ProgramFlow kEditorFlows[] = {
              EXPECT_EQ(position(), "100,80");
              EXPECT_TRUE(edit(TransformPane::kX)->IsEnabled()) << "the page editable again";
          });
+     }},
+    // An opened SWF on the stage, and its fills in the movie as stored and read back, as a saved project.
+    {"AnOpenedSwfKeepsItsFillsWhenStored",
+     [](ProgramTest& t) {
+         t.Step("File > Open of a SWF", [&] {
+             const FileChooser previous = SetFileChooser([&](const FileChooserRequest&) {
+                 return std::vector<std::string>{(t.Root() / "home" / "made.swf").string()};
+             });
+             t.Choose(kOpen);
+             SetFileChooser(previous);
+             ASSERT_NE(t.MovieDoc(), nullptr);
+         });
+         const quarnel::PixelBuffer stored = t.ModelAtStageView();
+         const auto at = [&](double x, double y) {
+             const wxPoint p = t.Stage()->ScreenToClient(t.OnStage(x, y));
+             return stored.Pixel(p.x, p.y) & 0xFFFFFF;
+         };
+         EXPECT_EQ(at(60, 50), 0xFF0000u) << "the red rectangle";
+         EXPECT_EQ(at(200, 150), 0x00A000u) << "the green square inside its movie clip";
+     },
+     [](ProgramTest& t) {
+         using namespace build_fixtures;
+         FixtureMovie fixture(400, 300);
+         const int32_t red = fixture.RectShape(60, 40, fixture.SolidFill(Rgb(255, 0, 0)));
+         const int32_t green = fixture.RectShape(50, 50, fixture.SolidFill(Rgb(0, 160, 0)), fixture.LineStyle(2, Rgb(0, 0, 0)));
+         CTimeline* clip = fixture.Symbol(TimelineKind::MovieClip, "Clip");
+         fixture.Place(clip, fixture.Layer(clip)->GetFrame(1), ElementKind::Shape, green, 0, 0);
+         CTimeline* scene = fixture.Scene();
+         fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::Shape, red, 60, 50);
+         fixture.Place(scene, fixture.Layer(scene)->GetFrame(1), ElementKind::MovieClip, clip->m_id, 200, 150);
+         CMovieBuilder builder(&fixture.Movie(), nullptr);
+         ASSERT_NE(builder.BuildMovie(), nullptr);
+         ASSERT_EQ(builder.WriteSwf((t.Root() / "home" / "made.swf").string()), 1);
      }},
 };
 

@@ -392,7 +392,8 @@ const ProgramFlow kLibraryFlows[] = {
     {"ThePreviewsShowWhateverOpenedFirst",
      [](ProgramTest& t) {
          DrawSymbol(t, "Box", 2012);
-         t.Step("test movie", [&] { t.Choose(kTestMovie); });
+         // The preview lies over the stage while it shows: the stage is looked at once it has closed.
+         t.Choose(kTestMovie);
          CPreviewDlg* preview = GetPreviewWindow();
          ASSERT_NE(preview, nullptr);
          auto* movieView = dynamic_cast<CMoviePlayerView*>(preview->GetPlayer().GetView());
@@ -400,6 +401,7 @@ const ProgramFlow kLibraryFlows[] = {
          EXPECT_TRUE(guitest::WaitFor([&] { return movieView->MovieWidth() > 0; }, 30000)) << "Test Movie plays";
          preview->CloseAndDelete();
          t.Settle();
+         t.ExpectScreenShowsModel("test movie closed");
          t.Step("preview the symbol", [&] { t.Click(t.LibraryRow("Box")); });
          auto* view = dynamic_cast<CMoviePlayerView*>(t.Library()->GetPlayer().GetView());
          ASSERT_NE(view, nullptr);

@@ -296,6 +296,24 @@ TEST_F(TransformPaneCoreTest, EnablingRemembersTheScale) {
         EXPECT_FALSE(controls.enabled.count(id)) << id;
 }
 
+// An element shown but not editable (it does not show at the displayed frame) leaves every control
+// disabled; the next editable one brings them back, the colour section by its rule.
+TEST_F(TransformPaneCoreTest, AnElementThatIsNotEditable) {
+    stage.access = ColorTransformAccess::Allowed;
+    TransformPanelShown shown;
+    shown.values.x = 42;
+    shown.advancedEnabled = true;
+    shown.editable = false;
+    core.ShowSelection(shown);
+    EXPECT_EQ(controls.texts[kX], "42.0");
+    for (int id : {kName, kX, kHeightPercent, kColorKind, kServeAsMask, kAdvanced, kAlpha, kConstrainSize})
+        EXPECT_FALSE(controls.enabled.count(id)) << id;
+    shown.editable = true;
+    core.ShowSelection(shown);
+    for (int id : {kName, kX, kHeightPercent, kColorKind, kServeAsMask, kAdvanced, kConstrainSize})
+        EXPECT_TRUE(controls.enabled.count(id)) << id;
+}
+
 // A press on a slider disables its edit until the release; with the edit's value outside the slider's
 // range the press only re-arms the slider and the edit comes back at once.
 TEST_F(TransformPaneCoreTest, TheSliderRules) {

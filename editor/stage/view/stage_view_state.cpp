@@ -112,6 +112,8 @@ bool StageViewState::FitView(bool symbol) {
             originY = (kPasteboardSide - sh) / 2;
         }
         SetStageView(originX, originY, scrollX, scrollY, 1.0, m_rulerSize);
+        // A paint before the view was given laid the stage's background out for no view.
+        m_repaintMode = 3;
         m_window.RestoreToolLater();
     }
     UpdateScrollBars();

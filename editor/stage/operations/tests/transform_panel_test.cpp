@@ -445,6 +445,52 @@ TEST_F(TransformPanelSeamTest, UpdateTransformPanelFillsThePanel) {
     EXPECT_EQ(messages.Messages()[0].text, std::to_string(rect->m_layerId) + ",1,999");
 }
 
+// An element that the display does not show gives the panel its own values, as its display item gives them:
+// not editable at a frame before its keyframe, editable at its frame before the display is built again.
+TEST_F(TransformPanelSeamTest, AnElementOffTheDisplayShowsItsOwnValues) {
+    Rect(100, 50, 40, 20);
+    CLayer* later = Scene().CreateLayer("", 1, false);
+    later->AddFrame(8);
+    later->InsertKeyframe(5, 0);
+    CInstance* turned = PlaceRect(later, 5, 60, 40, 30, 10);
+    turned->m_transformKind = 1;
+    turned->m_scaleX = 2;
+    turned->m_a = turned->m_d = 1;
+    turned->m_b = 0.5;
+    CSelectionItem entry;
+    entry.m_layerId = later->m_id;
+    entry.m_frameNumber = 5;
+    entry.m_instanceId = turned->m_instanceId;
+    entry.m_primary = true;
+    const auto select = [&](int frame) {
+        ShowFrame(frame, false, nullptr);
+        ClearTimelineSelection();
+        Scene().m_selection = {entry};
+    };
+    select(5);
+    TransformValues onDisplay;
+    ASSERT_TRUE(GetSelectionTransformValues(GetSelection(), onDisplay));
+
+    for (const bool atItsFrame : {false, true}) {
+        select(atItsFrame ? 5 : 1);
+        // At its frame, a display not built since (a document activated, an undo).
+        if (atItsFrame)
+            later->m_displayResult.clear();
+        UpdateTransformPanel();
+        ASSERT_FALSE(panel.m_shown.empty()) << atItsFrame;
+        const TransformPanelShown& shown = panel.m_shown.back();
+        panel.m_shown.clear();
+        EXPECT_EQ(shown.editable, atItsFrame);
+        EXPECT_EQ(shown.elementKind, 2);
+        const TransformValues& v = shown.values;
+        for (const auto& [got, want] : {std::pair{v.x, onDisplay.x}, {v.y, onDisplay.y}, {v.width, onDisplay.width},
+                                        {v.height, onDisplay.height}, {v.scaleX, onDisplay.scaleX},
+                                        {v.angleX, onDisplay.angleX}, {v.angleY, onDisplay.angleY}})
+            EXPECT_NEAR(got, want, 1e-9) << atItsFrame;
+    }
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 // The name goes to the selection's element; only a change is a step.
 TEST_F(TransformPanelSeamTest, TheInstanceNameIsOneStepWhenItChanges) {
     RecordingUndoHistory history;
