@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/common/flash_player.h"
+#include "templates/preview_host/flash_player.h"
 #include "templates/wizard/template_folders.h"
 #include "templates/wizard/template_plugin.h"
 

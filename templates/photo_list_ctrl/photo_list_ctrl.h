@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/common/photo_list_model.h"
+#include "templates/photo_list/photo_list_model.h"
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>

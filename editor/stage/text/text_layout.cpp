@@ -1,4 +1,4 @@
-#include "editor/document/text_layout.h"
+#include "editor/stage/text/text_layout.h"
 
 namespace {
 ITextLayout* s_layout = nullptr;

@@ -1,4 +1,4 @@
-#include "templates/common/photo_list_ctrl.h"
+#include "templates/photo_list_ctrl/photo_list_ctrl.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/image.h>

@@ -1,4 +1,4 @@
-#include "editor/document/builder/compiler_callbacks.h"
+#include "editor/script/compiler_callbacks.h"
 
 #include "compiler/swf_compiler.h"
 #include "model/movie_model.h"

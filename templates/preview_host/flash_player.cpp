@@ -1,4 +1,4 @@
-#include "templates/common/flash_player.h"
+#include "templates/preview_host/flash_player.h"
 
 bool CFlashPlayer::Create(wxWindow* parent, wxWindowID id, const wxRect& rect, const wxString& name) {
     if (!wxPanel::Create(parent, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE, name))

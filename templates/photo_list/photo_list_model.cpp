@@ -1,4 +1,4 @@
-#include "templates/common/photo_list_model.h"
+#include "templates/photo_list/photo_list_model.h"
 
 #include "platform/file_io.h"
 #include "platform/image_codec.h"

@@ -1,4 +1,4 @@
-#include "editor/document/effect_wizard_host.h"
+#include "editor/document/builder/effect_wizard_host.h"
 
 #include "editor/document/builder/build_job.h"
 #include "editor/document/plugin_checks.h"

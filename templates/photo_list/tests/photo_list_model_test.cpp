@@ -1,5 +1,5 @@
 // The photo list without a window: thumbnails, moves, deletes, drops and the information text.
-#include "templates/common/photo_list_model.h"
+#include "templates/photo_list/photo_list_model.h"
 
 #include "platform/file_io.h"
 #include "platform/image_codec.h"

@@ -1,4 +1,4 @@
-#include "decompiler/source_formatter.h"
+#include "decompiler/format/source_formatter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The library as its caller sees it: loaded by path from the program folder, called through its exports.
 #include "decompiler/scriptlens.h"
 
-#include "action_bytes.h"
+#include "decompiler/tests/action_bytes.h"
 
 #include <gtest/gtest.h>
 

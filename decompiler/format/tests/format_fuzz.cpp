@@ -1,5 +1,5 @@
 // Any text through the source formatter (the editor formats what users type).
-#include "decompiler/source_formatter.h"
+#include "decompiler/format/source_formatter.h"
 
 #include <cstdint>
 #include <string>
