@@ -179,7 +179,7 @@ foreach(lists ${cmake_lists})
     string(REGEX MATCHALL "list\\([ \t\n]*(REMOVE_ITEM|FILTER|APPEND)[^)]*\\)" commands "${text}")
     foreach(command ${commands})
         # A file named by its path (.../name.cpp) or by a pattern that begins with its name.
-        if(command MATCHES "(/|\")[A-Za-z0-9][A-Za-z0-9_]*(\\\\)?\\.(cpp|c|h)")
+        if(command MATCHES "(/|\")[A-Za-z0-9][A-Za-z0-9_]*[\\\\]*\\.(cpp|c|h)")
             string(REGEX REPLACE "[ \t\n]+" " " command "${command}")
             string(APPEND errors "${lists}: ${command}: names a source file; give it a folder of its own\n")
         endif()

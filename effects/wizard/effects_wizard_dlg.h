@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/wizard/effects_wizard_core.h"
+#include "effects/wizard_core/effects_wizard_core.h"
 #include "templates/preview_host/flash_player.h"
 
 #include <wx/dialog.h>

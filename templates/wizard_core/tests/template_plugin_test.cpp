@@ -5,7 +5,7 @@
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
-#include "templates/wizard/template_plugin.h"
+#include "templates/wizard_core/template_plugin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "effects/wizard/effect_option_pages_core.h"
+#include "effects/wizard_core/effect_option_pages_core.h"
 
 #include "model/effect_inf.h"
 

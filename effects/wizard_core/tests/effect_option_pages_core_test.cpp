@@ -1,6 +1,6 @@
 // The effect settings sheet's page rules without widgets: what the pages start from, which controls the
 // check boxes enable, and that applying writes only the pages' own fields.
-#include "effects/wizard/effect_option_pages_core.h"
+#include "effects/wizard_core/effect_option_pages_core.h"
 
 #include "model/effect_inf.h"
 

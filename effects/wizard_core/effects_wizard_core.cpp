@@ -1,4 +1,4 @@
-#include "effects/wizard/effects_wizard_core.h"
+#include "effects/wizard_core/effects_wizard_core.h"
 
 #include "model/instance.h"
 #include "model/symbol_bundle.h"

@@ -1,4 +1,4 @@
-#include "templates/wizard/template_folders.h"
+#include "templates/wizard_core/template_folders.h"
 
 #include "platform/file_io.h"
 #include "platform/ini_file.h"

@@ -1,6 +1,6 @@
 // The effect wizard's rules without its widgets: the catalogue's tree, the previews built on a clone through
 // a fake host callback with the real effect library of the program folder, their cache and files, and OK.
-#include "effects/wizard/effects_wizard_core.h"
+#include "effects/wizard_core/effects_wizard_core.h"
 
 #include "effects/effects/tests/effect_fixture.h"
 #include "model/instance.h"

@@ -1,4 +1,4 @@
-#include "templates/wizard/template_plugin.h"
+#include "templates/wizard_core/template_plugin.h"
 
 #include "model/plugin_call_guard.h"
 #include "model/template_context.h"

@@ -3,7 +3,7 @@
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/tests/temp_folder.h"
-#include "templates/wizard/template_folders.h"
+#include "templates/wizard_core/template_folders.h"
 
 #include <gtest/gtest.h>
 
