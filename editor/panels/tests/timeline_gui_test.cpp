@@ -176,8 +176,11 @@ TEST_F(TimelineGuiTest, AnEffectSpanDraggedByItsBodyAndItsEndCap) {
     const wxImage afterMove = guitest::GrabWindow(view);
     guitest::SaveScreenshot(view, "moved");
     const int y = RowY(effect);
-    const uint32_t emptyFifth = Word(afterMove, 19 * 8 + 3, y); // frame 20, shaded as every fifth
+    // The timeline ends where the moved span does now: frame 20 lies past its end.
+    EXPECT_EQ(Grid().m_timelineLength, 15);
+    const uint32_t emptyFifth = 0xF6F6F6; // an empty cell within the extent, shaded as every fifth
     EXPECT_EQ(Word(afterMove, 4 * 8 + 3, y), emptyFifth) << "frame 5 is empty now";
+    EXPECT_NE(Word(afterMove, 19 * 8 + 3, y), emptyFifth) << "frame 20 is past the end";
     EXPECT_NE(Word(afterMove, 11 * 8 + 3, y), Word(afterMove, 18 * 8 + 3, y)) << "frame 12 is in the span";
     const int below = Grid().FindRow(scene->m_layers.back()->m_id)->m_bottom + 4;
     EXPECT_EQ(Word(afterMove, 100, below), 0xFBF8F3u) << "below the rows";
