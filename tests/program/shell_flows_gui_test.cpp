@@ -489,6 +489,13 @@ void UseThePanesFromTheViewMenu(ProgramTest& t) {
     t.Step("the tools panel is there from the start", [&] {
         EXPECT_TRUE(tools->IsShownOnScreen());
         EXPECT_TRUE(IsChecked(t.OpenMenuBar(t.Main()), "&Tools"));
+        // A button smaller than the theme's padding around its icon shows a sliver of the icon.
+        for (wxWindow* child : tools->GetChildren())
+            if (auto* button = wxDynamicCast(child, wxBitmapButton); button && button->IsShown()) {
+                const wxSize size = button->GetSize(), best = button->GetBestSize();
+                EXPECT_GE(size.x, best.x) << button->GetToolTipText();
+                EXPECT_GE(size.y, best.y) << button->GetToolTipText();
+            }
     });
     t.Step("View > Tools hides and shows it", [&] {
         t.Choose(kToggleTools);

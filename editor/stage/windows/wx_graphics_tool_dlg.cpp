@@ -175,8 +175,8 @@ CGraphicsToolDlg::CGraphicsToolDlg(wxWindow* parent) : wxPanel(parent, PanelDial
         if (b.id == ToolPanelState::kShape)
             button = new CShowMenuButton(this, b.id, ToolPanelIcon(b.icon, false), *this);
         else
-            button = new wxBitmapButton(this, b.id, ToolPanelIcon(b.icon, false), wxDefaultPosition, wxSize(26, 26),
-                                        wxBU_EXACTFIT);
+            button = new wxBitmapButton(this, b.id, ToolPanelIcon(b.icon, false), wxDefaultPosition,
+                                        wxDefaultSize, wxBU_EXACTFIT);
         button->SetToolTip(b.tip);
         m_controls[b.id] = button;
         grid->Add(button, 0, wxALIGN_CENTER);
@@ -188,7 +188,7 @@ CGraphicsToolDlg::CGraphicsToolDlg(wxWindow* parent) : wxPanel(parent, PanelDial
     top->Add(optionLine, 0, wxEXPAND | wxTOP | wxBOTTOM, 2);
     auto* optionRow = new wxBoxSizer(wxHORIZONTAL);
     auto* marker = new wxBitmapButton(this, ToolPanelState::kOptionMarker, ToolPanelIcon(25, false), wxDefaultPosition,
-                                      wxSize(22, 22), wxBU_EXACTFIT);
+                                      wxDefaultSize, wxBU_EXACTFIT);
     m_controls[ToolPanelState::kOptionMarker] = marker;
     optionRow->Add(marker, 0, wxALIGN_CENTER_VERTICAL);
     const int values[3] = {1, 6, 5}, minima[3] = {1, 3, 3};
@@ -217,8 +217,8 @@ CGraphicsToolDlg::CGraphicsToolDlg(wxWindow* parent) : wxPanel(parent, PanelDial
     } drawAsButtons[] = {{ToolPanelState::kDrawAsShape, 26, "Draw as Shape"},
                          {ToolPanelState::kDrawAsGraphics, 27, "Draw as Graphics"}};
     for (const auto& b : drawAsButtons) {
-        auto* button = new wxBitmapButton(this, b.id, ToolPanelIcon(b.icon, false), wxDefaultPosition, wxSize(26, 26),
-                                          wxBU_EXACTFIT);
+        auto* button = new wxBitmapButton(this, b.id, ToolPanelIcon(b.icon, false), wxDefaultPosition,
+                                          wxDefaultSize, wxBU_EXACTFIT);
         button->SetToolTip(b.tip);
         m_controls[b.id] = button;
         drawAs->Add(button, 0, wxALL, 1);
