@@ -345,8 +345,20 @@ private:
             p.flags = flags;
             *out++ = p;
         };
-        do {
+        // Pens stay within what 32-bit points hold. An edge moves the pen by less than 2^17 along each
+        // axis, so from a pen within 2^30 the next kUnclamped edges cannot leave that range: they are
+        // decoded without clamping.
+        constexpr int64_t kNear = int64_t(1) << 30;
+        constexpr uint32_t kUnclamped = 4096;
+        uint32_t unclamped = 0;
+        for (;;) {
+            if ((at >> 3) >= limit)
+                break;
             const uint64_t w = LoadBits(data, at);
+            if (!(w >> 63))
+                break;
+            if (unclamped == 0 && penX > -kNear && penX < kNear && penY > -kNear && penY < kNear)
+                unclamped = kUnclamped;
             const int n = int((w >> 58) & 15) + 2;
             if (w & (uint64_t(1) << 62)) {
                 int64_t dx, dy;
@@ -374,10 +386,13 @@ private:
                 put(penX, penY, 0);
                 at = anchorAt + 2 * unsigned(n);
             }
-            // Pens stay within what 32-bit points hold.
-            penX = std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX);
-            penY = std::clamp<int64_t>(penY, INT32_MIN, INT32_MAX);
-        } while ((at >> 3) < limit && EdgeFollows(data, at));
+            if (unclamped > 0) {
+                --unclamped;
+            } else {
+                penX = std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX);
+                penY = std::clamp<int64_t>(penY, INT32_MIN, INT32_MAX);
+            }
+        }
         m_penX = penX;
         m_penY = penY;
         m_count = size_t(out - m_out);
