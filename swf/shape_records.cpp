@@ -345,9 +345,9 @@ private:
             p.flags = flags;
             *out++ = p;
         };
-        // Pens stay within what 32-bit points hold. An edge moves the pen by less than 2^17 along each
-        // axis, so from a pen within 2^30 the next kUnclamped edges cannot leave that range: they are
-        // decoded without clamping.
+        // Points and pens stay within what 32-bit points hold. An edge moves the pen by less than 2^17
+        // along each axis, so from a pen within 2^30 the next kUnclamped edges cannot leave that range:
+        // they are decoded without clamping.
         constexpr int64_t kNear = int64_t(1) << 30;
         constexpr uint32_t kUnclamped = 4096;
         uint32_t unclamped = 0;
@@ -375,23 +375,26 @@ private:
                 }
                 penX += dx;
                 penY += dy;
+                if (unclamped == 0)
+                    ClampPoint(penX, penY);
                 put(penX, penY, straight);
             } else {
                 const int64_t cx = SignedField(w, 6, n), cy = SignedField(w, 6 + n, n);
                 const uint64_t anchorAt = at + 6 + 2 * unsigned(n);
                 const uint64_t v = LoadBits(data, anchorAt);
-                put(penX + cx, penY + cy, ShapePoint::kControl);
-                penX += cx + SignedField(v, 0, n);
-                penY += cy + SignedField(v, n, n);
+                int64_t controlX = penX + cx, controlY = penY + cy;
+                penX = controlX + SignedField(v, 0, n);
+                penY = controlY + SignedField(v, n, n);
+                if (unclamped == 0) {
+                    ClampPoint(controlX, controlY);
+                    ClampPoint(penX, penY);
+                }
+                put(controlX, controlY, ShapePoint::kControl);
                 put(penX, penY, 0);
                 at = anchorAt + 2 * unsigned(n);
             }
-            if (unclamped > 0) {
+            if (unclamped > 0)
                 --unclamped;
-            } else {
-                penX = std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX);
-                penY = std::clamp<int64_t>(penY, INT32_MIN, INT32_MAX);
-            }
         }
         m_penX = penX;
         m_penY = penY;
@@ -402,20 +405,22 @@ private:
     void AddStraight(int64_t dx, int64_t dy) {
         m_penX += dx;
         m_penY += dy;
+        ClampPoint(m_penX, m_penY);
         Push(m_penX, m_penY, m_glyph ? 0 : ShapePoint::kDelta);
-        ClampPen();
     }
     void AddCurve(int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
-        Push(m_penX + cx, m_penY + cy, ShapePoint::kControl);
-        m_penX += cx + ax;
-        m_penY += cy + ay;
+        int64_t controlX = m_penX + cx, controlY = m_penY + cy;
+        m_penX = controlX + ax;
+        m_penY = controlY + ay;
+        ClampPoint(controlX, controlY);
+        ClampPoint(m_penX, m_penY);
+        Push(controlX, controlY, ShapePoint::kControl);
         Push(m_penX, m_penY, 0);
-        ClampPen();
     }
-    // Pens stay within what 32-bit points hold.
-    void ClampPen() {
-        m_penX = std::clamp<int64_t>(m_penX, INT32_MIN, INT32_MAX);
-        m_penY = std::clamp<int64_t>(m_penY, INT32_MIN, INT32_MAX);
+    // Points and pens stay within what 32-bit points hold.
+    static void ClampPoint(int64_t& x, int64_t& y) {
+        x = std::clamp<int64_t>(x, INT32_MIN, INT32_MAX);
+        y = std::clamp<int64_t>(y, INT32_MIN, INT32_MAX);
     }
 
     // An edge record after its type flag.
