@@ -17,6 +17,8 @@ using SWFMovieData::StyleSetRecord;
 namespace {
 
 constexpr int kMaxEdgeBits = 17;            // NumBits UB[4] + 2
+// ReadFillStyle into a record as a FillStyleRecord() starts.
+int ReadNewFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version);
 constexpr int64_t kMaxMove = (1 << 30) - 1; // MoveBits UB[5]: 31-bit signed fields
 constexpr size_t kMaxStyleSets = 0xFFFF;    // points keep their style-set index in 16 bits
 
@@ -533,12 +535,12 @@ public:
             return false;
         shape.m_fillStyles.reserve(shape.m_fillStyles.size() + count);
         for (size_t i = 0; i < count; ++i) {
-            FillStyleRecord fill;
-            const int rc = ReadFillStyle(s, fill, shape, version);
+            // Read in its place in the list, which drops it again when it is not kept.
+            const int rc = ReadNewFillStyle(s, shape.m_fillStyles.emplace_back(), shape, version);
+            if (rc != 1)
+                shape.m_fillStyles.pop_back();
             if (rc == 0)
                 return false;
-            if (rc == 1)
-                shape.m_fillStyles.push_back(std::move(fill));
         }
         return !s.Failed();
     }
@@ -737,8 +739,14 @@ bool WriteShapeWithStyle(BitStream& s, const CShape& shape, int version) {
 }
 
 int ReadFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version) {
-    s.AlignRead();
     f = FillStyleRecord();
+    return ReadNewFillStyle(s, f, shape, version);
+}
+
+namespace {
+
+int ReadNewFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version) {
+    s.AlignRead();
     f.type = uint8_t(s.ReadUI8());
     switch (f.type) {
     case FillStyleRecord::kSolid:
@@ -768,6 +776,8 @@ int ReadFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version) 
     }
     return s.Failed() ? 0 : 1;
 }
+
+} // namespace
 
 int ReadShapeWithStyle(BitStream& s, CShape& shape, int version) {
     if (!ShapeRecordReader::ReadFillArray(s, shape, version) || !ShapeRecordReader::ReadLineArray(s, shape, version))
