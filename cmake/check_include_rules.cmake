@@ -5,9 +5,16 @@
 # project folders its sources may include, and the word wxWidgets in it allows <wx/...> headers. A README's
 # rule covers its folder and the folders below it that have no rule of their own, and files of that tree may
 # include one another. A folder named in a rule stands for the tree its own rule covers. Besides:
-# - a folder without wxWidgets in its rule includes no header that includes wx;
+# - a folder without wxWidgets in its rule includes no header that includes wx, and no header of a folder
+#   whose rule allows wxWidgets, even a header without wx (a windowless folder uses no window folder);
+# - folders without windows include no folder that leads back to them through its own includes (no circle:
+#   each of them is a library of its own, linked below the ones that use it, or part of the library of the
+#   folder it lies in, whose includes it may share); the window folders of the editor are one library and may;
 # - every folder of editor/ with sources is covered by a rule;
-# - every folder a rule names exists.
+# - every folder a rule names exists;
+# - no CMakeLists.txt takes named files out of a glob or adds them to it (list(REMOVE_ITEM ...), list(FILTER
+#   ...) or list(APPEND ...) naming a source file): one folder builds one target, so a folder's glob is
+#   the target's sources; filters by a suffix of a kind of test (_gui_test.cpp) are no exception.
 # Tests, fuzz targets and the build folders are not held to the rules.
 
 cmake_minimum_required(VERSION 3.25)
@@ -103,8 +110,15 @@ foreach(source ${sources})
         if(target_root STREQUAL root)
             continue()
         endif()
+        # A folder and the folders below it are one library (editor/document/ and its builder/): no circle.
+        if(target_root AND NOT wx_${root} AND NOT wx_${target_root} AND NOT "${target_root}/" MATCHES "^${root}/"
+           AND NOT "${root}/" MATCHES "^${target_root}/")
+            list(APPEND uses_${root} ${target_root})
+        endif()
         if(NOT target_folder IN_LIST allowed_${root} AND (NOT target_root OR NOT target_root IN_LIST allowed_${root}))
             string(APPEND errors "${source}: ${line}: ${root}/ may not include ${target_folder}/\n")
+        elseif(NOT wx_${root} AND target_root AND wx_${target_root})
+            string(APPEND errors "${source}: ${line}: ${root}/ has no windows, ${target_root}/ is a window folder\n")
         elseif(NOT wx_${root})
             if(NOT DEFINED has_wx_${path})
                 file(STRINGS ${SOURCE_DIR}/${path} has_wx_${path} REGEX "^[ \t]*#[ \t]*include[ \t]*<wx/")
@@ -112,6 +126,62 @@ foreach(source ${sources})
             if(has_wx_${path})
                 string(APPEND errors "${source}: ${line}: ${root}/ has no windows, ${path} includes wx\n")
             endif()
+        endif()
+    endforeach()
+endforeach()
+
+# Circles between the folders without windows: a folder reached again from one it includes.
+foreach(root ${roots})
+    if(NOT DEFINED uses_${root})
+        continue()
+    endif()
+    list(REMOVE_DUPLICATES uses_${root})
+endforeach()
+foreach(root ${roots})
+    if(wx_${root} OR NOT DEFINED uses_${root})
+        continue()
+    endif()
+    # Breadth first from the folders it includes, each remembering the folder it was reached from.
+    set(queue ${uses_${root}})
+    set(seen ${uses_${root}})
+    foreach(n ${uses_${root}})
+        set(from_${n} ${root})
+    endforeach()
+    while(queue)
+        list(POP_FRONT queue n)
+        if(n STREQUAL root)
+            set(path "${root}/")
+            set(step ${from_${root}})
+            while(NOT step STREQUAL root)
+                string(PREPEND path "${step}/ -> ")
+                set(step ${from_${step}})
+            endwhile()
+            string(APPEND errors "${root}/: its includes lead back to it: ${root}/ -> ${path}\n")
+            break()
+        endif()
+        foreach(m ${uses_${n}})
+            if(NOT m IN_LIST seen)
+                list(APPEND seen ${m})
+                list(APPEND queue ${m})
+                set(from_${m} ${n})
+            endif()
+        endforeach()
+    endwhile()
+endforeach()
+
+# Named files taken out of a glob or added to it.
+file(GLOB_RECURSE cmake_lists RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*CMakeLists.txt)
+foreach(lists ${cmake_lists})
+    if(lists MATCHES "${skip_regex}" OR NOT lists MATCHES "(^|/)CMakeLists\\.txt$")
+        continue()
+    endif()
+    file(READ ${SOURCE_DIR}/${lists} text)
+    string(REGEX MATCHALL "list\\([ \t\n]*(REMOVE_ITEM|FILTER|APPEND)[^)]*\\)" commands "${text}")
+    foreach(command ${commands})
+        # A file named by its path (.../name.cpp) or by a pattern that begins with its name.
+        if(command MATCHES "(/|\")[A-Za-z0-9][A-Za-z0-9_]*[\\\\]*\\.(cpp|c|h)")
+            string(REGEX REPLACE "[ \t\n]+" " " command "${command}")
+            string(APPEND errors "${lists}: ${command}: names a source file; give it a folder of its own\n")
         endif()
     endforeach()
 endforeach()

@@ -3,7 +3,7 @@
 #include "decompiler/decompile.h"
 #include "decompiler/number_text.h"
 #include "decompiler/scriptlens.h"
-#include "decompiler/source_formatter.h"
+#include "decompiler/format/source_formatter.h"
 
 namespace scriptlens {
 

@@ -2,7 +2,7 @@
 
 #include "editor/document/document_shell.h"
 #include "editor/document/document_strings.h"
-#include "editor/document/text_layout.h"
+#include "editor/stage/text/text_layout.h"
 #include "model/fonts/font_objects.h"
 #include "model/fonts/system_font_list.h"
 #include "model/movie_model.h"

@@ -1,3 +1,5 @@
+#include "editor/library/player_view_install.h"
+
 #include "editor/playback/player_view.h"
 
 // In the editor, not in the player view's own library: the factory belongs to the previews' shared seam,

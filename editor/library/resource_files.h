@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/document/progress_job_runner.h"
-#include "editor/library/resource_file_info.h"
+#include "editor/stage/view/resource_file_info.h"
 
 #include <filesystem>
 #include <functional>

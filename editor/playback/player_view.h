@@ -89,6 +89,3 @@ private:
     FSCommandHandler m_onFSCommand;
     TraceHandler m_onTrace;
 };
-
-// Installs the factory of player views over the files for every CShockwaveflash made afterwards.
-void InstallMoviePlayerView(std::shared_ptr<const IPlayerFiles> files);

@@ -1,6 +1,6 @@
 #include "editor/script/compiler_inf_list.h"
 
-#include "editor/document/builder/build_messages.h"
+#include "editor/script/build_messages.h"
 #include "editor/script/script_strings.h"
 #include "editor/script/script_windows.h"
 

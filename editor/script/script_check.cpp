@@ -1,7 +1,7 @@
 #include "editor/script/script_check.h"
 
 #include "compiler/swf_compiler.h"
-#include "editor/document/builder/compiler_callbacks.h"
+#include "editor/script/compiler_callbacks.h"
 #include "editor/class_path/class_path.h"
 #include "editor/script/script_compile_unit.h"
 #include "model/movie_model.h"

@@ -1,7 +1,7 @@
 #include "editor/shell/template_wizard.h"
 
 #include "editor/document/document_shell.h"
-#include "editor/document/text_layout.h"
+#include "editor/stage/text/text_layout.h"
 #include "editor/frames/movie_document.h"
 #include "editor/shell/document_router.h"
 #include "editor/shell/shell_strings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/wizard/effect_option_pages_core.h"
+#include "effects/wizard_core/effect_option_pages_core.h"
 
 #include <wx/panel.h>
 #include <wx/propdlg.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "effects/wizard/effects_wizard_core.h"
-#include "templates/common/flash_player.h"
+#include "effects/wizard_core/effects_wizard_core.h"
+#include "templates/preview_host/flash_player.h"
 
 #include <wx/dialog.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "templates/common/flash_player.h"
-#include "templates/wizard/template_folders.h"
-#include "templates/wizard/template_plugin.h"
+#include "templates/preview_host/flash_player.h"
+#include "templates/wizard_core/template_folders.h"
+#include "templates/wizard_core/template_plugin.h"
 
 #include <wx/dialog.h>
 #include <wx/listbook.h>

@@ -11,7 +11,7 @@
 #include "templates/album/album_wizard_rules.h"
 #include "templates/banner/banner_strings.h"
 #include "templates/banner/banner_wizard_ids.h"
-#include "templates/common/photo_list_model.h"
+#include "templates/photo_list/photo_list_model.h"
 #include "templates/lumiroll/lumiroll_rules.h"
 #include "templates/lumiroll/lumiroll_strings.h"
 #include "templates/navigator/navigator_strings.h"

@@ -1,6 +1,6 @@
 #include "tools/quarnel_tool/compiler_messages.h"
 
-#include "editor/document/builder/build_messages.h"
+#include "editor/script/build_messages.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Every script of the movie compiled on the way through the build: frame scripts, clip and button
 // handlers, symbol init scripts and the classes they need.
-#include "editor/document/builder/build_messages.h"
-#include "editor/document/builder/compiler_callbacks.h"
+#include "editor/script/build_messages.h"
+#include "editor/script/compiler_callbacks.h"
 #include "editor/document/builder/movie_builder.h"
 
 #include "compiler/swf_compiler.h"

@@ -4,7 +4,7 @@
 
 #include "editor/document/swf_mapping/style_mapping.h"
 #include "editor/document/swf_mapping/text_mapping.h"
-#include "editor/document/text_layout.h"
+#include "editor/stage/text/text_layout.h"
 #include "model/movie_model.h"
 #include "platform/text.h"
 #include "swf/model/text_field.h"

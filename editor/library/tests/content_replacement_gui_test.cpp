@@ -2,6 +2,7 @@
 // shape replacement or the last removed sound change, a replaced shape in the page's real preview, OK's one
 // undo step, and Replace Symbol's rows, previews, Replace and Cancel.
 #include "editor/library/advanced_dlg.h"
+#include "editor/library/player_view_install.h"
 #include "editor/playback/player_view.h"
 #include "editor/library/replace_symbol_pane.h"
 #include "editor/library/tests/content_fixture.h"

@@ -2,6 +2,7 @@
 // waiting for Play and held by Stop, and a sound played to its end on the fake sink.
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/library/library_panel.h"
+#include "editor/library/player_view_install.h"
 #include "editor/playback/player_view.h"
 #include "editor/playback/web_view_language.h"
 #include "platform/tests/temp_folder.h"

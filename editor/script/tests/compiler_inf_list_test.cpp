@@ -3,7 +3,7 @@
 #include "editor/script/compiler_inf_list.h"
 
 #include "editor/document/builder/build_job.h"
-#include "editor/document/builder/build_messages.h"
+#include "editor/script/build_messages.h"
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/document/document_shell.h"
 #include "editor/document/progress_job_runner.h"

@@ -1,7 +1,7 @@
 #include "editor/script/script_format.h"
 
 #include "compiler/swf_compiler.h"
-#include "decompiler/source_formatter.h"
+#include "decompiler/format/source_formatter.h"
 #include "platform/file_io.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/text_layout.h"
+#include "editor/stage/text/text_layout.h"
 
 // The document layer's line layout done by the text engine: a short-lived editor over the element lays
 // its runs out and lets go of them, leaving them with fresh positions.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/library/resource_file_info.h"
+#include "editor/stage/view/resource_file_info.h"
 #include "platform/pixel_buffer.h"
 
 #include <cstdint>

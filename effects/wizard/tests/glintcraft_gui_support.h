@@ -4,7 +4,8 @@
 // wizard's host), a fixture movie with one red rectangle as the current movie, finding the wizard's windows
 // and clicking tree items.
 #include "editor/document/builder/tests/fixture_projects.h"
-#include "editor/document/effect_wizard_host.h"
+#include "editor/document/builder/effect_wizard_host.h"
+#include "editor/library/player_view_install.h"
 #include "editor/playback/player_view.h"
 #include "editor/playback/web_view_language.h"
 #include "editor/stage/operations/current_objects.h"

@@ -2,8 +2,8 @@
 
 #include "templates/album/album_builder.h"
 #include "templates/album/album_strings.h"
-#include "templates/common/photo_list_ctrl.h"
-#include "templates/common/wizard_pickers.h"
+#include "templates/photo_list_ctrl/photo_list_ctrl.h"
+#include "templates/wizard_pages/wizard_pickers.h"
 
 #include "platform/folders.h"
 #include "platform/message_sink.h"

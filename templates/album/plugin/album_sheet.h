@@ -1,7 +1,7 @@
 #pragma once
 
 #include "templates/album/album_wizard_rules.h"
-#include "templates/common/wizard_page.h"
+#include "templates/wizard_pages/wizard_page.h"
 
 #include <wx/wizard.h>
 

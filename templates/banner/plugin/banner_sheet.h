@@ -2,7 +2,7 @@
 
 #include "templates/banner/banner_pages.h"
 #include "templates/banner/banner_wizard_ids.h"
-#include "templates/common/wizard_page.h"
+#include "templates/wizard_pages/wizard_page.h"
 
 #include <wx/wizard.h>
 

@@ -4,9 +4,9 @@
 #include "templates/lumiroll/lumiroll_strings.h"
 #include "templates/lumiroll/plugin/color_palette_button.h"
 
-#include "templates/common/photo_list_ctrl.h"
+#include "templates/photo_list_ctrl/photo_list_ctrl.h"
 #include "templates/common/photo_pages.h"
-#include "templates/common/wizard_pickers.h"
+#include "templates/wizard_pages/wizard_pickers.h"
 
 #include "platform/folders.h"
 #include "platform/image_codec.h"

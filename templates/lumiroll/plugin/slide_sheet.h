@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/common/wizard_page.h"
+#include "templates/wizard_pages/wizard_page.h"
 #include "templates/lumiroll/lumiroll_rules.h"
 
 #include <wx/wizard.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/common/wizard_page.h"
+#include "templates/wizard_pages/wizard_page.h"
 #include "templates/navigator/navigator_rules.h"
 #include "templates/navigator/navigator_wizard_ids.h"
 

@@ -1,5 +1,5 @@
 // The preview window's colour conversion and placement, without a display.
-#include "templates/common/flash_player.h"
+#include "templates/preview_host/flash_player.h"
 
 #include <gtest/gtest.h>
 

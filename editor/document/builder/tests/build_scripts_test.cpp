@@ -1,5 +1,5 @@
 #include "editor/document/builder/build_job.h"
-#include "editor/document/builder/build_messages.h"
+#include "editor/script/build_messages.h"
 #include "editor/document/builder/movie_builder.h"
 #include "editor/document/builder/tests/fixture_projects.h"
 #include "editor/class_path/class_path.h"

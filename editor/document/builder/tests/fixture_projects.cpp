@@ -1,7 +1,7 @@
 #include "editor/document/builder/tests/fixture_projects.h"
 
 #include "editor/document/project_header.h"
-#include "editor/document/text_layout.h"
+#include "editor/stage/text/text_layout.h"
 #include "model/editor_state.h"
 #include "model/stage_corner.h"
 #include "model/text_element.h"

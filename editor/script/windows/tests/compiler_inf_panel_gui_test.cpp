@@ -1,6 +1,6 @@
 // The compiler information panel in the main frame under Xvfb: a check's messages listed and a double click
 // leading back to the script, the list's menu (columns, copy, clear) and a build's reports arriving as events.
-#include "editor/document/builder/build_messages.h"
+#include "editor/script/build_messages.h"
 #include "editor/document/progress_job_runner.h"
 #include "editor/frames/movie_document.h"
 #include "editor/script/windows/compiler_inf_panel.h"

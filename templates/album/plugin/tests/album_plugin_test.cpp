@@ -2,7 +2,7 @@
 // without a dialog, the clean-up frees what it handed over, and a style without a photo limit gives -1
 // before any window could open (this program has no display and no toolkit running).
 #include "templates/album/album_builder.h"
-#include "templates/wizard/template_folders.h"
+#include "templates/wizard_core/template_folders.h"
 
 #include "model/editor_state.h"
 #include "model/movie_model.h"

@@ -4,7 +4,7 @@
 #include "templates/album/album_strings.h"
 #include "templates/album/album_wizard_rules.h"
 #include "templates/album/tests/album_fixture.h"
-#include "templates/common/photo_list_ctrl.h"
+#include "templates/photo_list_ctrl/photo_list_ctrl.h"
 #include "templates/common/tests/wizard_gui_support.h"
 
 #include "editor/document/builder/movie_builder.h"

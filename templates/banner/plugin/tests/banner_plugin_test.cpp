@@ -3,7 +3,7 @@
 // and the shipped folder as the template wizard and the builder read it.
 #include "templates/banner/banner_builder.h"
 #include "templates/banner/banner_pages.h"
-#include "templates/wizard/template_folders.h"
+#include "templates/wizard_core/template_folders.h"
 
 #include "model/editor_state.h"
 #include "model/layer.h"

@@ -2,7 +2,7 @@
 // simulated input (photos, a width and a margin, a colour picked from the palette by press, drag and
 // release) to a document that plays in the real player; and run straight from the plug-in for the publish
 // folder and Cancel. The photo dialog is answered through the picker seam.
-#include "templates/common/photo_list_ctrl.h"
+#include "templates/photo_list_ctrl/photo_list_ctrl.h"
 #include "templates/common/tests/wizard_gui_support.h"
 #include "templates/lumiroll/lumiroll_rules.h"
 #include "templates/lumiroll/lumiroll_strings.h"

@@ -2,7 +2,7 @@
 // the entries that fail before the wizard and leave no history behind, the clean-up, and the shipped folder
 // as the template wizard reads it.
 #include "templates/navigator/navigator_builder.h"
-#include "templates/wizard/template_folders.h"
+#include "templates/wizard_core/template_folders.h"
 
 #include "model/editor_state.h"
 #include "model/movie_model.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "layer/layer.h"
+#include "window/panel.h"
