@@ -16,7 +16,7 @@ CMovieProperty::~CMovieProperty() {
             if (const CSymbol* symbol = m_symbols[n - 1 - kNear].get()) {
                 if (symbol->m_definition)
                     PrefetchRecord(symbol->m_definition.get(), 2);
-                if (symbol->m_kind == kShape)
+                if (symbol->GetKind() == kShape)
                     if (const auto& fills = static_cast<const CShape*>(symbol)->m_fillStyles; !fills.empty())
                         PrefetchRecord(fills.data(), 2);
             }
