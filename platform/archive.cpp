@@ -50,6 +50,17 @@ private:
     std::vector<uint8_t>& m_bytes;
 };
 
+class SinkBackend : public Archive::Backend {
+public:
+    explicit SinkBackend(ByteSink sink) : m_sink(std::move(sink)) {}
+    void Put(const uint8_t* data, size_t n) override { m_sink(data, n); }
+    size_t Get(uint8_t*, size_t) override { return 0; }
+    uint64_t Size() const override { return 0; }
+
+private:
+    ByteSink m_sink;
+};
+
 class FileBackend : public Archive::Backend {
 public:
     FileBackend(const std::filesystem::path& path, Archive::Mode mode) : m_path(path) {
@@ -151,6 +162,13 @@ Archive::Archive(Mode mode, const std::filesystem::path& path) : m_mode(mode) {
     m_limit = mode == Mode::Store ? m_cursor + m_buffer.size() : m_cursor;
     if (mode == Mode::Load)
         m_size = m_backend->Size();
+}
+
+Archive::Archive(ByteSink sink) : m_mode(Mode::Store) {
+    m_backend = std::make_unique<SinkBackend>(std::move(sink));
+    m_buffer.resize(kBufferSize);
+    m_cursor = m_buffer.data();
+    m_limit = m_cursor + m_buffer.size();
 }
 
 Archive::~Archive() {
@@ -358,6 +376,14 @@ std::string Archive::ReadString() {
     for (auto& u : units)
         u = ReadUInt16();
     return Utf16ToUtf8(units);
+}
+
+void StoreFileAtomically(const std::filesystem::path& path, const std::function<void(Archive&)>& store) {
+    WriteFileAtomically(path, [&store](const ByteSink& put) {
+        Archive ar(put);
+        store(ar);
+        ar.Close();
+    });
 }
 
 } // namespace quarnel

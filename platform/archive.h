@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -53,6 +54,8 @@ public:
     explicit Archive(std::span<const uint8_t> bytes);
     // Storing creates or truncates the file; loading opens it for reading. Throws FileError.
     Archive(Mode mode, const std::filesystem::path& path);
+    // Stores into the sink, a buffer at a time; what the sink throws goes on to the caller.
+    explicit Archive(ByteSink sink);
     // Pending bytes are flushed, but a failure can only be reported by Close(): call it after storing.
     ~Archive();
 
@@ -169,5 +172,9 @@ private:
     uint64_t m_flushed = 0; // storing: bytes handed on; loading: bytes taken from the backend
     uint64_t m_size = 0;    // loading: total bytes
 };
+
+// Stores a file by WriteFileAtomically, with the archive's bytes streamed to it as `store` writes them; the
+// archive is closed after `store` returns. Whatever `store` throws leaves the file as it was.
+void StoreFileAtomically(const std::filesystem::path& path, const std::function<void(Archive&)>& store);
 
 } // namespace quarnel

@@ -104,6 +104,10 @@ std::string ReplaceProblem(const std::filesystem::path& path) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    WriteFileAtomically(path, [bytes](const ByteSink& put) { put(bytes.data(), bytes.size()); });
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce) {
     std::error_code ec;
     std::filesystem::path target = path;
     if (std::filesystem::is_symlink(path, ec)) {
@@ -132,18 +136,19 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (::fchmod(temp.Fd(), mode) != 0)
         Fail("Cannot save", target, errno);
 
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(temp.Fd(), p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("Cannot save", target, errno);
+    produce([&temp, &target](const void* data, size_t left) {
+        const char* p = static_cast<const char*>(data);
+        while (left > 0) {
+            ssize_t n = ::write(temp.Fd(), p, left);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fail("Cannot save", target, errno);
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
         }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    });
     if (::fsync(temp.Fd()) != 0)
         Fail("Cannot save", target, errno);
     if (temp.Close() != 0)

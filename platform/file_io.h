@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +33,13 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // is refused: a rename would put a file in its place. The temporary files that earlier writes of the target
 // left behind when they were killed before their rename are removed first. Throws FileError.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Takes the bytes of a file as they are made, one block after another.
+using ByteSink = std::function<void(const void* data, size_t n)>;
+// The same safe write, with the bytes handed to the sink by `produce` as they are made, so that a large
+// file never has to be whole in memory. Whatever `produce` throws leaves the target as it was and goes on
+// to the caller.
+void WriteFileAtomically(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce);
 
 // Why no file may be renamed over the path (links followed): "it is not a regular file" for a folder,
 // device, FIFO or socket; empty when nothing is there or a regular file is.

@@ -5,6 +5,7 @@
 #include "model/movie_model.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -84,9 +85,19 @@ void CopyFrames(const CLayer& old, CLayer& layer, int offset, Bounds& bounds) {
     }
 }
 
-} // namespace
-
-void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
+// Everything of the movie except its scenes into the target. From a const movie the symbols, library items
+// and elements are copied; from any other they are taken, leaving the movie without them (the merge, whose
+// movie goes afterwards, so that a large movie is never in memory twice).
+template <typename From> void GiveSettings(From& from, CMovieModel& target) {
+    constexpr bool copy = std::is_const_v<From>;
+    const auto give = [](auto& source, auto& to) {
+        if constexpr (copy) {
+            CloneInto(source, to);
+        } else {
+            to = std::move(source);
+            source.clear();
+        }
+    };
     target.m_name = from.m_name;
     target.m_actionScriptVersion = from.m_actionScriptVersion;
     target.m_swfVersion = from.m_swfVersion;
@@ -106,18 +117,20 @@ void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
     target.m_showAllElements = from.m_showAllElements;
     target.m_canvasBorder = from.m_canvasBorder;
 
-    CloneInto(from.m_groups, target.m_groups);
-    CloneInto(from.m_buttons, target.m_buttons);
-    CloneInto(from.m_movieClips, target.m_movieClips);
-    CloneInto(from.m_graphics, target.m_graphics);
+    give(from.m_groups, target.m_groups);
+    give(from.m_buttons, target.m_buttons);
+    give(from.m_movieClips, target.m_movieClips);
+    give(from.m_graphics, target.m_graphics);
     target.AdoptTimelines();
-    CloneInto(from.m_libraryItems, target.m_libraryItems);
-    CloneInto(from.m_shapes, target.m_shapes);
-    CloneInto(from.m_texts, target.m_texts);
-    CloneInto(from.m_images, target.m_images);
-    CloneInto(from.m_sounds, target.m_sounds);
+    give(from.m_libraryItems, target.m_libraryItems);
+    give(from.m_shapes, target.m_shapes);
+    give(from.m_texts, target.m_texts);
+    give(from.m_images, target.m_images);
+    give(from.m_sounds, target.m_sounds);
     // New elements may sit where the old ones were freed: the indexes cannot tell the lists apart.
     target.ForgetIndexes();
+    if constexpr (!copy)
+        from.ForgetIndexes();
     CopyFolders(from, target);
     target.m_fillStyles.CopyFrom(from.m_fillStyles);
     target.m_lineStyles.CopyFrom(from.m_lineStyles);
@@ -134,9 +147,15 @@ void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
     target.m_objectIdCounter = from.m_objectIdCounter;
 }
 
+} // namespace
+
+void CopyMovieSettings(const CMovieModel& from, CMovieModel& target) {
+    GiveSettings(from, target);
+}
+
 std::unique_ptr<CMovieModel> MergeScenesIntoSymbol(CMovieModel& movie) {
     auto merged = std::make_unique<CMovieModel>();
-    CopyMovieSettings(movie, *merged);
+    GiveSettings(movie, *merged);
     CTimeline* scene = merged->CreateScene("");
 
     auto made = std::make_unique<CTimeline>();

@@ -12,4 +12,6 @@ class CMovieModel;
 void CopyMovieSettings(const CMovieModel& from, CMovieModel& target);
 // A new movie whose single scene shows one new movie clip that holds every layer of the movie's scenes, one
 // scene after the other (guide and folder layers left out; guided layers of the movie become normal ones).
+// The new movie takes the movie's symbols, library items and elements instead of copying them: what is left
+// of the movie (its scenes) is only to be deleted.
 std::unique_ptr<CMovieModel> MergeScenesIntoSymbol(CMovieModel& movie);

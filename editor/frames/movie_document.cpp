@@ -93,13 +93,9 @@ bool CUntitledDoc::DoOpenDocument(const wxString& file) {
 
 bool CUntitledDoc::DoSaveDocument(const wxString& file) {
     try {
-        // The whole file is made first, so that a movie that cannot be written never reaches the disk.
-        std::vector<uint8_t> bytes;
-        quarnel::Archive ar(quarnel::Archive::Mode::Store, bytes);
-        Serialize(ar);
-        ar.Close();
-        quarnel::WriteFileAtomically(ToPath(file),
-                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        // Streamed into a temporary file that replaces the project only once it is whole, so that a movie
+        // that cannot be written never reaches the disk.
+        quarnel::StoreFileAtomically(ToPath(file), [this](quarnel::Archive& ar) { Serialize(ar); });
     } catch (const std::exception& e) {
         ShowError(DocumentStrings::WithReason(DocumentStrings::kFailedToSave, e.what()));
         return false;

@@ -280,6 +280,38 @@ TEST(Archive, FileRoundTripAcrossBufferEdges) {
     std::filesystem::remove(path);
 }
 
+// Streamed into a safe write, a store gives the file the very bytes it gives a vector, across buffer edges;
+// one that throws when part of it is on its way leaves the earlier file whole and no temporary beside it.
+TEST(Archive, StoredAtomicallyTheFileHoldsWhatTheVectorGets) {
+    const auto folder = TempPath("atomic");
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "movie.qnp";
+    Bytes block(700000);
+    for (size_t k = 0; k < block.size(); ++k)
+        block[k] = static_cast<uint8_t>(k * 31);
+    const auto write = [&block](Archive& ar) {
+        for (int k = 0; k < 100000; ++k)
+            ar.WriteInt32(k);
+        ar.WriteBytes(block.data(), block.size());
+        ar.WriteString(std::string(300, 'w'));
+    };
+    StoreFileAtomically(path, write);
+    const Bytes expected = Store(write);
+    const std::string file = ReadWholeFile(path);
+    EXPECT_TRUE(file == std::string(expected.begin(), expected.end()));
+
+    EXPECT_THROW(StoreFileAtomically(path,
+                                     [&write](Archive& ar) {
+                                         write(ar);
+                                         write(ar);
+                                         throw ArchiveError(ArchiveError::Generic, "cannot be written");
+                                     }),
+                 ArchiveError);
+    EXPECT_TRUE(ReadWholeFile(path) == file);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Archive, FileFailuresAreReported) {
     EXPECT_THROW(Archive(Archive::Mode::Load, TempPath("missing")), FileError);
     if (std::filesystem::exists("/dev/full")) {

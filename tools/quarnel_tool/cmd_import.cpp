@@ -31,13 +31,8 @@ int Import(const std::vector<std::string>& args) {
     if (ImportSwfToDocument(movie, args[0], folder, RunProgressJob) != 1)
         return quarnel::tool::Fail(kName, args[0] + ": the movie could not be imported");
     try {
-        // The whole project first, then one safe write: a failed one leaves an earlier project as it was.
-        std::vector<uint8_t> bytes;
-        quarnel::Archive ar(quarnel::Archive::Mode::Store, bytes);
-        WriteProject(ar, movie);
-        ar.Close();
-        quarnel::WriteFileAtomically(output,
-                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        // Streamed into one safe write: a failed one leaves an earlier project as it was.
+        quarnel::StoreFileAtomically(output, [&movie](quarnel::Archive& ar) { WriteProject(ar, movie); });
     } catch (const std::exception& e) {
         return quarnel::tool::Fail(kName, args[1] + ": " + e.what());
     }

@@ -1,6 +1,7 @@
 #include "editor/frames/movie_document.h"
 
 #include "editor/document/document_shell.h"
+#include "editor/document/movie_merge.h"
 #include "editor/document/tests/document_test_support.h"
 #include "model/current_movie.h"
 #include "platform/message_sink.h"
@@ -208,6 +209,31 @@ TEST_F(MergeScenesTest, SymbolsAndSettingsAreCopiedAndNewIdsNeverCollide) {
     ASSERT_NE(newItem, nullptr);
     EXPECT_NE(newItem->m_instanceId, oldItem);
     EXPECT_NE(newItem->m_libraryName, "walk");
+}
+
+// The merged movie takes the movie's symbols and elements themselves, so that a large movie is never held
+// twice; a copy of the settings leaves its source whole.
+TEST_F(MergeScenesTest, TheMergeTakesTheElementsWhereACopyClonesThem) {
+    Scene(0, 'a', 1);
+    const int32_t shapeId = m_movie->AddShape(std::make_unique<CShapeElement>());
+    CShapeElement* shape = m_movie->FindShape(shapeId);
+    CTimeline* clip = m_movie->CreateTimeline(TimelineKind::MovieClip, "walk");
+    const int32_t clipId = clip->m_id;
+
+    CMovieModel copy;
+    CopyMovieSettings(*m_movie, copy);
+    ASSERT_NE(copy.FindShape(shapeId), nullptr);
+    EXPECT_NE(copy.FindShape(shapeId), shape);
+    EXPECT_EQ(m_movie->FindShape(shapeId), shape);
+    EXPECT_EQ(m_movie->FindTimelineOfKind(TimelineKind::MovieClip, clipId), clip);
+
+    std::unique_ptr<CMovieModel> merged = ::MergeScenesIntoSymbol(*m_movie);
+    EXPECT_EQ(merged->FindShape(shapeId), shape);
+    EXPECT_EQ(merged->FindTimelineOfKind(TimelineKind::MovieClip, clipId), clip);
+    EXPECT_EQ(clip->m_movie, merged.get());
+    EXPECT_TRUE(m_movie->m_shapes.empty());
+    EXPECT_EQ(m_movie->FindShape(shapeId), nullptr);
+    EXPECT_EQ(m_movie->FindTimelineOfKind(TimelineKind::MovieClip, clipId), nullptr);
 }
 
 TEST_F(MergeScenesTest, NoMovieNothingToMerge) {
