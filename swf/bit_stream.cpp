@@ -17,6 +17,14 @@ StreamBuffer AllocStreamBuffer(size_t n) {
     return StreamBuffer(static_cast<uint8_t*>(p));
 }
 
+StreamBuffer AllocFilledStreamBuffer(size_t n) {
+    void* p = std::malloc(n + 8);
+    if (!p)
+        throw std::bad_alloc();
+    std::memset(static_cast<uint8_t*>(p) + n, 0, 8);
+    return StreamBuffer(static_cast<uint8_t*>(p));
+}
+
 void FreeStreamBuffer(uint8_t* p) noexcept {
     std::free(p);
 }

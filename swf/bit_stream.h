@@ -14,6 +14,8 @@ struct StreamBufferDeleter {
 using StreamBuffer = std::unique_ptr<uint8_t[], StreamBufferDeleter>;
 
 StreamBuffer AllocStreamBuffer(size_t n);
+// The same for a caller that fills all n bytes itself: only the 8 spare bytes are zeroed.
+StreamBuffer AllocFilledStreamBuffer(size_t n);
 void FreeStreamBuffer(uint8_t* p) noexcept;
 
 // The MSB-first bit stream of every SWF structure: the first bit of a stream is the top bit of its first

@@ -17,6 +17,8 @@ using SWFMovieData::StyleSetRecord;
 namespace {
 
 constexpr int kMaxEdgeBits = 17;            // NumBits UB[4] + 2
+// ReadFillStyle into a record as a FillStyleRecord() starts.
+int ReadNewFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version);
 constexpr int64_t kMaxMove = (1 << 30) - 1; // MoveBits UB[5]: 31-bit signed fields
 constexpr size_t kMaxStyleSets = 0xFFFF;    // points keep their style-set index in 16 bits
 
@@ -345,8 +347,20 @@ private:
             p.flags = flags;
             *out++ = p;
         };
-        do {
+        // Points and pens stay within what 32-bit points hold. An edge moves the pen by less than 2^17
+        // along each axis, so from a pen within 2^30 the next kUnclamped edges cannot leave that range:
+        // they are decoded without clamping.
+        constexpr int64_t kNear = int64_t(1) << 30;
+        constexpr uint32_t kUnclamped = 4096;
+        uint32_t unclamped = 0;
+        for (;;) {
+            if ((at >> 3) >= limit)
+                break;
             const uint64_t w = LoadBits(data, at);
+            if (!(w >> 63))
+                break;
+            if (unclamped == 0 && penX > -kNear && penX < kNear && penY > -kNear && penY < kNear)
+                unclamped = kUnclamped;
             const int n = int((w >> 58) & 15) + 2;
             if (w & (uint64_t(1) << 62)) {
                 int64_t dx, dy;
@@ -363,21 +377,27 @@ private:
                 }
                 penX += dx;
                 penY += dy;
+                if (unclamped == 0)
+                    ClampPoint(penX, penY);
                 put(penX, penY, straight);
             } else {
                 const int64_t cx = SignedField(w, 6, n), cy = SignedField(w, 6 + n, n);
                 const uint64_t anchorAt = at + 6 + 2 * unsigned(n);
                 const uint64_t v = LoadBits(data, anchorAt);
-                put(penX + cx, penY + cy, ShapePoint::kControl);
-                penX += cx + SignedField(v, 0, n);
-                penY += cy + SignedField(v, n, n);
+                int64_t controlX = penX + cx, controlY = penY + cy;
+                penX = controlX + SignedField(v, 0, n);
+                penY = controlY + SignedField(v, n, n);
+                if (unclamped == 0) {
+                    ClampPoint(controlX, controlY);
+                    ClampPoint(penX, penY);
+                }
+                put(controlX, controlY, ShapePoint::kControl);
                 put(penX, penY, 0);
                 at = anchorAt + 2 * unsigned(n);
             }
-            // Pens stay within what 32-bit points hold.
-            penX = std::clamp<int64_t>(penX, INT32_MIN, INT32_MAX);
-            penY = std::clamp<int64_t>(penY, INT32_MIN, INT32_MAX);
-        } while ((at >> 3) < limit && EdgeFollows(data, at));
+            if (unclamped > 0)
+                --unclamped;
+        }
         m_penX = penX;
         m_penY = penY;
         m_count = size_t(out - m_out);
@@ -387,20 +407,22 @@ private:
     void AddStraight(int64_t dx, int64_t dy) {
         m_penX += dx;
         m_penY += dy;
+        ClampPoint(m_penX, m_penY);
         Push(m_penX, m_penY, m_glyph ? 0 : ShapePoint::kDelta);
-        ClampPen();
     }
     void AddCurve(int64_t cx, int64_t cy, int64_t ax, int64_t ay) {
-        Push(m_penX + cx, m_penY + cy, ShapePoint::kControl);
-        m_penX += cx + ax;
-        m_penY += cy + ay;
+        int64_t controlX = m_penX + cx, controlY = m_penY + cy;
+        m_penX = controlX + ax;
+        m_penY = controlY + ay;
+        ClampPoint(controlX, controlY);
+        ClampPoint(m_penX, m_penY);
+        Push(controlX, controlY, ShapePoint::kControl);
         Push(m_penX, m_penY, 0);
-        ClampPen();
     }
-    // Pens stay within what 32-bit points hold.
-    void ClampPen() {
-        m_penX = std::clamp<int64_t>(m_penX, INT32_MIN, INT32_MAX);
-        m_penY = std::clamp<int64_t>(m_penY, INT32_MIN, INT32_MAX);
+    // Points and pens stay within what 32-bit points hold.
+    static void ClampPoint(int64_t& x, int64_t& y) {
+        x = std::clamp<int64_t>(x, INT32_MIN, INT32_MAX);
+        y = std::clamp<int64_t>(y, INT32_MIN, INT32_MAX);
     }
 
     // An edge record after its type flag.
@@ -513,12 +535,12 @@ public:
             return false;
         shape.m_fillStyles.reserve(shape.m_fillStyles.size() + count);
         for (size_t i = 0; i < count; ++i) {
-            FillStyleRecord fill;
-            const int rc = ReadFillStyle(s, fill, shape, version);
+            // Read in its place in the list, which drops it again when it is not kept.
+            const int rc = ReadNewFillStyle(s, shape.m_fillStyles.emplace_back(), shape, version);
+            if (rc != 1)
+                shape.m_fillStyles.pop_back();
             if (rc == 0)
                 return false;
-            if (rc == 1)
-                shape.m_fillStyles.push_back(std::move(fill));
         }
         return !s.Failed();
     }
@@ -717,8 +739,14 @@ bool WriteShapeWithStyle(BitStream& s, const CShape& shape, int version) {
 }
 
 int ReadFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version) {
-    s.AlignRead();
     f = FillStyleRecord();
+    return ReadNewFillStyle(s, f, shape, version);
+}
+
+namespace {
+
+int ReadNewFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version) {
+    s.AlignRead();
     f.type = uint8_t(s.ReadUI8());
     switch (f.type) {
     case FillStyleRecord::kSolid:
@@ -748,6 +776,8 @@ int ReadFillStyle(BitStream& s, FillStyleRecord& f, CShape& shape, int version) 
     }
     return s.Failed() ? 0 : 1;
 }
+
+} // namespace
 
 int ReadShapeWithStyle(BitStream& s, CShape& shape, int version) {
     if (!ShapeRecordReader::ReadFillArray(s, shape, version) || !ShapeRecordReader::ReadLineArray(s, shape, version))

@@ -439,7 +439,8 @@ void CSpriteParser::OnPlaceObject2(std::unique_ptr<TagBase> tag) {
         auto placement = std::make_unique<PlaceRecord>();
         placement->symbolIndex = place->m_characterId;
         placement->placedAnew = newPlacement;
-        placement->clipActionScript = place->m_clipActionText;
+        if (!place->m_clipActionText.empty())
+            placement->clipActionScript = place->m_clipActionText;
         PlaceRecord* raw = placement.get();
         copyInto(*placement, nullptr);
         auto record = NewRecord();
@@ -521,7 +522,8 @@ void CSpriteParser::OnPlaceObject2(std::unique_ptr<TagBase> tag) {
                                         : nullptr;
         auto placement = std::make_unique<PlaceRecord>();
         placement->symbolIndex = place->m_characterId;
-        placement->clipActionScript = place->m_clipActionText;
+        if (!place->m_clipActionText.empty())
+            placement->clipActionScript = place->m_clipActionText;
         if (place->m_hasName)
             placement->instanceName = place->m_name;
         copyInto(*placement, before);

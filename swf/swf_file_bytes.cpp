@@ -218,13 +218,15 @@ int ReadSwfFileBytes(const SwfFileSource& source, SwfFileBytes& out) {
     if (header[0] == 'F') {
         // What the file holds, never more than the header declares.
         const size_t capacity = size_t(std::min<uint64_t>(declared - 8, stored));
+        // The read fills the buffer: what it leaves is zeroed here (the 8 spare bytes come zeroed).
         try {
-            out.bytes = AllocStreamBuffer(8 + capacity);
+            out.bytes = AllocFilledStreamBuffer(8 + capacity);
         } catch (const std::bad_alloc&) {
             return refuse(kSwfFileNoMemory, kNoMemoryProblem);
         }
         std::memcpy(out.bytes.get(), header, 8);
-        produced = source.read(start + 8, out.bytes.get() + 8, capacity);
+        produced = std::min(source.read(start + 8, out.bytes.get() + 8, capacity), capacity);
+        std::memset(out.bytes.get() + 8 + produced, 0, capacity - produced);
         out.length = 8 + produced;
         if (!frames.Scan(out.bytes.get(), out.length))
             return refuse(kSwfFileBeyondLimits, framesProblem());

@@ -4,10 +4,8 @@ namespace SWFMovieData {
 
 CFrameTagContext::~CFrameTagContext() {
     m_closingTag.reset();
-    while (!m_displayListTags.empty())
-        m_displayListTags.pop_back();
-    while (!m_actionTags.empty())
-        m_actionTags.pop_back();
+    ReleaseLastFirst(m_displayListTags);
+    ReleaseLastFirst(m_actionTags);
 }
 
 } // namespace SWFMovieData

@@ -15,6 +15,8 @@ namespace SWFMovieData {
 class CMovieClip : public CSymbol {
 public:
     explicit CMovieClip(std::unique_ptr<TagBase> definition = nullptr) : CSymbol(kMovieClip, std::move(definition)) {}
+    // The frame contexts, then the layers.
+    ~CMovieClip() override;
     int32_t GetKind() const override { return kMovieClip; }
     bool IsExported() const override { return m_exported; }
 

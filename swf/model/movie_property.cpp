@@ -1,10 +1,27 @@
 #include "swf/model/movie_property.h"
 
+#include "swf/model/shape.h"
+
 namespace SWFMovieData {
 
 CMovieProperty::~CMovieProperty() {
-    while (!m_symbols.empty())
+    // As ReleaseLastFirst does, and once a symbol further on is at hand, what its destructor reads next:
+    // its definition tag and a shape's fill styles.
+    constexpr size_t kFar = 16, kNear = 8;
+    for (size_t n = m_symbols.size(); n > 0; --n) {
+        if (n > kFar)
+            if (const CSymbol* symbol = m_symbols[n - 1 - kFar].get())
+                PrefetchRecord(symbol, 4);
+        if (n > kNear)
+            if (const CSymbol* symbol = m_symbols[n - 1 - kNear].get()) {
+                if (symbol->m_definition)
+                    PrefetchRecord(symbol->m_definition.get(), 2);
+                if (symbol->GetKind() == kShape)
+                    if (const auto& fills = static_cast<const CShape*>(symbol)->m_fillStyles; !fills.empty())
+                        PrefetchRecord(fills.data(), 2);
+            }
         m_symbols.pop_back();
+    }
 }
 
 size_t CMovieProperty::Reserve(size_t count) {

@@ -143,4 +143,23 @@ public:
     }
 };
 
+// Destroys the records a list owns, last first. Deleting a movie read from a file is bound by waiting
+// on memory, one record at a time: each destructor reads its record before it can free it. So the records
+// a few places further on are fetched into the cache while the current one is destroyed, `lines` cache
+// lines of each (the ones its destructor reads).
+inline void PrefetchRecord(const void* record, int lines) {
+    const char* at = static_cast<const char*>(record);
+    for (int i = 0; i < lines; ++i)
+        __builtin_prefetch(at + 64 * i);
+}
+template <class List> void ReleaseLastFirst(List& list, int lines = 2) {
+    constexpr size_t kAhead = 8;
+    for (size_t n = list.size(); n > 0; --n) {
+        if (n > kAhead)
+            if (const auto* record = list[n - 1 - kAhead].get())
+                PrefetchRecord(record, lines);
+        list.pop_back();
+    }
+}
+
 } // namespace SWFMovieData

@@ -250,6 +250,65 @@ TEST(ShapeTags, LongEdgeRunsAndBodiesCutAnywhere) {
     }
 }
 
+// Points and pens are held within what 32-bit points hold: a run of the widest edges that carries the
+// pen past the range leaves its points at the range's end (none wraps round to the other end), through
+// straight edges and curves; a run that stays inside reads exactly.
+TEST(ShapeTags, PensStopAtTheEndsOfThe32BitRange) {
+    const struct {
+        const char* name;
+        int32_t startX;
+        int32_t delta; // along x, each field of every edge
+        bool curves;
+        int edges;
+    } cases[] = {
+        {"inside", 0, 65535, false, 3000},
+        {"past the top", (1 << 30) - 1, 65535, false, 20000},
+        {"past the bottom", -(1 << 30) + 1, -65535, false, 20000},
+        {"curves past the top", (1 << 30) - 1, 65535, true, 10000},
+        {"curves past the bottom", -(1 << 30) + 1, -65535, true, 10000},
+    };
+    for (const auto& c : cases) {
+        // No styles, a move to (startX, 7), the edges, the end.
+        std::vector<uint8_t> body(size_t(c.edges) * 10 + 64);
+        BitStream s(body.data(), body.size());
+        s.WriteUI8(0); // fill styles
+        s.WriteUI8(0); // line styles
+        s.WriteBits(0, 8);
+        s.WriteBits(1, 6); // a style change with a move
+        s.WriteBits(31, 5);
+        s.WriteBits(MaskToBits(c.startX, 31), 31);
+        s.WriteBits(7, 31);
+        const uint32_t field = MaskToBits(c.delta, 17);
+        for (int i = 0; i < c.edges; ++i) {
+            s.WriteBits(c.curves ? 0x2F : 0x3F, 6); // edge, straight or not, 17-bit fields
+            if (!c.curves)
+                s.WriteBits(1, 1); // both deltas
+            for (int k = 0; k < (c.curves ? 4 : 2); ++k)
+                s.WriteBits(k % 2 ? 0 : field, 17);
+        }
+        s.WriteBits(0, 6);
+        ASSERT_FALSE(s.Failed());
+        BitStream in(body.data(), s.ByteLength());
+        CShape shape;
+        ASSERT_EQ(ReadShapeWithStyle(in, shape, 3), 1) << c.name;
+
+        const auto held = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+        std::vector<ShapePoint> expected = {Pt(c.startX, 7, ShapePoint::kMoveTo)};
+        int64_t pen = c.startX;
+        for (int i = 0; i < c.edges; ++i) {
+            if (c.curves)
+                expected.push_back(Pt(held(pen + c.delta), 7, ShapePoint::kControl));
+            pen = held(pen + (c.curves ? 2 : 1) * int64_t(c.delta));
+            expected.push_back(Pt(int32_t(pen), 7, c.curves ? 0 : ShapePoint::kDelta));
+        }
+        ASSERT_EQ(shape.m_points.size(), expected.size()) << c.name;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_TRUE(shape.m_points[i].x == expected[i].x && shape.m_points[i].y == expected[i].y &&
+                        shape.m_points[i].flags == expected[i].flags)
+                << c.name << " point " << i << ": " << shape.m_points[i].x << " for " << expected[i].x;
+    }
+}
+
 // Shapes of more points than the reader keeps room for between shapes, with and without many style
 // changes, read back whole; so does a small shape read after each, which must hold only its own points.
 TEST(ShapeTags, LargeShapesAndTheShapesAfterThemReadBackWhole) {
