@@ -16,9 +16,10 @@ CMovieProperty::~CMovieProperty() {
             if (const CSymbol* symbol = m_symbols[n - 1 - kNear].get()) {
                 if (symbol->m_definition)
                     PrefetchRecord(symbol->m_definition.get(), 2);
+                // A caller may stand its own symbol of the shape kind in a shape's place: ask the type.
                 if (symbol->GetKind() == kShape)
-                    if (const auto& fills = static_cast<const CShape*>(symbol)->m_fillStyles; !fills.empty())
-                        PrefetchRecord(fills.data(), 2);
+                    if (const auto* shape = dynamic_cast<const CShape*>(symbol); shape && !shape->m_fillStyles.empty())
+                        PrefetchRecord(shape->m_fillStyles.data(), 2);
             }
         m_symbols.pop_back();
     }
