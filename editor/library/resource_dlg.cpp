@@ -179,6 +179,9 @@ bool CResourceDlg::Layout() {
     in.listHeight = m_listHeight;
     in.builtinCount = int(m_buttons.size());
     in.openIndex = m_open;
+    in.addWidth = m_add->GetBestSize().x;
+    in.deleteWidth = m_delete->GetBestSize().x;
+    in.loadWidth = m_load->GetBestSize().x;
     const GalleryLayout out = ComputeGalleryLayout(in);
     // The ratio lives on in the heights; a pane sized to nothing keeps the last one.
     if (out.treeHeight + out.listHeight > 0) {
@@ -196,16 +199,9 @@ bool CResourceDlg::Layout() {
     for (wxButton* b : {m_add, m_delete, m_load})
         b->Show(out.actionButtons);
     if (out.actionButtons) {
-        // "&Add" and "&Delete" keep to the bottom-left corner, "&Load Resource..." to the bottom-right one
-        // with the room that is left.
-        const int y = client.y - m_marginY - m_rowHeight;
-        const int gap = 2;
-        const auto fit = [](wxButton* b) { return b->GetTextExtent(b->GetLabelText()).x + 16; };
-        const int addWidth = fit(m_add), deleteWidth = fit(m_delete);
-        m_add->SetSize(m_marginX, y, addWidth, m_rowHeight);
-        m_delete->SetSize(m_marginX + addWidth + gap, y, deleteWidth, m_rowHeight);
-        const int loadLeft = m_marginX + addWidth + deleteWidth + 2 * gap;
-        m_load->SetSize(loadLeft, y, std::max(0, client.x - m_marginX - loadLeft), m_rowHeight);
+        place(m_add, out.addButton);
+        place(m_delete, out.deleteButton);
+        place(m_load, out.loadButton);
     }
     m_splitter->SetRange(out.splitterUp, out.splitterDown);
     Refresh();

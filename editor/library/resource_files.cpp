@@ -164,7 +164,19 @@ GalleryLayout ComputeGalleryLayout(const GalleryLayoutInput& in) {
     out.line = {c.x, c.y, 2, c.height};
     const int room = c.height - 2 * my;
     out.actionButtons = !(n > 0 && k != n + 1);
-    const int free = std::max(0, room - (n + (out.actionButtons ? 2 : 1)) * r - s);
+    // The action buttons' rows, from actionTop to the bottom margin.
+    int actionTop = c.y + c.height - my;
+    if (out.actionButtons) {
+        const int gap = 2, right = c.x + c.width - mx, bottom = c.y + c.height - my - r;
+        const int beside = c.x + mx + in.addWidth + gap + in.deleteWidth + gap;
+        const bool oneRow = beside + in.loadWidth <= right;
+        actionTop = oneRow ? bottom : bottom - r - gap;
+        out.addButton = {c.x + mx, actionTop, in.addWidth, r};
+        out.deleteButton = {c.x + mx + in.addWidth + gap, actionTop, in.deleteWidth, r};
+        out.loadButton = oneRow ? GalleryRect{beside, bottom, right - beside, r}
+                                : GalleryRect{std::max(c.x + mx, right - in.loadWidth), bottom, in.loadWidth, r};
+    }
+    const int free = std::max(0, room - (n + 1) * r - (c.y + c.height - my - actionTop) - s);
     // The two heights keep their ratio; a pane too small for them gives 0, never a division by 0.
     const double sum = double(std::max(in.treeHeight, 0)) + double(std::max(in.listHeight, 0));
     const double f = sum > 0 ? free / sum : 0.0;
@@ -182,7 +194,7 @@ GalleryLayout ComputeGalleryLayout(const GalleryLayoutInput& in) {
     out.splitter = {c.x + mx, top + t, width, s};
     int listHeight = std::max(0, l - 2);
     if (out.actionButtons)
-        listHeight = std::max(0, std::min(listHeight, c.y + c.height - r - my - (top + t + s)));
+        listHeight = std::max(0, std::min(listHeight, actionTop - (top + t + s)));
     out.list = {c.x + mx, top + t + s, width, listHeight};
     out.splitterUp = t + s / 2;
     out.splitterDown = listHeight + s / 2;

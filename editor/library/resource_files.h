@@ -70,7 +70,7 @@ GalleryThumbPlacement PlaceGalleryThumbnail(int width, int height, int cellWidth
 
 // The pane's accordion of category rows: the rows up to the open one at the top, then the tree, the
 // splitter bar and the list, then the other rows (and the three action buttons while "My Resources" is
-// open) at the bottom.
+// open) at the bottom. No button is narrower than its best width.
 struct GalleryRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const GalleryRect&) const = default;
@@ -81,12 +81,16 @@ struct GalleryLayoutInput {
     int treeHeight = 0, listHeight = 0; // as they stand: their ratio is kept
     int builtinCount = 0;
     int openIndex = 1; // 1 .. n + 1, n + 1 being "My Resources"
+    int addWidth = 0, deleteWidth = 0, loadWidth = 0; // the action buttons' best widths
 };
 struct GalleryLayout {
     GalleryRect line;                 // the thin line down the left edge
     std::vector<GalleryRect> buttons; // the n built-in buttons, then "My Resources"
     GalleryRect tree, splitter, list;
     bool actionButtons = false; // "&Add", "&Delete" and "&Load Resource..." shown
+    // "&Add" and "&Delete" at the bottom-left, "&Load Resource..." beside them up to the right margin, or
+    // in a row of its own under them at the bottom-right where the pane is too narrow for all three.
+    GalleryRect addButton, deleteButton, loadButton;
     int treeHeight = 0, listHeight = 0;
     int splitterUp = 0, splitterDown = 0; // how far the bar may travel from its centre
 };

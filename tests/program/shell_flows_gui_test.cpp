@@ -489,13 +489,29 @@ void UseThePanesFromTheViewMenu(ProgramTest& t) {
     t.Step("the tools panel is there from the start", [&] {
         EXPECT_TRUE(tools->IsShownOnScreen());
         EXPECT_TRUE(IsChecked(t.OpenMenuBar(t.Main()), "&Tools"));
-        // A button smaller than the theme's padding around its icon shows a sliver of the icon.
-        for (wxWindow* child : tools->GetChildren())
-            if (auto* button = wxDynamicCast(child, wxBitmapButton); button && button->IsShown()) {
-                const wxSize size = button->GetSize(), best = button->GetBestSize();
-                EXPECT_GE(size.x, best.x) << button->GetToolTipText();
-                EXPECT_GE(size.y, best.y) << button->GetToolTipText();
-            }
+        // A button smaller than the theme's padding around its icon or label shows a sliver of it: so for the
+        // tools panel's buttons and the Resources pane's beside it.
+        auto* resources = PanelOf<CResourceDlg>(PanelDialogs::kResourceGallery);
+        ASSERT_TRUE(resources && resources->IsShownOnScreen());
+        ASSERT_TRUE(resources->GetButton(CResourceDlg::kLoadResource)->IsShown());
+        for (wxWindow* panel : {static_cast<wxWindow*>(tools), static_cast<wxWindow*>(resources)})
+            for (wxWindow* child : panel->GetChildren())
+                if (auto* button = wxDynamicCast(child, wxButton); button && button->IsShown()) {
+                    const wxSize size = button->GetSize(), best = button->GetBestSize();
+                    const wxString name = button->GetToolTipText() + button->GetLabelText();
+                    EXPECT_GE(size.x, best.x) << name;
+                    EXPECT_GE(size.y, best.y) << name;
+                }
+        // The Resources pane's action buttons lie inside it, clear of one another and below its list.
+        const wxRect pane(resources->GetClientSize());
+        std::vector<wxRect> placed{resources->GetList()->GetRect()};
+        for (int id : {CResourceDlg::kAdd, CResourceDlg::kDelete, CResourceDlg::kLoadResource}) {
+            const wxRect rect = resources->GetButton(id)->GetRect();
+            EXPECT_TRUE(pane.Contains(rect)) << id;
+            for (const wxRect& other : placed)
+                EXPECT_FALSE(rect.Intersects(other)) << id;
+            placed.push_back(rect);
+        }
     });
     t.Step("View > Tools hides and shows it", [&] {
         t.Choose(kToggleTools);

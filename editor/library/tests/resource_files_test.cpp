@@ -195,6 +195,42 @@ TEST(GalleryLayout, TheAccordionStacksRowsAroundTheOpenCategoryAndStaysFiniteInA
     }
 }
 
+// The action buttons at their best widths (85, 85 and 141, as the theme gives them): beside one another in a
+// wide pane, "&Load Resource..." taking the room left; in the docked pane's 200 pixels it has a row of its own
+// at the bottom-right, under "&Add" and "&Delete", and the list ends above both rows. A pane narrower than a
+// button keeps its left edge at the margin.
+TEST(GalleryLayout, TheActionButtonsGetTheirBestWidths) {
+    struct Case {
+        int width;
+        GalleryRect add, remove, load;
+        int listBottom;
+    } cases[] = {
+        {400, {4, 472, 85, 24}, {91, 472, 85, 24}, {178, 472, 218, 24}, 472},
+        {324, {4, 472, 85, 24}, {91, 472, 85, 24}, {178, 472, 142, 24}, 472},
+        {200, {4, 446, 85, 24}, {91, 446, 85, 24}, {55, 472, 141, 24}, 446},
+        {120, {4, 446, 85, 24}, {91, 446, 85, 24}, {4, 472, 141, 24}, 446},
+    };
+    for (const Case& c : cases) {
+        GalleryLayoutInput in;
+        in.client = {0, 0, c.width, 500};
+        in.marginX = in.marginY = 4;
+        in.rowHeight = 24;
+        in.splitterHeight = 5;
+        in.treeHeight = 120;
+        in.listHeight = 240;
+        in.addWidth = in.deleteWidth = 85;
+        in.loadWidth = 141;
+        const GalleryLayout out = ComputeGalleryLayout(in);
+        ASSERT_TRUE(out.actionButtons);
+        EXPECT_EQ(out.addButton, c.add) << c.width;
+        EXPECT_EQ(out.deleteButton, c.remove) << c.width;
+        EXPECT_EQ(out.loadButton, c.load) << c.width;
+        // The list ends above the buttons, and the heights shared out take the room down to them.
+        EXPECT_LE(out.list.y + out.list.height, c.listBottom) << c.width;
+        EXPECT_GE(out.list.y + out.list.height, c.listBottom - 4) << c.width;
+    }
+}
+
 TEST_F(GalleryTest, ImportAsksAboutTakenNamesSkipsOrReplacesAndStopsAtAnUnknownKind) {
     Write(User() / "Animals" / "Dog.png", "old dog");
     CResourceGallery gallery(Folders());
