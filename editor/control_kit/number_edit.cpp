@@ -121,6 +121,9 @@ CNumberEdit::CNumberEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     Bind(wxEVT_TEXT_ENTER, &CNumberEdit::OnEnter, this);
     Bind(wxEVT_CHAR_HOOK, &CNumberEdit::OnCharHook, this);
     Bind(wxEVT_KILL_FOCUS, &CNumberEdit::OnKillFocus, this);
+    Bind(wxEVT_SET_FOCUS, &CNumberEdit::OnSetFocus, this);
+    Bind(wxEVT_LEFT_DOWN, &CNumberEdit::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CNumberEdit::OnLeftUp, this);
 }
 
 CNumberEdit::~CNumberEdit() {
@@ -216,6 +219,34 @@ void CNumberEdit::OnCharHook(wxKeyEvent& event) {
 void CNumberEdit::OnEnter(wxCommandEvent&) {
     // Not skipped: the pane that holds the box never sees the Enter.
     m_core.Commit(true, true);
+}
+
+void CNumberEdit::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+    // The focus this press brings comes before the press puts the caret down.
+    m_selectAtRelease = !HasFocus() && m_core.GetMode() == NumberEditMode::HexColor;
+}
+
+void CNumberEdit::OnSetFocus(wxFocusEvent& event) {
+    event.Skip();
+    // A hex colour is always whole, so a digit typed at a caret is refused: the box takes the focus with its
+    // text selected and typing replaces it. Taken by a press, it is selected at the release, unless the press
+    // dragged a selection of its own.
+    if (m_core.GetMode() == NumberEditMode::HexColor && !m_selectAtRelease)
+        CallAfter([this] { SelectAll(); });
+}
+
+void CNumberEdit::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    if (!m_selectAtRelease)
+        return;
+    m_selectAtRelease = false;
+    CallAfter([this] {
+        long from = 0, to = 0;
+        GetSelection(&from, &to);
+        if (from == to)
+            SelectAll();
+    });
 }
 
 void CNumberEdit::OnKillFocus(wxFocusEvent& event) {

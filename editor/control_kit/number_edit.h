@@ -39,7 +39,7 @@ private:
 // The single-line box that panels use for numbers, colours and a few texts (CNumberEditCore holds the
 // rules). It filters keys by its mode, commits on Enter (which never reaches the pane) and when it loses
 // the focus, and tells its owner (else its parent) of a changed value by EVT_NUMBER_EDIT_VALUE_CHANGED with
-// its id.
+// its id. A hex colour box takes the focus, by click or Tab, with its text selected.
 class CNumberEdit : public wxTextCtrl, private INumberEditHost {
 public:
     CNumberEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -86,10 +86,14 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnEnter(wxCommandEvent& event);
     void OnKillFocus(wxFocusEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
 
     CNumberEditCore m_core;
     wxWindow* m_owner = nullptr;
     CNumberEditTip* m_tip = nullptr;
     wxWindow* m_focusTarget = nullptr; // while the focus leaves: the window that gets it
     bool m_leaving = false;
+    bool m_selectAtRelease = false; // the focus comes with a press: the text is selected at its release
 };

@@ -439,6 +439,33 @@ const ProgramFlow kEditorFlows[] = {
              preview->Close();
          t.ExpectScreenShowsModel("the preview closed");
      }},
+    // The Shape tab's hex box holds a whole "#RRGGBB": clicked, it is selected, and a colour typed replaces it.
+    {"AFillTypedIntoTheShapeTabsHexBox",
+     [](ProgramTest& t) {
+         t.DrawRectangle(40, 40, 160, 120);
+         t.Step("select", [&] {
+             t.ToolbarButton(kToolTransform);
+             t.Click(t.OnStage(60, 60));
+         });
+         t.Step("the Shape tab", [&] { t.Click(t.BottomTab(MainFramePanes::kShape)); });
+         CShape* pane = CMainFrame::PanelOf<CShape>(PanelDialogs::kStrokeFill);
+         ASSERT_TRUE(pane && pane->IsShownOnScreen());
+         auto* hex = wxDynamicCast(pane->FindWindow(ShapePane::kHex), wxTextCtrl);
+         ASSERT_TRUE(hex && hex->IsShownOnScreen());
+         ASSERT_EQ(hex->GetValue().utf8_string(), "#0000ff");
+         t.Step("a click into the hex box and a red typed", [&] {
+             t.Click(ProgramTest::Middle(hex));
+             t.Type("ff0000");
+             t.Key(WXK_RETURN);
+             EXPECT_EQ(hex->GetValue().utf8_string(), "#ff0000");
+             EXPECT_EQ(t.StageColourAt(60, 100), 0xFF0000u);
+         });
+         t.Step("undo", [&] {
+             t.Click(t.OnStage(300, 150));
+             t.Undo();
+             EXPECT_EQ(t.StageColourAt(60, 100), 0x0000FFu);
+         });
+     }},
     {"ReplaceSymbolUndone",
      [](ProgramTest& t) {
          t.DrawRectangle(40, 40, 160, 120);

@@ -138,6 +138,31 @@ TEST(NumberEditWindow, OutOfRangeGivesTheBoxInThePaneAndTheTipElsewhere) {
     EXPECT_TRUE(guitest::WaitFor([&] { return !tip->IsOnScreen(); }));
 }
 
+// A hex colour box as the panes give it: "#RRGGBB" fills its seven characters. Reached by a click or by Tab,
+// its text is selected, so that a colour typed replaces it.
+TEST(NumberEditWindow, AHexBoxTakesTheFocusWithItsTextSelected) {
+    TestPane p;
+    p.hex->SetMaxLength(7);
+    const auto typeAndCommit = [&](const std::string& text) {
+        guitest::Yield(100);
+        guitest::TypeText(text);
+        guitest::PressKey(WXK_RETURN);
+        guitest::Yield(100);
+        return p.hex->GetValue().utf8_string();
+    };
+    // The dialog has the keyboard: the click moves the focus inside it.
+    ASSERT_TRUE(guitest::FocusOn(p.integer));
+    guitest::Click(p.hex);
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == p.hex; }));
+    EXPECT_EQ(typeAndCommit("ff0000"), "#ff0000") << "by a click";
+
+    ASSERT_TRUE(guitest::FocusOn(p.integer));
+    p.integer->Navigate(); // as Tab moves it (the simulated Tab does not reach GTK's focus chain here)
+    ASSERT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == p.hex; }));
+    EXPECT_EQ(typeAndCommit("00ff00"), "#00ff00") << "by Tab";
+    EXPECT_EQ(p.changes[TestPane::kHex], 2);
+}
+
 TEST(SliderArrowWindow, ADragWritesQuarterStepsLiveAndNotifiesOnceAtTheRelease) {
     TestPane p;
     const wxRect arrow = p.slider->GetScreenRect();
