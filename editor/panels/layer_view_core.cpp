@@ -366,16 +366,20 @@ void LayerViewCore::LeftDown(int x, int y, int clientWidth, int clientHeight) {
                 AddUndoStep(kFolderStep);
         } else {
             if (GetFirstSelectedLayer() == layer) {
+                // The rows stay selected, for a drag of them all or the release on the row; the layer's
+                // element is selected again all the same, since a frame cell or the stage may have selected
+                // another since.
                 m_clickOnSelected = true;
             } else {
                 grid.ClearSelectedRows(true);
                 grid.ClearCopiedRows();
-                SetCurrentLayer(layer->m_id);
-                SelectCurrentLayer();
-                SelectLayerElements(layer);
-                SyncMovieSoundPane();
-                UpdatePanels();
             }
+            SetCurrentLayer(layer->m_id);
+            if (!m_clickOnSelected)
+                SelectCurrentLayer();
+            SelectLayerElements(layer);
+            SyncMovieSoundPane();
+            UpdatePanels();
             if (!layer->IsEmpty() && !layer->IsSoundLayer()) {
                 m_dragArmed = true;
                 m_dragMoved = false;

@@ -642,6 +642,64 @@ const ProgramFlow kEditorFlows[] = {
              EXPECT_TRUE(edit(TransformPane::kX)->IsEnabled()) << "the page editable again";
          });
      }},
+    // A click on the layer row that is selected already selects its layer's element again, after a click on
+    // another element or on a frame cell took the Transform page elsewhere.
+    {"TheSelectedLayerRowClickedAgain",
+     [](ProgramTest& t) {
+         t.Step("show the timeline", [&] { t.Choose(kTimeline); });
+         t.DrawRectangle(40, 40, 160, 120);
+         t.DrawRectangle(220, 40, 300, 100);
+         t.ToolbarButton(kToolTransform);
+         const auto position = [&] {
+             const auto edit = [&](int id) {
+                 return wxDynamicCast(t.Main().FindPanel(PanelDialogs::kTransform)->FindWindow(id), wxTextCtrl)
+                     ->GetValue()
+                     .utf8_string();
+             };
+             return edit(TransformPane::kX) + "," + edit(TransformPane::kY);
+         };
+         const auto selected = [&] {
+             const auto* selection = GetCurrentSelection();
+             return selection->size() == 1 ? selection->front().m_layerId : -1;
+         };
+         // The second rectangle's layer is the top row, the first one's the row under it.
+         const int32_t first = GetCurrentTimeline()->m_layers.back()->m_id;
+         const int32_t second = GetCurrentTimeline()->m_layers.front()->m_id;
+         t.Step("the first rectangle's row", [&] {
+             t.Click(t.LayerRow(1));
+             EXPECT_EQ(selected(), first);
+             EXPECT_EQ(position(), "100,80");
+         });
+         t.Step("the other rectangle on the stage", [&] {
+             t.Click(t.OnStage(260, 70));
+             EXPECT_EQ(selected(), second);
+             EXPECT_EQ(position(), "260,70");
+         });
+         t.Step("the first rectangle's row again", [&] {
+             t.Click(t.LayerRow(1));
+             EXPECT_EQ(selected(), first);
+             EXPECT_EQ(position(), "100,80");
+         });
+         // The cell's row becomes the selected one.
+         t.Step("a frame cell of the other row", [&] {
+             t.Click(t.FrameCell(0, 1));
+             EXPECT_EQ(selected(), second);
+         });
+         t.Step("the other row", [&] {
+             t.Click(t.LayerRow(0));
+             EXPECT_EQ(selected(), second);
+             EXPECT_EQ(position(), "260,70");
+         });
+         t.Step("a frame cell of the first row", [&] {
+             t.Click(t.FrameCell(1, 1));
+             EXPECT_EQ(selected(), first);
+         });
+         t.Step("the first row", [&] {
+             t.Click(t.LayerRow(1));
+             EXPECT_EQ(selected(), first);
+             EXPECT_EQ(position(), "100,80");
+         });
+     }},
     // An opened SWF on the stage, and its fills in the movie as stored and read back, as a saved project.
     {"AnOpenedSwfKeepsItsFillsWhenStored",
      [](ProgramTest& t) {

@@ -7,6 +7,7 @@
 #include "platform/file_io.h"
 #include "swf/sound/sound_impl.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -629,6 +630,43 @@ TEST_F(LayerViewCoreTest, UpdateRules) {
         EXPECT_EQ(core.CanSoundCommand(), c.sound) << c.layer;
         EXPECT_EQ(core.IsRemoveButtonEnabled(), c.removeButton) << c.layer;
         EXPECT_EQ(core.WantsSoundMenu(), c.soundMenu) << c.layer;
+    }
+}
+
+// A press on the row that is selected already keeps its rows (a drag moves them all) and selects its layer's
+// element again, whatever the stage or a frame cell selected since; the Transform page follows.
+TEST_F(LayerViewCoreTest, APressOnTheSelectedRowSelectsItsElementAgain) {
+    struct Case {
+        const char* row;
+        const char* since; // whose element the stage selected since; null: nothing
+    } cases[] = {{"A", "B"}, {"A", nullptr}, {"F", "C"}};
+    for (const Case& c : cases) {
+        Select(c.row);
+        const std::vector<CSelectedRow> rows = Grid().m_selectedRows;
+        ClearTimelineSelection();
+        if (c.since) {
+            const CInstance* other = L(c.since)->GetFirstElement();
+            CSelectionItem entry;
+            entry.m_layerId = L(c.since)->m_id;
+            entry.m_frameNumber = other->m_frameNumber;
+            entry.m_instanceId = other->m_instanceId;
+            Scene().m_selection.push_back(entry);
+        }
+        TakeLog();
+        core.LeftDown(75, MidY(L(c.row)), 150, 400);
+        EXPECT_TRUE(core.m_clickOnSelected) << c.row;
+        EXPECT_TRUE(core.m_dragArmed) << c.row;
+        ASSERT_EQ(Grid().m_selectedRows.size(), rows.size()) << c.row;
+        for (size_t k = 0; k < rows.size(); ++k)
+            EXPECT_EQ(Grid().m_selectedRows[k].m_position, rows[k].m_position) << c.row;
+        ASSERT_EQ(Scene().m_selection.size(), 1u) << c.row;
+        EXPECT_EQ(Scene().m_selection[0].m_layerId, L(c.row)->m_id) << c.row;
+        EXPECT_EQ(Scene().m_selection[0].m_instanceId, L(c.row)->GetFirstElement()->m_instanceId) << c.row;
+        EXPECT_TRUE(Scene().m_selection[0].m_primary) << c.row;
+        const CallLog calls = TakeLog();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "seams.UpdatePanelsForSelection 1 3"), calls.end()) << c.row;
+        core.LeftUp(75, MidY(L(c.row)));
+        EXPECT_EQ(Scene().m_selection.size(), 1u) << c.row;
     }
 }
 
