@@ -3,7 +3,8 @@
 // solid fill: written uncompressed and compressed by BuildSWF, compared with zlib alone on the same
 // bytes at the same level; read back by ParseSWF, against the bare bit reader decoding every field of the
 // same bytes (the speed a reader could reach), and deleted, against its read. Medians of processor time
-// (a busy machine disturbs it far less than the clock on the wall).
+// (a busy machine disturbs it far less than the clock on the wall); the reading ratios are the medians
+// of each run's own.
 //
 //   bench_swf_file [RUNS] [read]   timed runs a figure (5); "read": the reading figures only
 #include "swf/record_codecs.h"
@@ -157,33 +158,41 @@ uint64_t DecodeWithBitReader(const std::vector<uint8_t>& file) {
 }
 
 // Reads the file with ParseSWF and with the bit reader alone (both from the file), and deletes what
-// ParseSWF read; prints the ratios against those baselines.
+// ParseSWF read; prints the ratios against those baselines. Each run times the three back to back, and
+// the ratios are the medians of each run's own: a machine whose speed changes during the bench (other
+// work, a processor moved) then moves both sides of a ratio alike.
 void MeasureRead(const std::filesystem::path& plainPath, int runs) {
-    // ParseSWF alone: the movie it gave is deleted outside the timed call, and that is timed apart.
     size_t symbols = 0, length = 0;
-    std::vector<double> readTimes, deleteTimes;
+    uint64_t sum = 0;
+    std::vector<double> decodeTimes, readTimes, deleteTimes, speedRatios, deleteRatios;
     for (int run = 0; run < runs; ++run) {
-        CMovie* read = nullptr;
         double start = bench::CpuNowMs();
+        {
+            const std::vector<uint8_t> bytes = Read(plainPath);
+            length = bytes.size();
+            sum += DecodeWithBitReader(bytes);
+        }
+        const double decodeMs = bench::CpuNowMs() - start;
+        // ParseSWF alone: the movie it gave is deleted outside the timed call, and that is timed apart.
+        CMovie* read = nullptr;
+        start = bench::CpuNowMs();
         const int result = ParseSWF(&read, plainPath.c_str(), nullptr, 1);
-        readTimes.push_back(bench::CpuNowMs() - start);
+        const double readMs = bench::CpuNowMs() - start;
         symbols = result == 1 ? read->m_property->m_symbols.size() : 0;
         start = bench::CpuNowMs();
         DeleteMovie(read);
-        deleteTimes.push_back(bench::CpuNowMs() - start);
+        const double deleteMs = bench::CpuNowMs() - start;
+        decodeTimes.push_back(decodeMs);
+        readTimes.push_back(readMs);
+        deleteTimes.push_back(deleteMs);
+        speedRatios.push_back(decodeMs / readMs);
+        deleteRatios.push_back(deleteMs / readMs);
     }
-    uint64_t sum = 0;
-    const double decodeMs = bench::MedianCpuMs(runs, [&] {
-        const std::vector<uint8_t> bytes = Read(plainPath);
-        length = bytes.size();
-        sum += DecodeWithBitReader(bytes);
-    });
-    const double readMs = bench::Median(readTimes), deleteMs = bench::Median(deleteTimes);
-    bench::Report("  bit reader alone on the same bytes", length, decodeMs / 1e3);
-    bench::Report("  ParseSWF uncompressed", length, readMs / 1e3);
-    std::printf("  %-44s %8.2f  (at least 0.8)\n", "ParseSWF speed / bit reader speed", decodeMs / readMs);
-    std::printf("  %-44s %8.2f ms\n", "DeleteMovie of the movie read", deleteMs);
-    std::printf("  %-44s %8.2f  (at most 0.2)\n", "delete time / read time", deleteMs / readMs);
+    bench::Report("  bit reader alone on the same bytes", length, bench::Median(decodeTimes) / 1e3);
+    bench::Report("  ParseSWF uncompressed", length, bench::Median(readTimes) / 1e3);
+    std::printf("  %-44s %8.2f  (at least 0.8)\n", "ParseSWF speed / bit reader speed", bench::Median(speedRatios));
+    std::printf("  %-44s %8.2f ms\n", "DeleteMovie of the movie read", bench::Median(deleteTimes));
+    std::printf("  %-44s %8.2f  (at most 0.2)\n", "delete time / read time", bench::Median(deleteRatios));
     std::printf("  %-44s %8zu  (check %llu)\n", "symbols read", symbols, static_cast<unsigned long long>(sum % 997));
 }
 
